@@ -1,0 +1,40 @@
+# Shared by run.sh and test.sh: install what is missing from Debian's packages, then build.
+set -euo pipefail
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+# What the program needs to build and run.
+BUILD_PACKAGES=(build-essential cmake pkg-config nlohmann-json3-dev)
+# What the tests and benchmarks need on top.
+TEST_PACKAGES=(googletest libgtest-dev libbenchmark-dev zint)
+
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then
+    "$@"
+  elif command -v sudo >/dev/null 2>&1; then
+    sudo "$@"
+  else
+    echo "Missing packages need root: run as root or install sudo." >&2
+    exit 1
+  fi
+}
+
+ensure_packages() {
+  local missing=()
+  local p
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get update -q
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+# build DIR TYPE [cmake options...]
+build() {
+  local dir="$1" type="$2"
+  shift 2
+  cmake -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE="$type" "$@"
+  cmake --build "$dir" -j"$(nproc)"
+}

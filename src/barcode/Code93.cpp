@@ -1,0 +1,72 @@
+#include <cstdint>
+#include <string>
+
+#include "barcode/Encoders.h"
+#include "barcode/FullAscii.h"
+
+namespace tagwright {
+namespace {
+
+// Check characters by value: the 43 data characters, then the four shifts as the font's 168 to 171.
+constexpr char kCheckChars[47] = {
+    '0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'A', 'B', 'C', 'D', 'E', 'F',
+    'G', 'H', 'I', 'J', 'K', 'L', 'M', 'N', 'O', 'P', 'Q', 'R', 'S', 'T', 'U', 'V',
+    'W', 'X', 'Y', 'Z', '-', '.', ' ', '$', '/', '+', '%',
+    Byte(168), Byte(169), Byte(170), Byte(171)};
+
+// The value of a Code 93 character as the barcode text writes it, or -1.
+constexpr int Code93Value(int code) noexcept {
+  switch (code) {
+    case '[': return 44;   // shift (%)
+    case '\\': return 45;  // shift (/)
+    case ']': return 46;   // shift (+)
+    default: return Code39CharValue(code);  // "*" is shift ($), 43
+  }
+}
+
+}  // namespace
+
+std::string ExpandCode93FullAscii(std::string_view text) { return ExpandFullAscii(text, Code93FullAsciiPair); }
+
+void EncodeCode93(EncodeContext& ctx, int extended) {
+  BarcodeResult& r = ctx.result;
+  RunGuarded(ctx, [&] {
+    const std::string_view t = ctx.Text1;
+    const bool full = extended == 1;
+    BeginSymbol(r, Byte(167), Byte(172));
+
+    // The weights count from the right, so the text is walked from its last character;
+    // the extended variant walks each character's pair backwards too.
+    std::int64_t sumC = 0;
+    std::int64_t sumK = 0;
+    std::int64_t place = 0;  // position from the right, minus one
+    auto add = [&](int value) {
+      sumC += value * (place % 20 + 1);
+      sumK += value * ((place + 1) % 15 + 1);
+      ++place;
+    };
+    for (auto it = t.rbegin(); it != t.rend(); ++it) {
+      if (full) {
+        const std::string_view pair = Code93FullAsciiPair(Code(*it));
+        for (auto p = pair.rbegin(); p != pair.rend(); ++p) add(Code93Value(Code(*p)));
+        continue;
+      }
+      const int v = Code93Value(Code(*it));
+      if (v < 0) {
+        // Any refused character refuses the text, wherever it stands.
+        r.BarcodeOut.assign(kErrorInCode);
+        return;
+      }
+      add(v);
+    }
+
+    if (ctx.CheckOn()) {
+      const std::int64_t c = sumC % 47;
+      const std::int64_t k = (sumK + c) % 47;
+      r.CheckDigits.assign(1, kCheckChars[c]).push_back(kCheckChars[k]);
+    }
+    WriteFramedText(r, t);
+  });
+}
+
+}  // namespace tagwright

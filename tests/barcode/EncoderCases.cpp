@@ -1,0 +1,9 @@
+#include "EncoderTestSupport.h"
+
+namespace tagwright::testing {
+namespace {
+
+TEST_P(EncoderCases, Encodes) { ExpectEncodes(GetParam()); }
+
+}  // namespace
+}  // namespace tagwright::testing
