@@ -2,9 +2,25 @@
 // already run once, as the window's does when the operator types.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
 #include <string>
 
 #include "barcode/BarcodePipeline.h"
+
+// Counts heap allocations, so that each benchmark reports how many a run makes once warm.
+namespace {
+std::atomic<long> g_allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace tagwright {
 namespace {
@@ -32,10 +48,13 @@ void BM_RefreshBarcode(benchmark::State& state) {
   p.SetCheckDigit(1);
   p.SetText1(TypicalText(s.name));
   p.RefreshBarcode();
+  const long before = g_allocations.load();
   for (auto _ : state) {
     p.RefreshBarcode();
     benchmark::DoNotOptimize(p.Required().data());
   }
+  state.counters["allocs"] = benchmark::Counter(static_cast<double>(g_allocations.load() - before),
+                                                benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_RefreshBarcode)->DenseRange(0, 27);
 

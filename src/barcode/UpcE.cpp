@@ -39,7 +39,8 @@ void EncodeUpcE(EncodeContext& ctx, int addOnLength) {
     } else {
       // The typed check digit, the 8th character of S, taken without verifying it.
       expected = 8 + addOn;
-      r.CheckDigits.assign(Mid(t, 7, 1));
+      r.CheckDigits.clear();
+      if (t.size() >= 7) r.CheckDigits.push_back(t[6]);
     }
     if (sLength != expected) {
       r.BarcodeOut.assign(kIncorrectNumberOfDigits);
