@@ -7,7 +7,10 @@
 #include <new>
 #include <string>
 
+#include <sstream>
+
 #include "barcode/BarcodePipeline.h"
+#include "cli/EncodeCommand.h"
 
 // Counts heap allocations, so that each benchmark reports how many a run makes once warm.
 namespace {
@@ -57,6 +60,32 @@ void BM_RefreshBarcode(benchmark::State& state) {
                                                 benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_RefreshBarcode)->DenseRange(0, 27);
+
+// tagwright-cli encode --batch over 100,000 requests, one for each symbology in turn, every
+// other one continuing from the state before.
+void BM_EncodeBatch(benchmark::State& state) {
+  std::string input;
+  for (int i = 0; i < 100000; ++i) {
+    const Symbology& s = Symbologies()[static_cast<std::size_t>(i) % Symbologies().size()];
+    std::string hex;
+    for (char c : TypicalText(s.name)) {
+      constexpr char kDigits[] = "0123456789abcdef";
+      hex += kDigits[Code(c) >> 4];
+      hex += kDigits[Code(c) & 15];
+    }
+    input += "{\"type\":\"" + std::string(s.name) + "\",\"check\":1,\"text_hex\":\"" + hex + "\"" +
+             (i % 2 ? ",\"keep\":true}\n" : "}\n");
+  }
+  const std::vector<std::string> args = {"encode", "--batch"};
+  for (auto _ : state) {
+    std::istringstream in(input);
+    std::ostringstream out;
+    std::ostringstream err;
+    benchmark::DoNotOptimize(RunCli(args, in, out, err));
+  }
+  state.SetItemsProcessed(state.iterations() * 100000);
+}
+BENCHMARK(BM_EncodeBatch)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tagwright

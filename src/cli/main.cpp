@@ -1,0 +1,12 @@
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "cli/EncodeCommand.h"
+
+int main(int argc, char** argv) {
+  // A batch reads and writes many lines; C stdio is not used, so the streams need not sync.
+  std::ios::sync_with_stdio(false);
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  return tagwright::RunCli(args, std::cin, std::cout, std::cerr);
+}

@@ -1,0 +1,295 @@
+// The command-line tool: the built binary for its command line and exit statuses, and batches
+// in-process through RunCli.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/EncodeCommand.h"
+#include "common/Bytes.h"
+
+namespace tagwright {
+namespace {
+
+using nlohmann::json;
+
+struct Outcome {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+std::string ShellQuote(const std::string& arg) {
+  std::string quoted = "'";
+  for (char c : arg) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+// Runs the built tool with these arguments and no standard input.
+Outcome RunBinary(const std::vector<std::string>& args) {
+  const std::filesystem::path dir = testing::TempDir();
+  // Named by process, as CTest may run the tests side by side.
+  const std::string stem = "tagwright_cli_" + std::to_string(::getpid());
+  const std::filesystem::path outFile = dir / (stem + ".out"), errFile = dir / (stem + ".err");
+  std::string command = ShellQuote(TAGWRIGHT_CLI);
+  for (const std::string& arg : args) (command += ' ') += ShellQuote(arg);
+  ((command += " </dev/null >") += ShellQuote(outFile)) += " 2>";
+  command += ShellQuote(errFile);
+  const int status = std::system(command.c_str());
+  Outcome run;
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.out = ReadFile(outFile);
+  run.err = ReadFile(errFile);
+  std::filesystem::remove(outFile);
+  std::filesystem::remove(errFile);
+  return run;
+}
+
+std::string Hex(std::string_view bytes) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string hex;
+  for (char c : bytes) {
+    hex += kDigits[Code(c) / 16];
+    hex += kDigits[Code(c) % 16];
+  }
+  return hex;
+}
+
+std::string Request(std::string_view type, int check, std::string_view text, bool keep = false) {
+  json request = {{"type", type}, {"check", check}, {"text_hex", Hex(text)}};
+  if (keep) request["keep"] = true;
+  return request.dump();
+}
+
+// The text whose character codes a JSON array lists.
+std::string Text(const json& codes) {
+  std::string text;
+  for (const json& code : codes) text += Byte(code.get<int>());
+  return text;
+}
+
+// Runs a batch in-process; one parsed object per output line.
+std::vector<json> Batch(const std::vector<std::string>& lines, bool finalLineEnd = true) {
+  std::string input;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    input += lines[i];
+    if (i + 1 < lines.size() || finalLineEnd) input += '\n';
+  }
+  std::istringstream in(input);
+  std::ostringstream out, err;
+  const std::vector<std::string> args = {"encode", "--batch"};
+  EXPECT_EQ(RunCli(args, in, out, err), 0);
+  EXPECT_EQ(err.str(), "");
+  std::vector<json> answers;
+  std::istringstream outLines(out.str());
+  for (std::string line; std::getline(outLines, line);) answers.push_back(json::parse(line));
+  EXPECT_EQ(answers.size(), lines.size());
+  return answers;
+}
+
+const std::string kY = "\xC5\xB8";  // "Ÿ", character 159, in UTF-8
+
+TEST(CliBinary, PrintsTheRequiredBoxAndExitsByOutcome) {
+  struct Case {
+    std::vector<std::string> args;
+    int exitCode;
+    std::string out;  // exact standard output, when not empty
+    std::string errHas;
+  };
+  const std::vector<Case> cases = {
+      {{"encode", "A B"}, 0, "(A" + kY + "BG)\n", ""},
+      {{"encode", ""}, 0, "(0)\n", ""},
+      {{"encode", "--check=0", "--", "--"}, 0, "(--)\n", ""},
+      // Character 233 adds nothing to the extended check sum and goes to the font as typed.
+      {{"encode", "--type", "Extended Code 39", "--hex", "e9"}, 0, "\xC2\xA7\xC3\xA9" "0\xC2\xAC\n", ""},
+      {{"encode", "Hello"}, 1, "Error" + kY + "in" + kY + "code\n", ""},
+      {{"encode", "--type=EAN-13", "12345"}, 1, "Incorrect" + kY + "number" + kY + "of" + kY + "digits\n", ""},
+      // A check sum of 42,000 overflows: the typing error, and no BarcodeOut in a new window.
+      {{"encode", std::string(1000, '%')}, 1, "\n", "Invalid barcode. Please retry or change Type."},
+      {{}, 2, "", "Usage:"},
+      {{"encode"}, 2, "", "missing TEXT"},
+      {{"encode", "--type", "code 39", "A"}, 2, "", "UPCE+5"},
+      {{"encode", "--check", "3", "A"}, 2, "", "--check"},
+      {{"encode", "--hex", "4 1"}, 2, "", "--hex"},
+      {{"encode", "\xE2\x86\x92"}, 2, "", "Windows-1252"},  // an arrow
+      {{"encode", "A", "B"}, 2, "", "more than one TEXT"},
+      {{"encode", "--batch", "A"}, 2, "", "--batch"},
+      {{"encode", "--bogus", "A"}, 2, "", "--bogus"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    const Outcome run = RunBinary(c.args);
+    EXPECT_EQ(run.exitCode, c.exitCode);
+    if (!c.out.empty()) {
+      EXPECT_EQ(run.out, c.out);
+    }
+    EXPECT_NE(run.err.find(c.errHas), std::string::npos) << run.err;
+    if (c.exitCode == 0) {
+      EXPECT_EQ(run.err, "");
+    }
+  }
+}
+
+TEST(CliBinary, UnknownTypeListsEveryName) {
+  const Outcome run = RunBinary({"encode", "--type", "Code39", "A"});
+  EXPECT_EQ(run.exitCode, 2);
+  for (const char* name : {"Code 39", "Royal Mail", "Code 128 - type C", "Telepen ASCII", "UPCE+5"})
+    EXPECT_NE(run.err.find(std::string("\n  ") + name), std::string::npos) << name;
+}
+
+TEST(CliBinary, JsonGivesEveryFieldAndBoxAsCodes) {
+  const Outcome run = RunBinary({"encode", "--json", "A B"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const json j = json::parse(run.out);
+  std::vector<std::string> keys;
+  for (auto it = j.begin(); it != j.end(); ++it) keys.push_back(it.key());
+  EXPECT_EQ(keys, (std::vector<std::string>{"AltText", "BarcodeOut", "CheckDigits", "StartChar", "StopChar",
+                                            "alttext", "cdigit", "errors", "required", "startc", "stopc"}));
+  EXPECT_EQ(j["required"], json({40, 65, 159, 66, 71, 41}));
+  EXPECT_EQ(Text(j["BarcodeOut"]), Text(j["required"]));
+  EXPECT_EQ(Text(j["CheckDigits"]), "G");
+  EXPECT_EQ(Text(j["StartChar"]), "(");
+  EXPECT_EQ(Text(j["StopChar"]), ")");
+  EXPECT_EQ(Text(j["AltText"]), "");
+  EXPECT_EQ(Text(j["cdigit"]), "G CHR$(71)");
+  EXPECT_EQ(Text(j["stopc"]), ") CHR$(41)");
+  EXPECT_EQ(Text(j["startc"]), "( CHR$(40)");
+  EXPECT_EQ(Text(j["alttext"]), "(AChr$(159)BG)");
+  EXPECT_EQ(j["errors"], 0);
+
+  EXPECT_EQ(RunBinary({"encode", "--json", "Hello"}).exitCode, 1);
+}
+
+// With the option off EAN-13 leaves CheckDigits alone, so only a kept window shows the old digit.
+TEST(CliBatch, KeepGoesOnFromTheRequestBefore) {
+  const auto answers = Batch(
+      {
+          Request("EAN-13", 1, "590123412345"),
+          Request("EAN-13", 0, "5901234123457", /*keep=*/true),
+          Request("EAN-13", 0, "5901234123457"),
+      },
+      /*finalLineEnd=*/false);
+  ASSERT_EQ(answers.size(), 3u);
+  EXPECT_EQ(Text(answers[0]["CheckDigits"]), "7");
+  EXPECT_EQ(Text(answers[1]["CheckDigits"]), "7");
+  EXPECT_EQ(Text(answers[2]["CheckDigits"]), "");
+  EXPECT_EQ(Text(answers[2]["cdigit"]), "");
+  for (const json& a : answers) {
+    EXPECT_EQ(a["BarcodeOut"], answers[0]["BarcodeOut"]);
+    EXPECT_EQ(a["AltText"], answers[0]["AltText"]);
+  }
+}
+
+// An unknown name runs nothing: the window stays as it was but for AltText, which is emptied.
+TEST(CliBatch, UnknownTypeShowsTheStateAsItStands) {
+  const auto answers = Batch({
+      Request("EAN-13", 1, "590123412345"),
+      Request("ean-13", 1, "", /*keep=*/true),
+      Request("ean-13", 1, "590123412345"),
+  });
+  ASSERT_EQ(answers.size(), 3u);
+  ASSERT_FALSE(answers[0]["AltText"].empty());
+  for (const char* key : {"StartChar", "StopChar", "CheckDigits", "BarcodeOut", "required", "cdigit", "stopc",
+                          "startc", "alttext"})
+    EXPECT_EQ(answers[1][key], answers[0][key]) << key;
+  EXPECT_EQ(answers[1]["AltText"], json::array());
+  for (auto it = answers[2].begin(); it != answers[2].end(); ++it)
+    EXPECT_EQ(it.value(), it.key() == "errors" ? json(0) : json::array()) << it.key();
+}
+
+TEST(CliBatch, MalformedLineAnswersWithAnErrorAndChangesNoState) {
+  const std::vector<std::string> malformed = {
+      "{\"type\": \"Code 39\"",
+      "",
+      "[1, 2]",
+      R"({"check": 1, "text_hex": ""})",
+      R"({"type": 39, "check": 1, "text_hex": ""})",
+      R"({"type": "Code 39", "text_hex": ""})",
+      R"({"type": "Code 39", "check": 3, "text_hex": ""})",
+      R"({"type": "Code 39", "check": -1, "text_hex": ""})",
+      R"({"type": "Code 39", "check": 1.0, "text_hex": ""})",
+      R"({"type": "Code 39", "check": "1", "text_hex": ""})",
+      R"({"type": "Code 39", "check": 1})",
+      R"({"type": "Code 39", "check": 1, "text_hex": "414"})",
+      R"({"type": "Code 39", "check": 1, "text_hex": "4G"})",
+      R"({"type": "Code 39", "check": 1, "text_hex": "", "keep": 1})",
+      R"({"type": "Code 39", "check": 1, "text_hex": "", "kep": true})",
+  };
+  std::vector<std::string> lines = {R"({"type": "Code 39", "check": 1, "text_hex": "41 20 42"})"};
+  lines.insert(lines.end(), malformed.begin(), malformed.end());
+  lines.push_back(Request("no such type", 1, "", /*keep=*/true));
+
+  const auto answers = Batch(lines);
+  ASSERT_EQ(answers.size(), lines.size());
+  EXPECT_EQ(answers.front()["required"], json({40, 65, 159, 66, 71, 41}));
+  for (std::size_t i = 1; i + 1 < answers.size(); ++i) {
+    SCOPED_TRACE(lines[i]);
+    ASSERT_EQ(answers[i].size(), 1u);
+    const std::string error = answers[i].value("error", "");
+    EXPECT_TRUE(error.starts_with("line " + std::to_string(i + 1) + ": ")) << error;
+  }
+  EXPECT_EQ(answers.back()["required"], answers.front()["required"]);
+  EXPECT_EQ(answers.back()["cdigit"], answers.front()["cdigit"]);
+}
+
+// Code 39's check sum overflows at 32,809: forty-two times a thousand is too much.
+TEST(CliBatch, CountsTypingErrorsPerRequest) {
+  const std::string overflow(1000, '%');
+  const auto answers = Batch({
+      Request("Code 39", 1, overflow),
+      Request("Code 39", 1, "A B"),
+      Request("Code 39", 1, overflow, /*keep=*/true),
+      Request("Code 39", 0, overflow),
+  });
+  ASSERT_EQ(answers.size(), 4u);
+  EXPECT_EQ(answers[0]["errors"], 1);
+  EXPECT_EQ(answers[0]["BarcodeOut"], json::array());
+  EXPECT_EQ(answers[1]["errors"], 0);
+  // The failed run leaves BarcodeOut and the box as the run before wrote them.
+  EXPECT_EQ(answers[2]["errors"], 1);
+  EXPECT_EQ(answers[2]["required"], answers[1]["required"]);
+  EXPECT_EQ(answers[2]["CheckDigits"], json::array());
+  EXPECT_EQ(answers[3]["errors"], 0);
+  EXPECT_EQ(Text(answers[3]["BarcodeOut"]), "(" + overflow + ")");
+}
+
+TEST(CliBatch, AnswersEveryRequestOfALargeBatch) {
+  const std::vector<std::string> kinds = {
+      Request("Code 39", 1, "CODE39"),
+      Request("EAN+5", 1, "59012341234552495"),
+      Request("Code 128 - type C", 2, "0123456789", /*keep=*/true),
+      Request("Telepen ASCII", 0, "\x80\xFF"),
+  };
+  constexpr std::size_t kRequests = 100'000;
+  std::string input;
+  for (std::size_t i = 0; i < kRequests; ++i) (input += kinds[i % kinds.size()]) += '\n';
+
+  std::istringstream in(input);
+  std::ostringstream out, err;
+  const std::vector<std::string> args = {"encode", "--batch"};
+  ASSERT_EQ(RunCli(args, in, out, err), 0);
+
+  // The last round of requests answers as the same round run alone.
+  std::vector<std::string> lines;
+  std::istringstream outLines(out.str());
+  for (std::string line; std::getline(outLines, line);) lines.push_back(std::move(line));
+  ASSERT_EQ(lines.size(), kRequests);
+  const auto alone = Batch(kinds);
+  for (std::size_t k = 0; k < kinds.size(); ++k)
+    EXPECT_EQ(json::parse(lines[kRequests - kinds.size() + k]), alone[k]) << k;
+}
+
+}  // namespace
+}  // namespace tagwright
