@@ -27,6 +27,7 @@ void BarSymbol::Clear() {
   readable.clear();
   quietLeft = quietRight = 0;
   heightModulated = false;
+  addOnModule = -1;
 }
 
 bool MakeBarSymbol(std::string_view symbology, std::string_view fontText, BarSymbol& out) {

@@ -34,6 +34,9 @@ struct BarSymbol {
   std::uint16_t quietRight = 0;
   bool heightModulated = false;      // PostNet and Royal Mail: bars differ by height, not width
   std::vector<ReadableChar> readable;
+  // EAN/UPC add-on: the module where its first bar starts (its bars stand below its digits),
+  // or -1 without add-on.
+  std::int32_t addOnModule = -1;
 
   // Width of the elements, without the quiet zones.
   int Modules() const noexcept;

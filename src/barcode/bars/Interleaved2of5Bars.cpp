@@ -1,7 +1,63 @@
+// Interleaved 2 of 5 as the barcode font draws it: one character a pair of digits, the first
+// digit in the five bars, the second in the five spaces between them.
+#include <array>
+
 #include "barcode/bars/BarPatterns.h"
+#include "barcode/bars/WidthTables.h"
+#include "common/Bytes.h"
 
 namespace tagwright {
+namespace {
 
-bool Interleaved2of5Bars(std::string_view, int, BarSymbol&) { return false; }
+// Every pair 00 to 99 as its ten elements.
+constexpr auto kPairs = [] {
+  // Five elements a digit, "1" for the two wide ones.
+  constexpr std::array<std::string_view, 10> digits = {"00110", "10001", "01001", "11000", "00101",
+                                                       "10100", "01100", "00011", "10010", "01010"};
+  std::array<bars::Run<10>, 100> runs{};
+  for (std::size_t p = 0; p < runs.size(); ++p) {
+    for (std::size_t i = 0; i < 5; ++i) {
+      runs[p].Add(digits[p / 10][i] == '1' ? bars::kWide : bars::kNarrow, true);
+      runs[p].Add(digits[p % 10][i] == '1' ? bars::kWide : bars::kNarrow, false);
+    }
+  }
+  return runs;
+}();
+
+constexpr auto kStart = [] {
+  bars::Run<4> r;
+  r.AddNarrowWide("0000");
+  return r;
+}();
+constexpr auto kStop = [] {
+  bars::Run<3> r;
+  r.AddNarrowWide("100");
+  return r;
+}();
+
+// The pair of digits 00 to 99 a font character stands for, or -1.
+constexpr int PairValue(int code) noexcept {
+  if (code >= 192 && code <= 223) return code - 192;
+  if (code == 159) return 32;  // the pair 32 is the blank, which the pipeline made 159
+  if (code >= 33 && code <= 99) return code;
+  return -1;
+}
+
+}  // namespace
+
+bool Interleaved2of5Bars(std::string_view text, int, BarSymbol& out) {
+  std::string_view data;
+  if (!bars::Unframe(text, Byte(167), Byte(172), data)) return false;
+  out.elements.reserve(data.size() * 10 + 7);
+  out.quietLeft = out.quietRight = 10;
+  bars::Append(out, kStart);
+  for (char c : data) {
+    const int pair = PairValue(Code(c));
+    if (pair < 0) return false;
+    bars::Append(out, kPairs[static_cast<std::size_t>(pair)]);
+  }
+  bars::Append(out, kStop);
+  return true;
+}
 
 }  // namespace tagwright
