@@ -10,6 +10,7 @@
 #include "barcode/BarcodePipeline.h"
 #include "barcode/EncodeContext.h"
 #include "barcode/Symbologies.h"
+#include "cli/BarcodeFile.h"
 #include "common/Bytes.h"
 #include "common/Cp1252.h"
 
@@ -19,11 +20,17 @@ namespace {
 constexpr std::string_view kUsage = R"(Usage:
   tagwright-cli encode [--type NAME] [--check 0|1|2] [--hex] [--json] [--] TEXT
   tagwright-cli encode --batch
+  tagwright-cli barcode [--type NAME] [--check 0|1|2] [--size POINTS] [--hex] [--] TEXT --out FILE
   tagwright-cli --help
 
 encode turns TEXT into the barcode-font text of a symbology, as the main window's
 "Modified Barcode text" box shows it, and prints it as UTF-8 with a line end.
 Blanks come out as character 159 ("Ÿ"), as the barcode font needs them.
+
+barcode draws the same barcode as bars, with its quiet zones, into FILE: SVG,
+PNG (300 dpi) or PDF, chosen by the file's ending. POINTS is the barcode line's
+font size (default 24, where one module is 0.33 mm). A text that has no bars
+(a refusal text) is drawn as plain text. Exit statuses as for encode.
 
 Options:
   --type NAME    the symbology, written exactly as the symbology list names it
@@ -33,6 +40,8 @@ Options:
                  for example "41 42" or "4142"; blanks and tabs may stand
                  between bytes but not inside one
   --json         print one JSON object instead of the text (see below)
+  --size POINTS  barcode: the font size, 4 to 400 points (default 24)
+  --out FILE     barcode: the file to write
   --batch        read JSON requests from standard input (see below)
   --             ends the options, for a TEXT that starts with "--"
 
@@ -76,6 +85,9 @@ struct EncodeOptions {
   bool batch = false;
   bool help = false;
   std::optional<std::string> text;  // as given on the command line
+  double size = 24;                 // barcode: the font size in points
+  bool sizeGiven = false;
+  std::optional<std::string> outFile;
 };
 
 std::string UnknownTypeMessage(std::string_view name) {
@@ -107,16 +119,25 @@ std::optional<std::string> ParseEncodeArgs(std::span<const std::string> args, En
     std::optional<std::string_view> inlineValue;
     if (eq != std::string::npos) inlineValue = std::string_view(arg).substr(eq + 1);
 
-    if (name == "--type" || name == "--check") {
+    if (name == "--type" || name == "--check" || name == "--size" || name == "--out") {
       std::string_view value;
       if (inlineValue) {
         value = *inlineValue;
       } else if (i + 1 < args.size()) {
         value = args[++i];
       } else {
-        return std::string(name) + (name == "--type" ? " needs a NAME" : " needs 0, 1 or 2");
+        return std::string(name) + " needs a value";
       }
-      if (name == "--type") {
+      if (name == "--out") {
+        o.outFile = std::string(value);
+      } else if (name == "--size") {
+        double size = 0;
+        const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), size);
+        if (ec != std::errc() || end != value.data() + value.size() || !(size >= 4 && size <= 400))
+          return "--size takes a number of points from 4 to 400, not \"" + std::string(value) + "\"";
+        o.size = size;
+        o.sizeGiven = true;
+      } else if (name == "--type") {
         // The names are plain ASCII; a name that Windows-1252 lacks cannot match any of them.
         const std::optional<std::string> cp1252 = Utf8ToCp1252(value);
         if (!cp1252 || !FindSymbology(*cp1252)) return UnknownTypeMessage(value);
@@ -299,18 +320,41 @@ int RunBatch(std::istream& in, std::ostream& out, std::ostream& err) {
   return kExitBarcode;
 }
 
+// One run in a new window; the typing-error boxes it showed go to err, one line each.
+struct SingleRun {
+  int errors = 0;
+  BarcodePipeline window;
+  int Status() const {
+    return errors > 0 || IsRefusal(window.Result().BarcodeOut) ? kExitRefused : kExitBarcode;
+  }
+};
+
+void RunOnce(const EncodeOptions& options, const std::string& text, SingleRun& run, std::ostream& err) {
+  run.window.GetHooks().typingError = [&run] { ++run.errors; };
+  run.window.SetCtype(options.type);
+  run.window.SetCheckDigit(options.check);
+  run.window.SetText1(text);
+  run.window.RefreshBarcode();
+  for (int i = 0; i < run.errors; ++i) err << kTypingErrorLine;
+}
+
+int RunBarcode(const EncodeOptions& options, const std::string& text, std::ostream& err) {
+  SingleRun run;
+  RunOnce(options, text, run, err);
+  const std::string problem = WriteBarcodeFile(*options.outFile, options.type, run.window.Required(), options.size);
+  if (!problem.empty()) {
+    err << "tagwright-cli: " << problem << '\n';
+    return kExitOutputFailed;
+  }
+  return run.Status();
+}
+
 int RunEncode(const EncodeOptions& options, const std::string& text, std::ostream& out,
               std::ostream& err) {
-  int errors = 0;
-  BarcodePipeline::Hooks hooks;
-  hooks.typingError = [&errors] { ++errors; };
-  BarcodePipeline window(hooks);
-  window.SetCtype(options.type);
-  window.SetCheckDigit(options.check);
-  window.SetText1(text);
-  window.RefreshBarcode();
-
-  for (int i = 0; i < errors; ++i) err << kTypingErrorLine;
+  SingleRun run;
+  RunOnce(options, text, run, err);
+  const BarcodePipeline& window = run.window;
+  const int errors = run.errors;
   if (options.json) {
     std::string buf;
     AppendState(buf, window, errors);
@@ -322,7 +366,7 @@ int RunEncode(const EncodeOptions& options, const std::string& text, std::ostrea
     err << "tagwright-cli: the output could not be written\n";
     return kExitOutputFailed;
   }
-  return errors > 0 || IsRefusal(window.Result().BarcodeOut) ? kExitRefused : kExitBarcode;
+  return run.Status();
 }
 
 int UsageError(std::ostream& err, std::string_view message) {
@@ -365,13 +409,22 @@ int RunCli(std::span<const std::string> args, std::istream& in, std::ostream& ou
     out << kUsage;
     return kExitBarcode;
   }
-  if (args[0] != "encode") return UsageError(err, "unknown command \"" + args[0] + "\"");
+  const bool barcode = args[0] == "barcode";
+  if (args[0] != "encode" && !barcode) return UsageError(err, "unknown command \"" + args[0] + "\"");
 
   EncodeOptions options;
   if (const auto problem = ParseEncodeArgs(args.subspan(1), options)) return UsageError(err, *problem);
   if (options.help) {
     out << kUsage;
     return kExitBarcode;
+  }
+  if (barcode) {
+    if (options.json || options.batch) return UsageError(err, "barcode takes neither --json nor --batch");
+    if (!options.outFile) return UsageError(err, "barcode needs --out FILE");
+    if (!IsBarcodeFileName(*options.outFile))
+      return UsageError(err, "--out FILE must end in .svg, .png or .pdf");
+  } else if (options.sizeGiven || options.outFile) {
+    return UsageError(err, "--size and --out belong to the barcode command");
   }
   if (options.batch) {
     if (options.text || options.typeGiven || options.checkGiven || options.hex)
@@ -387,7 +440,7 @@ int RunCli(std::span<const std::string> args, std::istream& in, std::ostream& ou
                                ? "--hex TEXT must be hexadecimal bytes, two digits each, e.g. \"41 42\""
                                : "TEXT has a character that Windows-1252 lacks (give its bytes with --hex)");
   }
-  return RunEncode(options, *text, out, err);
+  return barcode ? RunBarcode(options, *text, err) : RunEncode(options, *text, out, err);
 }
 
 }  // namespace tagwright

@@ -1,0 +1,120 @@
+#include "barcodeqt/BarDrawing.h"
+
+#include <QFontMetricsF>
+#include <QPaintDevice>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+#include "barcode/BarSymbol.h"
+#include "common/Cp1252.h"
+
+namespace tagwright {
+namespace {
+
+// A barcode font at 24 points draws a module of 0.33 mm, the nominal size of EAN/UPC.
+constexpr double kPointsPerModule = 1.0 / 26.0;  // a module is the font size / 26
+constexpr double kDigitScale = 0.375;                     // digits under EAN/UPC bars: 9 points at 24
+
+// The vertical extent of a postal bar, as parts of the bar height: top and bottom.
+std::pair<double, double> PostalExtent(BarHeight h) {
+  switch (h) {
+    case BarHeight::Full: return {0.0, 1.0};
+    case BarHeight::Short: return {0.6, 1.0};  // PostNet: short bars stand on the baseline
+    case BarHeight::Ascender: return {0.0, 0.625};
+    case BarHeight::Descender: return {0.375, 1.0};
+    case BarHeight::Tracker: return {0.375, 0.625};
+  }
+  return {0.0, 1.0};
+}
+
+QSizeF DrawPlainText(QPainter& painter, QPointF topLeft, std::string_view text, const BarLineStyle& style) {
+  const QFont font = FontForUnits(style.textFamily, style.pointSize, painter, style);
+  const QFontMetricsF metrics(font, painter.device());
+  // Character 159 stands for the blank only for barcode fonts; a readable font shows a blank.
+  QString shown = QString::fromUtf8(Cp1252ToUtf8(text));
+  shown.replace(QChar(0x0178), QChar(' '));
+  painter.save();
+  painter.setFont(font);
+  painter.setPen(style.color);
+  painter.drawText(QPointF(topLeft.x(), topLeft.y() + metrics.ascent()), shown);
+  painter.restore();
+  return {metrics.horizontalAdvance(shown), metrics.lineSpacing()};
+}
+
+}  // namespace
+
+BarMetrics MetricsFor(const BarLineStyle& style) {
+  BarMetrics m;
+  const double moduleInches = style.pointSize * kPointsPerModule / 72.0;
+  const double dots = std::max(1.0, std::round(moduleInches * style.deviceDotsPerInch));
+  m.module = dots * style.unitsPerInch / style.deviceDotsPerInch;
+  m.barHeight = style.pointSize / 72.0 * style.unitsPerInch;
+  m.digitSize = style.pointSize * kDigitScale;
+  return m;
+}
+
+QFont FontForUnits(const QString& family, double points, const QPainter& painter, const BarLineStyle& style) {
+  // Qt sizes a font from the device's logical resolution, in the painter's logical units,
+  // before the painter's scale applies to text and bars alike; so this size makes the em
+  // `points` / 72 inch in units of style.unitsPerInch.
+  QFont font(family);
+  const QPaintDevice* device = painter.device();
+  const double logicalDpi = device != nullptr && device->logicalDpiY() > 0 ? device->logicalDpiY() : 96.0;
+  font.setPointSizeF(std::max(0.1, points * style.unitsPerInch / logicalDpi));
+  return font;
+}
+
+QSizeF DrawBarcodeLine(QPainter& painter, QPointF topLeft, std::string_view symbology,
+                       std::string_view fontText, const BarLineStyle& style) {
+  thread_local BarSymbol symbol;
+  if (!MakeBarSymbol(symbology, fontText, symbol)) return DrawPlainText(painter, topLeft, fontText, style);
+
+  const BarMetrics m = MetricsFor(style);
+  const double left = topLeft.x() + (style.withQuietZones ? symbol.quietLeft * m.module : 0.0);
+  const double top = topLeft.y();
+  const bool hasDigits = !symbol.readable.empty();
+  QFont digitFont;
+  double band = 0;  // the row of human-readable digits
+  if (hasDigits) {
+    digitFont = FontForUnits(style.textFamily, m.digitSize, painter, style);
+    band = QFontMetricsF(digitFont, painter.device()).height();
+  }
+
+  painter.save();
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(style.color);
+  int x = 0;
+  for (const BarElement& e : symbol.elements) {
+    if (e.dark) {
+      double y0 = top;
+      double y1 = top + m.barHeight;
+      if (symbol.heightModulated) {
+        const auto [a, b] = PostalExtent(e.height);
+        y0 = top + a * m.barHeight;
+        y1 = top + b * m.barHeight;
+      } else if (symbol.addOnModule >= 0 && x >= symbol.addOnModule) {
+        y0 = top + band;  // the add-on's digits stand above its bars
+      } else if (e.guard) {
+        y1 += band / 2;
+      }
+      painter.drawRect(QRectF(left + x * m.module, y0, e.modules * m.module, y1 - y0));
+    }
+    x += e.modules;
+  }
+  if (hasDigits) {
+    painter.setFont(digitFont);
+    painter.setPen(style.color);
+    for (const ReadableChar& r : symbol.readable) {
+      const double y = r.above ? top : top + m.barHeight;
+      const QRectF box(left + r.module * m.module, y, r.width * m.module, band);
+      painter.drawText(box, Qt::AlignHCenter | Qt::AlignTop, QString(QChar(Cp1252ToUnicode(static_cast<unsigned char>(r.c)))));
+    }
+  }
+  painter.restore();
+
+  const int quiet = style.withQuietZones ? symbol.quietLeft + symbol.quietRight : 0;
+  return {(x + quiet) * m.module, m.barHeight + band};
+}
+
+}  // namespace tagwright

@@ -1,0 +1,133 @@
+#include "cli/BarcodeFile.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSvgGenerator>
+#include <cmath>
+#include <memory>
+
+#include "barcodeqt/BarDrawing.h"
+
+namespace tagwright {
+namespace {
+
+enum class Kind { Svg, Png, Pdf, None };
+
+Kind KindOf(std::string_view path) {
+  auto endsWith = [&](std::string_view ending) {
+    if (path.size() < ending.size()) return false;
+    for (std::size_t i = 0; i < ending.size(); ++i) {
+      char c = path[path.size() - ending.size() + i];
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+      if (c != ending[i]) return false;
+    }
+    return true;
+  };
+  if (endsWith(".svg")) return Kind::Svg;
+  if (endsWith(".png")) return Kind::Png;
+  if (endsWith(".pdf")) return Kind::Pdf;
+  return Kind::None;
+}
+
+// Qt's note that a desktop session's runtime folder is missing means nothing to a file writer.
+void QuietMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (message.startsWith(QStringLiteral("QStandardPaths: XDG_RUNTIME_DIR not set"))) return;
+  qInstallMessageHandler(nullptr);
+  qt_message_output(type, context, message);
+  qInstallMessageHandler(QuietMessages);
+}
+
+// Qt needs an application object for fonts; a command-line tool has no screen to show on.
+void EnsureGuiApplication() {
+  if (QGuiApplication::instance() != nullptr) return;
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  qInstallMessageHandler(QuietMessages);
+  static int argc = 1;
+  static char name[] = "tagwright-cli";
+  static char* argv[] = {name, nullptr};
+  static QGuiApplication app(argc, argv);
+}
+
+constexpr double kMarginPoints = 4;  // white border around the quiet zones
+
+}  // namespace
+
+bool IsBarcodeFileName(std::string_view path) { return KindOf(path) != Kind::None; }
+
+std::string WriteBarcodeFile(const std::string& path, std::string_view symbology, std::string_view fontText,
+                             double pointSize) {
+  const Kind kind = KindOf(path);
+  if (kind == Kind::None) return "the file name must end in .svg, .png or .pdf";
+  EnsureGuiApplication();
+
+  // Every kind is drawn in its own dots: PNG at 300 dpi, SVG and PDF at 1200 for fine bars.
+  BarLineStyle style;
+  style.pointSize = pointSize;
+  style.withQuietZones = true;
+  style.unitsPerInch = style.deviceDotsPerInch = kind == Kind::Png ? 300 : 1200;
+  const double margin = kMarginPoints / 72.0 * style.unitsPerInch;
+
+  // Measure on a scratch image of the same resolution, then draw on the real device.
+  QImage scratch(1, 1, QImage::Format_RGB32);
+  const int dotsPerMeter = static_cast<int>(std::lround(style.deviceDotsPerInch / 0.0254));
+  scratch.setDotsPerMeterX(dotsPerMeter);
+  scratch.setDotsPerMeterY(dotsPerMeter);
+  QSizeF size;
+  {
+    QPainter measure(&scratch);
+    size = DrawBarcodeLine(measure, {0, 0}, symbology, fontText, style);
+  }
+  const QSize dots(static_cast<int>(std::ceil(size.width() + 2 * margin)),
+                   static_cast<int>(std::ceil(size.height() + 2 * margin)));
+  const QString file = QString::fromStdString(path);
+
+  auto draw = [&](QPainter& painter) {
+    painter.fillRect(QRectF(0, 0, dots.width(), dots.height()), Qt::white);
+    DrawBarcodeLine(painter, {margin, margin}, symbology, fontText, style);
+  };
+
+  switch (kind) {
+    case Kind::Png: {
+      QImage image(dots, QImage::Format_RGB32);
+      image.setDotsPerMeterX(dotsPerMeter);
+      image.setDotsPerMeterY(dotsPerMeter);
+      {
+        QPainter painter(&image);
+        draw(painter);
+      }
+      if (!image.save(file, "PNG")) return "cannot write " + path;
+      return {};
+    }
+    case Kind::Svg: {
+      QSvgGenerator svg;
+      svg.setFileName(file);
+      svg.setResolution(static_cast<int>(style.deviceDotsPerInch));
+      svg.setSize(dots);
+      svg.setViewBox(QRect(QPoint(0, 0), dots));
+      svg.setTitle(QStringLiteral("Barcode"));
+      QPainter painter;
+      if (!painter.begin(&svg)) return "cannot write " + path;
+      draw(painter);
+      if (!painter.end()) return "cannot write " + path;
+      return {};
+    }
+    case Kind::Pdf: {
+      QPdfWriter pdf(file);
+      pdf.setResolution(static_cast<int>(style.deviceDotsPerInch));
+      const QSizeF points(dots.width() * 72.0 / style.deviceDotsPerInch, dots.height() * 72.0 / style.deviceDotsPerInch);
+      pdf.setPageSize(QPageSize(points, QPageSize::Point));
+      pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+      QPainter painter;
+      if (!painter.begin(&pdf)) return "cannot write " + path;
+      draw(painter);
+      if (!painter.end()) return "cannot write " + path;
+      return {};
+    }
+    case Kind::None: break;
+  }
+  return "unknown file kind";
+}
+
+}  // namespace tagwright

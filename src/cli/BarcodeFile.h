@@ -1,0 +1,15 @@
+#pragma once
+// Writes one barcode line as a picture file: SVG, PNG at 300 dpi or PDF, by the file's ending.
+#include <string>
+#include <string_view>
+
+namespace tagwright {
+
+// Gives an empty text on success, else what went wrong.
+std::string WriteBarcodeFile(const std::string& path, std::string_view symbology, std::string_view fontText,
+                             double pointSize);
+
+// True for a file name whose ending names a kind WriteBarcodeFile writes.
+bool IsBarcodeFileName(std::string_view path);
+
+}  // namespace tagwright

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <cmath>
+
+#include "barcode/BarSymbol.h"
+#include "barcode/BarcodePipeline.h"
+#include "barcodeqt/BarDrawing.h"
+
+namespace tagwright {
+namespace {
+
+std::string FontText(std::string_view type, std::string_view text) {
+  BarcodePipeline p;
+  p.SetCtype(type);
+  p.SetText1(text);
+  p.RefreshBarcode();
+  return p.Required();
+}
+
+QImage Page(int dpi, QSize size) {
+  QImage image(size, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  const int dotsPerMeter = static_cast<int>(std::lround(dpi / 0.0254));
+  image.setDotsPerMeterX(dotsPerMeter);
+  image.setDotsPerMeterY(dotsPerMeter);
+  return image;
+}
+
+// A barcode font at 24 points draws a 0.33 mm module; on a device the module is a whole number
+// of dots, so that every narrow bar prints alike.
+TEST(BarDrawing, ModuleIsAWholeNumberOfDeviceDots) {
+  const struct {
+    double points, dpi, dots;
+  } cases[] = {{24, 600, 8}, {24, 300, 4}, {24, 96, 1}, {12, 300, 2}, {2, 96, 1}, {48, 1200, 31}};
+  for (const auto& c : cases) {
+    BarLineStyle style;
+    style.pointSize = c.points;
+    style.unitsPerInch = 1440;
+    style.deviceDotsPerInch = c.dpi;
+    const BarMetrics m = MetricsFor(style);
+    EXPECT_DOUBLE_EQ(m.module, c.dots * 1440 / c.dpi) << c.points << " pt at " << c.dpi;
+    EXPECT_DOUBLE_EQ(m.barHeight, c.points * 20) << c.points;  // one em, in twips
+  }
+}
+
+// Drawn at 300 dpi in device pixels: each module is 4 dots wide, so the dark runs of the
+// image's middle row are the symbol's bars times 4, and the size taken is the whole symbol.
+TEST(BarDrawing, BarsLandOnTheDeviceAsTheirModules) {
+  const std::string text = FontText("Code 128 - type B", "Abc");
+  BarSymbol symbol;
+  ASSERT_TRUE(MakeBarSymbol("Code 128 - type B", text, symbol));
+
+  QImage image = Page(300, {800, 200});
+  BarLineStyle style;
+  style.unitsPerInch = style.deviceDotsPerInch = 300;
+  QSizeF taken;
+  {
+    QPainter painter(&image);
+    taken = DrawBarcodeLine(painter, {10, 10}, "Code 128 - type B", text, style);
+  }
+  EXPECT_DOUBLE_EQ(taken.width(), symbol.Modules() * 4.0);
+  EXPECT_DOUBLE_EQ(taken.height(), 100.0);  // 24 points at 300 dpi
+  std::string row;
+  for (int x = 10; x < 10 + symbol.Modules() * 4; x += 4) row += qGray(image.pixel(x + 2, 50)) < 128 ? '1' : '0';
+  EXPECT_EQ(row, ModuleString(symbol));
+}
+
+TEST(BarDrawing, EanLineTakesRoomForItsDigitsAndQuietZones) {
+  const std::string text = FontText("EAN-13", "590123412345");
+  BarSymbol symbol;
+  ASSERT_TRUE(MakeBarSymbol("EAN-13", text, symbol));
+  QImage image = Page(300, {800, 300});
+  BarLineStyle style;
+  style.unitsPerInch = style.deviceDotsPerInch = 300;
+  style.withQuietZones = true;
+  QPainter painter(&image);
+  const QSizeF taken = DrawBarcodeLine(painter, {0, 0}, "EAN-13", text, style);
+  EXPECT_DOUBLE_EQ(taken.width(), (symbol.Modules() + symbol.quietLeft + symbol.quietRight) * 4.0);
+  EXPECT_GT(taken.height(), 100.0);
+}
+
+// A refusal has no bars: it is written in a readable font, the blanks as blanks.
+TEST(BarDrawing, TextWithoutBarsIsWrittenPlainly) {
+  const std::string text = FontText("Code 39", "lower case");
+  QImage image = Page(300, {1200, 200});
+  BarLineStyle style;
+  style.unitsPerInch = style.deviceDotsPerInch = 300;
+  QPainter painter(&image);
+  const QSizeF taken = DrawBarcodeLine(painter, {0, 0}, "Code 39", text, style);
+  QFont font = FontForUnits(style.textFamily, style.pointSize, painter, style);
+  const QFontMetricsF metrics(font, &image);
+  EXPECT_DOUBLE_EQ(taken.width(), metrics.horizontalAdvance(QStringLiteral("Error in code")));
+  EXPECT_DOUBLE_EQ(taken.height(), metrics.lineSpacing());
+}
+
+}  // namespace
+}  // namespace tagwright
