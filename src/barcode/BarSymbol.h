@@ -26,6 +26,7 @@ struct ReadableChar {
   std::uint16_t width = 7;  // the room it is centred in, in modules
   char c = '0';
   bool above = false;       // add-on digits stand above their bars
+  bool small = false;       // UPC's digits outside the guards are printed smaller
 };
 
 struct BarSymbol {

@@ -14,7 +14,8 @@ namespace {
 
 // A barcode font at 24 points draws a module of 0.33 mm, the nominal size of EAN/UPC.
 constexpr double kPointsPerModule = 1.0 / 26.0;  // a module is the font size / 26
-constexpr double kDigitScale = 0.375;                     // digits under EAN/UPC bars: 9 points at 24
+constexpr double kDigitScale = 0.375;      // digits under EAN/UPC bars: 9 points at 24
+constexpr double kSmallDigitScale = 0.75;  // UPC's digits outside the guards
 
 // The vertical extent of a postal bar, as parts of the bar height: top and bottom.
 std::pair<double, double> PostalExtent(BarHeight h) {
@@ -103,10 +104,11 @@ QSizeF DrawBarcodeLine(QPainter& painter, QPointF topLeft, std::string_view symb
     x += e.modules;
   }
   if (hasDigits) {
-    painter.setFont(digitFont);
+    const QFont smallFont = FontForUnits(style.textFamily, m.digitSize * kSmallDigitScale, painter, style);
     painter.setPen(style.color);
     for (const ReadableChar& r : symbol.readable) {
-      const double y = r.above ? top : top + m.barHeight;
+      painter.setFont(r.small ? smallFont : digitFont);
+      const double y = r.above ? top : top + m.barHeight + (r.small ? band * (1 - kSmallDigitScale) : 0.0);
       const QRectF box(left + r.module * m.module, y, r.width * m.module, band);
       painter.drawText(box, Qt::AlignHCenter | Qt::AlignTop, QString(QChar(Cp1252ToUnicode(static_cast<unsigned char>(r.c)))));
     }

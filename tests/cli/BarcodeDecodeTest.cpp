@@ -1,0 +1,136 @@
+// Barcodes drawn by tagwright-cli barcode into PNG files are read back by zbarimg, an
+// independent reader, for every symbology it reads, with and without EAN/UPC add-ons.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "barcode/Encoders.h"
+
+namespace tagwright {
+namespace {
+
+// Runs a command line (our own fixed words and data without quotes) and gives its output.
+std::string Output(const std::string& command) {
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+  if (!pipe) return {};
+  std::string out;
+  std::array<char, 4096> buf;
+  for (std::size_t n; (n = fread(buf.data(), 1, buf.size(), pipe.get())) > 0;) out.append(buf.data(), n);
+  return out;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (char c : text) {
+    if (c == '\n') {
+      lines.push_back(line);
+      line.clear();
+    } else {
+      line += c;
+    }
+  }
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
+
+struct DecodeCase {
+  std::string type;
+  std::string text;
+  std::vector<std::string> read;  // what zbarimg reports, one symbol a line
+};
+
+std::ostream& operator<<(std::ostream& os, const DecodeCase& c) { return os << c.type << " \"" << c.text << '"'; }
+
+class DecodeCases : public ::testing::TestWithParam<DecodeCase> {
+ protected:
+  static void SetUpTestSuite() { std::filesystem::create_directories(Dir()); }
+  static std::filesystem::path Dir() {
+    return std::filesystem::temp_directory_path() / ("tagwright-decode-" + std::to_string(getpid()));
+  }
+};
+
+TEST_P(DecodeCases, ZbarReadsWhatWeDrew) {
+  const DecodeCase& c = GetParam();
+  const std::filesystem::path png = Dir() / ("case" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                             std::to_string(std::hash<std::string>{}(c.type + c.text)) + ".png");
+  const std::string draw = std::string(TAGWRIGHT_CLI) + " barcode --type '" + c.type + "' --out '" + png.string() +
+                           "' -- '" + c.text + "' 2>&1";
+  EXPECT_EQ(Output(draw), "") << c;
+  const std::string read = Output(
+      "zbarimg --nodbus -q -Sean2.enable -Sean5.enable -Supca.enable -Supce.enable -Si25.min-length=2 '" +
+      png.string() + "'");
+  std::vector<std::string> want = c.read;
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(Lines(read), want) << c;
+  std::filesystem::remove(png);
+}
+
+// zbar reports Code 39 as its symbol characters, check character included (so an extended
+// text as its full-ASCII pairs); Code 93 it reads through its checks and full-ASCII pairs.
+INSTANTIATE_TEST_SUITE_P(
+    Linear, DecodeCases,
+    ::testing::Values(
+        DecodeCase{"Code 39", "CODE39", {"CODE-39:CODE39W"}},
+        DecodeCase{"Code 39", "TAG 12/A", {"CODE-39:TAG 12/AH"}},
+        DecodeCase{"Extended Code 39", "a!b", {"CODE-39:" + ExpandCode39FullAscii("a!b") + "O"}},
+        DecodeCase{"Extended Code 39", "Tag-12 x", {"CODE-39:" + ExpandCode39FullAscii("Tag-12 x") + "U"}},
+        DecodeCase{"Code 93", "TEST93", {"CODE-93:TEST93"}},
+        DecodeCase{"Code 93", "CODE 93", {"CODE-93:CODE 93"}},
+        DecodeCase{"Extended Code 93", "Hello!", {"CODE-93:Hello!"}},
+        DecodeCase{"Extended Code 93", "a+b=c?", {"CODE-93:a+b=c?"}},
+        DecodeCase{"Code 128 - type A", "ABC", {"CODE-128:ABC"}},
+        DecodeCase{"Code 128 - type B", "Abc-12 x", {"CODE-128:Abc-12 x"}},
+        DecodeCase{"Code 128 - type C", "123456", {"CODE-128:123456"}},
+        DecodeCase{"Code 128 - type C", "12345", {"CODE-128:12345"}},
+        DecodeCase{"EAN 128 - type A", "ABC", {"CODE-128:ABC"}},
+        DecodeCase{"EAN 128 - type B", "Abc", {"CODE-128:Abc"}},
+        DecodeCase{"EAN 128 - type C", "0112345678901231", {"CODE-128:0112345678901231"}},
+        DecodeCase{"Interleaved 2 of 5", "1234567", {"I2/5:12345670"}},
+        DecodeCase{"Interleaved 2 of 5", "12", {"I2/5:0123"}}));
+
+INSTANTIATE_TEST_SUITE_P(
+    EanUpc, DecodeCases,
+    ::testing::Values(
+        DecodeCase{"EAN-13", "590123412345", {"EAN-13:5901234123457"}},
+        DecodeCase{"EAN-13", "400638133393", {"EAN-13:4006381333931"}},
+        // zbar reads an EAN-13 whose first digit is 0 as the UPC-A it stands for.
+        DecodeCase{"EAN-13", "001234567890", {"UPC-A:012345678905"}},
+        DecodeCase{"EAN+2", "59012341234512", {"EAN-13:5901234123457", "EAN-2:12"}},
+        DecodeCase{"EAN+5", "59012341234552495", {"EAN-13:5901234123457", "EAN-5:52495"}},
+        DecodeCase{"EAN-8", "9638507", {"EAN-8:96385074"}},
+        DecodeCase{"EAN8+2", "963850705", {"EAN-8:96385074", "EAN-2:05"}},
+        DecodeCase{"EAN8+5", "963850752495", {"EAN-8:96385074", "EAN-5:52495"}},
+        DecodeCase{"UPC-A", "03600029145", {"UPC-A:036000291452"}},
+        DecodeCase{"UPCA+2", "0360002914512", {"UPC-A:036000291452", "EAN-2:12"}},
+        DecodeCase{"UPCA+5", "0360002914552495", {"UPC-A:036000291452", "EAN-5:52495"}},
+        DecodeCase{"UPC-E", "425261", {"UPC-E:04252614"}},
+        DecodeCase{"UPC-E", "123457", {"UPC-E:01234572"}},
+        DecodeCase{"UPCE+2", "42526112", {"UPC-E:04252614", "EAN-2:12"}},
+        DecodeCase{"UPCE+5", "42526152495", {"UPC-E:04252614", "EAN-5:52495"}}));
+
+// The other kinds of file: a well-formed SVG and PDF.
+TEST(BarcodeFiles, SvgAndPdfAreWritten) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("tagwright-files-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  for (const char* name : {"b.svg", "b.pdf", "B.SVG"}) {
+    const std::filesystem::path file = dir / name;
+    EXPECT_EQ(std::system((std::string(TAGWRIGHT_CLI) + " barcode --type EAN-13 590123412345 --out '" + file.string() + "'").c_str()), 0);
+    std::string head(8, '\0');
+    std::unique_ptr<FILE, int (*)(FILE*)> f(fopen(file.c_str(), "rb"), fclose);
+    ASSERT_TRUE(f) << name;
+    head.resize(fread(head.data(), 1, head.size(), f.get()));
+    EXPECT_TRUE(head.starts_with("<?xml") || head.starts_with("%PDF-")) << name << ": " << head;
+  }
+  EXPECT_NE(std::system((std::string(TAGWRIGHT_CLI) + " barcode --type EAN-13 590123412345 --out '" + (dir / "b.txt").string() + "' 2>/dev/null").c_str()), 0);
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace tagwright
