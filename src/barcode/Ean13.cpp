@@ -37,14 +37,15 @@ void EncodeEanAddOn(EncodeContext& ctx, std::string_view addOn, int addOnLength)
     } else {
       return;
     }
-    std::string text = "+";  // at most ten characters: no allocation
+    char text[10] = {'+'};  // "+" and five characters with "-" between them
+    std::size_t length = 1;
     for (std::size_t i = 0; i < static_cast<std::size_t>(addOnLength); ++i) {
       if (i >= addOn.size()) throw EncodeFailure("add-on shorter than its length");
-      if (i > 0) text.push_back('-');
-      text.push_back(Shift(addOn[i], IsSetA(pattern, i) ? kAddOnSetA : kAddOnSetB));
+      if (i > 0) text[length++] = '-';
+      text[length++] = Shift(addOn[i], IsSetA(pattern, i) ? kAddOnSetA : kAddOnSetB);
     }
-    ctx.result.BarcodeOut.append(text);
-    ctx.result.AltText.append(text);
+    ctx.result.BarcodeOut.append(text, length);
+    ctx.result.AltText.append(text, length);
   });
 }
 

@@ -33,9 +33,9 @@ void EncodeUpcE(EncodeContext& ctx, int addOnLength) {
     std::size_t expected = 7 + addOn;
     if (ctx.CheckOn()) {
       const std::array<int, 11> data = ExpandToUpcA(head);
-      char digits[11];
-      for (std::size_t i = 0; i < 11; ++i) digits[i] = static_cast<char>('0' + data[i]);
-      r.CheckDigits.assign(1, Gs1CheckDigit({digits, 11}, 11));
+      int sum = 0;
+      for (std::size_t i = 0; i < 11; ++i) sum += data[i] * (i % 2 == 0 ? 3 : 1);  // 3 on the 1st, 3rd ... 11th
+      r.CheckDigits.assign(1, static_cast<char>('0' + (10 - sum % 10) % 10));
     } else {
       // The typed check digit, the 8th character of S, taken without verifying it.
       expected = 8 + addOn;
