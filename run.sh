@@ -22,5 +22,7 @@ demo "EAN-13" "590123412345"
 demo "UPC-A" "03600029145"
 demo "Interleaved 2 of 5" "1234567"
 demo "Code 39" "lower case"
+picture="$ROOT/build/release/tagwright-demo.png"
+"$cli" barcode --type "EAN-13" "590123412345" --out "$picture" && echo "An EAN-13 as bars: $picture"
 echo
-echo "Try: $cli encode --help"
+echo "Try: $cli --help"

@@ -1,5 +1,6 @@
 #include "barcodeqt/BarDrawing.h"
 
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
@@ -44,6 +45,11 @@ QSizeF DrawPlainText(QPainter& painter, QPointF topLeft, std::string_view text, 
 }
 
 }  // namespace
+
+bool IsFontInstalled(const QString& family) {
+  // fontconfig offers a substitute for any name; only a family of that very name counts.
+  return !family.isEmpty() && QFontDatabase::hasFamily(family);
+}
 
 BarMetrics MetricsFor(const BarLineStyle& style) {
   BarMetrics m;

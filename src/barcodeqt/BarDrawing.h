@@ -33,6 +33,10 @@ struct BarMetrics {
 };
 BarMetrics MetricsFor(const BarLineStyle& style);
 
+// True when a font of that family is installed, so that a barcode line named for it can be
+// written in it; otherwise the program draws its own bars.
+bool IsFontInstalled(const QString& family);
+
 // Draws at topLeft and gives the width and line height taken, in painter units.
 QSizeF DrawBarcodeLine(QPainter& painter, QPointF topLeft, std::string_view symbology,
                        std::string_view fontText, const BarLineStyle& style);

@@ -95,5 +95,12 @@ TEST(BarDrawing, TextWithoutBarsIsWrittenPlainly) {
   EXPECT_DOUBLE_EQ(taken.height(), metrics.lineSpacing());
 }
 
+// The default barcode font, "b28n", is not installed here, so the program draws its own bars.
+TEST(BarDrawing, OnlyAnInstalledFamilyCountsAsInstalled) {
+  EXPECT_FALSE(IsFontInstalled(QStringLiteral("b28n")));
+  EXPECT_FALSE(IsFontInstalled(QString()));
+  EXPECT_TRUE(IsFontInstalled(QStringLiteral("DejaVu Sans")));
+}
+
 }  // namespace
 }  // namespace tagwright
