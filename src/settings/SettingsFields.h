@@ -1,0 +1,31 @@
+#pragma once
+// The 70 settings that the settings file keeps, in the order of the file: for each its field
+// name, the main window's control that holds it, whether it is a text or a check box, and the
+// value a newly created window holds.
+#include <span>
+#include <string_view>
+
+namespace tagwright {
+
+enum class FieldKind { Text, Check };
+
+struct SettingsField {
+  int number;                   // 1 to 70, the place in the file
+  std::string_view field;       // the settings record's name: "LSM", "FN5", "Check21"
+  std::string_view control;     // the window's control: "Text6", "Combo1", "Check21"
+  FieldKind kind;
+  std::string_view defaultText; // text fields; "" for check fields
+  int defaultCheck;             // check fields (0, 1 or 2); 0 for text fields
+};
+
+inline constexpr int kSettingsFieldCount = 70;
+
+// The 70 fields in file order, with a new window's values. T1's value is "": only the
+// window's loading makes it "Code 39".
+std::span<const SettingsField> SettingsFields() noexcept;
+
+// The field whose field name or control name equals the text exactly (case-sensitive), or
+// nothing. No field's name is another field's control name, so the answer is never ambiguous.
+const SettingsField* FindSettingsField(std::string_view fieldOrControl) noexcept;
+
+}  // namespace tagwright

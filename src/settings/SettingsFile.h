@@ -1,0 +1,95 @@
+#pragma once
+// The settings file, VomoSett.txt: one line of the 70 settings of the main window, written by
+// Save Settings and read back at every activation of the window. Free of Qt: the window hands
+// in its controls through SettingsControls.
+//
+// The line: the 70 values in the order of SettingsFields(), separated by single commas, ended
+// by CR LF. A text is written between double quotes exactly as its control holds it, except
+// that a double quote inside it becomes character 148 (the typographic closing quote): the
+// format has no escape, and a bare quote would end the text early and shift later values. A
+// check value is written bare as 0, 1 or 2. Texts are Windows-1252 bytes, passed through as
+// they are.
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "settings/SettingsFields.h"
+
+namespace tagwright {
+
+// The window's side: its controls by control name ("Text6", "Combo2", "List1", "Check25",
+// "ctype", "CheckDigit", "Text1", ...). Setting a value must raise that control's rules inside
+// the call, as the operator's edit would: restoring relies on it.
+class SettingsControls {
+ public:
+  virtual ~SettingsControls() = default;
+  virtual std::string GetText(std::string_view control) = 0;  // List1: the selected entry or ""
+  virtual int GetCheck(std::string_view control) = 0;         // 0, 1 or 2
+  virtual void SetText(std::string_view control, std::string_view value) = 0;
+  virtual void SetCheck(std::string_view control, int value) = 0;
+};
+
+// problem: a sentence for the operator that names the file and the reason, e.g.
+// "VomoSett.txt could not be written: Permission denied". Empty when ok.
+struct SaveResult {
+  bool ok = true;
+  std::string problem;
+};
+
+// The line exactly as it is saved, line end included, from the controls' values at this moment.
+std::string FormatSettingsLine(SettingsControls& controls);
+
+// Writes the line to a new file beside the target and renames it over the target once it is
+// complete and on disk, so that the file is at every moment either the old or the new one. On
+// failure the old file stays as it was and the new one is removed. A symbolic link at the path
+// is followed, so the link stays and the file it points to is replaced.
+SaveResult SaveSettings(SettingsControls& controls, const std::string& path = "VomoSett.txt");
+
+// Restored: the file was read and all 70 values were put into the controls in file order.
+// NotOpened: no regular file could be opened at the path (missing, a directory, a dangling
+// link, no permission), or reading it failed part way; no control was touched.
+enum class RestoreOutcome { Restored, NotOpened };
+
+// Reads the first 70 values of the file, and only as far as them, then puts them into the
+// controls one by one in file order, so that the window's rules act as the values arrive:
+// - a text field takes a text as it is, a number as its decimal text (see FormatFileNumber),
+//   an empty or missing value as "";
+// - a check field takes an empty or missing value as 0, a number rounded half to even, a text
+//   that reads wholly as a number (blanks around it allowed) rounded the same way; 0, 1 or 2
+//   then sets the box, anything else leaves it untouched (SetCheck is not called).
+RestoreOutcome RestoreSettings(SettingsControls& controls, const std::string& path = "VomoSett.txt");
+
+// One value as read from the file.
+struct SettingsValue {
+  // Empty: nothing between the separators, or not in the file. Text: a quoted value, or a bare
+  // one that is no number. Number: a bare value that reads wholly as a number; text then holds
+  // it as written.
+  enum Kind { Empty, Text, Number } kind = Empty;
+  std::string text;
+  double number = 0;
+};
+
+// The reading on its own: the first 70 values of the file's bytes.
+// - Values are separated by commas and line ends; CR, LF and CR LF each count as one line end.
+// - Blanks (code 32) before a value are skipped.
+// - A value that begins with a double quote is the text up to the next double quote; anything
+//   after that quote up to the next separator is skipped, so later values keep their places.
+//   A quote that is never closed runs to the end of the file.
+// - Any other value runs up to the next separator, without trailing blanks, and is a number
+//   when the whole of it reads as one (see ReadFileNumber).
+// - Values after the 70th are not read; values that the file lacks stay Empty.
+// NUL and other control characters are ordinary characters.
+std::array<SettingsValue, kSettingsFieldCount> ParseSettingsLine(std::string_view bytes);
+
+// The file's number: an optional sign, digits with at most one decimal point (at least one
+// digit), and an optional exponent (e or E, optional sign, digits). Always a point, whatever
+// the locale. Nothing else is allowed around it, and a number beyond the range of a double
+// (either way) does not count as one. Gives false when the text is no such number.
+bool ReadFileNumber(std::string_view text, double& value) noexcept;
+
+// A number as a text field takes it: the shortest digits that read back as the same number,
+// in plain decimals from 0.000001 up to below 1e21 ("500", "1.5", "0.25", "7" for 007),
+// otherwise with an exponent ("1e+21", "1.5e-07"). Negative zero gives "0".
+std::string FormatFileNumber(double value);
+
+}  // namespace tagwright

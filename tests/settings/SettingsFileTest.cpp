@@ -1,0 +1,729 @@
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/Bytes.h"
+#include "settings/SettingsFile.h"
+#include "settings/SettingsReader.h"
+
+namespace tagwright {
+namespace {
+
+namespace fs = std::filesystem;
+
+// What a window that has been loaded and not touched writes: the new window's values, with
+// "Code 39" that the loading puts into the symbology box. Written out by hand from the table
+// of the window's fields, not from the program's own table.
+const std::string kLoadedWindowLine =
+    R"("500","500","2000","500","3","6","1","",1,1,1,1,1,1,0,0,0,1,0,)"
+    R"("","","","","Inv No","excl tax","incl tax","","","","","","",)"
+    R"("8","12","8","8","12","12","24","0","13","0","0","9","12","0",)"
+    R"("Times New Roman","Arial","Arial","Arial","Arial","Arial","b28n",)"
+    R"(0,0,0,0,1,1,0,0,1,0,0,0,0,0,"Code 39",1,"")"
+    "\r\n";
+
+// The main window's controls as the settings file sees them: values by control name, starting
+// from the new window's values, with a record of every Set call in order. `rules` stands for the
+// window's change handlers, run inside the Set call as the window runs them.
+class FakeControls : public SettingsControls {
+ public:
+  explicit FakeControls(bool loaded = true) {
+    for (const SettingsField& f : SettingsFields()) {
+      if (f.kind == FieldKind::Text) {
+        texts[std::string(f.control)] = std::string(f.defaultText);
+      } else {
+        checks[std::string(f.control)] = f.defaultCheck;
+      }
+    }
+    if (loaded) texts["ctype"] = "Code 39";
+  }
+
+  std::string GetText(std::string_view control) override { return Text(control); }
+  int GetCheck(std::string_view control) override {
+    const auto it = checks.find(control);
+    if (it == checks.end()) {
+      ADD_FAILURE() << "no check box " << control;
+      return 0;
+    }
+    return it->second;
+  }
+  void SetText(std::string_view control, std::string_view value) override {
+    Text(control);  // fails on a name the window does not have
+    calls.emplace_back(control);
+    texts[std::string(control)] = std::string(value);
+    if (rules) rules(*this, control);
+  }
+  void SetCheck(std::string_view control, int value) override {
+    GetCheck(control);
+    EXPECT_TRUE(value >= 0 && value <= 2) << control << " set to " << value;
+    calls.emplace_back(control);
+    checks[std::string(control)] = value;
+    if (rules) rules(*this, control);
+  }
+
+  std::string Text(std::string_view control) const {
+    const auto it = texts.find(control);
+    if (it == texts.end()) {
+      ADD_FAILURE() << "no text control " << control;
+      return {};
+    }
+    return it->second;
+  }
+  // Every saved value, for comparing two windows.
+  std::vector<std::string> Saved() const {
+    std::vector<std::string> values;
+    for (const SettingsField& f : SettingsFields()) {
+      values.push_back(f.kind == FieldKind::Text ? texts.at(std::string(f.control))
+                                                 : std::to_string(checks.at(std::string(f.control))));
+    }
+    return values;
+  }
+
+  std::map<std::string, std::string, std::less<>> texts;
+  std::map<std::string, int, std::less<>> checks;
+  std::vector<std::string> calls;
+  std::function<void(FakeControls&, std::string_view)> rules;
+};
+
+std::vector<std::string> ControlsInFileOrder() {
+  std::vector<std::string> names;
+  for (const SettingsField& f : SettingsFields()) names.emplace_back(f.control);
+  return names;
+}
+
+// A value as the tables below write it: E (empty), T<text> or N<number>.
+std::string Describe(const SettingsValue& v) {
+  switch (v.kind) {
+    case SettingsValue::Empty:
+      return "E";
+    case SettingsValue::Text:
+      return "T" + v.text;
+    case SettingsValue::Number:
+      return "N" + FormatFileNumber(v.number);
+  }
+  return "?";
+}
+
+std::vector<std::string> DescribeAll(const std::array<SettingsValue, kSettingsFieldCount>& values) {
+  std::vector<std::string> out;
+  for (const SettingsValue& v : values) out.push_back(Describe(v));
+  return out;
+}
+
+// The first values as given, then Empty up to 70.
+std::vector<std::string> Padded(std::vector<std::string> first) {
+  first.resize(kSettingsFieldCount, "E");
+  return first;
+}
+
+// Every test works in a directory of its own under the system's temporary directory.
+class SettingsFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "tagwright-settings-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override {
+    std::error_code ec;
+    for (const auto& entry : fs::recursive_directory_iterator(dir_, ec)) {
+      if (entry.is_directory(ec) && !entry.is_symlink(ec)) fs::permissions(entry.path(), fs::perms::owner_all, ec);
+    }
+    fs::permissions(dir_, fs::perms::owner_all, ec);
+    fs::remove_all(dir_, ec);
+  }
+
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+
+  static void WriteFile(const std::string& path, std::string_view bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    ASSERT_TRUE(out.good()) << path;
+  }
+  static std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return std::move(bytes).str();
+  }
+  std::set<std::string> Listing() const {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_)) names.insert(entry.path().filename().string());
+    return names;
+  }
+
+  // Restores the bytes through a file into a loaded window.
+  FakeControls RestoreFrom(std::string_view bytes) {
+    const std::string path = Path("VomoSett.txt");
+    WriteFile(path, bytes);
+    FakeControls window;
+    EXPECT_EQ(RestoreSettings(window, path), RestoreOutcome::Restored);
+    return window;
+  }
+
+  fs::path dir_;
+};
+
+// --- The table of fields ---
+
+TEST(SettingsFieldsTest, SeventyFieldsInFileOrderFoundByEitherName) {
+  const auto fields = SettingsFields();
+  ASSERT_EQ(fields.size(), 70u);
+  int texts = 0;
+  std::set<std::string_view> names;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    const SettingsField& f = fields[i];
+    EXPECT_EQ(f.number, static_cast<int>(i) + 1);
+    EXPECT_EQ(FindSettingsField(f.field), &f) << f.field;
+    EXPECT_EQ(FindSettingsField(f.control), &f) << f.control;
+    names.insert(f.control);
+    if (f.field != f.control) names.insert(f.field);
+    if (f.kind == FieldKind::Text) {
+      ++texts;
+      EXPECT_EQ(f.defaultCheck, 0);
+    } else {
+      EXPECT_EQ(f.defaultText, "");
+    }
+  }
+  EXPECT_EQ(texts, 44);
+  EXPECT_EQ(names.size(), 70u + 70u - 9u);  // nine fields bear their control's name; no other name repeats
+  // The font blocks run in the window's row order: the fourth is set 6, the last set 5.
+  const struct {
+    const char* name;
+    int number;
+    const char* control;
+  } spots[] = {{"LSM", 1, "Text6"},      {"LorP", 8, "List1"},    {"Strikeout", 19, "Check16"},
+               {"Invent", 24, "Text13"}, {"FS6", 36, "Combo13"},  {"FN5", 53, "Combo1"},
+               {"Check21", 67, "Check21"}, {"T1", 68, "ctype"}, {"Text1", 70, "Text1"}};
+  for (const auto& s : spots) {
+    const SettingsField* f = FindSettingsField(s.name);
+    ASSERT_NE(f, nullptr) << s.name;
+    EXPECT_EQ(f->number, s.number) << s.name;
+    EXPECT_EQ(f->control, s.control) << s.name;
+  }
+  EXPECT_EQ(FindSettingsField("fn5"), nullptr);  // names are case-sensitive
+  EXPECT_EQ(FindSettingsField("Check27"), nullptr);  // "Barcode font?" is never saved
+  EXPECT_EQ(FindSettingsField(""), nullptr);
+}
+
+// --- Writing ---
+
+TEST_F(SettingsFileTest, LoadedWindowWritesTheKnownLineAndTheSameBytesAgain) {
+  FakeControls window;
+  EXPECT_EQ(FormatSettingsLine(window), kLoadedWindowLine);
+
+  const std::string path = Path("VomoSett.txt");
+  ASSERT_TRUE(SaveSettings(window, path).ok);
+  const std::string first = ReadFile(path);
+  ASSERT_TRUE(SaveSettings(window, path).ok);
+  EXPECT_EQ(ReadFile(path), first);
+  EXPECT_EQ(first, kLoadedWindowLine);
+  EXPECT_EQ(Listing(), std::set<std::string>{"VomoSett.txt"});  // no temporary file left behind
+  EXPECT_TRUE(window.calls.empty());  // saving only reads the controls
+
+  // Before the loading, the symbology box is still empty.
+  FakeControls unloaded(false);
+  EXPECT_NE(FormatSettingsLine(unloaded).find(R"(0,"",1,"")" "\r\n"), std::string::npos);
+}
+
+TEST_F(SettingsFileTest, TextsComeBackUnchangedAndAQuoteComesBackAsCharacter148) {
+  FakeControls saved;
+  const std::string quote148 = Bytes({148});
+  const struct {
+    const char* control;
+    std::string text;
+    std::string restored;
+  } texts[] = {
+      {"Text16", "Smith, Jones & Co", "Smith, Jones & Co"},
+      {"Text2", "  two blanks either side  ", "  two blanks either side  "},
+      {"Text4", "12\", 3-pack", "12" + quote148 + ", 3-pack"},
+      {"Text5", "\"", quote148},
+      {"Text9", Bytes({128, '1', '2', ',', '5', '0'}), Bytes({128, '1', '2', ',', '5', '0'})},
+      {"Text10", Bytes({163, 255, 160, 9}), Bytes({163, 255, 160, 9})},
+      {"List1", "Landscape", "Landscape"},
+      {"Text1", "a,b\r\nc", "a,b\r\nc"},
+  };
+  for (const auto& t : texts) saved.texts[t.control] = t.text;
+  saved.checks["Check8"] = 2;
+  saved.checks["Check25"] = 0;
+  saved.checks["CheckDigit"] = 2;
+
+  const std::string path = Path("VomoSett.txt");
+  ASSERT_TRUE(SaveSettings(saved, path).ok);
+  const std::string line = ReadFile(path);
+  EXPECT_NE(line.find(R"("12)" + quote148 + R"(, 3-pack",)"), std::string::npos);
+  EXPECT_NE(line.find(R"(,")" + quote148 + R"(",)"), std::string::npos);
+
+  FakeControls restored;
+  ASSERT_EQ(RestoreSettings(restored, path), RestoreOutcome::Restored);
+  for (const auto& t : texts) EXPECT_EQ(restored.texts[t.control], t.restored) << t.control;
+  // Everything else, the fields after the quotes included, is where it was.
+  for (const auto& t : texts) saved.texts[t.control] = t.restored;
+  EXPECT_EQ(restored.Saved(), saved.Saved());
+}
+
+// --- Reading ---
+
+TEST(ParseSettingsLineTest, ValuesSeparatorsAndQuotes) {
+  const struct {
+    std::string bytes;
+    std::vector<std::string> first;
+  } cases[] = {
+      {"", {}},
+      {"\r\n", {}},
+      {R"("a",1,,x)", {"Ta", "N1", "E", "Tx"}},
+      {R"(  "a"  ,  2  ,  b c  )", {"Ta", "N2", "Tb c"}},
+      {R"("",,"")", {"T", "E", "T"}},
+      // A quote followed by more: the rest up to the separator is skipped.
+      {R"("12" pack",next)", {"T12", "Tnext"}},
+      {R"("a"b"c"d,e)", {"Ta", "Te"}},
+      // A quote written unchanged, as files from before character 148 have them: a comma after
+      // it shifts what follows, and no reading can undo that.
+      {R"("12", 3-pack",next)", {"T12", "T3-pack\"", "Tnext"}},
+      // A quote that is never closed runs to the end, over commas and line ends.
+      {"\"ab,c\r\nd", {"Tab,c\r\nd"}},
+      {"x,\"", {"Tx", "T"}},
+      {"\"a,b\r\nc\",d", {"Ta,b\r\nc", "Td"}},
+      // CR, LF and CR LF are one separator each; LF CR is two.
+      {"a\r\nb\rc\nd", {"Ta", "Tb", "Tc", "Td"}},
+      {"a\r\n\r\nb", {"Ta", "E", "Tb"}},
+      {"a\n\rb", {"Ta", "E", "Tb"}},
+      {"a\r \nb", {"Ta", "E", "Tb"}},
+      {"\"a\"\r\n\"b\"", {"Ta", "Tb"}},
+      {"\"a\" x\r\nb", {"Ta", "Tb"}},
+      // Tabs and NUL are ordinary characters.
+      {"\t1,a\tb", {"T\t1", "Ta\tb"}},
+      {std::string("\"a\0b\",\0,c", 9), {std::string("Ta\0b", 4), std::string("T\0", 2), "Tc"}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(DescribeAll(ParseSettingsLine(c.bytes)), Padded(c.first)) << '"' << c.bytes << '"';
+  }
+}
+
+TEST(ParseSettingsLineTest, ABareValueIsANumberOnlyWhenAllOfItReadsAsOne) {
+  const struct {
+    const char* bare;
+    const char* value;
+  } cases[] = {
+      {"0", "N0"},         {"007", "N7"},        {"-1.5", "N-1.5"},   {"+2", "N2"},
+      {".5", "N0.5"},      {"5.", "N5"},         {"1e3", "N1000"},    {"1E-2", "N0.01"},
+      {"2.5e+1", "N25"},   {"-0", "N0"},         {"7   ", "N7"},      {"1e21", "N1e+21"},
+      {"1e", "T1e"},       {"1.2.3", "T1.2.3"},  {"--1", "T--1"},     {"1 2", "T1 2"},
+      {"inf", "Tinf"},     {"nan", "Tnan"},      {"0x10", "T0x10"},   {"1e999", "T1e999"},
+      {".", "T."},         {"-", "T-"},          {"e5", "Te5"},       {"1d5", "T1d5"},
+      {"12abc", "T12abc"}, {"1.5 x", "T1.5 x"},
+  };
+  for (const auto& c : cases) {
+    const auto values = ParseSettingsLine(std::string(c.bare) + ",x");
+    EXPECT_EQ(Describe(values[0]), c.value) << c.bare;
+    EXPECT_EQ(Describe(values[1]), "Tx") << c.bare;
+  }
+  EXPECT_EQ(ParseSettingsLine("1.50")[0].text, "1.50");  // a number keeps its written form too
+}
+
+TEST(ParseSettingsLineTest, ReadsSeventyValuesAndNoMore) {
+  std::string many;
+  for (int i = 1; i <= 10000; ++i) many += std::to_string(i) + (i % 100 == 0 ? "\r\n" : ",");
+  const auto values = ParseSettingsLine(many);
+  for (int i = 0; i < kSettingsFieldCount; ++i) EXPECT_EQ(Describe(values[i]), "N" + std::to_string(i + 1));
+
+  // The reader says it wants no more once the 70th value is complete.
+  SettingsReader reader;
+  EXPECT_TRUE(reader.Feed(many.substr(0, many.find(",70,"))));
+  EXPECT_TRUE(reader.Feed(",70"));   // the 70th might still go on
+  EXPECT_FALSE(reader.Feed(","));    // now it is complete
+  EXPECT_FALSE(reader.Feed("garbage"));
+  EXPECT_EQ(Describe(reader.Finish()[69]), "N70");
+}
+
+// Pieces of any size read the same as the whole: the file is read in pieces.
+TEST(ParseSettingsLineTest, PiecesReadTheSameAsTheWhole) {
+  std::vector<std::string> inputs = {
+      kLoadedWindowLine, "\"ab,c\r\nd", "a\r\n\r\nb\r", "\"a\" x\r\nb  ,  \"c", std::string("\0\r\n\"\0", 5),
+  };
+  std::mt19937 random(20240601);
+  const char alphabet[] = {'"', ',', '\r', '\n', ' ', 'a', '1', '.', 'e', '-', '\0', '\x94', '\xff'};
+  for (int n = 0; n < 300; ++n) {
+    std::string garbage(random() % 400, ' ');
+    for (char& c : garbage) c = n % 2 ? alphabet[random() % sizeof alphabet] : static_cast<char>(random());
+    inputs.push_back(garbage);
+  }
+  for (const std::string& bytes : inputs) {
+    const auto whole = DescribeAll(ParseSettingsLine(bytes));
+    for (std::size_t size : {1u, 2u, 3u, 7u}) {
+      SettingsReader reader;
+      for (std::size_t at = 0; at < bytes.size(); at += size) {
+        if (!reader.Feed(std::string_view(bytes).substr(at, size))) break;
+      }
+      ASSERT_EQ(DescribeAll(reader.Finish()), whole) << "pieces of " << size;
+    }
+  }
+}
+
+// --- Restoring ---
+
+TEST_F(SettingsFileTest, AFullFileComesBackAndIsWrittenTheSame) {
+  // Written out by hand: texts between quotes, Windows-1252 bytes as they are, a greyed box (2)
+  // and a line end of CR LF.
+  const std::string file =
+      R"("720","360","2880","1440","4","8","2","Landscape",1,0,1,1,1,1,1,0,2,1,1,)"
+      R"("Corner Shop","Earl Grey Tea 250g","A-1043","Fresh today!","Item","ex VAT","inc VAT",)" +
+      std::string("\"") + Bytes({163}) + "3.29\",\"" + Bytes({163}) + "3.95\",\"Retail Price\",\"" +
+      Bytes({128}) + R"(2.99","3.59","Special Price",)"
+      R"("10","14","8","10","16","16","28","0","1","8","5","4","12","0",)"
+      R"("Times New Roman","Arial","Arial","Courier New","Arial Black","Arial","b28n",)"
+      R"(1,1,0,0,1,1,0,0,1,0,1,0,0,0,"EAN-13",0,"501234567890")"
+      "\r\n";
+  FakeControls window = RestoreFrom(file);
+  EXPECT_EQ(window.calls, ControlsInFileOrder());
+  EXPECT_EQ(window.texts["List1"], "Landscape");
+  EXPECT_EQ(window.texts["Text9"], Bytes({163}) + "3.29");
+  EXPECT_EQ(window.texts["Text11"], Bytes({128}) + "2.99");
+  EXPECT_EQ(window.checks["Check10"], 2);
+  EXPECT_EQ(window.texts["Combo16"], "Courier New");
+  EXPECT_EQ(window.checks["Check20"], 1);
+  EXPECT_EQ(window.texts["ctype"], "EAN-13");
+  EXPECT_EQ(window.checks["CheckDigit"], 0);
+  EXPECT_EQ(window.texts["Text1"], "501234567890");
+  EXPECT_EQ(FormatSettingsLine(window), file);  // and it writes the same bytes back
+}
+
+TEST_F(SettingsFileTest, ValuesArriveInFileOrderSoTheWindowRulesComeOutRight) {
+  FakeControls saved;
+  saved.texts["Combo6"] = "4";
+  saved.texts["List1"] = "Roll";
+  saved.checks["Check8"] = 1;    // special price excl tax on ...
+  saved.checks["Check16"] = 0;   // ... yet the operator cleared strike-through after it
+  saved.texts["ctype"] = "Code 128 - type B";
+  saved.checks["CheckDigit"] = 0;
+  saved.texts["Text1"] = "ABC";
+  const std::string path = Path("VomoSett.txt");
+  ASSERT_TRUE(SaveSettings(saved, path).ok);
+
+  FakeControls window;
+  std::vector<std::string> pipelineRuns;
+  window.rules = [&](FakeControls& w, std::string_view control) {
+    if (control == "List1") w.texts["Combo6"] = w.texts["List1"] == "Roll" ? "1" : w.texts["Combo6"];
+    if (control == "Check8" || control == "Check9") w.checks["Check16"] = w.checks["Check8"] == 1 || w.checks["Check9"] == 1;
+    if (control == "ctype" || control == "CheckDigit" || control == "Text1") {
+      pipelineRuns.push_back(w.texts["ctype"] + "/" + std::to_string(w.checks["CheckDigit"]) + "/" + w.texts["Text1"]);
+    }
+  };
+  ASSERT_EQ(RestoreSettings(window, path), RestoreOutcome::Restored);
+  EXPECT_EQ(window.calls, ControlsInFileOrder());
+  EXPECT_EQ(window.texts["Combo6"], "1");  // the roll rule overrides the saved page count
+  EXPECT_EQ(window.checks["Check16"], 0);  // the saved strike-through wins over the rule
+  EXPECT_EQ(pipelineRuns, (std::vector<std::string>{"Code 128 - type B/1/", "Code 128 - type B/0/",
+                                                    "Code 128 - type B/0/ABC"}));
+}
+
+TEST_F(SettingsFileTest, ShortAndEmptyFilesEmptyTheFieldsThatAreMissing) {
+  // 69 values: the barcode text becomes empty.
+  FakeControls window;
+  window.texts["Text1"] = "typed since";
+  const std::string without70 = kLoadedWindowLine.substr(0, kLoadedWindowLine.rfind(','));
+  const std::string path = Path("VomoSett.txt");
+  WriteFile(path, without70 + "\r\n");
+  ASSERT_EQ(RestoreSettings(window, path), RestoreOutcome::Restored);
+  EXPECT_EQ(window.texts["Text1"], "");
+  EXPECT_EQ(window.Saved(), FakeControls().Saved());
+  EXPECT_EQ(window.calls, ControlsInFileOrder());
+
+  // One empty line, or no bytes at all: every text empty, every box clear.
+  for (const std::string bytes : {"\r\n", ""}) {
+    FakeControls emptied = RestoreFrom(bytes);
+    EXPECT_EQ(emptied.calls, ControlsInFileOrder());
+    for (const auto& [control, text] : emptied.texts) EXPECT_EQ(text, "") << control;
+    for (const auto& [control, value] : emptied.checks) EXPECT_EQ(value, 0) << control;
+  }
+}
+
+TEST_F(SettingsFileTest, CheckValuesSetTheBoxOnlyWhenTheyComeToZeroOneOrTwo) {
+  const struct {
+    const char* value;  // as the file holds it, in the place of Coy (Check25, default 1)
+    int expected;       // -1: the box is left as it was and not set
+  } cases[] = {
+      {"2", 2},     {"0", 0},       {"", 0},        {"  ", 0},       {"1.5", 2},     {"2.5", 2},
+      {"0.5", 0},   {"-0.4", 0},    {"2.4", 2},     {"1e0", 1},      {"2  ", 2},     {"\"1\"", 1},
+      {"\" 2 \"", 2}, {"\"0\"x", 0}, {"7", -1},     {"3", -1},       {"-1", -1},     {"2.6", -1},
+      {"x", -1},    {"\"\"", -1},   {"\"one\"", -1}, {"1 1", -1},    {"1e999", -1},  {"\t1", -1},
+  };
+  const std::string head = kLoadedWindowLine.substr(0, kLoadedWindowLine.find(",1,"));  // fields 1 to 8
+  for (const auto& c : cases) {
+    FakeControls window;
+    window.checks["Check25"] = 1;
+    const std::string path = Path("VomoSett.txt");
+    WriteFile(path, head + "," + c.value + ",0\r\n");
+    ASSERT_EQ(RestoreSettings(window, path), RestoreOutcome::Restored);
+    const bool set = std::find(window.calls.begin(), window.calls.end(), "Check25") != window.calls.end();
+    EXPECT_EQ(set, c.expected >= 0) << c.value;
+    EXPECT_EQ(window.checks["Check25"], c.expected >= 0 ? c.expected : 1) << c.value;
+    EXPECT_EQ(window.checks["Check3"], 0) << c.value;  // the next box is still in its place
+  }
+}
+
+TEST_F(SettingsFileTest, ABareNumberInATextFieldBecomesItsDecimalText) {
+  const struct {
+    const char* value;
+    const char* text;
+  } cases[] = {
+      {"500", "500"}, {"1.5", "1.5"}, {"007", "7"},   {"+2", "2"},    {"-0", "0"},      {"1e3", "1000"},
+      {".5", "0.5"},  {"5.", "5"},    {"0.1", "0.1"}, {"1e21", "1e+21"}, {"abc  ", "abc"}, {"1e999", "1e999"},
+  };
+  for (const auto& c : cases) {
+    FakeControls window = RestoreFrom(std::string(c.value) + ",\"x\"");
+    EXPECT_EQ(window.texts["Text6"], c.text) << c.value;
+    EXPECT_EQ(window.texts["Text8"], "x") << c.value;
+  }
+}
+
+TEST_F(SettingsFileTest, AnyLineEndsBetweenTheValues) {
+  FakeControls saved;
+  saved.texts["Text16"] = "Corner Shop";
+  saved.texts["List1"] = "Roll";
+  saved.checks["Check21"] = 1;
+  saved.texts["Text1"] = "HELLO";
+  const std::string line = FormatSettingsLine(saved);
+  const std::string body = line.substr(0, line.size() - 2);
+  for (const std::string separator : {"\n", "\r", "\r\n"}) {
+    // Each value on a line of its own, and the line ends alone as well.
+    std::string bytes;
+    for (char c : body) bytes += c == ',' ? separator : std::string(1, c);
+    for (const std::string& text : {bytes, bytes + separator, body + separator}) {
+      FakeControls window = RestoreFrom(text);
+      EXPECT_EQ(window.Saved(), saved.Saved()) << "line end of " << separator.size() << " characters";
+    }
+  }
+}
+
+TEST_F(SettingsFileTest, GarbageNeverBreaksTheRestore) {
+  std::mt19937 random(7);
+  for (int n = 0; n < 50; ++n) {
+    std::string bytes(random() % 3000, '\0');
+    for (char& c : bytes) c = static_cast<char>(random());
+    if (n % 5 == 0) bytes.insert(0, kLoadedWindowLine.substr(0, random() % kLoadedWindowLine.size()));
+    FakeControls window = RestoreFrom(bytes);
+    // Every text field is set, each once and in order; boxes only to 0, 1 or 2 (the fake checks).
+    std::vector<std::string> texts;
+    for (const std::string& call : window.calls) {
+      if (window.texts.count(call)) texts.push_back(call);
+    }
+    std::vector<std::string> expected;
+    for (const SettingsField& f : SettingsFields()) {
+      if (f.kind == FieldKind::Text) expected.emplace_back(f.control);
+    }
+    EXPECT_EQ(texts, expected);
+  }
+}
+
+TEST_F(SettingsFileTest, FiftyMegabyteLinesAreReadOnlyAsFarAsTheyAreNeeded) {
+  const std::string body = kLoadedWindowLine.substr(0, kLoadedWindowLine.size() - 2);
+  const std::size_t size = 50u << 20;
+  const std::string path = Path("VomoSett.txt");
+  {
+    // 70 values, then 50 MB more of them on the same line.
+    std::string bytes = body;
+    bytes.reserve(size + body.size());
+    while (bytes.size() < size) bytes += ",\"more\",1";
+    WriteFile(path, bytes);
+    FakeControls window;
+    window.texts["Text1"] = "typed";
+    ASSERT_EQ(RestoreSettings(window, path), RestoreOutcome::Restored);
+    EXPECT_EQ(window.Saved(), FakeControls().Saved());
+  }
+  {
+    // The 70th value opens a quote that never closes: it runs to the end of the file.
+    std::string bytes = body.substr(0, body.size() - 2) + "\"";
+    bytes.resize(size, 'y');
+    WriteFile(path, bytes);
+    FakeControls window;
+    ASSERT_EQ(RestoreSettings(window, path), RestoreOutcome::Restored);
+    EXPECT_EQ(window.texts["Text6"], "500");
+    EXPECT_EQ(window.texts["ctype"], "Code 39");
+    EXPECT_EQ(window.texts["Text1"].size(), size - body.size() + 1);
+  }
+}
+
+TEST_F(SettingsFileTest, NothingIsTouchedWhenNoFileCanBeOpened) {
+  fs::create_directory(Path("dir"));
+  fs::create_symlink(Path("nowhere"), Path("dangling"));
+  ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0600), 0);  // would hang a reader that waits for a writer
+  WriteFile(Path("unreadable"), kLoadedWindowLine);
+  ::chmod(Path("unreadable").c_str(), 0);
+  std::vector<std::string> paths = {Path("missing"), Path("dir"), Path("dangling"), Path("pipe"),
+                                    Path("dir/missing")};
+  if (::access(Path("unreadable").c_str(), R_OK) != 0) paths.push_back(Path("unreadable"));  // root reads anyway
+  for (const std::string& path : paths) {
+    FakeControls window;
+    EXPECT_EQ(RestoreSettings(window, path), RestoreOutcome::NotOpened) << path;
+    EXPECT_TRUE(window.calls.empty()) << path;
+  }
+}
+
+// The default name is resolved against the working directory of the moment.
+TEST_F(SettingsFileTest, TheDefaultFileIsInTheWorkingDirectory) {
+  const fs::path before = fs::current_path();
+  fs::current_path(dir_);
+  FakeControls saved;
+  saved.texts["Text2"] = "here";
+  const bool ok = SaveSettings(saved).ok;
+  FakeControls window;
+  const RestoreOutcome outcome = RestoreSettings(window);
+  fs::current_path(before);
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(outcome, RestoreOutcome::Restored);
+  EXPECT_EQ(window.texts["Text2"], "here");
+  EXPECT_EQ(ReadFile(Path("VomoSett.txt")), FormatSettingsLine(saved));
+}
+
+// --- Saving faults ---
+
+TEST_F(SettingsFileTest, ASaveThatCannotBeWrittenSaysWhyAndKeepsTheOldFile) {
+  FakeControls window;
+  window.texts["Text1"] = "new";
+
+  // A directory that does not exist.
+  const std::string nowhere = Path("no/such/VomoSett.txt");
+  SaveResult result = SaveSettings(window, nowhere);
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(result.problem, nowhere + " could not be written: No such file or directory");
+
+  // A directory where the file should be: it stays, and no temporary file is left.
+  fs::create_directory(Path("VomoSett.txt"));
+  result = SaveSettings(window, Path("VomoSett.txt"));
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(result.problem, Path("VomoSett.txt") + " could not be written: Is a directory");
+  EXPECT_EQ(Listing(), std::set<std::string>{"VomoSett.txt"});
+  EXPECT_TRUE(fs::is_directory(Path("VomoSett.txt")));
+}
+
+// A write that fails part way (here at a file size limit; a full disk alike) leaves the old
+// file and no half-written one.
+TEST_F(SettingsFileTest, AWriteThatFailsPartWayKeepsTheOldFile) {
+  const std::string path = Path("VomoSett.txt");
+  WriteFile(path, "old\r\n");
+  FakeControls window;
+  window.texts["Text1"] = std::string(256 * 1024, 'n');
+
+  rlimit before{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+  rlimit small = before;
+  small.rlim_cur = 64 * 1024;
+  const auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);  // the write then fails with EFBIG instead of ending us
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const SaveResult result = SaveSettings(window, path);
+  ::setrlimit(RLIMIT_FSIZE, &before);
+  ::signal(SIGXFSZ, oldHandler);
+
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(result.problem, path + " could not be written: File too large");
+  EXPECT_EQ(ReadFile(path), "old\r\n");
+  EXPECT_EQ(Listing(), std::set<std::string>{"VomoSett.txt"});
+}
+
+TEST_F(SettingsFileTest, AReadOnlyDirectoryKeepsTheOldFile) {
+  const std::string path = Path("VomoSett.txt");
+  WriteFile(path, "old\r\n");
+  ::chmod(dir_.c_str(), 0555);
+  if (::access(dir_.c_str(), W_OK) == 0) GTEST_SKIP() << "this user writes into read-only directories (root)";
+  FakeControls window;
+  const SaveResult result = SaveSettings(window, path);
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(result.problem, path + " could not be written: Permission denied");
+  EXPECT_EQ(ReadFile(path), "old\r\n");
+}
+
+TEST_F(SettingsFileTest, TheFileKeepsItsPermissionsAndALinkStaysALink) {
+  FakeControls window;
+  const std::string path = Path("VomoSett.txt");
+  ASSERT_TRUE(SaveSettings(window, path).ok);
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  EXPECT_EQ(fs::status(path).permissions(), static_cast<fs::perms>(0666 & ~mask));  // as a plain create gives
+
+  ::chmod(path.c_str(), 0640);
+  ASSERT_TRUE(SaveSettings(window, path).ok);
+  EXPECT_EQ(fs::status(path).permissions(), static_cast<fs::perms>(0640));
+
+  fs::create_directory(Path("shared"));
+  fs::create_symlink(Path("shared/settings.txt"), Path("link"));
+  WriteFile(Path("shared/settings.txt"), "old\r\n");
+  ASSERT_TRUE(SaveSettings(window, Path("link")).ok);
+  EXPECT_TRUE(fs::is_symlink(Path("link")));
+  EXPECT_EQ(ReadFile(Path("shared/settings.txt")), kLoadedWindowLine);
+  EXPECT_EQ(Listing(), (std::set<std::string>{"VomoSett.txt", "link", "shared"}));
+}
+
+// A save killed at any moment leaves the old file or the new one, whole. A child process saves
+// a large line over and over; the parent kills it at random moments, a few hundred times.
+TEST_F(SettingsFileTest, AKilledSaveLeavesTheOldOrTheNewFileWhole) {
+  const std::string path = Path("VomoSett.txt");
+  FakeControls oldWindow;
+  oldWindow.texts["Text16"] = "old";
+  FakeControls newWindow;
+  newWindow.texts["Text16"] = "new";
+  newWindow.texts["Text1"] = std::string(512 * 1024, 'n');
+  const std::string oldBytes = FormatSettingsLine(oldWindow);
+  const std::string newBytes = FormatSettingsLine(newWindow);
+
+  // The kills should fall anywhere within one save, so their moments spread over about twice
+  // its length on this machine (a calibration, not a measure of speed).
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(SaveSettings(newWindow, path).ok);
+  const auto saveMicros = std::chrono::duration_cast<std::chrono::microseconds>(
+                              std::chrono::steady_clock::now() - start).count() / 3;
+  std::uniform_int_distribution<long> delay(0, 2 * saveMicros + 200);
+
+  std::mt19937 random(99);
+  int sawOld = 0, sawNew = 0;
+  for (int round = 0; round < 300; ++round) {
+    WriteFile(path, oldBytes);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (;;) {
+        if (!SaveSettings(newWindow, path).ok) ::_exit(1);
+      }
+    }
+    ::usleep(static_cast<useconds_t>(delay(random)));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child failed";
+    const std::string now = ReadFile(path);
+    if (now == oldBytes) {
+      ++sawOld;
+    } else {
+      ASSERT_EQ(now.size(), newBytes.size()) << "round " << round;
+      ASSERT_TRUE(now == newBytes) << "round " << round;
+      ++sawNew;
+    }
+    // A killed save leaves its temporary file; nothing else may appear.
+    for (const std::string& name : Listing()) {
+      if (name == "VomoSett.txt") continue;
+      ASSERT_EQ(name.rfind(".VomoSett.txt.", 0), 0u) << name;
+      fs::remove(Path(name));
+    }
+  }
+  std::cout << "kills that left the old file: " << sawOld << ", the new one: " << sawNew << ", save " << saveMicros << " us\n";
+}
+
+}  // namespace
+}  // namespace tagwright
