@@ -5,12 +5,14 @@ source "$(dirname "${BASH_SOURCE[0]}")/scripts/common.sh"
 ensure_packages "${BUILD_PACKAGES[@]}"
 build "$ROOT/build/release" Release -DTAGWRIGHT_TESTS=OFF -DTAGWRIGHT_BENCH=OFF
 
-cli="$ROOT/build/release/src/cli/tagwright-cli"
-if [ $# -gt 0 ]; then
-  exec "$cli" "$@"
+# The window, on the desktop; it keeps its settings in VomoSett.txt in the current directory.
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  exec "$ROOT/build/release/src/app/tagwright" "$@"
 fi
 
-# Until the window lands, show what the barcode encoder makes of a few texts.
+# Without a desktop, show what the barcode encoder makes of a few texts.
+echo "No display to open the window on (DISPLAY is not set)."
+cli="$ROOT/build/release/src/cli/tagwright-cli"
 demo() {
   printf '%-22s %-18s -> ' "$1" "$2"
   "$cli" encode --type "$1" "$2" || true

@@ -6,7 +6,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # What the program needs to build and run.
 BUILD_PACKAGES=(build-essential cmake pkg-config nlohmann-json3-dev qt6-base-dev qt6-svg-dev libgl-dev fontconfig fonts-dejavu-core)
 # What the tests and benchmarks need on top.
-TEST_PACKAGES=(googletest libgtest-dev libbenchmark-dev zint zbar-tools libzint-dev)
+TEST_PACKAGES=(googletest libgtest-dev libbenchmark-dev zint zbar-tools libzint-dev xvfb xauth x11-utils xdotool xclip)
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then

@@ -48,6 +48,14 @@ class BarcodePipeline {
   const std::string& Startc() const noexcept { return startc_; }
   const std::string& Alttext() const noexcept { return alttext_; }
 
+  // The window's loading empties the boxes that the first run filled, but alttext.
+  void ClearBoxesAfterLoading() {
+    startc_.clear();
+    stopc_.clear();
+    required_.clear();
+    cdigit_.clear();
+  }
+
   Hooks& GetHooks() noexcept { return hooks_; }
 
  private:

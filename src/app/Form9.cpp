@@ -1,0 +1,520 @@
+#include "app/Form9.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QSessionManager>
+#include <QTimer>
+#include <QToolButton>
+
+#include "app/Form9Layout.h"
+#include "barcodeqt/BarDrawing.h"
+#include "common/Cp1252.h"
+
+namespace tagwright {
+
+// A check box with the values 0, 1 and 2 (greyed). Clicks toggle between 0 and 1 only; 2
+// comes from a settings file.
+class CheckBox3 : public QCheckBox {
+ public:
+  using QCheckBox::QCheckBox;
+  int Value() const {
+    switch (checkState()) {
+      case Qt::Unchecked: return 0;
+      case Qt::Checked: return 1;
+      default: return 2;
+    }
+  }
+  void SetValue(int v) { setCheckState(v == 0 ? Qt::Unchecked : v == 1 ? Qt::Checked : Qt::PartiallyChecked); }
+
+ protected:
+  void nextCheckState() override { setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked); }
+};
+
+// The "Modified Barcode text" box. With "Barcode font?" ticked it shows the barcode as it
+// will print: in the barcode font where that font is installed, else as our own bars.
+class RequiredBox : public QLineEdit {
+ public:
+  RequiredBox(QWidget* parent, Form9* window) : QLineEdit(parent), window_(window) {}
+  void ShowBars(bool bars) {
+    bars_ = bars;
+    update();
+  }
+  bool ShowsBars() const { return bars_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    if (!bars_) {
+      QLineEdit::paintEvent(event);
+      return;
+    }
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().color(QPalette::Base));
+    BarLineStyle style;
+    style.pointSize = 16;
+    style.unitsPerInch = style.deviceDotsPerInch = logicalDpiX();
+    const std::string symbology = window_->GetText("ctype");
+    DrawBarcodeLine(painter, QPointF(2, 1), symbology, window_->Pipeline().Required(), style);
+  }
+
+ private:
+  Form9* window_;
+  bool bars_ = false;
+};
+
+namespace {
+
+constexpr std::string_view kTypingErrorTitle = "Barcode Typing Error";
+constexpr std::string_view kTypingErrorText = "Invalid barcode. Please retry or change Type.";
+
+struct HelpBox {
+  std::string_view icon, title, text;
+};
+constexpr HelpBox kHelpBoxes[] = {
+    {"Image4", "Ticket Writer Information",
+     "Tagwright prints Barcodes and/or other product labels you select below. Make your selection (some boxes "
+     "are populated with typical values - overwrite if required) then press Preview or Print. Any Red text "
+     "appears on your ticket (if selected under Print Options) - alter to suit. For Tillora Point-of-Sale users, "
+     "fields colored Yellow are auto-linked to your database query."},
+    {"Image3", "Select QB Color",
+     "Tagwright uses standard QB colors as follows: 0=Black, 1=Blue, 2=Green, 3=Cyan, 4=Red, 5=Magenta, "
+     "6=Yellow, 7=White, 8=Gray, 9=LightBlue, 10=LightGreen, 11=LightCyan, 12=LightRed, 13=LightMagenta, "
+     "14=LightYellow, 15=BrightWhite."},
+    {"Image1", "Barcodes",
+     "Note 1: To print Barcodes, you must have a suitable barcode font installed in Windows (a large range of "
+     "font styles are available for purchase or can be downloaded from the Web). Note 2: Click Copy to copy your "
+     "barcode to the clipboard (if you wish to use in other applications). Hint: Barcodes may be scanned into "
+     "this text box if desired."},
+};
+
+// The font-name boxes in the order activation fills them.
+constexpr std::string_view kFontNameBoxes[] = {"Combo24", "Combo9", "Combo7", "Combo16", "Combo22", "Combo15", "Combo1"};
+
+// Controls of the window that the settings file does not hold, with their new window's values.
+struct WindowOnly {
+  std::string_view control;
+  std::string_view text;
+  int check;
+};
+constexpr WindowOnly kWindowOnly[] = {{"Combo27", "No change", 0}, {"Check27", "", 0}, {"Check26", "", 0}};
+
+QString Q(std::string_view ascii) { return QString::fromUtf8(ascii.data(), static_cast<qsizetype>(ascii.size())); }
+
+int Pixels(int twips, int dpi) { return (twips * dpi + 720) / 1440; }
+
+QFont SansSerif(double points, bool bold) {
+  QFont f(QStringLiteral("MS Sans Serif"));
+  f.setPointSizeF(points);
+  f.setBold(bold);
+  return f;
+}
+
+}  // namespace
+
+Form9::Form9(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("Form9"));
+  setWindowTitle(Q(kForm9Caption));
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  QFont windowFont(QStringLiteral("Arial"));
+  windowFont.setPointSizeF(6.75);
+  setFont(windowFont);
+
+  BarcodePipeline::Hooks hooks;
+  hooks.typingError = [this] {
+    QMessageBox::warning(this, Q(kTypingErrorTitle), Q(kTypingErrorText), QMessageBox::Ok);
+  };
+  hooks.showWindow = [this] {
+    if (!loading_ && !isVisible()) show();  // while loading, whoever creates the window shows it
+  };
+  hooks.repaint = [this] { update(); };
+  hooks.resetPointer = [] {
+    while (QApplication::overrideCursor() != nullptr) QApplication::restoreOverrideCursor();
+  };
+  pipeline_ = BarcodePipeline(std::move(hooks));
+
+  BuildControls();
+  ConnectOperatorEdits();
+  // At log-out the session manager closes the program, which the window lets through.
+  connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { closeAllowed_ = true; });
+  Form_Load();
+}
+
+Form9::~Form9() = default;
+
+void Form9::BuildControls() {
+  const int dpi = logicalDpiX() > 0 ? logicalDpiX() : 96;
+  resize(Pixels(kForm9Width, dpi), Pixels(kForm9Height, dpi));
+
+  // Defaults: the settings file's table gives the saved fields' values, and the window adds its own.
+  std::map<std::string_view, std::pair<std::string_view, int>> defaults;
+  for (const SettingsField& f : SettingsFields()) defaults[f.control] = {f.defaultText, f.defaultCheck};
+  for (const WindowOnly& w : kWindowOnly) defaults[w.control] = {w.text, w.check};
+
+  for (const ControlSpec& spec : Form9Controls()) {
+    QWidget* container = spec.container.empty() ? this : controls_.at(std::string(spec.container));
+    const QString caption = Q(spec.caption);
+    QWidget* w = nullptr;
+    switch (spec.kind) {
+      case ControlKind::Frame: w = new QGroupBox(caption, container); break;
+      case ControlKind::Label: {
+        auto* label = new QLabel(caption, container);
+        label->setWordWrap(true);
+        if (spec.look & kRightAligned) label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        w = label;
+        break;
+      }
+      case ControlKind::TextBox: {
+        QLineEdit* edit = spec.name == "required" ? required_ = new RequiredBox(container, this)
+                                                  : new QLineEdit(container);
+        edit->setReadOnly(spec.look & kReadOnly);
+        w = edit;
+        break;
+      }
+      case ControlKind::Combo: {
+        auto* combo = new QComboBox(container);
+        combo->setEditable(true);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        if (!spec.offered.empty()) combo->addItems(Q(spec.offered).split(QLatin1Char('|')));
+        w = combo;
+        break;
+      }
+      case ControlKind::Check: {
+        auto* check = new CheckBox3(caption, container);
+        check->setTristate(true);
+        w = check;
+        break;
+      }
+      case ControlKind::List: {
+        auto* list = new QListWidget(container);
+        list->addItems(Q(spec.offered).split(QLatin1Char('|')));
+        w = list;
+        break;
+      }
+      case ControlKind::Button: w = new QPushButton(caption, container); break;
+      case ControlKind::InfoIcon: {
+        auto* icon = new QToolButton(container);
+        icon->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
+        icon->setAutoRaise(true);
+        icon->setToolTip(caption);
+        w = icon;
+        break;
+      }
+    }
+    w->setObjectName(Q(spec.name));
+    w->setAccessibleName(QString(caption).remove(QLatin1Char('&')));
+    w->setGeometry(Pixels(spec.left, dpi), Pixels(spec.top, dpi), Pixels(spec.width, dpi), Pixels(spec.height, dpi));
+    if (spec.look & kDisabled) w->setEnabled(false);
+    if (spec.look & kHidden) w->hide();
+
+    // Looks: the texts printed on a ticket in red, host-filled boxes yellow, the result box grey.
+    QPalette palette = w->palette();
+    if (spec.look & kRed) palette.setColor(QPalette::Text, Qt::red);
+    if (spec.look & kYellow) palette.setColor(QPalette::Base, QColor(255, 255, 0));
+    if (spec.look & kPaleYellow) palette.setColor(QPalette::Base, QColor(255, 255, 192));
+    if (spec.look & kGrey) palette.setColor(QPalette::Base, QColor(192, 192, 192));
+    w->setPalette(palette);
+    if (spec.look & kFrameFont) {
+      w->setFont(SansSerif(8.25, true));
+    } else if (spec.look & kBigBold) {
+      w->setFont(SansSerif(9.75, true));
+    } else if (spec.kind == ControlKind::TextBox || spec.kind == ControlKind::Combo) {
+      w->setFont(SansSerif(8.25, false));
+    } else {
+      w->setFont(font());  // the window's own font, not that of the frame around it
+    }
+    if (spec.name == "required") {
+      QFont arial(QStringLiteral("Arial"));
+      arial.setPointSizeF(8.25);
+      w->setFont(arial);
+    }
+    controls_.emplace(std::string(spec.name), w);
+
+    if (const auto d = defaults.find(spec.name); d != defaults.end()) {
+      if (auto* check = dynamic_cast<CheckBox3*>(w)) {
+        check->SetValue(d->second.second);
+      } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        edit->setText(Q(d->second.first));
+      } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        combo->setEditText(Q(d->second.first));
+      }
+    }
+  }
+  if (auto* list = qobject_cast<QListWidget*>(Control("List1"))) list->setCurrentRow(-1);
+}
+
+void Form9::ConnectOperatorEdits() {
+  for (const auto& [name, w] : controls_) {
+    const std::string control = name;
+    if (auto* check = dynamic_cast<CheckBox3*>(w)) {
+      connect(check, &QCheckBox::clicked, this, [this, control] { ControlChanged(control); });
+    } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+      connect(combo->lineEdit(), &QLineEdit::textEdited, this, [this, control] { ControlChanged(control); });
+      if (control == "ctype") {
+        // An entry chosen from the list: the barcode again, then a repaint.
+        connect(combo, &QComboBox::activated, this, [this] { RefreshBarcode(true); });
+      }
+    } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+      connect(edit, &QLineEdit::textEdited, this, [this, control] { ControlChanged(control); });
+    } else if (auto* list = qobject_cast<QListWidget*>(w)) {
+      connect(list, &QListWidget::currentRowChanged, this, [this, control] { ControlChanged(control); });
+    } else if (auto* button = qobject_cast<QPushButton*>(w)) {
+      if (control == "Command2") connect(button, &QPushButton::clicked, this, &Form9::Command2_Click);
+      if (control == "Command3") connect(button, &QPushButton::clicked, this, &Form9::Command3_Click);
+      if (control == "Command8") connect(button, &QPushButton::clicked, this, &Form9::Command8_Click);
+      if (control == "Recalculate") connect(button, &QPushButton::clicked, this, [this] { RefreshBarcode(true); });
+    } else if (auto* icon = qobject_cast<QToolButton*>(w)) {
+      connect(icon, &QToolButton::clicked, this, [this, control] { ShowHelp(control); });
+    }
+  }
+}
+
+void Form9::Form_Load() {
+  loading_ = true;
+  auto* ctype = qobject_cast<QComboBox*>(Control("ctype"));
+  for (const Symbology& s : Symbologies()) ctype->addItem(Q(s.name));
+  // Selecting the first entry is a click on the list: the barcode pipeline runs.
+  ctype->setCurrentIndex(0);
+  RefreshBarcode(true);
+  pipeline_.ClearBoxesAfterLoading();
+  ShowResultBoxes();
+  SetText("Text1", "");
+  loading_ = false;
+}
+
+void Form9::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!activatedOnce_) QTimer::singleShot(0, this, &Form9::Form_Activate);
+}
+
+void Form9::Form_Activate() {
+  while (QApplication::overrideCursor() != nullptr) QApplication::restoreOverrideCursor();
+  SetCheck("Check27", 0);
+  BarcodeFontRule();
+  RollRule();
+  // The file is read at the first activation only: reading it again when the preview window
+  // closes would throw away everything typed since the last save.
+  if (!activatedOnce_) {
+    activatedOnce_ = true;
+    RestoreSettings(*this, settingsPath_);
+  }
+  FillFontLists();
+}
+
+void Form9::FillFontLists() {
+  // The lists are filled once; filling them at every activation would repeat every font.
+  if (fontListsFilled_) return;
+  fontListsFilled_ = true;
+  const QStringList families = QFontDatabase::families();
+  for (std::string_view name : kFontNameBoxes) {
+    auto* combo = qobject_cast<QComboBox*>(Control(name));
+    const QSignalBlocker quiet(combo);
+    const QString text = combo->currentText();
+    combo->addItems(families);
+    combo->setEditText(text);
+  }
+}
+
+QWidget* Form9::Control(std::string_view name) const {
+  const auto it = controls_.find(name);
+  return it == controls_.end() ? nullptr : it->second;
+}
+
+bool Form9::RequiredShowsBars() const noexcept { return required_ != nullptr && required_->ShowsBars(); }
+
+QString Form9::Encode(const std::string& bytes) const { return QString::fromUtf8(Cp1252ToUtf8(bytes)); }
+
+std::string Form9::Decode(std::string_view control, const QString& text) {
+  std::string bytes;
+  QString lost;
+  const QByteArray utf8 = text.toUtf8();
+  if (auto converted = Utf8ToCp1252(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())))) {
+    return *converted;
+  }
+  // Character by character, so that the operator learns which ones the file cannot keep.
+  for (const QChar* c = text.constData(); !c->isNull(); ++c) {
+    const QString one(*c);
+    const QByteArray oneUtf8 = one.toUtf8();
+    if (auto b = Utf8ToCp1252(std::string_view(oneUtf8.constData(), static_cast<std::size_t>(oneUtf8.size())))) {
+      bytes += *b;
+    } else {
+      bytes += '?';
+      lost += *c;
+    }
+  }
+  lost_.emplace_back(std::string(control), lost);
+  return bytes;
+}
+
+std::string Form9::GetText(std::string_view control) {
+  QWidget* w = Control(control);
+  if (auto* combo = qobject_cast<QComboBox*>(w)) return Decode(control, combo->currentText());
+  if (auto* edit = qobject_cast<QLineEdit*>(w)) return Decode(control, edit->text());
+  if (auto* list = qobject_cast<QListWidget*>(w)) {
+    const QListWidgetItem* item = list->currentRow() >= 0 ? list->item(list->currentRow()) : nullptr;
+    return item != nullptr ? Decode(control, item->text()) : std::string();
+  }
+  return {};
+}
+
+int Form9::GetCheck(std::string_view control) {
+  auto* check = dynamic_cast<CheckBox3*>(Control(control));
+  return check != nullptr ? check->Value() : 0;
+}
+
+void Form9::SetText(std::string_view control, std::string_view value) {
+  QWidget* w = Control(control);
+  const QString text = Encode(std::string(value));
+  bool changed = false;
+  if (auto* combo = qobject_cast<QComboBox*>(w)) {
+    const QSignalBlocker quiet(combo);
+    changed = combo->currentText() != text;
+    combo->setEditText(text);
+  } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+    const QSignalBlocker quiet(edit);
+    changed = edit->text() != text;
+    edit->setText(text);
+  } else if (auto* list = qobject_cast<QListWidget*>(w)) {
+    // A text that is none of the entries keeps the current selection.
+    const auto found = list->findItems(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (found.isEmpty()) return;
+    const int row = list->row(found.front());
+    const QSignalBlocker quiet(list);
+    changed = list->currentRow() != row;
+    list->setCurrentRow(row);
+  }
+  if (changed) ControlChanged(control);
+}
+
+void Form9::SetCheck(std::string_view control, int value) {
+  auto* check = dynamic_cast<CheckBox3*>(Control(control));
+  if (check == nullptr || value < 0 || value > 2 || check->Value() == value) return;
+  {
+    const QSignalBlocker quiet(check);
+    check->SetValue(value);
+  }
+  ControlChanged(control);
+}
+
+void Form9::ControlChanged(std::string_view name) {
+  if (name == "Text1" || name == "CheckDigit" || name == "ctype") {
+    RefreshBarcode(false);
+  } else if (name == "Check8" || name == "Check9") {
+    SpecialPriceRule();
+  } else if (name == "List1") {
+    RollRule();
+  } else if (name == "Check27") {
+    BarcodeFontRule();
+  }
+}
+
+void Form9::RefreshBarcode(bool repaint) {
+  // The encoder reads the barcode controls at the moment it runs.
+  pipeline_.SetText1(GetText("Text1"));
+  pipeline_.SetCtype(GetText("ctype"));
+  pipeline_.SetCheckDigit(GetCheck("CheckDigit"));
+  pipeline_.RefreshBarcode();
+  ShowResultBoxes();
+  if (repaint) update();
+}
+
+void Form9::ShowResultBoxes() {
+  const std::pair<std::string_view, const std::string*> boxes[] = {
+      {"required", &pipeline_.Required()}, {"cdigit", &pipeline_.Cdigit()}, {"stopc", &pipeline_.Stopc()},
+      {"startc", &pipeline_.Startc()},     {"alttext", &pipeline_.Alttext()}};
+  for (const auto& [name, text] : boxes) {
+    auto* edit = qobject_cast<QLineEdit*>(Control(name));
+    const QSignalBlocker quiet(edit);
+    edit->setText(Encode(*text));
+  }
+  if (required_ != nullptr) required_->update();
+}
+
+void Form9::RollRule() {
+  const bool roll = GetText("List1") == "Roll";
+  if (roll) SetText("Combo6", "1");
+  Control("Combo6")->setEnabled(!roll);
+}
+
+void Form9::SpecialPriceRule() {
+  SetCheck("Check16", GetCheck("Check8") == 1 || GetCheck("Check9") == 1 ? 1 : 0);
+}
+
+void Form9::BarcodeFontRule() {
+  if (GetCheck("Check27") == 1) {
+    const QString family = Encode(GetText("Combo1"));
+    if (IsFontInstalled(family)) {
+      QFont font(family);
+      font.setPointSizeF(16);
+      required_->setFont(font);
+      required_->ShowBars(false);
+    } else {
+      required_->ShowBars(true);  // no such font here: our own bars, at the same size
+    }
+  } else {
+    QFont arial(QStringLiteral("Arial"));
+    arial.setPointSizeF(10);
+    required_->setFont(arial);
+    required_->ShowBars(false);
+  }
+}
+
+void Form9::ShowHelp(std::string_view icon) {
+  for (const HelpBox& box : kHelpBoxes)
+    if (box.icon == icon) QMessageBox::information(this, Q(box.title), Q(box.text), QMessageBox::Ok);
+}
+
+void Form9::Command2_Click() {
+  // Until the farewell window takes over, Close ends the program here.
+  closeAllowed_ = true;
+  close();
+}
+
+void Form9::Command3_Click() {
+  lost_.clear();
+  const SaveResult result = SaveSettings(*this, settingsPath_);
+  if (!result.ok) {
+    QMessageBox::warning(this, QStringLiteral("Save Settings"), Encode(result.problem), QMessageBox::Ok);
+    return;
+  }
+  if (!lost_.empty()) {
+    QString message = QStringLiteral("Settings saved, but these characters cannot be kept in %1 and were saved as \"?\":")
+                          .arg(Encode(settingsPath_));
+    for (const auto& [control, chars] : lost_) {
+      const SettingsField* field = FindSettingsField(control);
+      message += QStringLiteral("\n%1: %2").arg(Q(field != nullptr ? field->field : control), chars);
+    }
+    QMessageBox::warning(this, QStringLiteral("Save Settings"), message, QMessageBox::Ok);
+  }
+}
+
+void Form9::Command8_Click() {
+  RefreshBarcode(false);
+  QClipboard* clipboard = QApplication::clipboard();
+  clipboard->clear();
+  clipboard->setText(Encode(pipeline_.Result().BarcodeOut));
+}
+
+void Form9::closeEvent(QCloseEvent* event) {
+  // The title-bar close box, the system menu and Alt+F4 are refused: the operator leaves
+  // through "&Close". The program's own close and the session's end are let through.
+  if (closeAllowed_ || qApp->isSavingSession()) {
+    event->accept();
+    return;
+  }
+  QApplication::beep();
+  event->ignore();
+}
+
+}  // namespace tagwright

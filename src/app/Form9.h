@@ -1,0 +1,88 @@
+#pragma once
+// Form9, the main window: every ticket setting, the barcode, and the buttons that save,
+// preview, print, copy and close. Its controls are built from the table in Form9Layout.
+#include <QPointer>
+#include <QWidget>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "barcode/BarcodePipeline.h"
+#include "settings/SettingsFile.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QListWidget;
+
+namespace tagwright {
+
+class RequiredBox;
+
+class Form9 : public QWidget, public SettingsControls {
+  Q_OBJECT
+
+ public:
+  // Creating the window runs its loading (Form_Load).
+  explicit Form9(QWidget* parent = nullptr);
+  ~Form9() override;
+
+  // Runs when the program's own windows hand over to this one: its first showing, and the
+  // preview window closing. The desktop's focus moving between programs is no activation.
+  void Form_Activate();
+
+  // The controls by name, as the settings file and the tests address them. Texts are
+  // Windows-1252; setting a value raises the control's rule when the value changes.
+  std::string GetText(std::string_view control) override;
+  int GetCheck(std::string_view control) override;
+  void SetText(std::string_view control, std::string_view value) override;
+  void SetCheck(std::string_view control, int value) override;
+
+  QWidget* Control(std::string_view name) const;
+  const BarcodePipeline& Pipeline() const noexcept { return pipeline_; }
+  bool RequiredShowsBars() const noexcept;
+
+  // Where Save Settings writes and activation reads: VomoSett.txt in the working directory.
+  void SetSettingsPath(std::string path) { settingsPath_ = std::move(path); }
+
+  // Characters of the last save that Windows-1252 cannot hold, by field.
+  const std::vector<std::pair<std::string, QString>>& LostCharacters() const noexcept { return lost_; }
+
+  // The handlers of the buttons and rules, as the operator's clicks run them.
+  void Command2_Click();  // "&Close"
+  void Command3_Click();  // "&Save Settings"
+  void Command8_Click();  // "Cop&y"
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void BuildControls();
+  void Form_Load();
+  void ConnectOperatorEdits();
+  // The rule of a control whose value changed, by the operator or by an assignment.
+  void ControlChanged(std::string_view name);
+  void RefreshBarcode(bool repaint);
+  void ShowResultBoxes();
+  void RollRule();
+  void SpecialPriceRule();
+  void BarcodeFontRule();
+  void FillFontLists();
+  void ShowHelp(std::string_view icon);
+  QString Encode(const std::string& bytes) const;
+  std::string Decode(std::string_view control, const QString& text);
+
+  std::map<std::string, QWidget*, std::less<>> controls_;
+  RequiredBox* required_ = nullptr;
+  BarcodePipeline pipeline_;
+  std::string settingsPath_ = "VomoSett.txt";
+  std::vector<std::pair<std::string, QString>> lost_;
+  bool loading_ = true;
+  bool activatedOnce_ = false;
+  bool fontListsFilled_ = false;
+  bool closeAllowed_ = false;
+};
+
+}  // namespace tagwright

@@ -1,0 +1,44 @@
+#pragma once
+// The main window's controls as data: name, kind, container, place and size in twips, caption
+// and look. The window is built by walking this table, and tests find every control by name.
+#include <span>
+#include <string_view>
+
+namespace tagwright {
+
+enum class ControlKind { Frame, Label, TextBox, Combo, Check, List, Button, InfoIcon };
+
+// How a control looks, beyond its kind.
+enum Look : unsigned {
+  kPlain = 0,
+  kRed = 1u << 0,          // text printed on a ticket
+  kYellow = 1u << 1,       // filled by a host application with item data
+  kPaleYellow = 1u << 2,
+  kGrey = 1u << 3,
+  kBold = 1u << 4,         // a bold face where the control's font is otherwise plain
+  kBigBold = 1u << 5,      // the barcode text box
+  kRightAligned = 1u << 6,
+  kDisabled = 1u << 7,     // disabled from the start; no rule enables it
+  kHidden = 1u << 8,
+  kReadOnly = 1u << 9,
+  kFrameFont = 1u << 10,   // frame captions and the main buttons
+};
+
+struct ControlSpec {
+  std::string_view name;       // objectName; the control's name in the program
+  ControlKind kind;
+  std::string_view container;  // "" for the window itself, else a frame's name
+  int left, top, width, height;
+  std::string_view caption;    // captions, button texts, accessible names
+  unsigned look = kPlain;
+  std::string_view offered = "";  // a combo box's or list's entries, separated by '|'
+};
+
+std::span<const ControlSpec> Form9Controls() noexcept;
+
+// The window's design size and caption.
+inline constexpr int kForm9Width = 9510;
+inline constexpr int kForm9Height = 6825;
+inline constexpr std::string_view kForm9Caption = "Tagwright Ticket Writer & Barcode Printer";
+
+}  // namespace tagwright

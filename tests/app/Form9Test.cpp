@@ -1,0 +1,337 @@
+// The main window under the offscreen platform: its controls and defaults, its rules, the
+// barcode events, the message boxes, closing, activation and the settings file.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/Form9.h"
+#include "app/Form9Layout.h"
+#include "settings/SettingsFile.h"
+
+namespace tagwright {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void WriteFile(const fs::path& p, std::string_view bytes) {
+  std::ofstream out(p, std::ios::binary);
+  out << bytes;
+}
+
+// What a modal message box said; the box is closed with OK as soon as it shows.
+struct ShownBox {
+  QString title, text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+};
+
+class BoxWatcher {
+ public:
+  BoxWatcher() {
+    timer_.setInterval(5);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        shown.push_back({box->windowTitle(), box->text(), box->icon()});
+        box->accept();
+      }
+    });
+    timer_.start();
+  }
+  std::vector<ShownBox> shown;
+
+ private:
+  QTimer timer_;
+};
+
+class Form9Test : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("tagwright-form9-" + std::to_string(getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    window = std::make_unique<Form9>();
+    window->SetSettingsPath((dir / "VomoSett.txt").string());
+  }
+  void TearDown() override {
+    window.reset();
+    fs::remove_all(dir);
+  }
+  template <class W>
+  W* C(const char* name) {
+    return qobject_cast<W*>(window->Control(name));
+  }
+  std::string Text(const char* name) { return window->GetText(name); }
+
+  fs::path dir;
+  std::unique_ptr<Form9> window;
+};
+
+TEST_F(Form9Test, EveryControlOfTheTableIsThereByNameWithItsCaption) {
+  for (const ControlSpec& spec : Form9Controls()) {
+    QWidget* w = window->Control(spec.name);
+    ASSERT_NE(w, nullptr) << spec.name;
+    EXPECT_EQ(w->objectName().toStdString(), spec.name);
+    EXPECT_EQ(w->accessibleName(), QString::fromUtf8(spec.caption.data(), static_cast<int>(spec.caption.size())).remove('&'));
+  }
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("Tagwright Ticket Writer & Barcode Printer"));
+  // Places are twips converted at the screen's resolution, relative to their frame.
+  const int dpi = window->logicalDpiX();
+  EXPECT_EQ(C<QLineEdit>("Text1")->geometry(), QRect((1320 * dpi + 720) / 1440, (5160 * dpi + 720) / 1440,
+                                                     (3495 * dpi + 720) / 1440, (375 * dpi + 720) / 1440));
+}
+
+TEST_F(Form9Test, NewWindowHoldsTheDefaults) {
+  for (const SettingsField& f : SettingsFields()) {
+    if (f.kind == FieldKind::Check) {
+      EXPECT_EQ(window->GetCheck(f.control), f.defaultCheck) << f.field;
+    } else if (f.field == "T1") {
+      EXPECT_EQ(Text("ctype"), "Code 39");  // the loading selected the first symbology
+    } else {
+      EXPECT_EQ(window->GetText(f.control), f.defaultText) << f.field;
+    }
+  }
+  EXPECT_EQ(Text("Combo27"), "No change");
+  EXPECT_EQ(window->GetCheck("Check27"), 0);
+  EXPECT_EQ(C<QListWidget>("List1")->currentRow(), -1);
+  EXPECT_EQ(C<QComboBox>("ctype")->count(), 28);
+  EXPECT_EQ(C<QComboBox>("Combo5")->count(), 21);
+  // The loading emptied the boxes that its first run had filled, and the barcode text.
+  EXPECT_EQ(Text("required"), "");
+  EXPECT_EQ(Text("cdigit"), "");
+  EXPECT_EQ(Text("Text1"), "");
+  for (const char* name : {"Combo27", "Check26", "Check21", "Command5", "Command6"})
+    EXPECT_FALSE(window->Control(name)->isEnabled()) << name;
+  EXPECT_TRUE(window->Control("Combo6")->isEnabled());
+  for (const char* name : {"startc", "stopc", "cdigit", "alttext", "Recalculate"})
+    EXPECT_TRUE(window->Control(name)->isHidden()) << name;
+}
+
+TEST_F(Form9Test, RollRule) {
+  window->SetText("Combo6", "4");
+  window->SetText("List1", "Roll");
+  EXPECT_EQ(Text("Combo6"), "1");
+  EXPECT_FALSE(window->Control("Combo6")->isEnabled());
+  C<QListWidget>("List1")->setCurrentRow(0);  // the operator picks "Portrait"
+  EXPECT_EQ(Text("List1"), "Portrait");
+  EXPECT_TRUE(window->Control("Combo6")->isEnabled());
+  EXPECT_EQ(Text("Combo6"), "1");
+  window->SetText("List1", "Sideways");  // no such entry: the selection stays
+  EXPECT_EQ(Text("List1"), "Portrait");
+}
+
+TEST_F(Form9Test, SpecialPriceRule) {
+  QTest::mouseClick(C<QCheckBox>("Check9"), Qt::LeftButton);
+  EXPECT_EQ(window->GetCheck("Check9"), 1);
+  EXPECT_EQ(window->GetCheck("Check16"), 1);
+  QTest::mouseClick(C<QCheckBox>("Check16"), Qt::LeftButton);  // cleared by hand
+  QTest::mouseClick(C<QCheckBox>("Check16"), Qt::LeftButton);  // and ticked again by hand
+  QTest::mouseClick(C<QCheckBox>("Check9"), Qt::LeftButton);
+  EXPECT_EQ(window->GetCheck("Check16"), 0);  // both special prices clear: cleared
+  // A greyed special price is not "on".
+  window->SetCheck("Check8", 2);
+  EXPECT_EQ(window->GetCheck("Check16"), 0);
+}
+
+TEST_F(Form9Test, ClicksToggleBetweenClearAndTickedEvenFromGrey) {
+  window->SetCheck("Check25", 2);
+  EXPECT_EQ(C<QCheckBox>("Check25")->checkState(), Qt::PartiallyChecked);
+  QTest::mouseClick(C<QCheckBox>("Check25"), Qt::LeftButton);
+  EXPECT_EQ(window->GetCheck("Check25"), 1);
+  QTest::mouseClick(C<QCheckBox>("Check25"), Qt::LeftButton);
+  EXPECT_EQ(window->GetCheck("Check25"), 0);
+}
+
+TEST_F(Form9Test, BarcodeFontRule) {
+  window->SetText("Text1", "CODE39");
+  window->SetCheck("Check27", 1);
+  EXPECT_TRUE(window->RequiredShowsBars());  // "b28n" is not installed here
+  window->SetCheck("Check27", 0);
+  EXPECT_FALSE(window->RequiredShowsBars());
+  EXPECT_EQ(C<QLineEdit>("required")->font().family(), QStringLiteral("Arial"));
+  EXPECT_EQ(C<QLineEdit>("required")->font().pointSizeF(), 10);
+  window->SetText("Combo1", "DejaVu Sans");
+  window->SetCheck("Check27", 1);
+  EXPECT_FALSE(window->RequiredShowsBars());
+  EXPECT_EQ(C<QLineEdit>("required")->font().family(), QStringLiteral("DejaVu Sans"));
+  EXPECT_EQ(C<QLineEdit>("required")->font().pointSizeF(), 16);
+  EXPECT_EQ(Text("required"), "(CODE39W)");  // the rule changes the look, never the text
+}
+
+TEST_F(Form9Test, TypingEncodesAndCopyPutsTheTextOnTheClipboard) {
+  C<QLineEdit>("Text1")->setFocus();
+  QTest::keyClicks(C<QLineEdit>("Text1"), "A B");
+  EXPECT_EQ(Text("required"), "(A\x9F"
+                              "BG)");
+  EXPECT_EQ(Text("cdigit"), "G CHR$(71)");
+  QTest::mouseClick(C<QPushButton>("Command8"), Qt::LeftButton);
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("(A\u0178BG)"));
+
+  QTest::mouseClick(C<QCheckBox>("CheckDigit"), Qt::LeftButton);  // option off
+  EXPECT_EQ(Text("required"), "(A\x9F"
+                              "B)");
+  // A symbology name typed in lower case is no symbology: nothing runs.
+  C<QComboBox>("ctype")->lineEdit()->selectAll();
+  QTest::keyClicks(C<QComboBox>("ctype")->lineEdit(), "code 39");
+  window->SetText("Text1", "XYZ");
+  EXPECT_EQ(Text("required"), "(A\x9F"
+                              "B)");
+  // Choosing an entry from the list runs it again.
+  C<QComboBox>("ctype")->setCurrentIndex(2);
+  emit C<QComboBox>("ctype")->activated(2);
+  EXPECT_EQ(Text("ctype"), "Code 93");
+  EXPECT_EQ(Text("required"), "\xA7XYZ\xAC");
+}
+
+TEST_F(Form9Test, TypingErrorBoxAndHelpBoxes) {
+  BoxWatcher boxes;
+  window->SetText("Text1", std::string(782, '%'));  // the Code 39 check overflows
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Barcode Typing Error"));
+  EXPECT_EQ(boxes.shown[0].text, QStringLiteral("Invalid barcode. Please retry or change Type."));
+  EXPECT_EQ(boxes.shown[0].icon, QMessageBox::Warning);
+
+  for (const char* icon : {"Image4", "Image3", "Image1"}) QTest::mouseClick(C<QToolButton>(icon), Qt::LeftButton);
+  ASSERT_EQ(boxes.shown.size(), 4u);
+  EXPECT_EQ(boxes.shown[1].title, QStringLiteral("Ticket Writer Information"));
+  EXPECT_TRUE(boxes.shown[1].text.startsWith(QStringLiteral("Tagwright prints Barcodes and/or other product labels")));
+  EXPECT_EQ(boxes.shown[2].title, QStringLiteral("Select QB Color"));
+  EXPECT_TRUE(boxes.shown[2].text.endsWith(QStringLiteral("14=LightYellow, 15=BrightWhite.")));
+  EXPECT_EQ(boxes.shown[3].title, QStringLiteral("Barcodes"));
+  for (std::size_t i = 1; i < 4; ++i) EXPECT_EQ(boxes.shown[i].icon, QMessageBox::Information);
+}
+
+TEST_F(Form9Test, TitleBarCloseIsRefusedAndCloseButtonCloses) {
+  window->show();
+  EXPECT_FALSE(window->close());  // as the window system's close box asks
+  EXPECT_TRUE(window->isVisible());
+  QTest::mouseClick(C<QPushButton>("Command2"), Qt::LeftButton);
+  EXPECT_FALSE(window->isVisible());
+}
+
+// A file as the original program writes it: every text quoted, check values bare, CR LF.
+std::string FileWith(const std::map<int, std::string>& changes) {
+  std::vector<std::string> values;
+  for (const SettingsField& f : SettingsFields()) {
+    if (f.kind == FieldKind::Check) {
+      values.push_back(std::to_string(f.defaultCheck));
+    } else {
+      values.push_back("\"" + std::string(f.field == "T1" ? "Code 39" : f.defaultText) + "\"");
+    }
+  }
+  for (const auto& [number, value] : changes) values[static_cast<std::size_t>(number - 1)] = value;
+  std::string line;
+  for (const std::string& v : values) line += (line.empty() ? "" : ",") + v;
+  return line + "\r\n";
+}
+
+TEST_F(Form9Test, FirstActivationRestoresTheFileAndItsRulesAct) {
+  // Roll after the pages, a saved strike-through after the special prices, the symbology,
+  // option and barcode text last; a greyed check box.
+  WriteFile(dir / "VomoSett.txt",
+            FileWith({{7, "\"5\""}, {8, "\"Roll\""}, {16, "1"}, {19, "0"}, {9, "2"}, {20, "\"Corner Shop, Ltd\""},
+                      {68, "\"EAN-13\""}, {69, "1"}, {70, "\"590123412345\""}}));
+  window->Form_Activate();
+  EXPECT_EQ(Text("List1"), "Roll");
+  EXPECT_EQ(Text("Combo6"), "1");
+  EXPECT_FALSE(window->Control("Combo6")->isEnabled());
+  EXPECT_EQ(window->GetCheck("Check9"), 1);
+  EXPECT_EQ(window->GetCheck("Check16"), 0);  // the saved value wins over the rule
+  EXPECT_EQ(C<QCheckBox>("Check25")->checkState(), Qt::PartiallyChecked);
+  EXPECT_EQ(Text("Text16"), "Corner Shop, Ltd");
+  EXPECT_EQ(Text("required"), "&[JabCDe/123457]\x9F>");
+  // The font lists hold every installed family once, and the boxes keep their texts.
+  const int fonts = C<QComboBox>("Combo9")->count();
+  EXPECT_GT(fonts, 0);
+  EXPECT_EQ(Text("Combo9"), "Arial");
+}
+
+TEST_F(Form9Test, LaterActivationsKeepUnsavedEditsAndClearBarcodeFont) {
+  WriteFile(dir / "VomoSett.txt", FileWith({{20, "\"Saved Co\""}}));
+  window->Form_Activate();
+  const int fonts = C<QComboBox>("Combo24")->count();
+  window->SetText("Text16", "Typed since");
+  window->SetCheck("Check27", 1);
+  window->Form_Activate();  // as when the preview window closes
+  EXPECT_EQ(Text("Text16"), "Typed since");
+  EXPECT_EQ(window->GetCheck("Check27"), 0);
+  EXPECT_FALSE(window->RequiredShowsBars());
+  EXPECT_EQ(C<QComboBox>("Combo24")->count(), fonts);
+}
+
+TEST_F(Form9Test, ShortAndEmptyFiles) {
+  WriteFile(dir / "VomoSett.txt", "\r\n");
+  window->Form_Activate();
+  EXPECT_EQ(Text("Text6"), "");
+  EXPECT_EQ(window->GetCheck("Check25"), 0);
+  EXPECT_EQ(Text("ctype"), "");
+
+  auto other = std::make_unique<Form9>();
+  std::string line = FileWith({{70, "\"ABC\""}});
+  line = line.substr(0, line.rfind(',')) + "\r\n";  // 69 values
+  WriteFile(dir / "VomoSett.txt", line);
+  other->SetSettingsPath((dir / "VomoSett.txt").string());
+  other->Form_Activate();
+  EXPECT_EQ(other->GetText("Text1"), "");
+  EXPECT_EQ(other->GetText("ctype"), "Code 39");
+}
+
+TEST_F(Form9Test, SaveWritesTheUntouchedWindowAndTwiceTheSameBytes) {
+  QTest::mouseClick(C<QPushButton>("Command3"), Qt::LeftButton);
+  const std::string first = ReadFile(dir / "VomoSett.txt");
+  EXPECT_EQ(first, FileWith({}));
+  QTest::mouseClick(C<QPushButton>("Command3"), Qt::LeftButton);
+  EXPECT_EQ(ReadFile(dir / "VomoSett.txt"), first);
+
+  // What was saved comes back in a new window.
+  window->SetText("Text2", "Tea, 12\" tin");
+  window->SetText("Text1", "CODE39");
+  QTest::mouseClick(C<QPushButton>("Command3"), Qt::LeftButton);
+  Form9 next;
+  next.SetSettingsPath((dir / "VomoSett.txt").string());
+  next.Form_Activate();
+  EXPECT_EQ(next.GetText("Text2"), "Tea, 12\x94 tin");  // the quote kept as a typographic one
+  EXPECT_EQ(next.GetText("Text4"), "");                  // and nothing after it shifted
+  EXPECT_EQ(next.GetText("required"), "(CODE39W)");
+}
+
+TEST_F(Form9Test, FailedSaveTellsTheOperatorAndKeepsEverything) {
+  BoxWatcher boxes;
+  window->SetSettingsPath((dir / "missing" / "VomoSett.txt").string());
+  window->SetText("Text16", "Kept");
+  QTest::mouseClick(C<QPushButton>("Command3"), Qt::LeftButton);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral("VomoSett.txt"))) << boxes.shown[0].text.toStdString();
+  EXPECT_EQ(Text("Text16"), "Kept");
+}
+
+TEST_F(Form9Test, CharactersTheFileCannotHoldAreReported) {
+  BoxWatcher boxes;
+  C<QLineEdit>("Text2")->setText(QStringLiteral("Tea \u4E2D"));
+  QTest::mouseClick(C<QPushButton>("Command3"), Qt::LeftButton);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral("Text2: \u4E2D"))) << boxes.shown[0].text.toStdString();
+  EXPECT_NE(ReadFile(dir / "VomoSett.txt").find("\"Tea ?\""), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tagwright
