@@ -1,0 +1,57 @@
+#pragma once
+// Stretching a window and its controls from the screen every window was laid out for
+// (9600 x 7200 twips: 640 x 480 pixels at 15 twips per pixel) to the screen it comes up on.
+// The arithmetic needs no Qt; only ScaleFormToScreen touches widgets.
+
+class QWidget;
+
+namespace tagwright {
+
+inline constexpr double kDesignScreenWidthTwips = 9600;
+inline constexpr double kDesignScreenHeightTwips = 7200;
+
+// Horizontal and vertical factors, single precision as the program has always kept them.
+// identity: both are exactly 1, and scaling changes nothing at all.
+struct ScaleFactors {
+  float x;
+  float y;
+  bool identity;
+};
+inline constexpr ScaleFactors kNoScaling{1, 1, true};
+
+// The factors for a screen of the given size in twips. A screen that reports no usable size
+// gives the identity: the windows stay as designed rather than collapse.
+ScaleFactors ScaleFactorsFor(double screenWidthTwips, double screenHeightTwips);
+
+// 1440 twips to the inch; 0 when the screen reports no resolution.
+double TwipsPerPixel(double logicalDotsPerInch);
+
+// A place or size designed in twips, in whole pixels at a resolution (halves away from zero).
+constexpr int TwipsToPixels(int twips, int dotsPerInch) { return (twips * dotsPerInch + 720) / 1440; }
+
+// A place and size, in twips or in pixels alike, relative to the container.
+struct ControlRect {
+  double left = 0;
+  double top = 0;
+  double width = 0;
+  double height = 0;
+  friend bool operator==(const ControlRect&, const ControlRect&) = default;
+};
+
+// Widths and horizontal positions follow x, heights and vertical positions y.
+ControlRect ScaledRect(const ControlRect& r, const ScaleFactors& f);
+// A drop-down combo box keeps its height: it comes from its font, not from the screen.
+ControlRect ScaledComboRect(const ControlRect& r, const ScaleFactors& f);
+// Fonts follow the horizontal factor alone.
+double ScaledFontSize(double points, const ScaleFactors& f);
+
+// Scales the window and every control on it by the factors of the window's screen: the window
+// itself is moved and sized unless it is maximized, minimized or full screen; combo boxes keep
+// their height; text boxes and labels also get font size * x. A window of fixed size stays fixed,
+// at its new size; a window that no one has placed is sized but left to the window manager to
+// place. Nothing is reported, and a step that cannot be done is skipped.
+void ScaleFormToScreen(QWidget* window);
+// The same with factors given, for a screen other than the window's own.
+void ScaleFormToScreen(QWidget* window, const ScaleFactors& factors);
+
+}  // namespace tagwright
