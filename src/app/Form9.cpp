@@ -19,6 +19,7 @@
 #include <QToolButton>
 
 #include "app/Form9Layout.h"
+#include "app/WindowScaling.h"
 #include "barcodeqt/BarDrawing.h"
 #include "common/Cp1252.h"
 
@@ -111,8 +112,6 @@ constexpr WindowOnly kWindowOnly[] = {{"Combo27", "No change", 0}, {"Check27", "
 
 QString Q(std::string_view ascii) { return QString::fromUtf8(ascii.data(), static_cast<qsizetype>(ascii.size())); }
 
-int Pixels(int twips, int dpi) { return (twips * dpi + 720) / 1440; }
-
 QFont SansSerif(double points, bool bold) {
   QFont f(QStringLiteral("MS Sans Serif"));
   f.setPointSizeF(points);
@@ -144,6 +143,8 @@ Form9::Form9(QWidget* parent) : QWidget(parent) {
   };
   pipeline_ = BarcodePipeline(std::move(hooks));
 
+  // The window opens maximized, so its loading leaves its own size to the platform.
+  setWindowState(Qt::WindowMaximized);
   BuildControls();
   ConnectOperatorEdits();
   // At log-out the session manager closes the program, which the window lets through.
@@ -155,7 +156,7 @@ Form9::~Form9() = default;
 
 void Form9::BuildControls() {
   const int dpi = logicalDpiX() > 0 ? logicalDpiX() : 96;
-  resize(Pixels(kForm9Width, dpi), Pixels(kForm9Height, dpi));
+  resize(TwipsToPixels(kForm9Width, dpi), TwipsToPixels(kForm9Height, dpi));
 
   // Defaults: the settings file's table gives the saved fields' values, and the window adds its own.
   std::map<std::string_view, std::pair<std::string_view, int>> defaults;
@@ -214,7 +215,7 @@ void Form9::BuildControls() {
     }
     w->setObjectName(Q(spec.name));
     w->setAccessibleName(QString(caption).remove(QLatin1Char('&')));
-    w->setGeometry(Pixels(spec.left, dpi), Pixels(spec.top, dpi), Pixels(spec.width, dpi), Pixels(spec.height, dpi));
+    w->setGeometry(TwipsToPixels(spec.left, dpi), TwipsToPixels(spec.top, dpi), TwipsToPixels(spec.width, dpi), TwipsToPixels(spec.height, dpi));
     if (spec.look & kDisabled) w->setEnabled(false);
     if (spec.look & kHidden) w->hide();
 
@@ -282,6 +283,7 @@ void Form9::ConnectOperatorEdits() {
 
 void Form9::Form_Load() {
   loading_ = true;
+  ScaleFormToScreen(this);
   auto* ctype = qobject_cast<QComboBox*>(Control("ctype"));
   for (const Symbology& s : Symbologies()) ctype->addItem(Q(s.name));
   // Selecting the first entry is a click on the list: the barcode pipeline runs.
@@ -476,7 +478,8 @@ void Form9::ShowHelp(std::string_view icon) {
 }
 
 void Form9::Command2_Click() {
-  // Until the farewell window takes over, Close ends the program here.
+  // The farewell window first, not modal; then the main window goes, unsaved values and all.
+  if (farewell_) farewell_();
   closeAllowed_ = true;
   close();
 }

@@ -3,6 +3,7 @@
 // preview, print, copy and close. Its controls are built from the table in Form9Layout.
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -46,6 +47,9 @@ class Form9 : public QWidget, public SettingsControls {
   // Where Save Settings writes and activation reads: VomoSett.txt in the working directory.
   void SetSettingsPath(std::string path) { settingsPath_ = std::move(path); }
 
+  // What "&Close" opens before the main window goes: the farewell window.
+  void SetFarewell(std::function<void()> farewell) { farewell_ = std::move(farewell); }
+
   // Characters of the last save that Windows-1252 cannot hold, by field.
   const std::vector<std::pair<std::string, QString>>& LostCharacters() const noexcept { return lost_; }
 
@@ -83,6 +87,7 @@ class Form9 : public QWidget, public SettingsControls {
   bool activatedOnce_ = false;
   bool fontListsFilled_ = false;
   bool closeAllowed_ = false;
+  std::function<void()> farewell_;
 };
 
 }  // namespace tagwright

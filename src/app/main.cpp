@@ -1,11 +1,19 @@
 #include <QApplication>
 
-#include "app/Form9.h"
+#include "app/Sound.h"
+#include "app/StartAndEnd.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tagwright"));
-  tagwright::Form9 window;
-  window.showMaximized();
+  QApplication::setWindowIcon(tagwright::ProgramIcon());
+  // The program ends when the farewell window closes, not when the main window goes before it.
+  QApplication::setQuitOnLastWindowClosed(false);
+
+  tagwright::CanberraPlayer sound;
+  tagwright::SleepingClock clock;
+  // The program starts only through the splash window, which opens the main window.
+  auto* splash = new tagwright::Form3({&sound, &clock});
+  splash->showMaximized();
   return app.exec();
 }

@@ -10,15 +10,18 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "app/Form9.h"
 #include "app/Form9Layout.h"
+#include "app/WindowScaling.h"
 #include "settings/SettingsFile.h"
 
 namespace tagwright {
@@ -94,10 +97,17 @@ TEST_F(Form9Test, EveryControlOfTheTableIsThereByNameWithItsCaption) {
     EXPECT_EQ(w->accessibleName(), QString::fromUtf8(spec.caption.data(), static_cast<int>(spec.caption.size())).remove('&'));
   }
   EXPECT_EQ(window->windowTitle(), QStringLiteral("Tagwright Ticket Writer & Barcode Printer"));
-  // Places are twips converted at the screen's resolution, relative to their frame.
+  // Places are twips converted at the screen's resolution, relative to their frame, then
+  // stretched from the design screen to this one.
   const int dpi = window->logicalDpiX();
-  EXPECT_EQ(C<QLineEdit>("Text1")->geometry(), QRect((1320 * dpi + 720) / 1440, (5160 * dpi + 720) / 1440,
-                                                     (3495 * dpi + 720) / 1440, (375 * dpi + 720) / 1440));
+  const QRect screen = window->screen()->geometry();
+  const ScaleFactors f = ScaleFactorsFor(screen.width() * TwipsPerPixel(dpi), screen.height() * TwipsPerPixel(dpi));
+  const ControlRect scaled = ScaledRect({double((1320 * dpi + 720) / 1440), double((5160 * dpi + 720) / 1440),
+                                         double((3495 * dpi + 720) / 1440), double((375 * dpi + 720) / 1440)},
+                                        f);
+  EXPECT_EQ(C<QLineEdit>("Text1")->geometry(),
+            QRect(std::lround(scaled.left), std::lround(scaled.top), std::lround(scaled.width), std::lround(scaled.height)));
+  EXPECT_EQ(C<QLineEdit>("Text1")->font().pointSizeF(), ScaledFontSize(9.75, f));
 }
 
 TEST_F(Form9Test, NewWindowHoldsTheDefaults) {

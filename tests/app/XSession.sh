@@ -1,0 +1,61 @@
+# Sourced by the tests of the real program: a private X server of the given size with a
+# window manager (so that windows maximize and close boxes mean what they do on a desktop),
+# and helpers that turn the program's twips into screen points.
+# Usage: source XSession.sh WIDTH HEIGHT
+set -euo pipefail
+screen_w="$1"
+screen_h="$2"
+work="$(mktemp -d)"
+# Xvfb picks a free display itself and tells it, so that tests never meet on one.
+Xvfb -displayfd 3 -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+display=":$(head -n 1 "$work/display")"
+app=""
+wm=""
+# What the program printed, shown when a test fails.
+fail() {
+  echo "FAIL: $*"
+  [ -f "$work/app.log" ] && tail -n 20 "$work/app.log"
+  [ -n "$app" ] && { kill -0 "$app" 2>/dev/null && echo "(the program is still running)" || echo "(the program has ended)"; }
+  for w in $(xdotool search --name . 2>/dev/null); do
+    echo "window $(xdotool getwindowname "$w" 2>/dev/null): $(xwininfo -id "$w" 2>/dev/null | grep -E 'Map State|Width|Height' | tr -s ' \n' ' ')"
+  done
+  echo "wm: $(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null); openbox alive: $(kill -0 "$wm" 2>/dev/null && echo yes || echo no)"
+  exit 1
+}
+cleanup() {
+  [ -n "$app" ] && kill "$app" 2>/dev/null || true
+  [ -n "$wm" ] && kill "$wm" 2>/dev/null || true
+  kill "$xvfb" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+mkdir -m 700 "$work/run"
+export DISPLAY="$display" QT_QPA_PLATFORM=xcb QT_FONT_DPI=96 QT_ENABLE_HIGHDPI_SCALING=0 XDG_RUNTIME_DIR="$work/run"
+export HOME="$work"
+for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+openbox --sm-disable >/dev/null 2>&1 &
+wm=$!
+# Openbox names its theme once it has started up and manages the windows that map.
+for _ in $(seq 100); do xprop -root _OB_THEME 2>/dev/null | grep -q = && break; sleep 0.1; done
+sleep 0.3
+
+# The windows are scaled from the 640 x 480 design screen (at 96 dpi, 15 twips a pixel).
+fx="$(echo "scale=6; $screen_w / 640" | bc)"
+fy="$(echo "scale=6; $screen_h / 480" | bc)"
+# Screen points of a place in twips from a window's inside top-left corner (X, Y).
+sx() { printf '%.0f' "$(echo "$X + $1 * $fx / 15" | bc -l)"; }
+sy() { printf '%.0f' "$(echo "$Y + $1 * $fy / 15" | bc -l)"; }
+click_at() { xdotool mousemove --sync "$(sx "$1")" "$(sy "$2")" click 1; sleep 0.3; }
+
+# Waits for a visible window whose title matches; gives its id.
+wait_for() {
+  for _ in $(seq 400); do
+    id="$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true)"
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.05
+  done
+  return 1
+}
+now() { date +%s.%N; }
