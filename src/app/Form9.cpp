@@ -163,23 +163,23 @@ void Form9::BuildControls() {
   for (const SettingsField& f : SettingsFields()) defaults[f.control] = {f.defaultText, f.defaultCheck};
   for (const WindowOnly& w : kWindowOnly) defaults[w.control] = {w.text, w.check};
 
-  for (const ControlSpec& spec : Form9Controls()) {
-    QWidget* container = spec.container.empty() ? this : controls_.at(std::string(spec.container));
-    const QString caption = Q(spec.caption);
+  for (const ControlSpec& entry : Form9Controls()) {
+    QWidget* container = entry.container.empty() ? this : controls_.at(std::string(entry.container));
+    const QString caption = Q(entry.caption);
     QWidget* w = nullptr;
-    switch (spec.kind) {
+    switch (entry.kind) {
       case ControlKind::Frame: w = new QGroupBox(caption, container); break;
       case ControlKind::Label: {
         auto* label = new QLabel(caption, container);
         label->setWordWrap(true);
-        if (spec.look & kRightAligned) label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        if (entry.look & kRightAligned) label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         w = label;
         break;
       }
       case ControlKind::TextBox: {
-        QLineEdit* edit = spec.name == "required" ? required_ = new RequiredBox(container, this)
+        QLineEdit* edit = entry.name == "required" ? required_ = new RequiredBox(container, this)
                                                   : new QLineEdit(container);
-        edit->setReadOnly(spec.look & kReadOnly);
+        edit->setReadOnly(entry.look & kReadOnly);
         w = edit;
         break;
       }
@@ -187,7 +187,7 @@ void Form9::BuildControls() {
         auto* combo = new QComboBox(container);
         combo->setEditable(true);
         combo->setInsertPolicy(QComboBox::NoInsert);
-        if (!spec.offered.empty()) combo->addItems(Q(spec.offered).split(QLatin1Char('|')));
+        if (!entry.offered.empty()) combo->addItems(Q(entry.offered).split(QLatin1Char('|')));
         w = combo;
         break;
       }
@@ -199,7 +199,7 @@ void Form9::BuildControls() {
       }
       case ControlKind::List: {
         auto* list = new QListWidget(container);
-        list->addItems(Q(spec.offered).split(QLatin1Char('|')));
+        list->addItems(Q(entry.offered).split(QLatin1Char('|')));
         w = list;
         break;
       }
@@ -213,36 +213,36 @@ void Form9::BuildControls() {
         break;
       }
     }
-    w->setObjectName(Q(spec.name));
+    w->setObjectName(Q(entry.name));
     w->setAccessibleName(QString(caption).remove(QLatin1Char('&')));
-    w->setGeometry(TwipsToPixels(spec.left, dpi), TwipsToPixels(spec.top, dpi), TwipsToPixels(spec.width, dpi), TwipsToPixels(spec.height, dpi));
-    if (spec.look & kDisabled) w->setEnabled(false);
-    if (spec.look & kHidden) w->hide();
+    w->setGeometry(TwipsToPixels(entry.left, dpi), TwipsToPixels(entry.top, dpi), TwipsToPixels(entry.width, dpi), TwipsToPixels(entry.height, dpi));
+    if (entry.look & kDisabled) w->setEnabled(false);
+    if (entry.look & kHidden) w->hide();
 
     // Looks: the texts printed on a ticket in red, host-filled boxes yellow, the result box grey.
     QPalette palette = w->palette();
-    if (spec.look & kRed) palette.setColor(QPalette::Text, Qt::red);
-    if (spec.look & kYellow) palette.setColor(QPalette::Base, QColor(255, 255, 0));
-    if (spec.look & kPaleYellow) palette.setColor(QPalette::Base, QColor(255, 255, 192));
-    if (spec.look & kGrey) palette.setColor(QPalette::Base, QColor(192, 192, 192));
+    if (entry.look & kRed) palette.setColor(QPalette::Text, Qt::red);
+    if (entry.look & kYellow) palette.setColor(QPalette::Base, QColor(255, 255, 0));
+    if (entry.look & kPaleYellow) palette.setColor(QPalette::Base, QColor(255, 255, 192));
+    if (entry.look & kGrey) palette.setColor(QPalette::Base, QColor(192, 192, 192));
     w->setPalette(palette);
-    if (spec.look & kFrameFont) {
+    if (entry.look & kFrameFont) {
       w->setFont(SansSerif(8.25, true));
-    } else if (spec.look & kBigBold) {
+    } else if (entry.look & kBigBold) {
       w->setFont(SansSerif(9.75, true));
-    } else if (spec.kind == ControlKind::TextBox || spec.kind == ControlKind::Combo) {
+    } else if (entry.kind == ControlKind::TextBox || entry.kind == ControlKind::Combo) {
       w->setFont(SansSerif(8.25, false));
     } else {
       w->setFont(font());  // the window's own font, not that of the frame around it
     }
-    if (spec.name == "required") {
+    if (entry.name == "required") {
       QFont arial(QStringLiteral("Arial"));
       arial.setPointSizeF(8.25);
       w->setFont(arial);
     }
-    controls_.emplace(std::string(spec.name), w);
+    controls_.emplace(std::string(entry.name), w);
 
-    if (const auto d = defaults.find(spec.name); d != defaults.end()) {
+    if (const auto d = defaults.find(entry.name); d != defaults.end()) {
       if (auto* check = dynamic_cast<CheckBox3*>(w)) {
         check->SetValue(d->second.second);
       } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {

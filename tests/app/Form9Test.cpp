@@ -90,11 +90,11 @@ class Form9Test : public ::testing::Test {
 };
 
 TEST_F(Form9Test, EveryControlOfTheTableIsThereByNameWithItsCaption) {
-  for (const ControlSpec& spec : Form9Controls()) {
-    QWidget* w = window->Control(spec.name);
-    ASSERT_NE(w, nullptr) << spec.name;
-    EXPECT_EQ(w->objectName().toStdString(), spec.name);
-    EXPECT_EQ(w->accessibleName(), QString::fromUtf8(spec.caption.data(), static_cast<int>(spec.caption.size())).remove('&'));
+  for (const ControlSpec& entry : Form9Controls()) {
+    QWidget* w = window->Control(entry.name);
+    ASSERT_NE(w, nullptr) << entry.name;
+    EXPECT_EQ(w->objectName().toStdString(), entry.name);
+    EXPECT_EQ(w->accessibleName(), QString::fromUtf8(entry.caption.data(), static_cast<int>(entry.caption.size())).remove('&'));
   }
   EXPECT_EQ(window->windowTitle(), QStringLiteral("Tagwright Ticket Writer & Barcode Printer"));
   // Places are twips converted at the screen's resolution, relative to their frame, then
