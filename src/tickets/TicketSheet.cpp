@@ -1,0 +1,197 @@
+#include "tickets/TicketSheet.h"
+
+#include <cstdint>
+#include <string>
+
+#include "settings/SettingsFields.h"
+
+namespace tagwright {
+namespace {
+
+// The lines in the order in which a ticket is drawn. The font set is numbered by line, not
+// by the order of drawing: the script uses set 6 and the barcode set 5.
+enum class Line { Company, ItemName, Inventory, NormalPrice, SpecialPrice, Script, Barcode };
+
+struct LineRow {
+  Line line;
+  char set;  // '0' to '6', the digit in FN0, FS0, ...
+};
+
+constexpr LineRow kLines[] = {
+    {Line::Company, '0'},      {Line::ItemName, '1'}, {Line::Inventory, '2'}, {Line::NormalPrice, '3'},
+    {Line::SpecialPrice, '4'}, {Line::Script, '6'},   {Line::Barcode, '5'},
+};
+
+// The fields of one price line; both lines share the tax words.
+struct PriceFields {
+  std::string_view exclOn, inclOn, prefix, excl, incl;
+};
+constexpr PriceFields kNormalPrice{"NPET", "NPIT", "NormalPP", "Text9", "Text10"};
+constexpr PriceFields kSpecialPrice{"SPET", "SPIT", "SpecialPP", "Text11", "Text12"};
+
+class Sheet {
+ public:
+  Sheet(TicketSurface& surface, SettingsControls& controls, InventoryBrowser* host, const NumberFormat& numbers)
+      : surface_(surface), controls_(controls), host_(host), numbers_(numbers) {}
+
+  void Draw() {
+    surface_.PrintLine("");
+    // The position is set before any text, so bad margins fail before the first row.
+    surface_.SetCurrentX(static_cast<float>(Strict("LSM")));
+    surface_.SetCurrentY(static_cast<float>(Strict("TSM")));
+    autoCount_ = -1;
+    const double down = Strict("Down");
+    for (std::int64_t row = 1; static_cast<double>(row) <= down; ++row) {
+      const float rowTop = RowTop(row);
+      surface_.SetCurrentY(rowTop);
+      const double across = AcrossReading();
+      for (std::int64_t col = 1; static_cast<double>(col) <= across; ++col) {
+        AutoCountStep();
+        // Every ticket starts at the row top, however much room the one before it took.
+        surface_.SetCurrentY(rowTop);
+        for (const LineRow& l : kLines) DrawLine(l, col);
+      }
+    }
+  }
+
+ private:
+  static std::string_view ControlOf(std::string_view field) {
+    const SettingsField* f = FindSettingsField(field);
+    return f ? f->control : field;  // every field named here is in the table
+  }
+  std::string Text(std::string_view field) { return controls_.GetText(ControlOf(field)); }
+  int Check(std::string_view field) { return controls_.GetCheck(ControlOf(field)); }
+  bool On(std::string_view field) { return Check(field) == 1; }
+
+  double Strict(std::string_view field) {
+    const std::string_view control = ControlOf(field);
+    const std::string text = controls_.GetText(control);
+    const std::optional<double> value = StrictNumber(text, numbers_);
+    if (!value) {
+      throw TicketSheetError(TicketSheetError::Reason::NotANumber, std::string(control),
+                             std::string(field) + " (" + std::string(control) + ") is not a number: \"" + text + "\"");
+    }
+    return *value;
+  }
+
+  // The brackets fix the order of the arithmetic, in double, then single precision as the
+  // surface holds positions.
+  float ColumnLeft(std::int64_t col) {
+    const double pitch = Strict("GBC");
+    const double margin = Strict("LSM");
+    return static_cast<float>((static_cast<double>(col) * pitch - pitch) + margin);
+  }
+  float RowTop(std::int64_t row) {
+    const double pitch = Strict("GBR");
+    const double margin = Strict("TSM");
+    return static_cast<float>((static_cast<double>(row) * pitch - pitch) + margin);
+  }
+
+  // Across is read leniently: "3x" is 3, and a text without a leading number is 0 tickets.
+  double AcrossReading() {
+    const std::string text = Text("Across");
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    return LeadingNumber(std::string_view(text).substr(i));
+  }
+
+  void AutoCountStep() {
+    ++autoCount_;
+    // Only a plain decimal matches, so the control's standing "No change" never does.
+    if (controls_.GetText(kAutoCountControl) != std::to_string(autoCount_)) return;
+    if (host_ == nullptr) {
+      throw TicketSheetError(TicketSheetError::Reason::NoHost, "",
+                             "the inventory window was called while no host is attached");
+    }
+    host_->PreCmd9Click();
+    host_->PreCmd18Click();
+    autoCount_ = 0;
+  }
+
+  void SetFont(char set, bool withItalic) {
+    const std::string n(1, set);
+    surface_.SetFontName(Text("FN" + n));
+    surface_.SetFontSize(Strict("FS" + n));
+    const std::int64_t color = RoundHalfEven(Strict("FC" + n));
+    if (color < 0 || color >= kQbColorCount) {
+      const std::string_view control = ControlOf("FC" + n);
+      throw TicketSheetError(TicketSheetError::Reason::ColorOutOfRange, std::string(control),
+                             "FC" + n + " (" + std::string(control) + ") is no colour from 0 to 15: " +
+                                 std::to_string(color));
+    }
+    surface_.SetForeColor(QbColor(static_cast<int>(color)));
+    surface_.SetFontBold(On("BF" + n));
+    if (withItalic) surface_.SetFontItalic(On("IF" + n));
+  }
+
+  // A line's font is set even when the line is off, so a bad size or colour fails the sheet
+  // all the same; an off line neither draws nor moves.
+  void DrawLine(const LineRow& l, std::int64_t col) {
+    // The barcode line leaves italic as the script line set it.
+    SetFont(l.set, l.line != Line::Barcode);
+    if (l.line == Line::NormalPrice && On("Strikeout")) surface_.SetFontStrikethrough(true);
+    surface_.SetCurrentX(ColumnLeft(col));
+    switch (l.line) {
+      case Line::Company:
+        if (On("Coy")) surface_.PrintLine(Text("Company"));
+        break;
+      case Line::ItemName:
+        if (On("ItemName")) surface_.PrintLine(Text("Text2"));
+        break;
+      case Line::Inventory:
+        if (On("StockNo")) surface_.PrintLine(Text("Invent") + " " + Text("Text4"));
+        break;
+      case Line::NormalPrice:
+        DrawPrice(kNormalPrice);
+        // Strikethrough belongs to the normal price line alone, drawn or not.
+        surface_.SetFontStrikethrough(false);
+        break;
+      case Line::SpecialPrice:
+        DrawPrice(kSpecialPrice);
+        break;
+      case Line::Script:
+        if (On("ScriptOn")) surface_.PrintLine(Text("Script"));
+        break;
+      case Line::Barcode:
+        if (On("BC")) {
+          const std::string fontText = controls_.GetText(kBarcodeOutControl);
+          surface_.PrintBarcodeLine(controls_.GetText(kSymbologyControl), fontText);
+        }
+        break;
+    }
+  }
+
+  // Prefix, excl and incl price share one line and one font. The pair compares with 0 and 1
+  // exactly, so a greyed box (2) matches no row: with the other box on, only the prefix is
+  // drawn and the line is not ended.
+  void DrawPrice(const PriceFields& p) {
+    const int excl = Check(p.exclOn);
+    const int incl = Check(p.inclOn);
+    if (excl != 1 && incl != 1) return;
+    const std::string prefix = Text(p.prefix);
+    if (!prefix.empty()) surface_.PrintOnLine(prefix + " ");
+    if (excl == 1 && incl == 0) {
+      surface_.PrintLine(Text(p.excl) + " " + Text("ExclTax"));
+    } else if (excl == 1 && incl == 1) {
+      surface_.PrintOnLine(Text(p.excl) + " " + Text("ExclTax") + ". ");
+      surface_.PrintLine(Text(p.incl) + " " + Text("InclTax"));
+    } else if (excl == 0 && incl == 1) {
+      surface_.PrintLine(Text(p.incl) + " " + Text("InclTax"));
+    }
+  }
+
+  TicketSurface& surface_;
+  SettingsControls& controls_;
+  InventoryBrowser* host_;
+  const NumberFormat& numbers_;
+  std::int64_t autoCount_ = -1;
+};
+
+}  // namespace
+
+void DrawTicketSheet(TicketSurface& surface, SettingsControls& controls, InventoryBrowser* host,
+                     const NumberFormat& numbers) {
+  Sheet(surface, controls, host, numbers).Draw();
+}
+
+}  // namespace tagwright

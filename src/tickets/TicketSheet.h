@@ -1,0 +1,58 @@
+#pragma once
+// One sheet of tickets: Down rows of Across tickets, each of up to seven lines, drawn on a
+// TicketSurface from the main window's controls. The print run calls it once per page, the
+// preview once.
+//
+// Every value is read from its control at the moment it is used, ticket by ticket and line by
+// line, never copied at the start: a host may rewrite the item boxes between two tickets.
+//
+// Failures are thrown as TicketSheetError at the place where they arise, so that what was
+// drawn before stays on the surface and nothing after it is drawn. Exceptions suit this: the
+// failures arise deep in the walk and inside the surface's own calls, which have no result to
+// carry them, and the callers catch every failure alike to show the one "Settings Error".
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "common/NumberReading.h"
+#include "settings/SettingsFile.h"
+#include "tickets/InventoryBrowser.h"
+#include "tickets/TicketSurface.h"
+
+namespace tagwright {
+
+class TicketSheetError : public std::runtime_error {
+ public:
+  enum class Reason {
+    NotANumber,      // a margin, pitch, Down, font size or colour that is no strict number
+    ColorOutOfRange, // a colour number whose nearest whole number lies outside 0 to 15
+    Surface,         // the surface's own failure, a font size it refused among them
+    NoHost,          // a call on the inventory window while no host is attached
+  };
+
+  // control: the main window's control whose value failed ("Combo21"), or "" for Surface and
+  // NoHost; what: a sentence for logs and tests.
+  TicketSheetError(Reason reason, std::string control, const std::string& what)
+      : std::runtime_error(what), reason_(reason), control_(std::move(control)) {}
+
+  Reason reason() const noexcept { return reason_; }
+  const std::string& control() const noexcept { return control_; }
+
+ private:
+  Reason reason_;
+  std::string control_;
+};
+
+// Controls read beside those of the settings file's table.
+inline constexpr std::string_view kBarcodeOutControl = "required";  // the barcode line's text
+inline constexpr std::string_view kAutoCountControl = "Combo27";    // tickets per item, "No change"
+inline constexpr std::string_view kSymbologyControl = "ctype";
+
+// Draws one sheet; returns when it is complete, throws TicketSheetError where it fails.
+// host: the host's inventory window, null in this program. numbers: the separators of the
+// strict readings, the user's by default.
+void DrawTicketSheet(TicketSurface& surface, SettingsControls& controls, InventoryBrowser* host,
+                     const NumberFormat& numbers = UserNumberFormat());
+
+}  // namespace tagwright
