@@ -79,11 +79,7 @@ inline void WriteFramedText(BarcodeResult& r, std::string_view text) {
 inline constexpr std::string_view kErrorInCode = "Error in code";
 inline constexpr std::string_view kIncorrectNumberOfDigits = "Incorrect number of digits";
 
-// Character n (1-based) of a text, or nothing past its end, as the font-text layouts read it.
-inline std::string_view Mid(std::string_view s, std::size_t start1, std::size_t length) {
-  if (start1 == 0 || start1 > s.size()) return {};
-  return s.substr(start1 - 1, length);
-}
+// The first n characters of a text, or the last n: the whole text where it is shorter.
 inline std::string_view Left(std::string_view s, std::size_t n) { return s.substr(0, n); }
 inline std::string_view Right(std::string_view s, std::size_t n) {
   return n >= s.size() ? s : s.substr(s.size() - n);
