@@ -1,6 +1,5 @@
 #include "cli/BarcodeFile.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
@@ -9,6 +8,8 @@
 #include <memory>
 
 #include "barcodeqt/BarDrawing.h"
+#include "cli/FileNames.h"
+#include "cli/GuiApplication.h"
 
 namespace tagwright {
 namespace {
@@ -16,38 +17,10 @@ namespace {
 enum class Kind { Svg, Png, Pdf, None };
 
 Kind KindOf(std::string_view path) {
-  auto endsWith = [&](std::string_view ending) {
-    if (path.size() < ending.size()) return false;
-    for (std::size_t i = 0; i < ending.size(); ++i) {
-      char c = path[path.size() - ending.size() + i];
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-      if (c != ending[i]) return false;
-    }
-    return true;
-  };
-  if (endsWith(".svg")) return Kind::Svg;
-  if (endsWith(".png")) return Kind::Png;
-  if (endsWith(".pdf")) return Kind::Pdf;
+  if (EndsWithNoCase(path, ".svg")) return Kind::Svg;
+  if (EndsWithNoCase(path, ".png")) return Kind::Png;
+  if (EndsWithNoCase(path, ".pdf")) return Kind::Pdf;
   return Kind::None;
-}
-
-// Qt's note that a desktop session's runtime folder is missing means nothing to a file writer.
-void QuietMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-  if (message.startsWith(QStringLiteral("QStandardPaths: XDG_RUNTIME_DIR not set"))) return;
-  qInstallMessageHandler(nullptr);
-  qt_message_output(type, context, message);
-  qInstallMessageHandler(QuietMessages);
-}
-
-// Qt needs an application object for fonts; a command-line tool has no screen to show on.
-void EnsureGuiApplication() {
-  if (QGuiApplication::instance() != nullptr) return;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  qInstallMessageHandler(QuietMessages);
-  static int argc = 1;
-  static char name[] = "tagwright-cli";
-  static char* argv[] = {name, nullptr};
-  static QGuiApplication app(argc, argv);
 }
 
 constexpr double kMarginPoints = 4;  // white border around the quiet zones

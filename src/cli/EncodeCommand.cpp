@@ -11,6 +11,7 @@
 #include "barcode/EncodeContext.h"
 #include "barcode/Symbologies.h"
 #include "cli/BarcodeFile.h"
+#include "cli/RenderCommand.h"
 #include "common/Bytes.h"
 #include "common/Cp1252.h"
 
@@ -21,6 +22,7 @@ constexpr std::string_view kUsage = R"(Usage:
   tagwright-cli encode [--type NAME] [--check 0|1|2] [--hex] [--json] [--] TEXT
   tagwright-cli encode --batch
   tagwright-cli barcode [--type NAME] [--check 0|1|2] [--size POINTS] [--hex] [--] TEXT --out FILE
+  tagwright-cli render [--settings FILE] [--pages N] --out FILE
   tagwright-cli --help
 
 encode turns TEXT into the barcode-font text of a symbology, as the main window's
@@ -31,6 +33,9 @@ barcode draws the same barcode as bars, with its quiet zones, into FILE: SVG,
 PNG (300 dpi) or PDF, chosen by the file's ending. POINTS is the barcode line's
 font size (default 24, where one module is 0.33 mm). A text that has no bars
 (a refusal text) is drawn as plain text. Exit statuses as for encode.
+
+render lays out ticket sheets from a settings file into a PDF or PNG; see
+'tagwright-cli render --help'.
 
 Options:
   --type NAME    the symbology, written exactly as the symbology list names it
@@ -409,6 +414,7 @@ int RunCli(std::span<const std::string> args, std::istream& in, std::ostream& ou
     out << kUsage;
     return kExitBarcode;
   }
+  if (args[0] == "render") return RunRender(args.subspan(1), out, err);
   const bool barcode = args[0] == "barcode";
   if (args[0] != "encode" && !barcode) return UsageError(err, "unknown command \"" + args[0] + "\"");
 

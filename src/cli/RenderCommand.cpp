@@ -1,0 +1,227 @@
+#include "cli/RenderCommand.h"
+
+#include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <charconv>
+#include <cmath>
+#include <exception>
+#include <algorithm>
+#include <optional>
+
+#include "barcode/BarcodePipeline.h"
+#include "cli/EncodeCommand.h"
+#include "cli/FileNames.h"
+#include "cli/GuiApplication.h"
+#include "common/NumberReading.h"
+#include "tickets/PainterSurface.h"
+#include "tickets/TicketSheet.h"
+
+namespace tagwright {
+namespace {
+
+constexpr double kPdfDotsPerInch = 1200;
+constexpr double kPngDotsPerInch = 300;
+constexpr long long kMostPages = 100000;
+
+// A4 in the orientation that LorP names; any other text, "Roll" among them, keeps portrait,
+// the orientation a printer starts in.
+QPageLayout::Orientation OrientationOf(SettingsControls& controls) {
+  return controls.GetText("List1") == "Landscape" ? QPageLayout::Landscape : QPageLayout::Portrait;
+}
+
+std::string RenderPdf(SettingsControls& controls, const std::string& path, long long pages) {
+  QPdfWriter writer(QString::fromStdString(path));
+  writer.setResolution(static_cast<int>(kPdfDotsPerInch));
+  writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), OrientationOf(controls), QMarginsF()));
+  writer.setCreator(QStringLiteral("Tagwright"));
+  QPainter painter;
+  if (!painter.begin(&writer)) return path + " could not be written";
+  // One surface for the run: font and colour carry over from page to page as on a printer.
+  PainterSurface surface(painter, kPdfDotsPerInch);
+  try {
+    for (long long page = 1; page <= pages; ++page) {
+      if (page > 1) writer.newPage();
+      DrawTicketSheet(surface, controls, nullptr);
+    }
+  } catch (...) {
+    painter.end();
+    throw;
+  }
+  if (!painter.end()) return path + " could not be written";
+  return {};
+}
+
+std::string RenderPng(SettingsControls& controls, const std::string& path) {
+  const QPageLayout layout(QPageSize(QPageSize::A4), OrientationOf(controls), QMarginsF());
+  // Rounded from the exact size: Qt's own pixel rectangle comes out a dot short for A4.
+  // A4 is defined in millimetres; its sizes in inches are themselves rounded.
+  const QSizeF mm = layout.fullRect(QPageLayout::Millimeter).size();
+  const QSize dots(static_cast<int>(std::lround(mm.width() / 25.4 * kPngDotsPerInch)),
+                   static_cast<int>(std::lround(mm.height() / 25.4 * kPngDotsPerInch)));
+  QImage image(dots, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  const int dotsPerMeter = static_cast<int>(std::lround(kPngDotsPerInch / 0.0254));
+  image.setDotsPerMeterX(dotsPerMeter);
+  image.setDotsPerMeterY(dotsPerMeter);
+  {
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    PainterSurface surface(painter, kPngDotsPerInch);
+    DrawTicketSheet(surface, controls, nullptr);
+  }
+  if (!image.save(QString::fromStdString(path), "PNG")) return path + " could not be written";
+  return {};
+}
+
+constexpr std::string_view kRenderUsage = R"(Usage:
+  tagwright-cli render [--settings FILE] [--pages N] --out FILE
+
+render lays out ticket sheets as Print does, from a settings file (default
+VomoSett.txt in the working directory; a new window's values where there is
+none, and for the boxes the file does not keep), with the barcode line made
+from the file's barcode text and symbology. FILE ending in .pdf gets N A4
+pages (default: the settings' number of pages), portrait unless the
+orientation is "Landscape"; FILE ending in .png gets the first page at 300 dpi.
+
+Exit status:
+  0  the file was written
+  1  "Settings Error": a setting that the layout cannot use (or a
+     "Barcode Typing Error", reported and drawn as the window would)
+  2  the command line was wrong, or the given settings file cannot be read
+  3  the output could not be written
+)";
+
+int RenderUsageError(std::ostream& err, std::string_view message) {
+  err << "tagwright-cli: " << message << "\nRun 'tagwright-cli render --help' for usage.\n";
+  return kExitUsage;
+}
+
+}  // namespace
+
+HeldControls::HeldControls() {
+  for (const SettingsField& f : SettingsFields()) {
+    if (f.kind == FieldKind::Text) {
+      texts_[std::string(f.control)] = std::string(f.defaultText);
+    } else {
+      checks_[std::string(f.control)] = f.defaultCheck;
+    }
+  }
+  // Boxes of a new window that the settings file does not keep.
+  texts_["ctype"] = "Code 39";
+  texts_[std::string(kAutoCountControl)] = "No change";
+  texts_[std::string(kBarcodeOutControl)] = "";
+}
+
+std::string HeldControls::GetText(std::string_view control) {
+  const auto it = texts_.find(control);
+  return it == texts_.end() ? std::string() : it->second;
+}
+
+int HeldControls::GetCheck(std::string_view control) {
+  const auto it = checks_.find(control);
+  return it == checks_.end() ? 0 : it->second;
+}
+
+void HeldControls::SetText(std::string_view control, std::string_view value) {
+  texts_.insert_or_assign(std::string(control), std::string(value));
+}
+
+void HeldControls::SetCheck(std::string_view control, int value) {
+  checks_.insert_or_assign(std::string(control), value);
+}
+
+int FillBarcodeLine(HeldControls& controls) {
+  int errors = 0;
+  BarcodePipeline::Hooks hooks;
+  hooks.typingError = [&errors] { ++errors; };
+  BarcodePipeline window(hooks);
+  window.SetCtype(controls.GetText("ctype"));
+  window.SetCheckDigit(controls.GetCheck("CheckDigit"));
+  window.SetText1(controls.GetText("Text1"));
+  window.RefreshBarcode();
+  controls.SetText(kBarcodeOutControl, window.Required());
+  return errors;
+}
+
+std::string RenderSheets(SettingsControls& controls, const std::string& path, long long pages) {
+  EnsureGuiApplication();
+  if (EndsWithNoCase(path, ".pdf")) return RenderPdf(controls, path, pages);
+  if (EndsWithNoCase(path, ".png")) return RenderPng(controls, path);
+  return "the file name must end in .pdf or .png";
+}
+
+int RunRender(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+  std::optional<std::string> settingsFile;
+  std::optional<std::string> outFile;
+  std::optional<long long> pages;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--help") {
+      out << kRenderUsage;
+      return kExitBarcode;
+    }
+    const std::size_t eq = arg.find('=');
+    const std::string name = arg.substr(0, eq);
+    if (name != "--settings" && name != "--pages" && name != "--out")
+      return RenderUsageError(err, "unknown argument \"" + arg + "\"");
+    std::string value;
+    if (eq != std::string::npos) {
+      value = arg.substr(eq + 1);
+    } else if (i + 1 < args.size()) {
+      value = args[++i];
+    } else {
+      return RenderUsageError(err, name + " needs a value");
+    }
+    if (name == "--settings") {
+      settingsFile = value;
+    } else if (name == "--out") {
+      outFile = value;
+    } else {
+      long long n = 0;
+      const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+      if (ec != std::errc() || end != value.data() + value.size() || n < 1 || n > kMostPages)
+        return RenderUsageError(err, "--pages takes a whole number from 1 to 100000, not \"" + value + "\"");
+      pages = n;
+    }
+  }
+  if (!outFile) return RenderUsageError(err, "render needs --out FILE");
+  if (!EndsWithNoCase(*outFile, ".pdf") && !EndsWithNoCase(*outFile, ".png"))
+    return RenderUsageError(err, "--out FILE must end in .pdf or .png");
+
+  HeldControls controls;
+  // A missing default file is a window that was never saved; a file named on the command
+  // line must be there.
+  const RestoreOutcome restored = RestoreSettings(controls, settingsFile.value_or("VomoSett.txt"));
+  if (settingsFile && restored != RestoreOutcome::Restored)
+    return RenderUsageError(err, "the settings file " + *settingsFile + " could not be read");
+  const int typingErrors = FillBarcodeLine(controls);
+  for (int i = 0; i < typingErrors; ++i)
+    err << "Barcode Typing Error: Invalid barcode. Please retry or change Type.\n";
+
+  try {
+    long long count = 0;
+    if (pages) {
+      count = *pages;
+    } else {
+      // Read as the print run reads it: strictly, and a fraction prints the whole pages below it.
+      const std::string text = controls.GetText("Combo6");
+      const std::optional<double> n = StrictNumber(text, UserNumberFormat());
+      if (!n) throw TicketSheetError(TicketSheetError::Reason::NotANumber, "Combo6", "NoOfPages is not a number");
+      count = *n < 1 ? 0 : static_cast<long long>(std::min(std::floor(*n), static_cast<double>(kMostPages)));
+    }
+    const std::string problem = RenderSheets(controls, *outFile, count);
+    if (!problem.empty()) {
+      err << "tagwright-cli: " << problem << '\n';
+      return kExitOutputFailed;
+    }
+  } catch (const std::exception&) {
+    err << "Settings Error: " << kSettingsErrorText << '\n';
+    return kExitRefused;
+  }
+  return typingErrors > 0 ? kExitRefused : kExitBarcode;
+}
+
+}  // namespace tagwright

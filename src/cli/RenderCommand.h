@@ -1,0 +1,45 @@
+#pragma once
+// tagwright-cli render: ticket sheets laid out from a settings file, written as PDF or PNG,
+// through the same painter surface as the preview and the printer.
+#include <map>
+#include <ostream>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "settings/SettingsFile.h"
+
+namespace tagwright {
+
+// The main window's controls as plain values, by control name, without a window: a new
+// window's values until set.
+class HeldControls : public SettingsControls {
+ public:
+  HeldControls();
+  std::string GetText(std::string_view control) override;
+  int GetCheck(std::string_view control) override;
+  void SetText(std::string_view control, std::string_view value) override;
+  void SetCheck(std::string_view control, int value) override;
+
+ private:
+  std::map<std::string, std::string, std::less<>> texts_;
+  std::map<std::string, int, std::less<>> checks_;
+};
+
+// Runs the barcode pipeline on the controls' barcode text, symbology and check-digit box and
+// puts its result into the barcode line's box; gives the number of typing errors it raised.
+int FillBarcodeLine(HeldControls& controls);
+
+// Draws `pages` sheets into a PDF (A4, the orientation of LorP) or the first into a PNG at
+// 300 dpi, chosen by the file's ending. A failure of the sheet is thrown as the layout throws
+// it; gives an empty text on success, else why the file could not be written.
+std::string RenderSheets(SettingsControls& controls, const std::string& path, long long pages);
+
+// The text shown for every failure of a sheet, as the main window shows it.
+inline constexpr std::string_view kSettingsErrorText =
+    "There is some error with your settings (eg: Alpha instead of Numerals). Please remedy and retry.";
+
+// args: the words after "render".
+int RunRender(std::span<const std::string> args, std::ostream& out, std::ostream& err);
+
+}  // namespace tagwright

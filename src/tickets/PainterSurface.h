@@ -1,0 +1,46 @@
+#pragma once
+// A ticket surface drawn with a Qt painter: a printer page, the preview window's image, or a
+// PDF or PNG file. Every target goes through this one painter path, so that what the preview
+// shows is what prints.
+#include <QFont>
+#include <QPointF>
+
+#include "tickets/TicketSurface.h"
+
+class QPainter;
+
+namespace tagwright {
+
+class PainterSurface : public TicketSurface {
+ public:
+  // The painter is begun on the target. Its coordinates are the device's dots, dotsPerInch to
+  // the inch, with the drawable area's top-left corner at `origin` (a printer's printable
+  // area, or 0, 0 for an image).
+  PainterSurface(QPainter& painter, double dotsPerInch, QPointF origin = {});
+
+  float CurrentX() const override;
+  float CurrentY() const override;
+  void SetCurrentX(float x) override;
+  void SetCurrentY(float y) override;
+  void SetFontName(std::string_view name) override;
+  void SetFontSize(double points) override;
+  void SetFontBold(bool on) override;
+  void SetFontItalic(bool on) override;
+  void SetFontStrikethrough(bool on) override;
+  void SetForeColor(Rgb color) override;
+  float TextHeight() const override;
+  void PrintLine(std::string_view text) override;
+  void PrintOnLine(std::string_view text) override;
+  void PrintBarcodeLine(std::string_view symbology, std::string_view fontText) override;
+
+ private:
+  QPainter& painter_;
+  double dotsPerInch_;
+  QPointF origin_;
+  float x_ = 0;  // twips
+  float y_ = 0;
+  QFont font_;
+  Rgb color_{0, 0, 0};
+};
+
+}  // namespace tagwright

@@ -1,0 +1,178 @@
+// tagwright-cli render, run as a program: where the first ticket lands on the PNG, the PDF's
+// pages and text (read back by poppler), the barcodes of a sheet (read back by zbarimg), and
+// the one "Settings Error" of a bad setting.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QImage>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cli/RenderCommand.h"
+
+namespace tagwright {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs a command line (our own fixed words and paths without quotes); gives its exit status
+// and what it wrote to standard output.
+std::pair<int, std::string> Shell(const std::string& command) {
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return {-1, {}};
+  std::string out;
+  std::array<char, 4096> buf;
+  for (std::size_t n; (n = fread(buf.data(), 1, buf.size(), pipe)) > 0;) out.append(buf.data(), n);
+  const int status = pclose(pipe);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+class Render : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("tagwright-render-" + std::to_string(getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+
+  // A settings file holding a new window's values with the given ones set.
+  std::string Settings(const std::vector<std::pair<std::string, std::string>>& texts,
+                       const std::vector<std::pair<std::string, int>>& checks = {}) const {
+    HeldControls controls;
+    for (const auto& [control, value] : texts) controls.SetText(control, value);
+    for (const auto& [control, value] : checks) controls.SetCheck(control, value);
+    const std::string path = Path("VomoSett.txt");
+    std::ofstream(path, std::ios::binary) << FormatSettingsLine(controls);
+    return path;
+  }
+
+  std::pair<int, std::string> Cli(const std::string& args) const {
+    return Shell(std::string("cd '") + dir_.string() + "' && '" + TAGWRIGHT_CLI + "' render " + args + " 2>&1");
+  }
+
+  fs::path dir_;
+};
+
+int Dots300(double twips) { return static_cast<int>(std::lround(twips * 300 / 1440)); }
+
+bool Dark(QRgb p) { return qGray(p) < 128; }
+
+TEST_F(Render, FirstCompanyLineStandsAtTheMargins) {
+  // A settings file in the working directory is read without --settings.
+  Settings({{"Text16", "HHHH"}});
+  const auto [status, out] = Cli("--out sheet.png");
+  ASSERT_EQ(status, 0) << out;
+  QImage image(QString::fromStdString(Path("sheet.png")));
+  ASSERT_FALSE(image.isNull());
+  EXPECT_EQ(image.size(), QSize(2480, 3508)) << "A4 at 300 dpi";
+  const int margin = Dots300(500);
+  int inside = 0, before = 0;
+  for (int y = 0; y < margin + 40; ++y) {
+    for (int x = 0; x < margin + 150; ++x) {
+      if (!Dark(image.pixel(x, y))) continue;
+      if (x < margin || y < margin) ++before;
+      else ++inside;
+    }
+  }
+  EXPECT_EQ(before, 0);
+  EXPECT_GT(inside, 100);
+  // The H's stem starts within a few dots of the left margin.
+  bool stemNearEdge = false;
+  for (int y = margin; y < margin + 40; ++y)
+    for (int x = margin; x < margin + 6; ++x) stemNearEdge |= Dark(image.pixel(x, y));
+  EXPECT_TRUE(stemNearEdge);
+}
+
+TEST_F(Render, PdfHasThePagesAndTheTypedText) {
+  const std::string settings = Settings({{"Text16", "Corner Grocer"}});
+  const auto [status, out] = Cli("--settings '" + settings + "' --pages 4 --out sheet.pdf");
+  ASSERT_EQ(status, 0) << out;
+  const auto [infoStatus, info] = Shell("pdfinfo '" + Path("sheet.pdf") + "'");
+  ASSERT_EQ(infoStatus, 0);
+  EXPECT_NE(info.find("Pages:           4\n"), std::string::npos) << info;
+  EXPECT_NE(info.find("595 x 842 pts (A4)"), std::string::npos) << info;
+  const auto [textStatus, text] = Shell("pdftotext -f 4 -l 4 '" + Path("sheet.pdf") + "' -");
+  ASSERT_EQ(textStatus, 0);
+  EXPECT_NE(text.find("Corner Grocer"), std::string::npos) << text;
+}
+
+TEST_F(Render, PagesDefaultToTheSettingsAndLandscapeTurnsThePage) {
+  Settings({{"Combo6", "2"}, {"List1", "Landscape"}});
+  const auto [status, out] = Cli("--out sheet.pdf");
+  ASSERT_EQ(status, 0) << out;
+  const auto [infoStatus, info] = Shell("pdfinfo '" + Path("sheet.pdf") + "'");
+  EXPECT_NE(info.find("Pages:           2\n"), std::string::npos) << info;
+  EXPECT_NE(info.find("842 x 595 pts (A4)"), std::string::npos) << info;
+}
+
+TEST_F(Render, BadSettingIsTheSettingsError) {
+  struct Case {
+    std::string control, value;
+  };
+  for (const Case& c : {Case{"Text6", "5OO"}, Case{"Combo5", "0"}, Case{"Combo18", "16"}, Case{"Combo6", "x"}}) {
+    Settings({{c.control, c.value}});
+    const auto [status, out] = Cli("--out sheet.pdf");
+    EXPECT_EQ(status, 1) << c.control;
+    EXPECT_EQ(out,
+              "Settings Error: There is some error with your settings (eg: Alpha instead of Numerals). "
+              "Please remedy and retry.\n")
+        << c.control;
+  }
+}
+
+TEST_F(Render, CommandLineMistakes) {
+  EXPECT_EQ(Cli("").first, 2);
+  EXPECT_EQ(Cli("--out sheet.svg").first, 2);
+  EXPECT_EQ(Cli("--pages 0 --out sheet.pdf").first, 2);
+  EXPECT_EQ(Cli("--settings missing.txt --out sheet.pdf").first, 2);
+  EXPECT_EQ(Cli("--out /nonexistent-dir/sheet.png").first, 3);
+}
+
+struct DecodeCase {
+  std::string type;
+  std::string text;
+  std::string read;  // what zbarimg reports
+};
+
+class RenderDecode : public Render, public ::testing::WithParamInterface<DecodeCase> {};
+
+TEST_P(RenderDecode, BarcodesOfTheSheetScan) {
+  const DecodeCase& c = GetParam();
+  // One ticket, so that no neighbour's text runs into the bars.
+  Settings({{"ctype", c.type}, {"Text1", c.text}, {"Combo2", "1"}, {"Combo4", "1"}});
+  const auto [status, out] = Cli("--out sheet.pdf");
+  ASSERT_EQ(status, 0) << out;
+  ASSERT_EQ(Shell("pdftoppm -r 300 -png -f 1 -l 1 '" + Path("sheet.pdf") + "' '" + Path("page") + "'").first, 0);
+  const auto [zbarStatus, read] =
+      Shell("zbarimg --nodbus -q -Supca.enable '" + Path("page-1.png") + "'");
+  EXPECT_EQ(zbarStatus, 0);
+  EXPECT_EQ(read, c.read + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Symbologies, RenderDecode,
+    ::testing::Values(DecodeCase{"EAN-13", "590123412345", "EAN-13:5901234123457"},
+                      DecodeCase{"UPC-A", "03600029145", "UPC-A:036000291452"},
+                      DecodeCase{"Code 128 - type B", "Abc-12", "CODE-128:Abc-12"},
+                      // A new window's check-digit box is ticked: B is the modulo 43 digit.
+                      DecodeCase{"Code 39", "TAG-42", "CODE-39:TAG-42B"}),
+    [](const auto& info) {
+      std::string name;
+      for (char ch : info.param.type)
+        if ((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9')) name += ch;
+      return name;
+    });
+
+}  // namespace
+}  // namespace tagwright
