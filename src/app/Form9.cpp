@@ -17,11 +17,14 @@
 #include <QSessionManager>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 #include "app/Form9Layout.h"
 #include "app/WindowScaling.h"
 #include "barcodeqt/BarDrawing.h"
 #include "common/Cp1252.h"
+#include "tickets/Form61.h"
+#include "tickets/TicketSheet.h"
 
 namespace tagwright {
 
@@ -78,6 +81,9 @@ namespace {
 
 constexpr std::string_view kTypingErrorTitle = "Barcode Typing Error";
 constexpr std::string_view kTypingErrorText = "Invalid barcode. Please retry or change Type.";
+constexpr std::string_view kSettingsErrorTitle = "Settings Error";
+constexpr std::string_view kSettingsErrorText =
+    "There is some error with your settings (eg: Alpha instead of Numerals). Please remedy and retry.";
 
 struct HelpBox {
   std::string_view icon, title, text;
@@ -152,7 +158,7 @@ Form9::Form9(QWidget* parent) : QWidget(parent) {
   Form_Load();
 }
 
-Form9::~Form9() = default;
+Form9::~Form9() { delete preview_.data(); }
 
 void Form9::BuildControls() {
   const int dpi = logicalDpiX() > 0 ? logicalDpiX() : 96;
@@ -272,6 +278,7 @@ void Form9::ConnectOperatorEdits() {
       connect(list, &QListWidget::currentRowChanged, this, [this, control] { ControlChanged(control); });
     } else if (auto* button = qobject_cast<QPushButton*>(w)) {
       if (control == "Command2") connect(button, &QPushButton::clicked, this, &Form9::Command2_Click);
+      if (control == "Command4") connect(button, &QPushButton::clicked, this, &Form9::Command4_Click);
       if (control == "Command3") connect(button, &QPushButton::clicked, this, &Form9::Command3_Click);
       if (control == "Command8") connect(button, &QPushButton::clicked, this, &Form9::Command8_Click);
       if (control == "Recalculate") connect(button, &QPushButton::clicked, this, [this] { RefreshBarcode(true); });
@@ -507,6 +514,46 @@ void Form9::Command8_Click() {
   QClipboard* clipboard = QApplication::clipboard();
   clipboard->clear();
   clipboard->setText(Encode(pipeline_.Result().BarcodeOut));
+}
+
+Form61* Form9::Preview() const noexcept { return preview_.data(); }
+
+void Form9::Command4_Click() {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  // A preview that failed is discarded, so every preview starts on a fresh, empty window.
+  if (preview_ == nullptr) {
+    preview_ = new Form61(this);
+    ScaleFormToScreen(preview_);  // the preview window's loading
+    // Closing it gives the main window back: its activation runs again.
+    connect(preview_, &Form61::Closed, this, [this] {
+      preview_ = nullptr;
+      activateWindow();
+      Form_Activate();
+    });
+  }
+  preview_->setWindowTitle(QStringLiteral("Ticket Preview"));
+  bool drawn = false;
+  try {
+    preview_->Draw([this](TicketSurface& surface) { DrawTicketSheet(surface, *this, nullptr); });
+    drawn = true;
+  } catch (const std::exception&) {
+    // Every failure of the sheet, the layout's own and the surface's, gets the one box below.
+  }
+  if (!drawn) {
+    QMessageBox::warning(this, Q(kSettingsErrorTitle), Q(kSettingsErrorText), QMessageBox::Ok);
+    while (QApplication::overrideCursor() != nullptr) QApplication::restoreOverrideCursor();
+    delete preview_.data();
+    return;
+  }
+  // Its native window stands on the main window's, so the window manager keeps it in front.
+  preview_->winId();
+  if (QWindow* mine = windowHandle(); mine != nullptr && preview_->windowHandle() != nullptr) {
+    preview_->windowHandle()->setTransientParent(mine);
+  }
+  preview_->showMaximized();
+  setEnabled(false);
+  // The preview's activation restores the pointer; not every platform activates it.
+  while (QApplication::overrideCursor() != nullptr) QApplication::restoreOverrideCursor();
 }
 
 void Form9::closeEvent(QCloseEvent* event) {

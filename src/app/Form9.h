@@ -19,6 +19,7 @@ class QListWidget;
 
 namespace tagwright {
 
+class Form61;
 class RequiredBox;
 
 class Form9 : public QWidget, public SettingsControls {
@@ -57,6 +58,10 @@ class Form9 : public QWidget, public SettingsControls {
   void Command2_Click();  // "&Close"
   void Command3_Click();  // "&Save Settings"
   void Command8_Click();  // "Cop&y"
+  void Command4_Click();  // "Pre&view"
+
+  // The preview window while it exists: from a Preview until its Close.
+  Form61* Preview() const noexcept;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -88,6 +93,7 @@ class Form9 : public QWidget, public SettingsControls {
   bool fontListsFilled_ = false;
   bool closeAllowed_ = false;
   std::function<void()> farewell_;
+  QPointer<Form61> preview_;
 };
 
 }  // namespace tagwright

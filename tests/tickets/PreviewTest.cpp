@@ -1,0 +1,200 @@
+// Preview under the offscreen platform: the preview window, its image and its Close, and what
+// the main window does around them.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <filesystem>
+
+#include "app/Form9.h"
+#include "tickets/Form61.h"
+#include "tickets/TicketSheet.h"
+
+namespace tagwright {
+namespace {
+
+namespace fs = std::filesystem;
+
+// What a modal message box said, and whether the hourglass was up behind it; the box is
+// closed with OK as soon as it shows.
+struct ShownBox {
+  QString title, text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  bool busy = false;
+};
+
+class BoxWatcher {
+ public:
+  BoxWatcher() {
+    timer_.setInterval(5);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        const QCursor* pointer = QApplication::overrideCursor();
+        shown.push_back({box->windowTitle(), box->text(), box->icon(), pointer != nullptr && pointer->shape() == Qt::WaitCursor});
+        box->accept();
+      }
+    });
+    timer_.start();
+  }
+  std::vector<ShownBox> shown;
+
+ private:
+  QTimer timer_;
+};
+
+// Pixels darker than middle grey inside a rectangle given in twips.
+int DarkPixels(const QImage& image, double dpi, int left, int top, int width, int height) {
+  const double ratio = image.devicePixelRatio();
+  auto px = [&](int twips) { return static_cast<int>(twips * dpi * ratio / 1440); };
+  int dark = 0;
+  for (int y = px(top); y < px(top + height) && y < image.height(); ++y)
+    for (int x = px(left); x < px(left + width) && x < image.width(); ++x)
+      if (qGray(image.pixel(x, y)) < 128) ++dark;
+  return dark;
+}
+
+// The first ticket's company line, with the defaults: 500 twips in, 8 points high.
+int DarkInFirstCompanyLine(const Form61& preview) {
+  return DarkPixels(preview.Image(), preview.ImageDotsPerInch(), 500, 500, 1500, 200);
+}
+
+class PreviewTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("tagwright-preview-" + std::to_string(getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    window = std::make_unique<Form9>();
+    window->SetSettingsPath((dir / "VomoSett.txt").string());
+    window->show();
+    QApplication::processEvents();  // the first activation
+  }
+  void TearDown() override {
+    window.reset();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    fs::remove_all(dir);
+  }
+  void ClickPreview() { qobject_cast<QPushButton*>(window->Control("Command4"))->click(); }
+  void ClickClose() {
+    window->Preview()->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  fs::path dir;
+  std::unique_ptr<Form9> window;
+};
+
+TEST_F(PreviewTest, DefaultsOpenTheToolWindowOverADisabledMainWindow) {
+  auto* button = qobject_cast<QPushButton*>(window->Control("Command4"));
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->text(), QStringLiteral("Pre&view"));
+  window->SetText("Text16", "ACME");
+  BoxWatcher boxes;
+  ClickPreview();
+  EXPECT_TRUE(boxes.shown.empty());
+
+  Form61* preview = window->Preview();
+  ASSERT_NE(preview, nullptr);
+  EXPECT_TRUE(preview->isVisible());
+  EXPECT_EQ(preview->windowTitle(), QStringLiteral("Ticket Preview"));
+  const Qt::WindowFlags flags = preview->windowFlags();
+  EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Tool);
+  EXPECT_FALSE(flags & (Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                        Qt::WindowSystemMenuHint));
+  EXPECT_TRUE(preview->windowState() & Qt::WindowMaximized);
+  auto* close = preview->findChild<QPushButton*>(QStringLiteral("Command1"));
+  ASSERT_NE(close, nullptr);
+  EXPECT_EQ(close->text(), QStringLiteral("Close"));
+  EXPECT_TRUE(preview->isEnabled());
+  EXPECT_FALSE(window->isEnabled());
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+  EXPECT_GT(DarkInFirstCompanyLine(*preview), 0);
+  // Nothing left of the first ticket: the margin is empty.
+  EXPECT_EQ(DarkPixels(preview->Image(), preview->ImageDotsPerInch(), 0, 0, 450, 3000), 0);
+}
+
+TEST_F(PreviewTest, CloseGivesTheMainWindowBackWithItsUnsavedEdits) {
+  window->SetText("Text16", "Saved");
+  window->Command3_Click();
+  ASSERT_TRUE(fs::exists(dir / "VomoSett.txt"));
+  window->SetText("Text16", "Unsaved");
+  window->SetCheck("Check27", 1);
+
+  ClickPreview();
+  QPointer<Form61> preview = window->Preview();
+  ASSERT_FALSE(preview.isNull());
+  ClickClose();
+
+  EXPECT_TRUE(window->isEnabled());
+  EXPECT_EQ(window->Preview(), nullptr);
+  EXPECT_TRUE(preview.isNull());
+  // The activation ran: "Barcode font?" is cleared, the file is not read again.
+  EXPECT_EQ(window->GetCheck("Check27"), 0);
+  EXPECT_EQ(window->GetText("Text16"), "Unsaved");
+}
+
+TEST_F(PreviewTest, ABadValueShowsTheSettingsErrorAndKeepsTheMainWindow) {
+  for (const auto& [control, bad] : {std::pair{"Combo4", "x"}, std::pair{"Combo25", "16"}, std::pair{"Combo26", ""}}) {
+    SCOPED_TRACE(control);
+    const std::string good = window->GetText(control);
+    window->SetText(control, bad);
+    BoxWatcher boxes;
+    ClickPreview();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Settings Error"));
+    EXPECT_EQ(boxes.shown[0].text, QStringLiteral("There is some error with your settings (eg: Alpha instead of "
+                                                  "Numerals). Please remedy and retry."));
+    EXPECT_EQ(boxes.shown[0].icon, QMessageBox::Warning);
+    EXPECT_TRUE(boxes.shown[0].busy);  // the normal pointer comes back once the box is closed
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(window->isEnabled());
+    EXPECT_EQ(window->Preview(), nullptr);
+    window->SetText(control, good);
+  }
+}
+
+TEST_F(PreviewTest, APreviewAfterAFailedOneStartsOnACleanImage) {
+  // The company line of the first ticket is drawn before the script line's colour fails.
+  window->SetText("Text16", "ACME");
+  window->SetText("Combo19", "16");
+  {
+    BoxWatcher boxes;
+    ClickPreview();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+  }
+  window->SetText("Combo19", "0");
+  window->SetText("Text16", "");
+  BoxWatcher boxes;
+  ClickPreview();
+  EXPECT_TRUE(boxes.shown.empty());
+  ASSERT_NE(window->Preview(), nullptr);
+  EXPECT_EQ(DarkInFirstCompanyLine(*window->Preview()), 0);
+  ClickClose();
+}
+
+TEST(Form61Test, WhatWasDrawnUpToAFailureStaysInTheImage) {
+  Form61 preview;
+  EXPECT_FALSE(preview.isVisible());
+  EXPECT_EQ(DarkPixels(preview.Image(), preview.ImageDotsPerInch(), 0, 0, 3000, 3000), 0);
+  EXPECT_THROW(preview.Draw([](TicketSurface& surface) {
+    surface.SetFontName("Arial");
+    surface.SetFontSize(20);
+    surface.SetCurrentX(500);
+    surface.SetCurrentY(500);
+    surface.PrintLine("WWWW");
+    throw TicketSheetError(TicketSheetError::Reason::Surface, "", "refused");
+  }),
+               TicketSheetError);
+  EXPECT_GT(DarkPixels(preview.Image(), preview.ImageDotsPerInch(), 500, 500, 2000, 500), 0);
+  // Drawn while hidden, shown afterwards: the window paints its image.
+  preview.show();
+  const QImage shown = preview.grab().toImage();
+  EXPECT_GT(DarkPixels(shown, preview.ImageDotsPerInch(), 500, 500, 2000, 500), 0);
+}
+
+}  // namespace
+}  // namespace tagwright
