@@ -81,9 +81,6 @@ namespace {
 
 constexpr std::string_view kTypingErrorTitle = "Barcode Typing Error";
 constexpr std::string_view kTypingErrorText = "Invalid barcode. Please retry or change Type.";
-constexpr std::string_view kSettingsErrorTitle = "Settings Error";
-constexpr std::string_view kSettingsErrorText =
-    "There is some error with your settings (eg: Alpha instead of Numerals). Please remedy and retry.";
 
 struct HelpBox {
   std::string_view icon, title, text;
@@ -279,6 +276,7 @@ void Form9::ConnectOperatorEdits() {
     } else if (auto* button = qobject_cast<QPushButton*>(w)) {
       if (control == "Command2") connect(button, &QPushButton::clicked, this, &Form9::Command2_Click);
       if (control == "Command4") connect(button, &QPushButton::clicked, this, &Form9::Command4_Click);
+      if (control == "Command1") connect(button, &QPushButton::clicked, this, &Form9::Command1_Click);
       if (control == "Command3") connect(button, &QPushButton::clicked, this, &Form9::Command3_Click);
       if (control == "Command8") connect(button, &QPushButton::clicked, this, &Form9::Command8_Click);
       if (control == "Recalculate") connect(button, &QPushButton::clicked, this, [this] { RefreshBarcode(true); });
@@ -554,6 +552,19 @@ void Form9::Command4_Click() {
   setEnabled(false);
   // The preview's activation restores the pointer; not every platform activates it.
   while (QApplication::overrideCursor() != nullptr) QApplication::restoreOverrideCursor();
+}
+
+void Form9::Command1_Click() {
+  PrintRunHooks hooks;
+  hooks.busy = [] { QApplication::setOverrideCursor(Qt::WaitCursor); };
+  hooks.settingsError = [this] {
+    QMessageBox::warning(this, Q(kSettingsErrorTitle), Q(kSettingsErrorText), QMessageBox::Ok);
+  };
+  hooks.beep = [] { QApplication::beep(); };
+  hooks.normal = [] {
+    while (QApplication::overrideCursor() != nullptr) QApplication::restoreOverrideCursor();
+  };
+  RunPrint(*this, printer_, hooks);
 }
 
 void Form9::closeEvent(QCloseEvent* event) {

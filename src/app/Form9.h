@@ -11,6 +11,7 @@
 
 #include "barcode/BarcodePipeline.h"
 #include "settings/SettingsFile.h"
+#include "tickets/PrintRun.h"
 
 class QCheckBox;
 class QComboBox;
@@ -59,6 +60,7 @@ class Form9 : public QWidget, public SettingsControls {
   void Command3_Click();  // "&Save Settings"
   void Command8_Click();  // "Cop&y"
   void Command4_Click();  // "Pre&view"
+  void Command1_Click();  // "&Print": NoOfPages pages to the default printer
 
   // The preview window while it exists: from a Preview until its Close.
   Form61* Preview() const noexcept;
@@ -94,6 +96,7 @@ class Form9 : public QWidget, public SettingsControls {
   bool closeAllowed_ = false;
   std::function<void()> farewell_;
   QPointer<Form61> preview_;
+  PrinterState printer_;  // the printer's orientation, kept from one print run to the next
 };
 
 }  // namespace tagwright

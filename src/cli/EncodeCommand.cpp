@@ -23,6 +23,7 @@ constexpr std::string_view kUsage = R"(Usage:
   tagwright-cli encode --batch
   tagwright-cli barcode [--type NAME] [--check 0|1|2] [--size POINTS] [--hex] [--] TEXT --out FILE
   tagwright-cli render [--settings FILE] [--pages N] --out FILE
+  tagwright-cli print [--settings FILE]
   tagwright-cli --help
 
 encode turns TEXT into the barcode-font text of a symbology, as the main window's
@@ -36,6 +37,9 @@ font size (default 24, where one module is 0.33 mm). A text that has no bars
 
 render lays out ticket sheets from a settings file into a PDF or PNG; see
 'tagwright-cli render --help'.
+
+print sends the settings' number of pages to the default printer, as the main
+window's Print does; see 'tagwright-cli print --help'.
 
 Options:
   --type NAME    the symbology, written exactly as the symbology list names it
@@ -415,6 +419,7 @@ int RunCli(std::span<const std::string> args, std::istream& in, std::ostream& ou
     return kExitBarcode;
   }
   if (args[0] == "render") return RunRender(args.subspan(1), out, err);
+  if (args[0] == "print") return RunPrintCommand(args.subspan(1), out, err);
   const bool barcode = args[0] == "barcode";
   if (args[0] != "encode" && !barcode) return UsageError(err, "unknown command \"" + args[0] + "\"");
 

@@ -17,6 +17,7 @@
 #include "cli/GuiApplication.h"
 #include "common/NumberReading.h"
 #include "tickets/PainterSurface.h"
+#include "tickets/PrintRun.h"
 #include "tickets/TicketSheet.h"
 
 namespace tagwright {
@@ -94,10 +95,28 @@ Exit status:
   3  the output could not be written
 )";
 
-int RenderUsageError(std::ostream& err, std::string_view message) {
-  err << "tagwright-cli: " << message << "\nRun 'tagwright-cli render --help' for usage.\n";
+int RenderUsageError(std::ostream& err, std::string_view message, std::string_view command = "render") {
+  err << "tagwright-cli: " << message << "\nRun 'tagwright-cli " << command << " --help' for usage.\n";
   return kExitUsage;
 }
+
+constexpr std::string_view kPrintUsage = R"(Usage:
+  tagwright-cli print [--settings FILE]
+
+print runs the main window's Print on a settings file (default VomoSett.txt in
+the working directory; a new window's values where there is none): the
+settings' number of pages, each laid out as one ticket sheet on an A4 page in
+the orientation of the settings ("Portrait" or "Landscape"; anything else
+prints portrait) and sent to the default CUPS printer as a job of its own.
+Pages sent before a failure stay printed; the failing page is not sent.
+
+Exit status:
+  0  every page was sent
+  1  "Settings Error": a setting that the layout cannot use, no default
+     printer, a print server that does not answer or a refused job (or a
+     "Barcode Typing Error", reported and drawn as the window would)
+  2  the command line was wrong, or the given settings file cannot be read
+)";
 
 }  // namespace
 
@@ -219,6 +238,42 @@ int RunRender(std::span<const std::string> args, std::ostream& out, std::ostream
     }
   } catch (const std::exception&) {
     err << "Settings Error: " << kSettingsErrorText << '\n';
+    return kExitRefused;
+  }
+  return typingErrors > 0 ? kExitRefused : kExitBarcode;
+}
+
+int RunPrintCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+  std::optional<std::string> settingsFile;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--help") {
+      out << kPrintUsage;
+      return kExitBarcode;
+    }
+    if (arg.starts_with("--settings=")) {
+      settingsFile = arg.substr(std::string_view("--settings=").size());
+    } else if (arg == "--settings") {
+      if (i + 1 >= args.size()) return RenderUsageError(err, "--settings needs a value", "print");
+      settingsFile = args[++i];
+    } else {
+      return RenderUsageError(err, "unknown argument \"" + arg + "\"", "print");
+    }
+  }
+  HeldControls controls;
+  const RestoreOutcome restored = RestoreSettings(controls, settingsFile.value_or("VomoSett.txt"));
+  if (settingsFile && restored != RestoreOutcome::Restored)
+    return RenderUsageError(err, "the settings file " + *settingsFile + " could not be read", "print");
+  const int typingErrors = FillBarcodeLine(controls);
+  for (int i = 0; i < typingErrors; ++i)
+    err << "Barcode Typing Error: Invalid barcode. Please retry or change Type.\n";
+
+  EnsureGuiApplication();
+  PrinterState printer;  // a fresh program: the printer starts in portrait
+  const PrintRunResult result = RunPrint(controls, printer, {});
+  if (result.failed) {
+    err << "Settings Error: " << kSettingsErrorText << '\n';
+    err << "tagwright-cli: " << result.pagesSent << " page(s) sent; then " << result.problem << '\n';
     return kExitRefused;
   }
   return typingErrors > 0 ? kExitRefused : kExitBarcode;

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "settings/SettingsFile.h"
+#include "tickets/TicketSheet.h"  // kSettingsErrorText, the text shown for every failure of a sheet
 
 namespace tagwright {
 
@@ -35,11 +36,11 @@ int FillBarcodeLine(HeldControls& controls);
 // it; gives an empty text on success, else why the file could not be written.
 std::string RenderSheets(SettingsControls& controls, const std::string& path, long long pages);
 
-// The text shown for every failure of a sheet, as the main window shows it.
-inline constexpr std::string_view kSettingsErrorText =
-    "There is some error with your settings (eg: Alpha instead of Numerals). Please remedy and retry.";
-
 // args: the words after "render".
 int RunRender(std::span<const std::string> args, std::ostream& out, std::ostream& err);
+
+// tagwright-cli print: the Print button's run on the settings file's values, to the default
+// printer. args: the words after "print".
+int RunPrintCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err);
 
 }  // namespace tagwright

@@ -18,6 +18,18 @@ class PainterSurface : public TicketSurface {
   // area, or 0, 0 for an image).
   PainterSurface(QPainter& painter, double dotsPerInch, QPointF origin = {});
 
+  // The font and colour that the last output left. A printer keeps them from one page to the
+  // next, and each page is a surface of its own, so the print run hands them on.
+  struct Pen {
+    QFont font;  // sized for this surface's device and resolution
+    Rgb color;
+  };
+  Pen CurrentPen() const { return {font_, color_}; }
+  void ResumePen(const Pen& pen) {
+    font_ = pen.font;
+    color_ = pen.color;
+  }
+
   float CurrentX() const override;
   float CurrentY() const override;
   void SetCurrentX(float x) override;

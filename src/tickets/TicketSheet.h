@@ -49,6 +49,11 @@ inline constexpr std::string_view kBarcodeOutControl = "required";  // the barco
 inline constexpr std::string_view kAutoCountControl = "Combo27";    // tickets per item, "No change"
 inline constexpr std::string_view kSymbologyControl = "ctype";
 
+// The one message of every failure of Preview and Print, and its box's title.
+inline constexpr std::string_view kSettingsErrorTitle = "Settings Error";
+inline constexpr std::string_view kSettingsErrorText =
+    "There is some error with your settings (eg: Alpha instead of Numerals). Please remedy and retry.";
+
 // Draws one sheet; returns when it is complete, throws TicketSheetError where it fails.
 // host: the host's inventory window, null in this program. numbers: the separators of the
 // strict readings, the user's by default.

@@ -1,0 +1,61 @@
+#pragma once
+// Print: NoOfPages sheets, each laid out on a page of its own and sent to the default CUPS
+// queue as a job of its own.
+//
+// A page is first built completely as a PDF in memory and submitted only once its sheet was
+// laid out without failure, so that a failing page never reaches the printer, while pages
+// already sent stay printed.
+#include <QByteArray>
+#include <QPageLayout>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "settings/SettingsFile.h"
+#include "tickets/InventoryBrowser.h"
+#include "tickets/PainterSurface.h"
+
+namespace tagwright {
+
+// What a printer keeps for as long as the program runs: the orientation that the last run
+// set, which "Roll" and any other text of List1 leave as it is, and the font and colour that
+// the last drawn line left (the sheet does not set every part of the font on every line).
+struct PrinterState {
+  QPageLayout::Orientation orientation = QPageLayout::Portrait;
+  std::optional<PainterSurface::Pen> pen;  // none until the first page
+};
+
+// The window's part of a run. Each may be empty.
+struct PrintRunHooks {
+  std::function<void()> busy;           // the hourglass, at the start
+  std::function<void()> settingsError;  // the one "Settings Error" box, shown modally
+  std::function<void()> beep;           // at the end of a run that did not fail
+  std::function<void()> normal;         // the normal pointer, at the end whatever happened
+  // Sees each page's PDF before it is submitted (tests look at the layout there).
+  std::function<void(const QByteArray&)> pageBuilt;
+};
+
+// Where a page goes. Gives "" when the job was accepted, else why not.
+using PageSubmitter = std::function<std::string(const QByteArray& pdf, const std::string& title)>;
+
+// Submits one PDF as one job to the default destination of the CUPS server (the local one,
+// or CUPS_SERVER's): no default, a server that does not answer within a few seconds and a
+// job refused at any step are each a failure.
+std::string SubmitToDefaultPrinter(const QByteArray& pdf, const std::string& title);
+
+struct PrintRunResult {
+  int pagesSent = 0;
+  bool failed = false;
+  std::string problem;  // for logs and the command line; the operator sees "Settings Error"
+};
+
+// Page resolution; text metrics follow it.
+inline constexpr double kPrintDotsPerInch = 600;
+
+// The run of the Print button. host: the host's inventory window, null in this program; it
+// also stands for the host's printer choice, which is never attached, so the default stays.
+// submit: the default CUPS queue unless given.
+PrintRunResult RunPrint(SettingsControls& controls, PrinterState& printer, const PrintRunHooks& hooks,
+                        InventoryBrowser* host = nullptr, const PageSubmitter& submit = SubmitToDefaultPrinter);
+
+}  // namespace tagwright

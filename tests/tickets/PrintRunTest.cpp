@@ -1,0 +1,414 @@
+// Print against a real CUPS server: the cups-pdf queue "TagwrightPDF", made the default by
+// cups-test-printer.sh, writes each job as a PDF file of its own into ~/PDF.
+#include <gtest/gtest.h>
+
+#include <cups/cups.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/Form9.h"
+#include "barcode/BarcodePipeline.h"
+#include "cli/RenderCommand.h"
+#include "tickets/PrintRun.h"
+#include "tickets/TicketSheet.h"
+
+namespace tagwright {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path OutputDir() {
+  const char* home = std::getenv("HOME");
+  return fs::path(home != nullptr ? home : "/root") / "PDF";
+}
+
+std::string Output(const std::string& command) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return out;
+  std::array<char, 4096> buffer{};
+  while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) out += buffer.data();
+  pclose(pipe);
+  return out;
+}
+
+// cups-pdf creates its file before the file is complete; once no job is left, all are.
+void WaitForEmptyQueue() {
+  for (int i = 0; i < 600 && !Output("lpstat -o 2>/dev/null").empty(); ++i) Output("sleep 0.1");
+  ASSERT_EQ(Output("lpstat -o 2>/dev/null"), "") << "the queue did not empty";
+}
+
+std::vector<fs::path> PrintedFiles() {
+  std::vector<fs::path> files;
+  if (!fs::exists(OutputDir())) return files;
+  for (const auto& entry : fs::directory_iterator(OutputDir()))
+    if (entry.path().extension() == ".pdf") files.push_back(entry.path());
+  return files;
+}
+
+std::string PdfInfo(const fs::path& file, const std::string& key) {
+  std::istringstream lines(Output("pdfinfo '" + file.string() + "'"));
+  for (std::string line; std::getline(lines, line);)
+    if (line.starts_with(key + ":")) {
+      const std::size_t value = line.find_first_not_of(' ', key.size() + 1);
+      return value == std::string::npos ? "" : line.substr(value);
+    }
+  return "";
+}
+
+// The hooks of a run, counted.
+struct Calls {
+  int busy = 0, settingsError = 0, beep = 0, normal = 0;
+  std::vector<QByteArray> pages;
+  PrintRunHooks Hooks() {
+    PrintRunHooks h;
+    h.busy = [this] { ++busy; };
+    h.settingsError = [this] { ++settingsError; };
+    h.beep = [this] { ++beep; };
+    h.normal = [this] { ++normal; };
+    h.pageBuilt = [this](const QByteArray& pdf) { pages.push_back(pdf); };
+    return h;
+  }
+};
+
+// One small ticket per sheet with a company line, in a font that is installed.
+void OneTicket(HeldControls& c) {
+  c.SetText("Combo2", "1");
+  c.SetText("Combo4", "1");
+  c.SetText("Text16", "ACME");
+  for (const char* name : {"Combo24", "Combo9", "Combo7", "Combo16", "Combo22", "Combo15", "Combo1"})
+    c.SetText(name, "DejaVu Sans");
+  c.SetCheck("Check5", 0);  // no barcode line: its font is not installed here
+}
+
+class PrintRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WaitForEmptyQueue();
+    for (const fs::path& f : PrintedFiles()) fs::remove(f);
+    OneTicket(controls);
+  }
+  void TearDown() override { cupsSetServer(nullptr); }
+
+  HeldControls controls;
+  PrinterState printer;
+  Calls calls;
+};
+
+TEST_F(PrintRunTest, ThreePortraitPagesAreThreeJobsOfOnePortraitPage) {
+  controls.SetText("Combo6", "3");
+  controls.SetText("List1", "Portrait");
+  const PrintRunResult result = RunPrint(controls, printer, calls.Hooks());
+  EXPECT_FALSE(result.failed) << result.problem;
+  EXPECT_EQ(result.pagesSent, 3);
+  EXPECT_EQ(calls.busy, 1);
+  EXPECT_EQ(calls.beep, 1);
+  EXPECT_EQ(calls.normal, 1);
+  EXPECT_EQ(calls.settingsError, 0);
+  WaitForEmptyQueue();
+  const std::vector<fs::path> files = PrintedFiles();
+  ASSERT_EQ(files.size(), 3u);
+  for (const fs::path& f : files) {
+    SCOPED_TRACE(f.string());
+    EXPECT_EQ(PdfInfo(f, "Pages"), "1");
+    EXPECT_EQ(PdfInfo(f, "Page rot"), "0");
+    EXPECT_TRUE(PdfInfo(f, "Page size").starts_with("595 x 842")) << PdfInfo(f, "Page size");
+  }
+}
+
+TEST_F(PrintRunTest, TheSheetIsLaidOutOnThePageAtItsMargins) {
+  controls.SetText("List1", "Portrait");
+  RunPrint(controls, printer, calls.Hooks());
+  ASSERT_EQ(calls.pages.size(), 1u);
+  const fs::path file = fs::temp_directory_path() / ("tagwright-page-" + std::to_string(getpid()) + ".pdf");
+  std::ofstream(file, std::ios::binary).write(calls.pages[0].constData(), calls.pages[0].size());
+  const std::string boxes = Output("pdftotext -bbox '" + file.string() + "' -");
+  fs::remove(file);
+  // <word xMin="25.000000" yMin="..." ...>ACME</word>: 500 twips from the paper's left edge.
+  const std::size_t word = boxes.find(">ACME</word>");
+  ASSERT_NE(word, std::string::npos) << boxes;
+  const std::size_t start = boxes.rfind("<word", word);
+  const double xMin = std::stod(boxes.substr(boxes.find("xMin=\"", start) + 6));
+  const double yMin = std::stod(boxes.substr(boxes.find("yMin=\"", start) + 6));
+  EXPECT_NEAR(xMin, 25, 2);
+  EXPECT_GT(yMin, 24);
+  EXPECT_LT(yMin, 60);
+  WaitForEmptyQueue();
+}
+
+// The second ticket of the row stands one column pitch (2000 twips, 100 points) further right.
+TEST_F(PrintRunTest, TheSecondColumnStandsOneColumnPitchFurther) {
+  controls.SetText("Combo2", "2");
+  controls.SetText("List1", "Portrait");
+  RunPrint(controls, printer, calls.Hooks());
+  ASSERT_EQ(calls.pages.size(), 1u);
+  const fs::path file = fs::temp_directory_path() / ("tagwright-columns-" + std::to_string(getpid()) + ".pdf");
+  std::ofstream(file, std::ios::binary).write(calls.pages[0].constData(), calls.pages[0].size());
+  const std::string boxes = Output("pdftotext -bbox '" + file.string() + "' -");
+  fs::remove(file);
+  std::vector<double> lefts;
+  for (std::size_t at = boxes.find(">ACME</word>"); at != std::string::npos; at = boxes.find(">ACME</word>", at + 1)) {
+    const std::size_t start = boxes.rfind("<word", at);
+    lefts.push_back(std::stod(boxes.substr(boxes.find("xMin=\"", start) + 6)));
+  }
+  ASSERT_EQ(lefts.size(), 2u) << boxes;
+  EXPECT_NEAR(lefts[0], 25, 2);
+  EXPECT_NEAR(lefts[1], 125, 2);
+  WaitForEmptyQueue();
+}
+
+// The barcode line of a printed sheet, as the printer's queue wrote it, read back by zbarimg at
+// 300 dpi: our own bars at the default 24 points, as "b28n" is not installed.
+TEST_F(PrintRunTest, PrintedBarcodesScan) {
+  const struct {
+    const char* type;
+    const char* text;
+    const char* read;
+  } cases[] = {{"EAN-13", "590123412345", "EAN-13:5901234123457"},
+               {"UPC-A", "03600029145", "UPC-A:036000291452"},
+               {"Code 128 - type B", "Tag-1234", "CODE-128:Tag-1234"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    BarcodePipeline pipeline;
+    pipeline.SetCtype(c.type);
+    pipeline.SetText1(c.text);
+    pipeline.RefreshBarcode();
+    controls.SetText("ctype", c.type);
+    controls.SetText("Text1", c.text);
+    controls.SetText("required", pipeline.Required());
+    controls.SetCheck("Check5", 1);
+    controls.SetText("Combo1", "b28n");
+    controls.SetText("List1", "Portrait");
+    for (const fs::path& f : PrintedFiles()) fs::remove(f);
+    const PrintRunResult result = RunPrint(controls, printer, calls.Hooks());
+    ASSERT_FALSE(result.failed) << result.problem;
+    WaitForEmptyQueue();
+    const std::vector<fs::path> files = PrintedFiles();
+    ASSERT_EQ(files.size(), 1u);
+    const fs::path png = fs::temp_directory_path() / ("tagwright-printed-" + std::to_string(getpid()));
+    Output("pdftoppm -r 300 -png -singlefile '" + files[0].string() + "' '" + png.string() + "'");
+    const std::string read = Output("zbarimg --nodbus -q -Supca.enable '" + png.string() + ".png'");
+    fs::remove(png.string() + ".png");
+    EXPECT_EQ(read, std::string(c.read) + "\n");
+  }
+}
+
+TEST_F(PrintRunTest, LandscapeAndThenRollKeepsLandscape) {
+  controls.SetText("List1", "Landscape");
+  EXPECT_FALSE(RunPrint(controls, printer, calls.Hooks()).failed);
+  controls.SetText("List1", "Roll");
+  EXPECT_FALSE(RunPrint(controls, printer, calls.Hooks()).failed);
+  controls.SetText("List1", "");  // nothing chosen: as Roll
+  EXPECT_FALSE(RunPrint(controls, printer, calls.Hooks()).failed);
+  EXPECT_EQ(printer.orientation, QPageLayout::Landscape);
+  WaitForEmptyQueue();
+  const std::vector<fs::path> files = PrintedFiles();
+  ASSERT_EQ(files.size(), 3u);
+  for (const fs::path& f : files) {
+    SCOPED_TRACE(f.string());
+    EXPECT_EQ(PdfInfo(f, "Pages"), "1");
+    EXPECT_EQ(PdfInfo(f, "Page rot"), "90");
+  }
+  controls.SetText("List1", "portrait");  // compared exactly: not Portrait
+  RunPrint(controls, printer, calls.Hooks());
+  EXPECT_EQ(printer.orientation, QPageLayout::Landscape);
+  controls.SetText("List1", "Portrait");
+  RunPrint(controls, printer, calls.Hooks());
+  EXPECT_EQ(printer.orientation, QPageLayout::Portrait);
+  WaitForEmptyQueue();
+}
+
+// Controls whose font sizes turn bad once the first sheet is done: List1 is read once a page.
+class BadOnPageTwo : public HeldControls {
+ public:
+  std::string GetText(std::string_view control) override {
+    if (control == "List1") ++pages_;
+    if (pages_ >= 2 && control.starts_with("Combo") &&
+        (control == "Combo26" || control == "Combo14" || control == "Combo8" || control == "Combo13" ||
+         control == "Combo21" || control == "Combo12" || control == "Combo5"))
+      return "-3";
+    return HeldControls::GetText(control);
+  }
+
+ private:
+  int pages_ = 0;
+};
+
+// The font and colour the last line left stay with the printer, from page to page and run to run.
+TEST_F(PrintRunTest, ThePrinterKeepsTheLastFontAndColour) {
+  controls.SetText("Combo6", "2");
+  EXPECT_FALSE(printer.pen.has_value());
+  ASSERT_FALSE(RunPrint(controls, printer, calls.Hooks()).failed);
+  ASSERT_TRUE(printer.pen.has_value());
+  const PainterSurface::Pen left = *printer.pen;
+  EXPECT_EQ(left.font.family(), QStringLiteral("DejaVu Sans"));
+
+  // A sheet whose every font size fails: its first font name is set and its size refused, and
+  // the printer keeps that name with the size the last run left.
+  BadOnPageTwo bad;
+  OneTicket(bad);
+  bad.SetText("Combo24", "Liberation Serif");
+  bad.SetText("List1", "Portrait");
+  bad.SetText("Combo6", "1");
+  bad.GetText("List1");  // counted as a page: every size reads bad from the first page on
+  ASSERT_TRUE(RunPrint(bad, printer, calls.Hooks()).failed);
+  ASSERT_TRUE(printer.pen.has_value());
+  EXPECT_EQ(printer.pen->font.family(), QStringLiteral("Liberation Serif"));
+  EXPECT_EQ(printer.pen->font.pointSizeF(), left.font.pointSizeF());
+  EXPECT_TRUE(printer.pen->color == left.color);
+  WaitForEmptyQueue();
+}
+
+TEST_F(PrintRunTest, ZeroPagesPrintNothingAndBeep) {
+  controls.SetText("Combo6", "0");
+  const PrintRunResult result = RunPrint(controls, printer, calls.Hooks());
+  EXPECT_FALSE(result.failed);
+  EXPECT_EQ(result.pagesSent, 0);
+  EXPECT_EQ(calls.beep, 1);
+  EXPECT_EQ(calls.normal, 1);
+  EXPECT_EQ(calls.settingsError, 0);
+  WaitForEmptyQueue();
+  EXPECT_TRUE(PrintedFiles().empty());
+}
+
+TEST_F(PrintRunTest, ABadValuePrintsNothingAndReportsTheSettingsError) {
+  for (const auto& [control, bad] : {std::pair{"Combo6", "x"}, std::pair{"Combo25", "16"}}) {
+    SCOPED_TRACE(control);
+    HeldControls c;
+    OneTicket(c);
+    c.SetText(control, bad);
+    Calls these;
+    const PrintRunResult result = RunPrint(c, printer, these.Hooks());
+    EXPECT_TRUE(result.failed);
+    EXPECT_EQ(these.pages.size(), 0u);
+    EXPECT_EQ(result.pagesSent, 0);
+    EXPECT_EQ(these.settingsError, 1);
+    EXPECT_EQ(these.beep, 0);
+    EXPECT_EQ(these.busy, 1);
+    EXPECT_EQ(these.normal, 1);
+  }
+  WaitForEmptyQueue();
+  EXPECT_TRUE(PrintedFiles().empty());
+}
+
+TEST_F(PrintRunTest, AFailureOnPageTwoLeavesPageOnePrintedAndSendsNothingOfPageTwo) {
+  BadOnPageTwo c;
+  OneTicket(c);
+  c.SetText("Combo6", "3");
+  c.SetText("List1", "Portrait");
+  const PrintRunResult result = RunPrint(c, printer, calls.Hooks());
+  EXPECT_TRUE(result.failed);
+  EXPECT_NE(result.problem.find("size"), std::string::npos) << result.problem;
+  EXPECT_EQ(result.pagesSent, 1);
+  EXPECT_EQ(calls.pages.size(), 1u);  // page two was never complete
+  EXPECT_EQ(calls.settingsError, 1);
+  EXPECT_EQ(calls.beep, 0);
+  EXPECT_EQ(calls.normal, 1);
+  WaitForEmptyQueue();
+  const std::vector<fs::path> files = PrintedFiles();
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(PdfInfo(files[0], "Pages"), "1");
+}
+
+TEST_F(PrintRunTest, APrintServerThatDoesNotAnswerIsASettingsErrorAtOnce) {
+  cupsSetServer("127.0.0.1:1");  // nothing listens on port 1
+  controls.SetText("Combo6", "2");
+  const PrintRunResult result = RunPrint(controls, printer, calls.Hooks());
+  EXPECT_TRUE(result.failed);
+  EXPECT_NE(result.problem.find("does not answer"), std::string::npos) << result.problem;
+  EXPECT_EQ(result.pagesSent, 0);
+  EXPECT_EQ(calls.pages.size(), 1u);  // the first page was built, and then not taken
+  EXPECT_EQ(calls.settingsError, 1);
+  EXPECT_EQ(calls.normal, 1);
+  cupsSetServer(nullptr);
+  WaitForEmptyQueue();
+  EXPECT_TRUE(PrintedFiles().empty());
+}
+
+// A default printer that was deleted leaves none: the first page is not taken.
+TEST_F(PrintRunTest, NoDefaultPrinterIsASettingsErrorAtOnce) {
+  ASSERT_EQ(std::system("lpadmin -p TagwrightGone -E -v cups-pdf:/ -m lsb/usr/cups-pdf/CUPS-PDF_opt.ppd 2>/dev/null"
+                        " && lpadmin -d TagwrightGone && lpadmin -x TagwrightGone"),
+            0);
+  controls.SetText("Combo6", "2");
+  const PrintRunResult result = RunPrint(controls, printer, calls.Hooks());
+  ASSERT_EQ(std::system("lpadmin -d TagwrightPDF"), 0);
+  EXPECT_TRUE(result.failed);
+  EXPECT_NE(result.problem.find("no default printer"), std::string::npos) << result.problem;
+  EXPECT_EQ(result.pagesSent, 0);
+  EXPECT_EQ(calls.settingsError, 1);
+  EXPECT_EQ(calls.beep, 0);
+  EXPECT_EQ(calls.normal, 1);
+  WaitForEmptyQueue();
+  EXPECT_TRUE(PrintedFiles().empty());
+}
+
+TEST_F(PrintRunTest, TheCommandLineReportsTheSettingsError) {
+  const fs::path file = fs::temp_directory_path() / ("tagwright-print-" + std::to_string(getpid()) + ".txt");
+  std::ofstream(file) << "\"500\",\"500\",\"2000\",\"500\",\"1\",\"1\",\"x\",\"Portrait\"\r\n";
+  const std::vector<std::string> args{"--settings", file.string()};
+  std::ostringstream out, err;
+  EXPECT_EQ(RunPrintCommand(args, out, err), 1);
+  EXPECT_NE(err.str().find(std::string("Settings Error: ") + std::string(kSettingsErrorText)), std::string::npos) << err.str();
+  fs::remove(file);
+  WaitForEmptyQueue();
+  EXPECT_TRUE(PrintedFiles().empty());
+}
+
+// The main window's Print button: a modal box that is closed with OK as soon as it shows.
+TEST_F(PrintRunTest, ThePrintButtonShowsTheSettingsErrorBoxAndPrintsWithGoodValues) {
+  const fs::path dir = fs::temp_directory_path() / ("tagwright-print-window-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  {
+    Form9 window;
+    window.SetSettingsPath((dir / "VomoSett.txt").string());
+    window.show();
+    QApplication::processEvents();
+    auto* print = qobject_cast<QPushButton*>(window.Control("Command1"));
+    ASSERT_NE(print, nullptr);
+    EXPECT_EQ(print->text(), QStringLiteral("&Print"));
+
+    window.SetText("Combo6", "x");
+    std::vector<std::pair<QString, bool>> shown;  // text, hourglass behind it
+    QTimer timer;
+    timer.setInterval(5);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        EXPECT_EQ(box->windowTitle(), QString::fromUtf8(kSettingsErrorTitle.data(), kSettingsErrorTitle.size()));
+        EXPECT_EQ(box->icon(), QMessageBox::Warning);
+        const QCursor* pointer = QApplication::overrideCursor();
+        shown.emplace_back(box->text(), pointer != nullptr && pointer->shape() == Qt::WaitCursor);
+        box->accept();
+      }
+    });
+    timer.start();
+    print->click();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].first, QString::fromUtf8(kSettingsErrorText.data(), kSettingsErrorText.size()));
+    EXPECT_TRUE(shown[0].second);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    window.SetText("Combo6", "1");
+    window.SetCheck("Check5", 0);
+    print->click();
+    EXPECT_EQ(shown.size(), 1u);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  }
+  fs::remove_all(dir);
+  WaitForEmptyQueue();
+  EXPECT_EQ(PrintedFiles().size(), 1u);
+}
+
+}  // namespace
+}  // namespace tagwright
