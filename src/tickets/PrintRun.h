@@ -6,7 +6,9 @@
 // laid out without failure, so that a failing page never reaches the printer, while pages
 // already sent stay printed.
 #include <QByteArray>
+#include <QMarginsF>
 #include <QPageLayout>
+#include <QSizeF>
 #include <functional>
 #include <optional>
 #include <string>
@@ -50,12 +52,24 @@ struct PrintRunResult {
 };
 
 // Page resolution; text metrics follow it.
-inline constexpr double kPrintDotsPerInch = 600;
+// The default printer's paper and resolution: the page is built to them, so that the text
+// metrics are those of the printer, and positions count from its printable area.
+struct PrinterPage {
+  QSizeF paperMillimetres{210, 297};
+  QMarginsF marginsMillimetres;  // the unprintable edges, portrait
+  double dotsPerInch = 600;
+};
+
+// Asks the default CUPS queue for its default media and resolution; gives the problem, or an
+// empty text, with `page` filled. A server that does not answer is bounded by a timeout.
+std::string QueryDefaultPrinterPage(PrinterPage& page);
+using PageQuery = std::function<std::string(PrinterPage&)>;
 
 // The run of the Print button. host: the host's inventory window, null in this program; it
 // also stands for the host's printer choice, which is never attached, so the default stays.
 // submit: the default CUPS queue unless given.
 PrintRunResult RunPrint(SettingsControls& controls, PrinterState& printer, const PrintRunHooks& hooks,
-                        InventoryBrowser* host = nullptr, const PageSubmitter& submit = SubmitToDefaultPrinter);
+                        InventoryBrowser* host = nullptr, const PageSubmitter& submit = SubmitToDefaultPrinter,
+                        const PageQuery& query = QueryDefaultPrinterPage);
 
 }  // namespace tagwright

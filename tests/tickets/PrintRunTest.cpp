@@ -328,7 +328,7 @@ TEST_F(PrintRunTest, APrintServerThatDoesNotAnswerIsASettingsErrorAtOnce) {
   EXPECT_TRUE(result.failed);
   EXPECT_NE(result.problem.find("does not answer"), std::string::npos) << result.problem;
   EXPECT_EQ(result.pagesSent, 0);
-  EXPECT_EQ(calls.pages.size(), 1u);  // the first page was built, and then not taken
+  EXPECT_EQ(calls.pages.size(), 0u);  // the printer is asked first: nothing was laid out
   EXPECT_EQ(calls.settingsError, 1);
   EXPECT_EQ(calls.normal, 1);
   cupsSetServer(nullptr);
