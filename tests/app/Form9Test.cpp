@@ -19,6 +19,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "BoxWatcher.h"
 #include "app/Form9.h"
 #include "app/Form9Layout.h"
 #include "app/WindowScaling.h"
@@ -41,29 +42,7 @@ void WriteFile(const fs::path& p, std::string_view bytes) {
   out << bytes;
 }
 
-// What a modal message box said; the box is closed with OK as soon as it shows.
-struct ShownBox {
-  QString title, text;
-  QMessageBox::Icon icon = QMessageBox::NoIcon;
-};
-
-class BoxWatcher {
- public:
-  BoxWatcher() {
-    timer_.setInterval(5);
-    QObject::connect(&timer_, &QTimer::timeout, [this] {
-      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-        shown.push_back({box->windowTitle(), box->text(), box->icon()});
-        box->accept();
-      }
-    });
-    timer_.start();
-  }
-  std::vector<ShownBox> shown;
-
- private:
-  QTimer timer_;
-};
+using testing::BoxWatcher;
 
 class Form9Test : public ::testing::Test {
  protected:

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <filesystem>
 
+#include "BoxWatcher.h"
 #include "app/Form9.h"
 #include "tickets/Form61.h"
 #include "tickets/TicketSheet.h"
@@ -17,32 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// What a modal message box said, and whether the hourglass was up behind it; the box is
-// closed with OK as soon as it shows.
-struct ShownBox {
-  QString title, text;
-  QMessageBox::Icon icon = QMessageBox::NoIcon;
-  bool busy = false;
-};
-
-class BoxWatcher {
- public:
-  BoxWatcher() {
-    timer_.setInterval(5);
-    QObject::connect(&timer_, &QTimer::timeout, [this] {
-      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-        const QCursor* pointer = QApplication::overrideCursor();
-        shown.push_back({box->windowTitle(), box->text(), box->icon(), pointer != nullptr && pointer->shape() == Qt::WaitCursor});
-        box->accept();
-      }
-    });
-    timer_.start();
-  }
-  std::vector<ShownBox> shown;
-
- private:
-  QTimer timer_;
-};
+using testing::BoxWatcher;
 
 // Pixels darker than middle grey inside a rectangle given in twips.
 int DarkPixels(const QImage& image, double dpi, int left, int top, int width, int height) {
