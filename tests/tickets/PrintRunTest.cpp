@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "BoxWatcher.h"
 #include "app/Form9.h"
 #include "barcode/BarcodePipeline.h"
 #include "cli/RenderCommand.h"
@@ -380,29 +381,19 @@ TEST_F(PrintRunTest, ThePrintButtonShowsTheSettingsErrorBoxAndPrintsWithGoodValu
     EXPECT_EQ(print->text(), QStringLiteral("&Print"));
 
     window.SetText("Combo6", "x");
-    std::vector<std::pair<QString, bool>> shown;  // text, hourglass behind it
-    QTimer timer;
-    timer.setInterval(5);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-        EXPECT_EQ(box->windowTitle(), QString::fromUtf8(kSettingsErrorTitle.data(), kSettingsErrorTitle.size()));
-        EXPECT_EQ(box->icon(), QMessageBox::Warning);
-        const QCursor* pointer = QApplication::overrideCursor();
-        shown.emplace_back(box->text(), pointer != nullptr && pointer->shape() == Qt::WaitCursor);
-        box->accept();
-      }
-    });
-    timer.start();
+    testing::BoxWatcher boxes;
     print->click();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].first, QString::fromUtf8(kSettingsErrorText.data(), kSettingsErrorText.size()));
-    EXPECT_TRUE(shown[0].second);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].title, QString::fromUtf8(kSettingsErrorTitle.data(), kSettingsErrorTitle.size()));
+    EXPECT_EQ(boxes.shown[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(boxes.shown[0].text, QString::fromUtf8(kSettingsErrorText.data(), kSettingsErrorText.size()));
+    EXPECT_TRUE(boxes.shown[0].busy);  // the hourglass is up behind it
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
     window.SetText("Combo6", "1");
     window.SetCheck("Check5", 0);
     print->click();
-    EXPECT_EQ(shown.size(), 1u);
+    EXPECT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   }
   fs::remove_all(dir);
