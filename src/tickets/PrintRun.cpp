@@ -59,7 +59,6 @@ QByteArray BuildPage(SettingsControls& controls, PrinterState& printer, Inventor
   return pdf;
 }
 
-
 // Runs `use` on the default queue of the local print server, with the connection bounded by
 // a timeout; gives the problem, or what `use` gives.
 std::string WithDefaultPrinter(const std::function<std::string(http_t*, cups_dest_t*)>& use) {

@@ -93,6 +93,15 @@ void OneTicket(HeldControls& c) {
   c.SetCheck("Check5", 0);  // no barcode line: its font is not installed here
 }
 
+// A run that failed: the one "Settings Error", no beep, the pointer back, `sent` pages sent.
+void ExpectFailedRun(const PrintRunResult& result, const Calls& calls, int sent) {
+  EXPECT_TRUE(result.failed);
+  EXPECT_EQ(result.pagesSent, sent);
+  EXPECT_EQ(calls.settingsError, 1);
+  EXPECT_EQ(calls.beep, 0);
+  EXPECT_EQ(calls.normal, 1);
+}
+
 class PrintRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -291,13 +300,9 @@ TEST_F(PrintRunTest, ABadValuePrintsNothingAndReportsTheSettingsError) {
     c.SetText(control, bad);
     Calls these;
     const PrintRunResult result = RunPrint(c, printer, these.Hooks());
-    EXPECT_TRUE(result.failed);
+    ExpectFailedRun(result, these, 0);
     EXPECT_EQ(these.pages.size(), 0u);
-    EXPECT_EQ(result.pagesSent, 0);
-    EXPECT_EQ(these.settingsError, 1);
-    EXPECT_EQ(these.beep, 0);
     EXPECT_EQ(these.busy, 1);
-    EXPECT_EQ(these.normal, 1);
   }
   WaitForEmptyQueue();
   EXPECT_TRUE(PrintedFiles().empty());
@@ -309,13 +314,9 @@ TEST_F(PrintRunTest, AFailureOnPageTwoLeavesPageOnePrintedAndSendsNothingOfPageT
   c.SetText("Combo6", "3");
   c.SetText("List1", "Portrait");
   const PrintRunResult result = RunPrint(c, printer, calls.Hooks());
-  EXPECT_TRUE(result.failed);
+  ExpectFailedRun(result, calls, 1);
   EXPECT_NE(result.problem.find("size"), std::string::npos) << result.problem;
-  EXPECT_EQ(result.pagesSent, 1);
   EXPECT_EQ(calls.pages.size(), 1u);  // page two was never complete
-  EXPECT_EQ(calls.settingsError, 1);
-  EXPECT_EQ(calls.beep, 0);
-  EXPECT_EQ(calls.normal, 1);
   WaitForEmptyQueue();
   const std::vector<fs::path> files = PrintedFiles();
   ASSERT_EQ(files.size(), 1u);
@@ -326,18 +327,15 @@ TEST_F(PrintRunTest, APrintServerThatDoesNotAnswerIsASettingsErrorAtOnce) {
   cupsSetServer("127.0.0.1:1");  // nothing listens on port 1
   controls.SetText("Combo6", "2");
   const PrintRunResult result = RunPrint(controls, printer, calls.Hooks());
-  EXPECT_TRUE(result.failed);
+  ExpectFailedRun(result, calls, 0);
   EXPECT_NE(result.problem.find("does not answer"), std::string::npos) << result.problem;
-  EXPECT_EQ(result.pagesSent, 0);
   EXPECT_EQ(calls.pages.size(), 0u);  // the printer is asked first: nothing was laid out
-  EXPECT_EQ(calls.settingsError, 1);
-  EXPECT_EQ(calls.normal, 1);
   cupsSetServer(nullptr);
   WaitForEmptyQueue();
   EXPECT_TRUE(PrintedFiles().empty());
 }
 
-// A default printer that was deleted leaves none: the first page is not taken.
+// A default printer that was deleted leaves none: the run ends before anything is laid out.
 TEST_F(PrintRunTest, NoDefaultPrinterIsASettingsErrorAtOnce) {
   ASSERT_EQ(std::system("lpadmin -p TagwrightGone -E -v cups-pdf:/ -m lsb/usr/cups-pdf/CUPS-PDF_opt.ppd 2>/dev/null"
                         " && lpadmin -d TagwrightGone && lpadmin -x TagwrightGone"),
@@ -345,12 +343,9 @@ TEST_F(PrintRunTest, NoDefaultPrinterIsASettingsErrorAtOnce) {
   controls.SetText("Combo6", "2");
   const PrintRunResult result = RunPrint(controls, printer, calls.Hooks());
   ASSERT_EQ(std::system("lpadmin -d TagwrightPDF"), 0);
-  EXPECT_TRUE(result.failed);
+  ExpectFailedRun(result, calls, 0);
   EXPECT_NE(result.problem.find("no default printer"), std::string::npos) << result.problem;
-  EXPECT_EQ(result.pagesSent, 0);
-  EXPECT_EQ(calls.settingsError, 1);
-  EXPECT_EQ(calls.beep, 0);
-  EXPECT_EQ(calls.normal, 1);
+  EXPECT_EQ(calls.pages.size(), 0u);
   WaitForEmptyQueue();
   EXPECT_TRUE(PrintedFiles().empty());
 }
