@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <utility>
 
 #include "barcode/BarSymbol.h"
 #include "common/Cp1252.h"
@@ -42,6 +44,20 @@ QSizeF DrawPlainText(QPainter& painter, QPointF topLeft, std::string_view text, 
   painter.drawText(QPointF(topLeft.x(), topLeft.y() + metrics.ascent()), shown);
   painter.restore();
   return {metrics.horizontalAdvance(shown), metrics.lineSpacing()};
+}
+
+// The stretch of x, in painter units, that can show on the device: a barcode of a million
+// characters has most of its bars beyond the page, and drawing those would only cost time
+// and fill the printer's file. The whole line where the painter cannot tell.
+std::pair<double, double> VisibleColumns(const QPainter& painter) {
+  constexpr double kAll = std::numeric_limits<double>::infinity();
+  const QPaintDevice* device = painter.device();
+  bool invertible = false;
+  const QTransform toUnits = painter.combinedTransform().inverted(&invertible);
+  if (device == nullptr || !invertible || device->width() <= 0) return {-kAll, kAll};
+  QRectF visible = toUnits.mapRect(QRectF(0, 0, device->width(), device->height()));
+  if (painter.hasClipping()) visible = visible.intersected(painter.clipBoundingRect());
+  return {visible.left(), visible.right()};
 }
 
 }  // namespace
@@ -91,9 +107,13 @@ QSizeF DrawBarcodeLine(QPainter& painter, QPointF topLeft, std::string_view symb
   painter.save();
   painter.setPen(Qt::NoPen);
   painter.setBrush(style.color);
+  const auto [visibleLeft, visibleRight] = VisibleColumns(painter);
+  const auto shows = [&](double x0, double x1) { return x1 >= visibleLeft && x0 <= visibleRight; };
   int x = 0;
   for (const BarElement& e : symbol.elements) {
-    if (e.dark) {
+    // Elements run left to right: past the right edge nothing more can show.
+    if (left + x * m.module > visibleRight) break;
+    if (e.dark && shows(left + x * m.module, left + (x + e.modules) * m.module)) {
       double y0 = top;
       double y1 = top + m.barHeight;
       if (symbol.heightModulated) {
@@ -113,6 +133,7 @@ QSizeF DrawBarcodeLine(QPainter& painter, QPointF topLeft, std::string_view symb
     const QFont smallFont = FontForUnits(style.textFamily, m.digitSize * kSmallDigitScale, painter, style);
     painter.setPen(style.color);
     for (const ReadableChar& r : symbol.readable) {
+      if (!shows(left + r.module * m.module, left + (r.module + r.width) * m.module)) continue;
       painter.setFont(r.small ? smallFont : digitFont);
       const double y = r.above ? top : top + m.barHeight + (r.small ? band * (1 - kSmallDigitScale) : 0.0);
       const QRectF box(left + r.module * m.module, y, r.width * m.module, band);
@@ -122,7 +143,7 @@ QSizeF DrawBarcodeLine(QPainter& painter, QPointF topLeft, std::string_view symb
   painter.restore();
 
   const int quiet = style.withQuietZones ? symbol.quietLeft + symbol.quietRight : 0;
-  return {(x + quiet) * m.module, m.barHeight + band};
+  return {(symbol.Modules() + quiet) * m.module, m.barHeight + band};
 }
 
 }  // namespace tagwright

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QImage>
+#include <QPdfWriter>
 #include <QPainter>
 #include <cmath>
 
@@ -82,6 +84,39 @@ TEST(BarDrawing, EanLineTakesRoomForItsDigitsAndQuietZones) {
 }
 
 // A refusal has no bars: it is written in a readable font, the blanks as blanks.
+// A barcode of a million characters reaches far beyond any page: what shows is exactly what a
+// short barcode with the same beginning shows, the size taken is the whole symbol's, and a
+// PDF page holds only the bars that can show (drawing them all would make a file of hundreds
+// of megabytes).
+TEST(BarDrawing, AMillionCharacterBarcodeDrawsOnlyWhatShows) {
+  const std::string longText = FontText("Code 128 - type B", std::string(1000000, 'A'));
+  const std::string shortText = FontText("Code 128 - type B", std::string(100, 'A'));
+  BarSymbol longSymbol;
+  ASSERT_TRUE(MakeBarSymbol("Code 128 - type B", longText, longSymbol));
+
+  BarLineStyle style;
+  style.unitsPerInch = style.deviceDotsPerInch = 300;
+  const auto draw = [&style](QPaintDevice& device, const std::string& text) {
+    QPainter painter(&device);
+    return DrawBarcodeLine(painter, QPointF(20, 20), "Code 128 - type B", text, style);
+  };
+  QImage longImage = Page(300, {1000, 200});
+  QImage shortImage = longImage;
+  const QSizeF taken = draw(longImage, longText);
+  draw(shortImage, shortText);
+  EXPECT_EQ(longImage, shortImage);
+  EXPECT_DOUBLE_EQ(taken.width(), longSymbol.Modules() * MetricsFor(style).module);
+
+  QByteArray pdf;
+  QBuffer buffer(&pdf);
+  buffer.open(QIODevice::WriteOnly);
+  QPdfWriter writer(&buffer);
+  writer.setResolution(300);
+  draw(writer, longText);
+  buffer.close();
+  EXPECT_LT(pdf.size(), 200 * 1024);
+}
+
 TEST(BarDrawing, TextWithoutBarsIsWrittenPlainly) {
   const std::string text = FontText("Code 39", "lower case");
   QImage image = Page(300, {1200, 200});
