@@ -9,7 +9,7 @@
 namespace tagwright::testing {
 
 struct ShownBox {
-  QString title, text;
+  QString title, text, informativeText;
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   bool busy = false;
 };
@@ -21,7 +21,7 @@ class BoxWatcher {
     QObject::connect(&timer_, &QTimer::timeout, [this] {
       if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
         const QCursor* pointer = QApplication::overrideCursor();
-        shown.push_back({box->windowTitle(), box->text(), box->icon(),
+        shown.push_back({box->windowTitle(), box->text(), box->informativeText(), box->icon(),
                          pointer != nullptr && pointer->shape() == Qt::WaitCursor});
         box->accept();
       }

@@ -18,6 +18,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
+#include <optional>
+#include <string>
 
 #include "app/Form9Layout.h"
 #include "app/WindowScaling.h"
@@ -114,6 +116,14 @@ struct WindowOnly {
 constexpr WindowOnly kWindowOnly[] = {{"Combo27", "No change", 0}, {"Check27", "", 0}, {"Check26", "", 0}};
 
 QString Q(std::string_view ascii) { return QString::fromUtf8(ascii.data(), static_cast<qsizetype>(ascii.size())); }
+
+// The one message of a failed Preview or Print; a failure that no setting explains (a printer
+// that does not answer, too many tickets) says what happened below it.
+void ShowSettingsError(QWidget* parent, const std::string& detail) {
+  QMessageBox box(QMessageBox::Warning, Q(kSettingsErrorTitle), Q(kSettingsErrorText), QMessageBox::Ok, parent);
+  if (!detail.empty()) box.setInformativeText(QString::fromStdString(detail));
+  box.exec();
+}
 
 QFont SansSerif(double points, bool bold) {
   QFont f(QStringLiteral("MS Sans Serif"));
@@ -530,15 +540,17 @@ void Form9::Command4_Click() {
     });
   }
   preview_->setWindowTitle(QStringLiteral("Ticket Preview"));
-  bool drawn = false;
+  std::optional<std::string> failure;
   try {
     preview_->Draw([this](TicketSurface& surface) { DrawTicketSheet(surface, *this, nullptr); });
-    drawn = true;
+  } catch (const TicketSheetError& e) {
+    failure = e.detail();
   } catch (const std::exception&) {
     // Every failure of the sheet, the layout's own and the surface's, gets the one box below.
+    failure = std::string();
   }
-  if (!drawn) {
-    QMessageBox::warning(this, Q(kSettingsErrorTitle), Q(kSettingsErrorText), QMessageBox::Ok);
+  if (failure) {
+    ShowSettingsError(this, *failure);
     while (QApplication::overrideCursor() != nullptr) QApplication::restoreOverrideCursor();
     delete preview_.data();
     return;
@@ -557,9 +569,7 @@ void Form9::Command4_Click() {
 void Form9::Command1_Click() {
   PrintRunHooks hooks;
   hooks.busy = [] { QApplication::setOverrideCursor(Qt::WaitCursor); };
-  hooks.settingsError = [this] {
-    QMessageBox::warning(this, Q(kSettingsErrorTitle), Q(kSettingsErrorText), QMessageBox::Ok);
-  };
+  hooks.settingsError = [this](const std::string& detail) { ShowSettingsError(this, detail); };
   hooks.beep = [] { QApplication::beep(); };
   hooks.normal = [] {
     while (QApplication::overrideCursor() != nullptr) QApplication::restoreOverrideCursor();

@@ -236,6 +236,10 @@ int RunRender(std::span<const std::string> args, std::ostream& out, std::ostream
       err << "tagwright-cli: " << problem << '\n';
       return kExitOutputFailed;
     }
+  } catch (const TicketSheetError& e) {
+    err << "Settings Error: " << kSettingsErrorText << '\n';
+    if (!e.detail().empty()) err << e.detail() << '\n';
+    return kExitRefused;
   } catch (const std::exception&) {
     err << "Settings Error: " << kSettingsErrorText << '\n';
     return kExitRefused;
@@ -273,6 +277,7 @@ int RunPrintCommand(std::span<const std::string> args, std::ostream& out, std::o
   const PrintRunResult result = RunPrint(controls, printer, {});
   if (result.failed) {
     err << "Settings Error: " << kSettingsErrorText << '\n';
+    if (!result.detail.empty()) err << result.detail << '\n';
     err << "tagwright-cli: " << result.pagesSent << " page(s) sent; then " << result.problem << '\n';
     return kExitRefused;
   }

@@ -1,5 +1,6 @@
 #include "tickets/TicketSheet.h"
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -41,11 +42,19 @@ class Sheet {
     surface_.SetCurrentY(static_cast<float>(Strict("TSM")));
     autoCount_ = -1;
     const double down = Strict("Down");
+    // Refused before the first ticket; Across is read again for each row, as it always was.
+    const double rows = std::floor(down), across = std::floor(AcrossReading());
+    if (down >= static_cast<double>(kMostTicketsPerSheet + 1) ||
+        (rows >= 1 && across >= 1 && rows * across > static_cast<double>(kMostTicketsPerSheet))) {
+      TooManyTickets();
+    }
+    std::int64_t tickets = 0;
     for (std::int64_t row = 1; static_cast<double>(row) <= down; ++row) {
       const float rowTop = RowTop(row);
       surface_.SetCurrentY(rowTop);
       const double across = AcrossReading();
-      for (std::int64_t col = 1; static_cast<double>(col) <= across; ++col) {
+      if (across >= static_cast<double>(kMostTicketsPerSheet - tickets + 1)) TooManyTickets();
+      for (std::int64_t col = 1; static_cast<double>(col) <= across; ++col, ++tickets) {
         AutoCountStep();
         // Every ticket starts at the row top, however much room the one before it took.
         surface_.SetCurrentY(rowTop);
@@ -72,6 +81,13 @@ class Sheet {
                              std::string(field) + " (" + std::string(control) + ") is not a number: \"" + text + "\"");
     }
     return *value;
+  }
+
+  [[noreturn]] static void TooManyTickets() {
+    const std::string most = std::to_string(kMostTicketsPerSheet);
+    throw TicketSheetError(TicketSheetError::Reason::TooManyTickets, "",
+                           "Across and Down ask for more than " + most + " tickets",
+                           "A sheet holds at most " + most + " tickets: make Across or Down smaller.");
   }
 
   // The brackets fix the order of the arithmetic, in double, then single precision as the

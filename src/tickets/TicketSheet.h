@@ -10,6 +10,7 @@
 // drawn before stays on the surface and nothing after it is drawn. Exceptions suit this: the
 // failures arise deep in the walk and inside the surface's own calls, which have no result to
 // carry them, and the callers catch every failure alike to show the one "Settings Error".
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -29,20 +30,29 @@ class TicketSheetError : public std::runtime_error {
     ColorOutOfRange, // a colour number whose nearest whole number lies outside 0 to 15
     Surface,         // the surface's own failure, a font size it refused among them
     NoHost,          // a call on the inventory window while no host is attached
+    TooManyTickets,  // more tickets than kMostTicketsPerSheet
   };
 
   // control: the main window's control whose value failed ("Combo21"), or "" for Surface and
-  // NoHost; what: a sentence for logs and tests.
-  TicketSheetError(Reason reason, std::string control, const std::string& what)
-      : std::runtime_error(what), reason_(reason), control_(std::move(control)) {}
+  // NoHost; what: a sentence for logs and tests; detail: what the operator is told beside
+  // the one "Settings Error" message where no setting explains the failure (a printer that
+  // does not answer, too many tickets), else empty.
+  TicketSheetError(Reason reason, std::string control, const std::string& what, std::string detail = {})
+      : std::runtime_error(what), reason_(reason), control_(std::move(control)), detail_(std::move(detail)) {}
 
   Reason reason() const noexcept { return reason_; }
   const std::string& control() const noexcept { return control_; }
+  const std::string& detail() const noexcept { return detail_; }
 
  private:
   Reason reason_;
   std::string control_;
+  std::string detail_;
 };
+
+// No sheet holds more tickets than this; a larger Across or Down is refused before the first
+// ticket is drawn instead of keeping the window busy for hours ("1000000" each is 10^12).
+inline constexpr std::int64_t kMostTicketsPerSheet = 10000;
 
 // Controls read beside those of the settings file's table.
 inline constexpr std::string_view kBarcodeOutControl = "required";  // the barcode line's text

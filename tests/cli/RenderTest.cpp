@@ -12,6 +12,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -129,6 +130,24 @@ TEST_F(Render, BadSettingIsTheSettingsError) {
               "Please remedy and retry.\n")
         << c.control;
   }
+}
+
+// Texts and counts without measure end in bounded time: a barcode of a million characters on
+// every ticket renders, with only the bars that can show on the page in the file, and a
+// million tickets across and down are refused with the reason.
+TEST_F(Render, AMillionCharacterBarcodeRendersAndAMillionTicketsAreRefused) {
+  Settings({{"ctype", "Code 128 - type B"}, {"Text1", std::string(1000000, 'A')}});
+  auto [status, out] = Cli("--out sheet.pdf");
+  ASSERT_EQ(status, 0) << out;
+  EXPECT_LT(fs::file_size(Path("sheet.pdf")), 2u << 20);
+  EXPECT_EQ(Shell("pdfinfo '" + Path("sheet.pdf") + "' >/dev/null").first, 0);
+
+  Settings({{"Combo2", "1000000"}, {"Combo4", "1000000"}});
+  std::tie(status, out) = Cli("--out sheet.pdf");
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(out,
+            "Settings Error: There is some error with your settings (eg: Alpha instead of Numerals). "
+            "Please remedy and retry.\nA sheet holds at most 10000 tickets: make Across or Down smaller.\n");
 }
 
 TEST_F(Render, CommandLineMistakes) {

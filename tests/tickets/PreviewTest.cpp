@@ -125,12 +125,32 @@ TEST_F(PreviewTest, ABadValueShowsTheSettingsErrorAndKeepsTheMainWindow) {
     EXPECT_EQ(boxes.shown[0].text, QStringLiteral("There is some error with your settings (eg: Alpha instead of "
                                                   "Numerals). Please remedy and retry."));
     EXPECT_EQ(boxes.shown[0].icon, QMessageBox::Warning);
+    EXPECT_TRUE(boxes.shown[0].informativeText.isEmpty());  // the setting explains itself
     EXPECT_TRUE(boxes.shown[0].busy);  // the normal pointer comes back once the box is closed
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(window->isEnabled());
     EXPECT_EQ(window->Preview(), nullptr);
     window->SetText(control, good);
   }
+}
+
+// A million across and a million down would keep the window drawing for hours: the preview is
+// refused at once, saying why, and the window stays usable.
+TEST_F(PreviewTest, TooManyTicketsAreRefusedWithTheReason) {
+  window->SetText("Combo2", "1000000");
+  window->SetText("Combo4", "1000000");
+  BoxWatcher boxes;
+  ClickPreview();
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Settings Error"));
+  EXPECT_EQ(boxes.shown[0].informativeText, QStringLiteral("A sheet holds at most 10000 tickets: make Across or Down smaller."));
+  EXPECT_EQ(window->Preview(), nullptr);
+  window->SetText("Combo2", "3");
+  window->SetText("Combo4", "6");
+  ClickPreview();
+  EXPECT_EQ(boxes.shown.size(), 1u);
+  ASSERT_NE(window->Preview(), nullptr);
+  ClickClose();
 }
 
 TEST_F(PreviewTest, APreviewAfterAFailedOneStartsOnACleanImage) {

@@ -240,6 +240,39 @@ TEST_F(SheetFixture, DownIsAStrictNumber) {
   }
 }
 
+// More tickets than a sheet holds are refused before the first ticket, with a word for the
+// operator; up to the bound everything is drawn.
+TEST_F(SheetFixture, ASheetOfMoreThanTenThousandTicketsIsRefusedBeforeTheFirst) {
+  const struct {
+    const char* across;
+    const char* down;
+    int tickets;  // -1: refused
+  } cases[] = {
+      {"1000000", "1000000", -1}, {"100", "100", 10000}, {"100", "101", -1}, {"10001", "1", -1},
+      {"10000.9", "1.9", 10000},  {"0", "1000000", -1},  {"x", "10001", -1}, {"1000000", "0", 0},
+      {"1000000", "-5", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("Across \"") + c.across + "\", Down \"" + c.down + '"');
+    surface.calls.clear();
+    AllLinesOff();
+    Tick("Check25", 1);
+    Set("Text16", "C");
+    Set("Combo2", c.across);
+    Set("Combo4", c.down);
+    const std::optional<TicketSheetError> failure = Draw();
+    if (c.tickets < 0) {
+      ASSERT_TRUE(failure);
+      EXPECT_EQ(failure->reason(), Reason::TooManyTickets);
+      EXPECT_EQ(failure->detail(), "A sheet holds at most 10000 tickets: make Across or Down smaller.");
+      EXPECT_EQ(surface.Prints().size(), 1u);  // the empty line only
+    } else {
+      EXPECT_FALSE(failure);
+      EXPECT_EQ(PrintsOf("C").size(), static_cast<std::size_t>(c.tickets));
+    }
+  }
+}
+
 TEST_F(SheetFixture, NegativePitchesPlaceLaterTicketsLeftAndAbove) {
   const struct {
     const char* columnPitch;
@@ -586,7 +619,7 @@ TEST_F(SheetFixture, ValuesAreReadAtEachUseNotOnceASheet) {
     int reads;
   } cases[] = {
       {"Combo4", 1},            // Down, once
-      {"Combo2", 6},            // Across, once a row
+      {"Combo2", 1 + 6},        // Across: the count of tickets, then once a row
       {"Text7", 6},             // GBR, once a row top
       {"Text8", 1 + 6},         // TSM: the start and each row top
       {"Text3", 18 * 7},        // GBC: each line of each ticket
