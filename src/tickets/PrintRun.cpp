@@ -6,7 +6,10 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <chrono>
+#include <cstdlib>
 #include <exception>
+#include <string_view>
 #include <optional>
 
 #include "common/NumberReading.h"
@@ -16,8 +19,37 @@
 namespace tagwright {
 namespace {
 
-// Long enough for a busy local server, short enough that a dead one does not hang the window.
-constexpr int kConnectTimeoutMs = 5000;
+using Clock = std::chrono::steady_clock;
+
+// How long libcups waits for the server before asking KeepWaiting whether to go on.
+constexpr double kWaitSeconds = 0.25;
+
+struct Deadline {
+  Clock::time_point end;
+  bool passed = false;
+};
+
+// libcups asks this each time a wait for the server ends without an answer.
+int KeepWaiting(http_t*, void* data) {
+  auto* deadline = static_cast<Deadline*>(data);
+  if (Clock::now() < deadline->end) return 1;
+  deadline->passed = true;
+  return 0;
+}
+
+std::string NoAnswer() { return std::string("the print server ") + cupsServer() + " does not answer"; }
+
+// A stopped queue would hold the page until someone starts it again, so it counts as not
+// printing, as a queue that refuses jobs does.
+std::string NotReady(const cups_dest_t& dest) {
+  const char* state = cupsGetOption("printer-state", dest.num_options, dest.options);
+  if (state != nullptr && std::atoi(state) == IPP_PSTATE_STOPPED)
+    return std::string("the printer ") + dest.name + " is stopped";
+  const char* accepting = cupsGetOption("printer-is-accepting-jobs", dest.num_options, dest.options);
+  if (accepting != nullptr && std::string_view(accepting) == "false")
+    return std::string("the printer ") + dest.name + " is not accepting jobs";
+  return {};
+}
 
 void Call(const std::function<void()>& f) {
   if (f) f();
@@ -59,16 +91,27 @@ QByteArray BuildPage(SettingsControls& controls, PrinterState& printer, Inventor
   return pdf;
 }
 
-// Runs `use` on the default queue of the local print server, with the connection bounded by
-// a timeout; gives the problem, or what `use` gives.
+// Runs `use` on the default queue of the print server when that queue is ready, with every
+// exchange bounded by kPrintServerSeconds; gives the problem, or what `use` gives.
 std::string WithDefaultPrinter(const std::function<std::string(http_t*, cups_dest_t*)>& use) {
+  Deadline deadline{Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                       std::chrono::duration<double>(kPrintServerSeconds))};
   http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, 0 /* any address family */, cupsEncryption(), 1,
-                              kConnectTimeoutMs, nullptr);
-  if (http == nullptr) return std::string("the print server ") + cupsServer() + " does not answer";
+                              static_cast<int>(kPrintServerSeconds * 1000), nullptr);
+  if (http == nullptr) return NoAnswer();
+  httpSetTimeout(http, kWaitSeconds, KeepWaiting, &deadline);
   cups_dest_t* dests = nullptr;
   const int count = cupsGetDests2(http, &dests);
-  cups_dest_t* dest = cupsGetDest(nullptr, nullptr, count, dests);
-  const std::string problem = dest == nullptr ? std::string("there is no default printer") : use(http, dest);
+  std::string problem;
+  if (!deadline.passed) {
+    if (cups_dest_t* dest = cupsGetDest(nullptr, nullptr, count, dests); dest == nullptr) {
+      problem = "there is no default printer";
+    } else if (problem = NotReady(*dest); problem.empty()) {
+      problem = use(http, dest);
+    }
+  }
+  // Whatever the calls made of a silent server, the operator hears that it does not answer.
+  if (deadline.passed) problem = NoAnswer();
   cupsFreeDests(count, dests);
   httpClose(http);
   return problem;
@@ -129,7 +172,7 @@ PrintRunResult RunPrint(SettingsControls& controls, PrinterState& printer, const
     // The printer first: without one, nothing is laid out and the run ends at once.
     PrinterPage paper;
     if (const std::string problem = query(paper); !problem.empty())
-      throw TicketSheetError(TicketSheetError::Reason::Surface, "", problem);
+      throw TicketSheetError(TicketSheetError::Reason::Surface, "", problem, "Nothing was printed: " + problem + ".");
     const std::optional<double> pages = StrictNumber(controls.GetText("Combo6"), UserNumberFormat());
     if (!pages) throw TicketSheetError(TicketSheetError::Reason::NotANumber, "Combo6", "NoOfPages is not a number");
     for (double page = 1; page <= *pages; ++page) {
@@ -139,15 +182,24 @@ PrintRunResult RunPrint(SettingsControls& controls, PrinterState& printer, const
       const QByteArray pdf = BuildPage(controls, printer, host, paper);
       if (hooks.pageBuilt) hooks.pageBuilt(pdf);
       const std::string problem = submit(pdf, "Tagwright tickets");
-      if (!problem.empty()) throw TicketSheetError(TicketSheetError::Reason::Surface, "", problem);
+      if (!problem.empty()) {
+        const std::string page = std::to_string(result.pagesSent + 1);
+        throw TicketSheetError(TicketSheetError::Reason::Surface, "", problem,
+                               "Page " + page + " did not print: " + problem + "." +
+                                   (result.pagesSent > 0 ? " The pages before it were printed." : ""));
+      }
       ++result.pagesSent;
     }
+  } catch (const TicketSheetError& e) {
+    result.failed = true;
+    result.problem = e.what();
+    result.detail = e.detail();
   } catch (const std::exception& e) {
     result.failed = true;
     result.problem = e.what();
   }
   if (result.failed) {
-    Call(hooks.settingsError);
+    if (hooks.settingsError) hooks.settingsError(result.detail);
   } else {
     Call(hooks.beep);
   }

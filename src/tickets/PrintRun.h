@@ -30,7 +30,9 @@ struct PrinterState {
 // The window's part of a run. Each may be empty.
 struct PrintRunHooks {
   std::function<void()> busy;           // the hourglass, at the start
-  std::function<void()> settingsError;  // the one "Settings Error" box, shown modally
+  // The one "Settings Error" box, shown modally; detail: what the operator is told beside
+  // it where no setting explains the failure (a printer fault), else empty.
+  std::function<void(const std::string& detail)> settingsError;
   std::function<void()> beep;           // at the end of a run that did not fail
   std::function<void()> normal;         // the normal pointer, at the end whatever happened
   // Sees each page's PDF before it is submitted (tests look at the layout there).
@@ -41,15 +43,21 @@ struct PrintRunHooks {
 using PageSubmitter = std::function<std::string(const QByteArray& pdf, const std::string& title)>;
 
 // Submits one PDF as one job to the default destination of the CUPS server (the local one,
-// or CUPS_SERVER's): no default, a server that does not answer within a few seconds and a
-// job refused at any step are each a failure.
+// or CUPS_SERVER's): no default, a server that does not answer within a few seconds, a
+// printer that is stopped or does not accept jobs, and a job refused at any step are each a
+// failure, and no part of the job is left with the server.
 std::string SubmitToDefaultPrinter(const QByteArray& pdf, const std::string& title);
 
 struct PrintRunResult {
   int pagesSent = 0;
   bool failed = false;
   std::string problem;  // for logs and the command line; the operator sees "Settings Error"
+  std::string detail;   // what the operator is told beside it, as given to the hook
 };
+
+// Every exchange with the print server of one connection, from connecting on, ends within
+// this many seconds: a server that accepts and never answers must not freeze the window.
+inline constexpr double kPrintServerSeconds = 5;
 
 // Page resolution; text metrics follow it.
 // The default printer's paper and resolution: the page is built to them, so that the text

@@ -2,13 +2,19 @@
 // cups-test-printer.sh, writes each job as a PDF file of its own into ~/PDF.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <cups/cups.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <array>
+#include <chrono>
+#include <functional>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -71,11 +77,15 @@ std::string PdfInfo(const fs::path& file, const std::string& key) {
 // The hooks of a run, counted.
 struct Calls {
   int busy = 0, settingsError = 0, beep = 0, normal = 0;
+  std::string detail;  // what the last Settings Error said beside the message
   std::vector<QByteArray> pages;
   PrintRunHooks Hooks() {
     PrintRunHooks h;
     h.busy = [this] { ++busy; };
-    h.settingsError = [this] { ++settingsError; };
+    h.settingsError = [this](const std::string& d) {
+      ++settingsError;
+      detail = d;
+    };
     h.beep = [this] { ++beep; };
     h.normal = [this] { ++normal; };
     h.pageBuilt = [this](const QByteArray& pdf) { pages.push_back(pdf); };
@@ -333,6 +343,157 @@ TEST_F(PrintRunTest, APrintServerThatDoesNotAnswerIsASettingsErrorAtOnce) {
   cupsSetServer(nullptr);
   WaitForEmptyQueue();
   EXPECT_TRUE(PrintedFiles().empty());
+}
+
+// A print server that takes the connection and never answers (a hung cupsd, a firewall that
+// swallows packets): every exchange is bounded, so the run ends after a few seconds, not after
+// libcups' own minutes, and the operator hears that the printer does not answer.
+class SilentServer {
+ public:
+  SilentServer() {
+    socket_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    // Connections are completed by the system into the listen queue and never read.
+    if (::bind(socket_, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(socket_, 16) != 0 ||
+        ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+      ADD_FAILURE() << "no listening socket";
+    }
+    name_ = "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+  }
+  ~SilentServer() { ::close(socket_); }
+  const std::string& name() const { return name_; }  // for cupsSetServer
+  static std::string Host() { return "127.0.0.1"; }  // as the operator reads it
+
+ private:
+  int socket_ = -1;
+  std::string name_;
+};
+
+double SecondsOf(const std::function<void()>& f) {
+  const auto start = std::chrono::steady_clock::now();
+  f();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Not a measure of speed: the point is a bound of seconds where libcups alone waits for minutes.
+constexpr double kNoLongerThan = 4 * kPrintServerSeconds;
+
+TEST_F(PrintRunTest, AServerThatNeverAnswersEndsTheRunWithinSeconds) {
+  SilentServer silent;
+  cupsSetServer(silent.name().c_str());
+  controls.SetText("Combo6", "2");
+  PrintRunResult result;
+  const double seconds = SecondsOf([&] { result = RunPrint(controls, printer, calls.Hooks()); });
+  EXPECT_LT(seconds, kNoLongerThan);
+  ExpectFailedRun(result, calls, 0);
+  EXPECT_EQ(calls.detail, "Nothing was printed: the print server " + SilentServer::Host() + " does not answer.");
+  EXPECT_EQ(calls.pages.size(), 0u);
+
+  // A page that meets the silence on its way is bounded alike: the printer answered the
+  // question of its paper, then falls silent.
+  calls = Calls{};
+  const PageQuery realQuery = [](PrinterPage& page) {
+    cupsSetServer(nullptr);
+    return QueryDefaultPrinterPage(page);
+  };
+  const PageSubmitter silentSubmit = [&silent](const QByteArray& pdf, const std::string& title) {
+    cupsSetServer(silent.name().c_str());
+    return SubmitToDefaultPrinter(pdf, title);
+  };
+  const double pageSeconds =
+      SecondsOf([&] { result = RunPrint(controls, printer, calls.Hooks(), nullptr, silentSubmit, realQuery); });
+  EXPECT_LT(pageSeconds, kNoLongerThan);
+  ExpectFailedRun(result, calls, 0);
+  EXPECT_EQ(calls.detail, "Page 1 did not print: the print server " + SilentServer::Host() + " does not answer.");
+  cupsSetServer(nullptr);
+  WaitForEmptyQueue();
+  EXPECT_TRUE(PrintedFiles().empty());
+}
+
+// The main window with a silent server: the one box, saying that the printer does not answer.
+TEST_F(PrintRunTest, ThePrintButtonTellsTheOperatorThatThePrinterDoesNotAnswer) {
+  SilentServer silent;
+  cupsSetServer(silent.name().c_str());
+  const fs::path dir = fs::temp_directory_path() / ("tagwright-print-silent-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  {
+    Form9 window;
+    window.SetSettingsPath((dir / "VomoSett.txt").string());
+    window.show();
+    QApplication::processEvents();
+    testing::BoxWatcher boxes;
+    const double seconds = SecondsOf([&] { qobject_cast<QPushButton*>(window.Control("Command1"))->click(); });
+    EXPECT_LT(seconds, kNoLongerThan);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].title, QString::fromUtf8(kSettingsErrorTitle.data(), kSettingsErrorTitle.size()));
+    EXPECT_EQ(boxes.shown[0].text, QString::fromUtf8(kSettingsErrorText.data(), kSettingsErrorText.size()));
+    EXPECT_EQ(boxes.shown[0].informativeText,
+              QString::fromStdString("Nothing was printed: the print server " + SilentServer::Host() + " does not answer."));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  }
+  fs::remove_all(dir);
+}
+
+// Runs a command of the test set-up, as root like the set-up itself.
+void Admin(const std::string& command) { ASSERT_EQ(std::system(command.c_str()), 0) << command; }
+
+// CUPS stopped: nothing answers on its socket, the run ends at once; CUPS is started again
+// as the test set-up starts it.
+TEST_F(PrintRunTest, CupsStoppedIsASettingsErrorAtOnce) {
+  Admin("pkill -x cupsd; for i in $(seq 1 100); do pgrep -x cupsd >/dev/null || exit 0; sleep 0.1; done; exit 1");
+  controls.SetText("Combo6", "2");
+  PrintRunResult result;
+  const double seconds = SecondsOf([&] { result = RunPrint(controls, printer, calls.Hooks()); });
+  Admin(std::string("bash '") + CUPS_TEST_PRINTER_SCRIPT + "' >/dev/null");
+  EXPECT_LT(seconds, kNoLongerThan);
+  ExpectFailedRun(result, calls, 0);
+  EXPECT_NE(calls.detail.find("does not answer"), std::string::npos) << calls.detail;
+  EXPECT_EQ(calls.pages.size(), 0u);
+  WaitForEmptyQueue();
+  EXPECT_TRUE(PrintedFiles().empty());
+}
+
+// A queue that is stopped (it would hold the page for later) or refuses jobs: the operator is
+// told which page did not print, and no job of it stays with CUPS. First before the run, then
+// between page 1 and page 2.
+TEST_F(PrintRunTest, AStoppedOrRefusingQueuePrintsNothingMore) {
+  const struct {
+    const char* stop;
+    const char* start;
+    const char* problem;
+  } cases[] = {
+      {"cupsdisable TagwrightPDF", "cupsenable TagwrightPDF", "the printer TagwrightPDF is stopped"},
+      {"cupsreject TagwrightPDF", "cupsaccept TagwrightPDF", "the printer TagwrightPDF is not accepting jobs"},
+  };
+  controls.SetText("Combo6", "2");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stop);
+    calls = Calls{};
+    Admin(c.stop);
+    PrintRunResult result = RunPrint(controls, printer, calls.Hooks());
+    Admin(c.start);
+    ExpectFailedRun(result, calls, 0);
+    EXPECT_EQ(calls.detail, std::string("Nothing was printed: ") + c.problem + ".");
+    WaitForEmptyQueue();
+    EXPECT_TRUE(PrintedFiles().empty());
+
+    calls = Calls{};
+    int submitted = 0;
+    const PageSubmitter stopAfterFirst = [&](const QByteArray& pdf, const std::string& title) {
+      if (submitted++ == 1) Admin(c.stop);
+      return SubmitToDefaultPrinter(pdf, title);
+    };
+    result = RunPrint(controls, printer, calls.Hooks(), nullptr, stopAfterFirst);
+    Admin(c.start);
+    ExpectFailedRun(result, calls, 1);
+    EXPECT_EQ(calls.detail, std::string("Page 2 did not print: ") + c.problem + ". The pages before it were printed.");
+    WaitForEmptyQueue();
+    EXPECT_EQ(PrintedFiles().size(), 1u);
+    for (const fs::path& f : PrintedFiles()) fs::remove(f);
+  }
 }
 
 // A default printer that was deleted leaves none: the run ends before anything is laid out.
