@@ -17,6 +17,8 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <random>
 #include <sstream>
 
 #include "BoxWatcher.h"
@@ -282,6 +284,61 @@ TEST_F(Form9Test, ShortAndEmptyFiles) {
   other->Form_Activate();
   EXPECT_EQ(other->GetText("Text1"), "");
   EXPECT_EQ(other->GetText("ctype"), "Code 39");
+}
+
+// Damaged settings files of every kind: the first activation ends, and the window stays
+// usable: typing still makes a barcode, and Save writes a whole new file.
+TEST_F(Form9Test, DamagedSettingsFilesLeaveAUsableWindow) {
+  std::mt19937 random(11);
+  std::string garbage(64 * 1024, '\0');
+  for (char& c : garbage) c = static_cast<char>(random());
+  std::string withNuls = FileWith({{20, std::string("\"Co\0op\"", 7)}});
+  withNuls.insert(5, std::string(100, '\0'));
+  const std::string whole = FileWith({{20, "\"Corner Shop\""}});
+  std::string tenThousand;
+  for (int i = 0; i < 10000; ++i) tenThousand += "\"v\",";
+  std::string fiftyMegabytes = "\"500\",";
+  fiftyMegabytes.resize(50u << 20, '7');
+
+  using Make = std::function<void(const fs::path&)>;
+  const auto bytes = [](std::string b) { return Make([b](const fs::path& p) { WriteFile(p, b); }); };
+  const struct {
+    const char* what;
+    Make make;
+  } cases[] = {
+      {"binary garbage", bytes(garbage)},
+      {"NUL bytes", bytes(withNuls)},
+      {"no line end", bytes(whole.substr(0, whole.size() - 2))},
+      {"10,000 values", bytes(tenThousand)},
+      {"one line of 50 MB", bytes(fiftyMegabytes)},
+      {"the end inside a quoted text", bytes(whole.substr(0, whole.find("Corner") + 3))},
+      {"a directory", [](const fs::path& p) { fs::create_directory(p); }},
+      {"a dangling symbolic link", [](const fs::path& p) { fs::create_symlink(p.parent_path() / "nowhere", p); }},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path here = dir / std::to_string(++n);
+    fs::create_directories(here);
+    c.make(here / "VomoSett.txt");
+    Form9 restored;
+    restored.SetSettingsPath((here / "VomoSett.txt").string());
+    restored.show();
+    QApplication::processEvents();  // the first activation reads the file
+
+    restored.SetText("ctype", "Code 128 - type B");
+    auto* typed = qobject_cast<QLineEdit*>(restored.Control("Text1"));
+    ASSERT_NE(typed, nullptr);
+    typed->clear();
+    QTest::keyClicks(typed, "Tea42");
+    EXPECT_NE(restored.GetText("required").find("Tea42"), std::string::npos) << restored.GetText("required");
+
+    BoxWatcher boxes;
+    restored.SetSettingsPath((here / "saved.txt").string());
+    QTest::mouseClick(qobject_cast<QPushButton*>(restored.Control("Command3")), Qt::LeftButton);
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(ReadFile(here / "saved.txt"), FormatSettingsLine(restored));
+  }
 }
 
 TEST_F(Form9Test, SaveWritesTheUntouchedWindowAndTwiceTheSameBytes) {

@@ -1,0 +1,76 @@
+// Work that grows with what the operator or a damaged file gives: a barcode text of up to a
+// million characters (encode and bars), a settings file of up to 50 MB on one line, and the
+// largest sheet the program draws (10,000 tickets). Each reports its complexity, which should
+// come out as N, not N squared.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "barcode/BarSymbol.h"
+#include "barcode/BarcodePipeline.h"
+#include "cli/RenderCommand.h"
+#include "tickets/RecordingSurface.h"
+#include "tickets/TicketSheet.h"
+
+namespace tagwright {
+namespace {
+
+void BM_LongBarcodeText(benchmark::State& state, const char* symbology) {
+  const std::string text(static_cast<std::size_t>(state.range(0)), '7');
+  BarcodePipeline pipeline;
+  pipeline.SetCtype(symbology);
+  pipeline.SetText1(text);
+  BarSymbol symbol;
+  for (auto _ : state) {
+    pipeline.RefreshBarcode();
+    benchmark::DoNotOptimize(MakeBarSymbol(symbology, pipeline.Required(), symbol));
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK_CAPTURE(BM_LongBarcodeText, Code128B, "Code 128 - type B")->RangeMultiplier(8)->Range(1 << 10, 1 << 20)->Complexity();
+BENCHMARK_CAPTURE(BM_LongBarcodeText, Code39Extended, "Code 39 Extended")->RangeMultiplier(8)->Range(1 << 10, 1 << 20)->Complexity();
+BENCHMARK_CAPTURE(BM_LongBarcodeText, EAN13, "EAN-13")->RangeMultiplier(8)->Range(1 << 10, 1 << 20)->Complexity();
+
+// One line of N bytes whose last value is an unclosed quoted text running to the end.
+void BM_RestoreLongLine(benchmark::State& state) {
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("tagwright-bounds-" + std::to_string(getpid()) + ".txt");
+  {
+    std::string bytes = "\"500\",\"500\",\"";
+    bytes.resize(static_cast<std::size_t>(state.range(0)), 'y');
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+  for (auto _ : state) {
+    HeldControls controls;
+    benchmark::DoNotOptimize(RestoreSettings(controls, path.string()));
+  }
+  std::filesystem::remove(path);
+  state.SetComplexityN(state.range(0));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_RestoreLongLine)->RangeMultiplier(4)->Range(1 << 20, 50 << 20)->Unit(benchmark::kMillisecond)->Complexity();
+
+// The most tickets a sheet holds, on a surface that only records.
+void BM_SheetOfTheMostTickets(benchmark::State& state) {
+  HeldControls controls;
+  controls.SetText("Combo2", "100");
+  controls.SetText("Combo4", "100");
+  controls.SetText("Text16", "Corner Grocer");
+  controls.SetText("Text1", "590123412345");
+  controls.SetText("ctype", "EAN-13");
+  FillBarcodeLine(controls);
+  for (auto _ : state) {
+    RecordingSurface surface;
+    DrawTicketSheet(surface, controls, nullptr);
+    benchmark::DoNotOptimize(surface.calls.size());
+  }
+}
+BENCHMARK(BM_SheetOfTheMostTickets)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace tagwright
+
+BENCHMARK_MAIN();
