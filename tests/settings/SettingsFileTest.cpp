@@ -1,5 +1,7 @@
 #include <fcntl.h>
 #include <signal.h>
+#include <grp.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -8,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -638,16 +642,71 @@ TEST_F(SettingsFileTest, AWriteThatFailsPartWayKeepsTheOldFile) {
   EXPECT_EQ(Listing(), std::set<std::string>{"VomoSett.txt"});
 }
 
+// Root writes into read-only directories all the same, so as root the save runs in a child
+// process that has become the unprivileged user "nobody" and reports what it saw.
+SaveResult SaveAsOrdinaryUser(SettingsControls& window, const std::string& path) {
+  if (::geteuid() != 0) return SaveSettings(window, path);
+  int pipe[2];
+  if (::pipe(pipe) != 0) return {false, "no pipe"};
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(pipe[0]);
+    constexpr uid_t kNobody = 65534;
+    if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(2);
+    const SaveResult result = SaveSettings(window, path);
+    const std::string report = (result.ok ? "1" : "0") + result.problem;
+    const bool written = ::write(pipe[1], report.data(), report.size()) == static_cast<ssize_t>(report.size());
+    ::_exit(written ? 0 : 3);
+  }
+  ::close(pipe[1]);
+  std::string report;
+  char buffer[512];
+  for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;) report.append(buffer, static_cast<std::size_t>(n));
+  ::close(pipe[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (child < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || report.empty())
+    return {false, "the child could not save as nobody"};
+  return {report[0] == '1', report.substr(1)};
+}
+
 TEST_F(SettingsFileTest, AReadOnlyDirectoryKeepsTheOldFile) {
   const std::string path = Path("VomoSett.txt");
   WriteFile(path, "old\r\n");
   ::chmod(dir_.c_str(), 0555);
-  if (::access(dir_.c_str(), W_OK) == 0) GTEST_SKIP() << "this user writes into read-only directories (root)";
   FakeControls window;
-  const SaveResult result = SaveSettings(window, path);
+  window.texts["Text16"] = "new";
+  const SaveResult result = SaveAsOrdinaryUser(window, path);
   EXPECT_FALSE(result.ok);
   EXPECT_EQ(result.problem, path + " could not be written: Permission denied");
   EXPECT_EQ(ReadFile(path), "old\r\n");
+  EXPECT_EQ(Listing(), std::set<std::string>{"VomoSett.txt"});
+  EXPECT_EQ(window.texts["Text16"], "new");
+}
+
+// A disk that is really full: a tiny file system of its own, where the old file fits and the
+// new one does not. Mounting needs the right to mount; the file-size limit above stands in
+// for a full disk where that right is missing.
+TEST_F(SettingsFileTest, AFullDiskKeepsTheOldFile) {
+  const std::string disk = Path("disk");
+  fs::create_directory(disk);
+  if (::mount("tagwright-full", disk.c_str(), "tmpfs", 0, "size=16k") != 0)
+    GTEST_SKIP() << "no right to mount a file system here: " << std::strerror(errno);
+  const std::string path = disk + "/VomoSett.txt";
+  WriteFile(path, kLoadedWindowLine);
+  FakeControls window;
+  window.texts["Text1"] = std::string(64 * 1024, 'n');
+  const SaveResult result = SaveSettings(window, path);
+  const std::string after = ReadFile(path);
+  std::set<std::string> left;
+  for (const auto& entry : fs::directory_iterator(disk)) left.insert(entry.path().filename().string());
+  ::umount2(disk.c_str(), MNT_DETACH);
+
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(result.problem, path + " could not be written: No space left on device");
+  EXPECT_EQ(after, kLoadedWindowLine);
+  EXPECT_EQ(left, std::set<std::string>{"VomoSett.txt"});
+  EXPECT_EQ(window.texts["Text1"].size(), 64u * 1024);
 }
 
 TEST_F(SettingsFileTest, TheFileKeepsItsPermissionsAndALinkStaysALink) {
