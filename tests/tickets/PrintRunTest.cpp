@@ -496,6 +496,21 @@ TEST_F(PrintRunTest, AStoppedOrRefusingQueuePrintsNothingMore) {
   }
 }
 
+// A barcode text of a million characters prints: the page holds only the bars that can show.
+TEST_F(PrintRunTest, AMillionCharacterBarcodePrints) {
+  controls.SetText("ctype", "Code 128 - type B");
+  controls.SetText("Text1", std::string(1000000, 'A'));
+  ASSERT_EQ(FillBarcodeLine(controls), 0);
+  controls.SetCheck("Check5", 1);
+  const PrintRunResult result = RunPrint(controls, printer, calls.Hooks());
+  EXPECT_FALSE(result.failed) << result.problem;
+  EXPECT_EQ(result.pagesSent, 1);
+  ASSERT_EQ(calls.pages.size(), 1u);
+  EXPECT_LT(calls.pages[0].size(), 2 << 20);
+  WaitForEmptyQueue();
+  EXPECT_EQ(PrintedFiles().size(), 1u);
+}
+
 // A default printer that was deleted leaves none: the run ends before anything is laid out.
 TEST_F(PrintRunTest, NoDefaultPrinterIsASettingsErrorAtOnce) {
   ASSERT_EQ(std::system("lpadmin -p TagwrightGone -E -v cups-pdf:/ -m lsb/usr/cups-pdf/CUPS-PDF_opt.ppd 2>/dev/null"
