@@ -1,31 +1,16 @@
 #pragma once
 // tagwright-cli render: ticket sheets laid out from a settings file, written as PDF or PNG,
 // through the same painter surface as the preview and the printer.
-#include <map>
 #include <ostream>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "settings/SettingsFile.h"
+#include "tickets/HeldControls.h"
 #include "tickets/TicketSheet.h"  // kSettingsErrorText, the text shown for every failure of a sheet
 
 namespace tagwright {
-
-// The main window's controls as plain values, by control name, without a window: a new
-// window's values until set.
-class HeldControls : public SettingsControls {
- public:
-  HeldControls();
-  std::string GetText(std::string_view control) override;
-  int GetCheck(std::string_view control) override;
-  void SetText(std::string_view control, std::string_view value) override;
-  void SetCheck(std::string_view control, int value) override;
-
- private:
-  std::map<std::string, std::string, std::less<>> texts_;
-  std::map<std::string, int, std::less<>> checks_;
-};
 
 // Runs the barcode pipeline on the controls' barcode text, symbology and check-digit box and
 // puts its result into the barcode line's box; gives the number of typing errors it raised.
