@@ -1,0 +1,41 @@
+// The barcode pipeline as the main window drives it, on any symbology, check option and text.
+//
+// Input: one byte picks the symbology (one value past the table's rows takes the first line
+// of the rest as the symbology box's text instead, so unknown names are tried too), one byte
+// the check option (its low bits 0, 1 or 2; its top bit has the operator pick the next
+// symbology afterwards, so a run starts from what another symbology left behind), and the
+// rest is the barcode text, as 8-bit bytes.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "FuzzSupport.h"
+#include "barcode/BarcodePipeline.h"
+
+using namespace tagwright;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzz::Input in(data, size);
+  const std::uint8_t pick = in.Byte();
+  const std::uint8_t option = in.Byte(1);
+  const Symbology* symbology = fuzz::PickSymbology(pick);
+  const std::string ctype(symbology ? symbology->name : in.Piece());
+  const std::string_view text = in.Rest();
+
+  // The window's hooks, each doing nothing, so that the pipeline takes every path that calls them.
+  const auto nothing = [] {};
+  BarcodePipeline pipeline(BarcodePipeline::Hooks{nothing, nothing, nothing, nothing});
+  pipeline.SetText1(text);
+  pipeline.SetCtype(ctype);
+  pipeline.SetCheckDigit((option & 0x7f) % 3);
+  pipeline.RefreshBarcode();
+  fuzz::DrawBars(pipeline.Ctype(), pipeline.Required());
+
+  if (option & 0x80) {
+    pipeline.SetCtype(fuzz::PickSymbologyName(static_cast<std::uint8_t>(pick + 1)));
+    pipeline.RefreshBarcode();
+    fuzz::DrawBars(pipeline.Ctype(), pipeline.Required());
+  }
+  return 0;
+}

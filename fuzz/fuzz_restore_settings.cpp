@@ -1,0 +1,120 @@
+// Restoring the settings file from any bytes, the reading on its own and in pieces, and the
+// line that the restored window saves.
+//
+// Input: the file's bytes.
+#include <unistd.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "FuzzSupport.h"
+#include "common/Bytes.h"
+#include "settings/SettingsReader.h"
+
+using namespace tagwright;
+
+namespace {
+
+using Values = std::array<SettingsValue, kSettingsFieldCount>;
+
+// One file per process, so that fuzzers running side by side never share it; removed at exit.
+// Plain characters, so that no destructor runs before the removal.
+char gPath[64];
+
+const char* FilePath() {
+  if (gPath[0] == '\0') {
+    std::snprintf(gPath, sizeof gPath, "/tmp/tagwright-fuzz-settings-%ld.txt", static_cast<long>(::getpid()));
+    std::atexit([] { ::unlink(gPath); });
+  }
+  return gPath;
+}
+
+void WriteFile(const char* path, std::string_view bytes) {
+  std::FILE* f = std::fopen(path, "wb");
+  fuzz::Require(f != nullptr, "the fuzzer's own file can be created");
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  fuzz::Require(std::fclose(f) == 0 && written, "the fuzzer's own file can be written");
+}
+
+bool SameValue(const SettingsValue& a, const SettingsValue& b) {
+  return a.kind == b.kind && a.text == b.text && (a.kind != SettingsValue::Number || a.number == b.number);
+}
+
+bool SameValues(const Values& a, const Values& b) {
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (!SameValue(a[i], b[i])) return false;
+  }
+  return true;
+}
+
+// The text a text field takes from a value.
+std::string FieldText(const SettingsValue& v) {
+  switch (v.kind) {
+    case SettingsValue::Empty:
+      return "";
+    case SettingsValue::Text:
+      return v.text;
+    case SettingsValue::Number:
+      return FormatFileNumber(v.number);
+  }
+  return "";
+}
+
+// A text as the saved line holds it: the format has no escape for a double quote.
+std::string AsSaved(std::string text) {
+  for (char& c : text) {
+    if (c == '"') c = Byte(148);
+  }
+  return text;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  const Values whole = ParseSettingsLine(bytes);
+
+  // The file is read in pieces of whatever size the reads give.
+  const std::size_t pieceSize = 1 + (size == 0 ? 0 : data[0] % 8);
+  SettingsReader reader;
+  for (std::size_t at = 0; at < bytes.size(); at += pieceSize) {
+    if (!reader.Feed(bytes.substr(at, pieceSize))) break;
+  }
+  fuzz::Require(SameValues(reader.Finish(), whole), "pieces read the same as the whole");
+
+  WriteFile(FilePath(), bytes);
+  fuzz::Controls window;
+  fuzz::Require(RestoreSettings(window, FilePath()) == RestoreOutcome::Restored, "a regular file is restored");
+
+  const auto fields = SettingsFields();
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    const std::string_view control = fields[i].control;
+    if (fields[i].kind == FieldKind::Text) {
+      fuzz::Require(window.GetText(control) == FieldText(whole[i]), "a text field takes its value as read");
+    } else {
+      const int check = window.GetCheck(control);
+      fuzz::Require(check >= 0 && check <= 2, "a check box holds 0, 1 or 2");
+    }
+  }
+
+  // What the restored window saves reads back as its values, quotes standing in as 148.
+  const std::string line = FormatSettingsLine(window);
+  fuzz::Require(line.size() >= 2 && line.substr(line.size() - 2) == "\r\n", "the saved line ends in CR LF");
+  const Values saved = ParseSettingsLine(line);
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    const std::string_view control = fields[i].control;
+    if (fields[i].kind == FieldKind::Text) {
+      fuzz::Require(saved[i].kind == SettingsValue::Text && saved[i].text == AsSaved(window.GetText(control)),
+                    "a saved text reads back as the same text");
+    } else {
+      fuzz::Require(saved[i].kind == SettingsValue::Number && saved[i].number == window.GetCheck(control),
+                    "a saved check reads back as the same number");
+    }
+  }
+  return 0;
+}
