@@ -5,6 +5,7 @@
 
 #include "barcode/Encoders.h"
 #include "barcode/bars/BarPatterns.h"
+#include "common/NameTable.h"
 
 namespace tagwright {
 namespace {
@@ -52,35 +53,15 @@ std::span<const Symbology> Symbologies() noexcept { return kSymbologies; }
 
 namespace {
 
-// Every barcode drawn looks its symbology up by name, so the names are hashed once into a
-// small open table: one hash and, as a rule, one comparison per look-up.
-constexpr std::size_t kSlots = 64;
-
-constexpr std::size_t NameHash(std::string_view name) noexcept {
-  std::size_t h = name.size();
-  for (char c : name) h = h * 31 + static_cast<unsigned char>(c);
-  return h;
-}
-
-constexpr auto kSlotTable = [] {
-  std::array<std::int8_t, kSlots> slots{};
-  slots.fill(-1);
-  for (std::size_t i = 0; i < kSymbologies.size(); ++i) {
-    std::size_t at = NameHash(kSymbologies[i].name) % kSlots;
-    while (slots[at] >= 0) at = (at + 1) % kSlots;
-    slots[at] = static_cast<std::int8_t>(i);
-  }
-  return slots;
-}();
+// Every barcode drawn looks its symbology up by name.
+constexpr std::string_view NameOf(std::size_t i) noexcept { return kSymbologies[i].name; }
+constexpr auto kSlotTable = HashNames<64>(kSymbologies.size(), NameOf);
 
 }  // namespace
 
 const Symbology* FindSymbology(std::string_view name) noexcept {
-  for (std::size_t at = NameHash(name) % kSlots; kSlotTable[at] >= 0; at = (at + 1) % kSlots) {
-    const Symbology& s = kSymbologies[static_cast<std::size_t>(kSlotTable[at])];
-    if (s.name == name) return &s;
-  }
-  return nullptr;
+  const int i = FindName(kSlotTable, name, NameOf);
+  return i < 0 ? nullptr : &kSymbologies[static_cast<std::size_t>(i)];
 }
 
 }  // namespace tagwright

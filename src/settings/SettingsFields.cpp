@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "common/NameTable.h"
+
 namespace tagwright {
 namespace {
 
@@ -91,11 +93,20 @@ constexpr std::array<SettingsField, kSettingsFieldCount> kFields = {{
 
 std::span<const SettingsField> SettingsFields() noexcept { return kFields; }
 
+namespace {
+
+// The sheet looks a field up for every value it reads, some seventy a ticket: names 0 to 69
+// are the fields' names, 70 to 139 their controls'.
+constexpr std::string_view NameOf(std::size_t i) noexcept {
+  return i < kFields.size() ? kFields[i].field : kFields[i - kFields.size()].control;
+}
+constexpr auto kSlotTable = HashNames<256>(2 * kFields.size(), NameOf);
+
+}  // namespace
+
 const SettingsField* FindSettingsField(std::string_view fieldOrControl) noexcept {
-  for (const SettingsField& f : kFields) {
-    if (f.field == fieldOrControl || f.control == fieldOrControl) return &f;
-  }
-  return nullptr;
+  const int i = FindName(kSlotTable, fieldOrControl, NameOf);
+  return i < 0 ? nullptr : &kFields[static_cast<std::size_t>(i) % kFields.size()];
 }
 
 }  // namespace tagwright
