@@ -152,8 +152,15 @@ CanberraPlayer::~CanberraPlayer() {
   if (abandoned_) {
     // A play that outran its bound may still hang in the device, and destroying the context
     // would wait for it: the context and its waiter are left behind instead (one player
-    // serves the whole run, so this happens at most once, at the program's end).
-    (void)waiter_.release();
+    // serves the whole run, so this happens at most once, at the program's end). They stay
+    // reachable from a list that is never freed, so that a leak checker sees them as kept on
+    // purpose rather than lost.
+    struct LeftBehind {
+      ca_context* context;
+      Waiter* waiter;
+    };
+    static auto* const leftBehind = new std::vector<LeftBehind>;
+    leftBehind->push_back({context_, waiter_.release()});
     return;
   }
   ca_context_destroy(context_);  // may still call Finished, so before waiter_ goes
