@@ -42,9 +42,23 @@ click_at "$save_x" "$save_y"
 for _ in $(seq 20); do [ -f "$settings/VomoSett.txt" ] && break; sleep 0.25; done
 [ -f "$settings/VomoSett.txt" ] || fail "Save wrote no VomoSett.txt"
 grep -q '"Code 39",1,"CODE39"' "$settings/VomoSett.txt" || fail "VomoSett.txt lacks the barcode"
-kill "$app"; wait "$app" 2>/dev/null || true; app=""
+# Still running until stopped here: a program that had already ended (a sanitizer's abort,
+# a crash) would otherwise pass unseen.
+kill "$app"; status=0; wait "$app" 2>/dev/null || status=$?; app=""
+[ "$status" = 143 ] || fail "the program had ended with status $status before it was stopped"
 
 echo -n "" | xclip -selection clipboard
 start
 copy_gives "(CODE39W)" || fail "the second start restored '$got'"
+
+# Ended through "&Close" (8280, 6360 twips) and the farewell window's "&Close" (3600, 3960), so
+# that the program's own end runs, and with it the leak check of a sanitizer build.
+click_at $((8280 + 500)) $((6360 + 180))
+farewell="$(wait_for '^Thank you for using Tagwright$')" || fail "no farewell window"
+eval "$(xdotool getwindowgeometry --shell "$farewell")"
+click_at $((3600 + 600)) $((3960 + 240))
+status=0
+wait "$app" || status=$?
+app=""
+[ "$status" = 0 ] || fail "the program ended with status $status"
 echo "1 passed, 0 failed"

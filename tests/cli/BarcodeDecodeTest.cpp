@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
+
 #include "barcode/Encoders.h"
 
 namespace tagwright {
@@ -128,7 +130,10 @@ TEST(BarcodeFiles, SvgAndPdfAreWritten) {
     head.resize(fread(head.data(), 1, head.size(), f.get()));
     EXPECT_TRUE(head.starts_with("<?xml") || head.starts_with("%PDF-")) << name << ": " << head;
   }
-  EXPECT_NE(std::system((std::string(TAGWRIGHT_CLI) + " barcode --type EAN-13 590123412345 --out '" + (dir / "b.txt").string() + "' 2>/dev/null").c_str()), 0);
+  // Refused as a usage error (status 2), not ended any other way (a crash, a sanitizer's report).
+  const int refused = std::system(
+      (std::string(TAGWRIGHT_CLI) + " barcode --type EAN-13 590123412345 --out '" + (dir / "b.txt").string() + "' 2>/dev/null").c_str());
+  EXPECT_TRUE(WIFEXITED(refused) && WEXITSTATUS(refused) == 2) << refused;
   std::filesystem::remove_all(dir);
 }
 
