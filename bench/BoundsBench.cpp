@@ -30,9 +30,11 @@ void BM_LongBarcodeText(benchmark::State& state, const char* symbology) {
   }
   state.SetComplexityN(state.range(0));
 }
-BENCHMARK_CAPTURE(BM_LongBarcodeText, Code128B, "Code 128 - type B")->RangeMultiplier(8)->Range(1 << 10, 1 << 20)->Complexity();
-BENCHMARK_CAPTURE(BM_LongBarcodeText, Code39Extended, "Code 39 Extended")->RangeMultiplier(8)->Range(1 << 10, 1 << 20)->Complexity();
-BENCHMARK_CAPTURE(BM_LongBarcodeText, EAN13, "EAN-13")->RangeMultiplier(8)->Range(1 << 10, 1 << 20)->Complexity();
+// Fitted to N: the RMS column says how well a straight line fits (caches make the largest
+// texts somewhat dearer per character).
+BENCHMARK_CAPTURE(BM_LongBarcodeText, Code128B, "Code 128 - type B")->RangeMultiplier(8)->Range(1 << 10, 1 << 20)->Complexity(benchmark::oN);
+BENCHMARK_CAPTURE(BM_LongBarcodeText, ExtendedCode39, "Extended Code 39")->RangeMultiplier(8)->Range(1 << 10, 1 << 20)->Complexity(benchmark::oN);
+BENCHMARK_CAPTURE(BM_LongBarcodeText, Interleaved2of5, "Interleaved 2 of 5")->RangeMultiplier(8)->Range(1 << 10, 1 << 20)->Complexity(benchmark::oN);
 
 // One line of N bytes whose last value is an unclosed quoted text running to the end.
 void BM_RestoreLongLine(benchmark::State& state) {
@@ -51,7 +53,7 @@ void BM_RestoreLongLine(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
 }
-BENCHMARK(BM_RestoreLongLine)->RangeMultiplier(4)->Range(1 << 20, 50 << 20)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_RestoreLongLine)->RangeMultiplier(4)->Range(1 << 20, 50 << 20)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 // The most tickets a sheet holds, on a surface that only records.
 void BM_SheetOfTheMostTickets(benchmark::State& state) {
