@@ -1,21 +1,17 @@
 #pragma once
 // What the fuzz targets share: reading the fuzzer's bytes from the front, the pick of a
-// symbology, the bars of a barcode line, and a window's controls held in tables.
+// symbology and the bars of a barcode line.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 
 #include "barcode/BarSymbol.h"
 #include "barcode/Symbologies.h"
 #include "settings/SettingsFields.h"
-#include "tickets/HeldControls.h"
-#include "tickets/TicketSheet.h"
 
 namespace tagwright::fuzz {
 
@@ -84,9 +80,5 @@ inline void DrawBars(std::string_view symbology, std::string_view fontText) {
             "a refused symbol is left cleared");
   }
 }
-
-// The main window's controls held in tables, starting from a new window's values, with the
-// boxes outside the settings file that the ticket sheet reads.
-using Controls = HeldControls;
 
 }  // namespace tagwright::fuzz

@@ -15,6 +15,7 @@
 #include "FuzzSupport.h"
 #include "common/Bytes.h"
 #include "settings/SettingsReader.h"
+#include "tickets/HeldControls.h"
 
 using namespace tagwright;
 
@@ -88,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::Require(SameValues(reader.Finish(), whole), "pieces read the same as the whole");
 
   WriteFile(FilePath(), bytes);
-  fuzz::Controls window;
+  HeldControls window;
   fuzz::Require(RestoreSettings(window, FilePath()) == RestoreOutcome::Restored, "a regular file is restored");
 
   const auto fields = SettingsFields();

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "FuzzSupport.h"
+#include "tickets/HeldControls.h"
 #include "tickets/RecordingSurface.h"
 #include "tickets/TicketSheet.h"
 
@@ -69,7 +70,7 @@ class Surface : public RecordingSurface {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::Input in(data, size);
-  fuzz::Controls controls;
+  HeldControls controls;
   for (const SettingsField& f : SettingsFields()) {
     if (in.Empty()) break;
     const std::string_view line = in.Piece();

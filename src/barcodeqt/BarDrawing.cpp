@@ -111,9 +111,11 @@ QSizeF DrawBarcodeLine(QPainter& painter, QPointF topLeft, std::string_view symb
   const auto shows = [&](double x0, double x1) { return x1 >= visibleLeft && x0 <= visibleRight; };
   int x = 0;
   for (const BarElement& e : symbol.elements) {
+    const double x0 = left + x * m.module;
+    const double width = e.modules * m.module;
     // Elements run left to right: past the right edge nothing more can show.
-    if (left + x * m.module > visibleRight) break;
-    if (e.dark && shows(left + x * m.module, left + (x + e.modules) * m.module)) {
+    if (x0 > visibleRight) break;
+    if (e.dark && shows(x0, x0 + width)) {
       double y0 = top;
       double y1 = top + m.barHeight;
       if (symbol.heightModulated) {
@@ -125,7 +127,7 @@ QSizeF DrawBarcodeLine(QPainter& painter, QPointF topLeft, std::string_view symb
       } else if (e.guard) {
         y1 += band / 2;
       }
-      painter.drawRect(QRectF(left + x * m.module, y0, e.modules * m.module, y1 - y0));
+      painter.drawRect(QRectF(x0, y0, width, y1 - y0));
     }
     x += e.modules;
   }

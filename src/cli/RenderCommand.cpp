@@ -118,6 +118,14 @@ Exit status:
   2  the command line was wrong, or the given settings file cannot be read
 )";
 
+// The one "Settings Error" of a sheet or a print run, and below it what the operator is told
+// where no setting explains the failure; gives the exit status.
+int SettingsError(std::ostream& err, const std::string& detail) {
+  err << "Settings Error: " << kSettingsErrorText << '\n';
+  if (!detail.empty()) err << detail << '\n';
+  return kExitRefused;
+}
+
 }  // namespace
 
 int FillBarcodeLine(HeldControls& controls) {
@@ -205,12 +213,9 @@ int RunRender(std::span<const std::string> args, std::ostream& out, std::ostream
       return kExitOutputFailed;
     }
   } catch (const TicketSheetError& e) {
-    err << "Settings Error: " << kSettingsErrorText << '\n';
-    if (!e.detail().empty()) err << e.detail() << '\n';
-    return kExitRefused;
+    return SettingsError(err, e.detail());
   } catch (const std::exception&) {
-    err << "Settings Error: " << kSettingsErrorText << '\n';
-    return kExitRefused;
+    return SettingsError(err, {});
   }
   return typingErrors > 0 ? kExitRefused : kExitBarcode;
 }
@@ -244,8 +249,7 @@ int RunPrintCommand(std::span<const std::string> args, std::ostream& out, std::o
   PrinterState printer;  // a fresh program: the printer starts in portrait
   const PrintRunResult result = RunPrint(controls, printer, {});
   if (result.failed) {
-    err << "Settings Error: " << kSettingsErrorText << '\n';
-    if (!result.detail.empty()) err << result.detail << '\n';
+    SettingsError(err, result.detail);
     err << "tagwright-cli: " << result.pagesSent << " page(s) sent; then " << result.problem << '\n';
     return kExitRefused;
   }

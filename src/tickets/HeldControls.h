@@ -22,12 +22,12 @@ class HeldControls : public SettingsControls {
 
  private:
   // Hashed: a full sheet reads some seventy values a ticket.
-  struct NameHash {
+  struct TextHash {
     using is_transparent = void;
     std::size_t operator()(std::string_view name) const noexcept { return std::hash<std::string_view>{}(name); }
   };
   template <class T>
-  using ByName = std::unordered_map<std::string, T, NameHash, std::equal_to<>>;
+  using ByName = std::unordered_map<std::string, T, TextHash, std::equal_to<>>;
   ByName<std::string> texts_;
   ByName<int> checks_;
 };

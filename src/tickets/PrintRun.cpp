@@ -9,8 +9,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <exception>
-#include <string_view>
 #include <optional>
+#include <string_view>
 
 #include "common/NumberReading.h"
 #include "tickets/PainterSurface.h"

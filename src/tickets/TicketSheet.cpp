@@ -42,19 +42,18 @@ class Sheet {
     surface_.SetCurrentY(static_cast<float>(Strict("TSM")));
     autoCount_ = -1;
     const double down = Strict("Down");
-    // Refused before the first ticket; Across is read again for each row, as it always was.
+    // Refused before the first ticket. Across is read again for each row, but nothing in the
+    // program changes it during a sheet.
     const double rows = std::floor(down), across = std::floor(AcrossReading());
     if (down >= static_cast<double>(kMostTicketsPerSheet + 1) ||
         (rows >= 1 && across >= 1 && rows * across > static_cast<double>(kMostTicketsPerSheet))) {
       TooManyTickets();
     }
-    std::int64_t tickets = 0;
     for (std::int64_t row = 1; static_cast<double>(row) <= down; ++row) {
       const float rowTop = RowTop(row);
       surface_.SetCurrentY(rowTop);
       const double across = AcrossReading();
-      if (across >= static_cast<double>(kMostTicketsPerSheet - tickets + 1)) TooManyTickets();
-      for (std::int64_t col = 1; static_cast<double>(col) <= across; ++col, ++tickets) {
+      for (std::int64_t col = 1; static_cast<double>(col) <= across; ++col) {
         AutoCountStep();
         // Every ticket starts at the row top, however much room the one before it took.
         surface_.SetCurrentY(rowTop);

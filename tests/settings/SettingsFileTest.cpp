@@ -649,6 +649,11 @@ SaveResult SaveAsOrdinaryUser(SettingsControls& window, const std::string& path)
   int pipe[2];
   if (::pipe(pipe) != 0) return {false, "no pipe"};
   const pid_t child = ::fork();
+  if (child < 0) {
+    ::close(pipe[0]);
+    ::close(pipe[1]);
+    return {false, "no child process"};
+  }
   if (child == 0) {
     ::close(pipe[0]);
     constexpr uid_t kNobody = 65534;
@@ -665,7 +670,7 @@ SaveResult SaveAsOrdinaryUser(SettingsControls& window, const std::string& path)
   ::close(pipe[0]);
   int status = 0;
   ::waitpid(child, &status, 0);
-  if (child < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || report.empty())
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || report.empty())
     return {false, "the child could not save as nobody"};
   return {report[0] == '1', report.substr(1)};
 }

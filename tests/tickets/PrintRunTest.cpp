@@ -64,6 +64,12 @@ std::vector<fs::path> PrintedFiles() {
   return files;
 }
 
+// Once CUPS is done, no page of the test came out.
+void ExpectNothingPrinted() {
+  WaitForEmptyQueue();
+  EXPECT_TRUE(PrintedFiles().empty());
+}
+
 std::string PdfInfo(const fs::path& file, const std::string& key) {
   std::istringstream lines(Output("pdfinfo '" + file.string() + "'"));
   for (std::string line; std::getline(lines, line);)
@@ -298,8 +304,7 @@ TEST_F(PrintRunTest, ZeroPagesPrintNothingAndBeep) {
   EXPECT_EQ(calls.beep, 1);
   EXPECT_EQ(calls.normal, 1);
   EXPECT_EQ(calls.settingsError, 0);
-  WaitForEmptyQueue();
-  EXPECT_TRUE(PrintedFiles().empty());
+  ExpectNothingPrinted();
 }
 
 TEST_F(PrintRunTest, ABadValuePrintsNothingAndReportsTheSettingsError) {
@@ -314,8 +319,7 @@ TEST_F(PrintRunTest, ABadValuePrintsNothingAndReportsTheSettingsError) {
     EXPECT_EQ(these.pages.size(), 0u);
     EXPECT_EQ(these.busy, 1);
   }
-  WaitForEmptyQueue();
-  EXPECT_TRUE(PrintedFiles().empty());
+  ExpectNothingPrinted();
 }
 
 TEST_F(PrintRunTest, AFailureOnPageTwoLeavesPageOnePrintedAndSendsNothingOfPageTwo) {
@@ -341,8 +345,7 @@ TEST_F(PrintRunTest, APrintServerThatDoesNotAnswerIsASettingsErrorAtOnce) {
   EXPECT_NE(result.problem.find("does not answer"), std::string::npos) << result.problem;
   EXPECT_EQ(calls.pages.size(), 0u);  // the printer is asked first: nothing was laid out
   cupsSetServer(nullptr);
-  WaitForEmptyQueue();
-  EXPECT_TRUE(PrintedFiles().empty());
+  ExpectNothingPrinted();
 }
 
 // A print server that takes the connection and never answers (a hung cupsd, a firewall that
@@ -409,8 +412,7 @@ TEST_F(PrintRunTest, AServerThatNeverAnswersEndsTheRunWithinSeconds) {
   ExpectFailedRun(result, calls, 0);
   EXPECT_EQ(calls.detail, "Page 1 did not print: the print server " + SilentServer::Host() + " does not answer.");
   cupsSetServer(nullptr);
-  WaitForEmptyQueue();
-  EXPECT_TRUE(PrintedFiles().empty());
+  ExpectNothingPrinted();
 }
 
 // The main window with a silent server: the one box, saying that the printer does not answer.
@@ -452,8 +454,7 @@ TEST_F(PrintRunTest, CupsStoppedIsASettingsErrorAtOnce) {
   ExpectFailedRun(result, calls, 0);
   EXPECT_NE(calls.detail.find("does not answer"), std::string::npos) << calls.detail;
   EXPECT_EQ(calls.pages.size(), 0u);
-  WaitForEmptyQueue();
-  EXPECT_TRUE(PrintedFiles().empty());
+  ExpectNothingPrinted();
 }
 
 // A queue that is stopped (it would hold the page for later) or refuses jobs: the operator is
@@ -477,8 +478,7 @@ TEST_F(PrintRunTest, AStoppedOrRefusingQueuePrintsNothingMore) {
     Admin(c.start);
     ExpectFailedRun(result, calls, 0);
     EXPECT_EQ(calls.detail, std::string("Nothing was printed: ") + c.problem + ".");
-    WaitForEmptyQueue();
-    EXPECT_TRUE(PrintedFiles().empty());
+    ExpectNothingPrinted();
 
     calls = Calls{};
     int submitted = 0;
@@ -522,8 +522,7 @@ TEST_F(PrintRunTest, NoDefaultPrinterIsASettingsErrorAtOnce) {
   ExpectFailedRun(result, calls, 0);
   EXPECT_NE(result.problem.find("no default printer"), std::string::npos) << result.problem;
   EXPECT_EQ(calls.pages.size(), 0u);
-  WaitForEmptyQueue();
-  EXPECT_TRUE(PrintedFiles().empty());
+  ExpectNothingPrinted();
 }
 
 TEST_F(PrintRunTest, TheCommandLineReportsTheSettingsError) {
@@ -534,8 +533,7 @@ TEST_F(PrintRunTest, TheCommandLineReportsTheSettingsError) {
   EXPECT_EQ(RunPrintCommand(args, out, err), 1);
   EXPECT_NE(err.str().find(std::string("Settings Error: ") + std::string(kSettingsErrorText)), std::string::npos) << err.str();
   fs::remove(file);
-  WaitForEmptyQueue();
-  EXPECT_TRUE(PrintedFiles().empty());
+  ExpectNothingPrinted();
 }
 
 // The main window's Print button: a modal box that is closed with OK as soon as it shows.
