@@ -40,7 +40,7 @@ void BM_RefreshBarcode(benchmark::State& state) {
   const long before = g_allocations.load();
   for (auto _ : state) {
     p.RefreshBarcode();
-    benchmark::DoNotOptimize(p.Required().data());
+    benchmark::DoNotOptimize(p.ModifiedText().data());
   }
   state.counters["allocs"] = benchmark::Counter(static_cast<double>(g_allocations.load() - before),
                                                 benchmark::Counter::kAvgIterations);

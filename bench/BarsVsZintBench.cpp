@@ -52,8 +52,8 @@ void BM_OursEncodeAndBars(benchmark::State& state) {
   const std::string text = TypicalText(s.name);
   BarcodeResult result;
   std::string scratch;
-  const std::function<void()> noBox;
-  EncodeContext ctx{text, 1, result, noBox, scratch};
+  int typingErrors = 0;
+  EncodeContext ctx{text, 1, result, typingErrors, scratch};
   BarSymbol symbol;
   for (auto _ : state) {
     result.AltText.clear();

@@ -12,7 +12,7 @@
 #include "barcode/BarSymbol.h"
 #include "barcode/BarcodePipeline.h"
 #include "cli/RenderCommand.h"
-#include "tickets/RecordingSurface.h"
+#include "RecordingSurface.h"
 #include "tickets/TicketSheet.h"
 
 namespace tagwright {
@@ -26,7 +26,7 @@ void BM_LongBarcodeText(benchmark::State& state, const char* symbology) {
   BarSymbol symbol;
   for (auto _ : state) {
     pipeline.RefreshBarcode();
-    benchmark::DoNotOptimize(MakeBarSymbol(symbology, pipeline.Required(), symbol));
+    benchmark::DoNotOptimize(MakeBarSymbol(symbology, pipeline.ModifiedText(), symbol));
   }
   state.SetComplexityN(state.range(0));
 }

@@ -30,12 +30,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   pipeline.SetCtype(ctype);
   pipeline.SetCheckDigit((option & 0x7f) % 3);
   pipeline.RefreshBarcode();
-  fuzz::DrawBars(pipeline.Ctype(), pipeline.Required());
+  fuzz::DrawBars(pipeline.Ctype(), pipeline.ModifiedText());
 
   if (option & 0x80) {
     pipeline.SetCtype(fuzz::PickSymbologyName(static_cast<std::uint8_t>(pick + 1)));
     pipeline.RefreshBarcode();
-    fuzz::DrawBars(pipeline.Ctype(), pipeline.Required());
+    fuzz::DrawBars(pipeline.Ctype(), pipeline.ModifiedText());
   }
   return 0;
 }

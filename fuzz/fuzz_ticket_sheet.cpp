@@ -16,7 +16,7 @@
 
 #include "FuzzSupport.h"
 #include "tickets/HeldControls.h"
-#include "tickets/RecordingSurface.h"
+#include "RecordingSurface.h"
 #include "tickets/TicketSheet.h"
 
 using namespace tagwright;

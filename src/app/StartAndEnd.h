@@ -1,13 +1,13 @@
 #pragma once
-// The program's start and end: the splash window (Form3) that plays the start sound, waits and
-// opens the main window, and the farewell window (Form20) whose Close plays the end sound,
-// waits and ends the program. Both block the window thread while they play and wait, as the
-// program always has: nothing else happens meanwhile.
-#include <QPointer>
-#include <QWidget>
-#include <functional>
+// What the program's start and end share: the splash window (SplashWindow.h) and the farewell
+// window (FarewellWindow.h) play a sound and wait, each blocking the window thread while it
+// does, as the program always has: nothing else happens meanwhile.
+#include <QColor>
+#include <QIcon>
+#include <QString>
 
-#include "app/Form9.h"
+class QLabel;
+class QWidget;
 
 namespace tagwright {
 
@@ -31,35 +31,13 @@ struct StartAndEndParts {
   Clock* clock = nullptr;
 };
 
-class Form20 : public QWidget {
-  Q_OBJECT
- public:
-  explicit Form20(StartAndEndParts parts);
-  void Command1_Click();  // "&Close": the farewell sequence
-
- private:
-  StartAndEndParts parts_;
-};
-
-class Form3 : public QWidget {
-  Q_OBJECT
- public:
-  explicit Form3(StartAndEndParts parts);
-  // The start-up sequence, run when the splash first becomes active.
-  void Form_Activate();
-  Form9* MainWindow() const { return main_; }
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-
- private:
-  StartAndEndParts parts_;
-  QPointer<Form9> main_;
-  bool activated_ = false;
-  bool started_ = false;
-};
-
 // The program's icon, drawn from the resources.
 QIcon ProgramIcon();
+// Makes the resources' pictures (the icon, the splash background) reachable by name.
+void RegisterPictures();
+
+// A caption at its place in twips, with its font and colour, on a transparent background.
+QLabel* Caption(QWidget* parent, const QString& text, const QString& family, double points, bool bold,
+                const QColor& colour, int left, int top, int width, int height, Qt::Alignment align = Qt::AlignLeft);
 
 }  // namespace tagwright

@@ -1,7 +1,7 @@
 #include <QApplication>
 
 #include "app/Sound.h"
-#include "app/StartAndEnd.h"
+#include "app/SplashWindow.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
   tagwright::CanberraPlayer sound;
   tagwright::SleepingClock clock;
   // The program starts only through the splash window, which opens the main window.
-  auto* splash = new tagwright::Form3({&sound, &clock});
+  auto* splash = new tagwright::SplashWindow({&sound, &clock});
   splash->showMaximized();
   return app.exec();
 }

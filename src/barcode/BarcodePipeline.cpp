@@ -1,6 +1,9 @@
 #include "barcode/BarcodePipeline.h"
 
+#include <array>
 #include <charconv>
+
+#include "barcode/EncodeContext.h"
 
 namespace tagwright {
 namespace {
@@ -50,26 +53,35 @@ void BarcodePipeline::SetCtype(std::string_view text) {
   symbology_ = FindSymbology(ctype_);
 }
 
-void BarcodePipeline::RefreshBarcode() {
+bool IsRefusalText(std::string_view barcodeOut) {
+  // The run has already turned the blanks of the refusal texts into character 159.
+  static const std::array<std::string, 2> kRefusals = [] {
+    std::array<std::string, 2> texts{std::string(kErrorInCode), std::string(kIncorrectNumberOfDigits)};
+    for (std::string& text : texts) SubstituteBlanks(text);
+    return texts;
+  }();
+  return barcodeOut == kRefusals[0] || barcodeOut == kRefusals[1];
+}
+
+BarcodeOutcome BarcodePipeline::RefreshBarcode() {
+  BarcodeOutcome outcome;
   try {
     result_.AltText.clear();
-    if (symbology_ == nullptr) {
-      if (hooks_.resetPointer) hooks_.resetPointer();
-      return;
-    }
-    EncodeContext ctx{text1_, checkDigit_, result_, hooks_.typingError, scratch_};
+    if (symbology_ == nullptr) return outcome;
+    outcome.kind = BarcodeOutcome::Kind::Stopped;
+    EncodeContext ctx{text1_, checkDigit_, result_, outcome.typingErrors, scratch_};
     symbology_->encode(ctx, symbology_->argument);
 
-    if (hooks_.showWindow) hooks_.showWindow();
     SubstituteBlanks(result_.CheckDigits);
     SubstituteBlanks(result_.BarcodeOut);
     AnnotateBlanks(result_.AltText);
     WriteReadouts();
-    required_.assign(result_.BarcodeOut);
-    if (hooks_.repaint) hooks_.repaint();
+    modified_.assign(result_.BarcodeOut);
+    outcome.kind = IsRefusalText(modified_) ? BarcodeOutcome::Kind::Refused : BarcodeOutcome::Kind::Encoded;
   } catch (const std::exception&) {
-    if (hooks_.typingError) hooks_.typingError();
+    ++outcome.typingErrors;
   }
+  return outcome;
 }
 
 void BarcodePipeline::WriteReadouts() {

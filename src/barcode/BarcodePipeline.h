@@ -2,7 +2,6 @@
 // The main window's barcode controls and the run that turns the barcode text into font text.
 // The window binds its controls to this object; the command-line tool and the tests drive it
 // directly.
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -15,20 +14,34 @@ namespace tagwright {
 void SubstituteBlanks(std::string& text);
 // Every blank becomes the nine characters "Chr$(159)".
 void AnnotateBlanks(std::string& text);
+// The box that a typing error raises.
+inline constexpr std::string_view kTypingErrorTitle = "Barcode Typing Error";
+inline constexpr std::string_view kTypingErrorText = "Invalid barcode. Please retry or change Type.";
+
+// True for a modified barcode text that is an encoder's refusal ("Error in code", ...).
+bool IsRefusalText(std::string_view modifiedText);
+
+// What one run came to; the window decides from it what to show and repaint.
+struct BarcodeOutcome {
+  enum class Kind {
+    Encoded,      // the boxes hold a barcode
+    Refused,      // the boxes hold the encoder's refusal text ("Error in code", ...)
+    Stopped,      // a typing error stopped the run before the boxes were written
+    NoSymbology,  // the symbology box names no symbology: nothing ran
+  };
+  Kind kind = Kind::NoSymbology;
+  // "Barcode Typing Error" boxes the run raised, in order; an encoder may raise them and
+  // still write its boxes.
+  int typingErrors = 0;
+
+  // The boxes were written, so the window shows the new barcode.
+  bool Written() const noexcept { return kind == Kind::Encoded || kind == Kind::Refused; }
+  // Neither a typing error nor a refusal: what the command line counts as success.
+  bool Clean() const noexcept { return kind == Kind::Encoded && typingErrors == 0; }
+};
 
 class BarcodePipeline {
  public:
-  // What the run asks of its window. Any of them may be left empty.
-  struct Hooks {
-    std::function<void()> typingError;   // the "Barcode Typing Error" box
-    std::function<void()> showWindow;    // make the main window visible
-    std::function<void()> repaint;       // repaint the main window
-    std::function<void()> resetPointer;  // mouse pointer back to the default arrow
-  };
-
-  BarcodePipeline() = default;
-  explicit BarcodePipeline(Hooks hooks) : hooks_(std::move(hooks)) {}
-
   // Inputs, as the controls hold them. Setting one runs nothing: the window's change
   // events call RefreshBarcode.
   void SetText1(std::string_view text) { text1_.assign(text); }
@@ -38,11 +51,11 @@ class BarcodePipeline {
   const std::string& Ctype() const noexcept { return ctype_; }
   int CheckDigit() const noexcept { return checkDigit_; }
 
-  void RefreshBarcode();
+  BarcodeOutcome RefreshBarcode();
 
   const BarcodeResult& Result() const noexcept { return result_; }
-  // The output boxes.
-  const std::string& Required() const noexcept { return required_; }
+  // The output boxes: the modified barcode text (the box named "required") and the readouts.
+  const std::string& ModifiedText() const noexcept { return modified_; }
   const std::string& Cdigit() const noexcept { return cdigit_; }
   const std::string& Stopc() const noexcept { return stopc_; }
   const std::string& Startc() const noexcept { return startc_; }
@@ -52,22 +65,19 @@ class BarcodePipeline {
   void ClearBoxesAfterLoading() {
     startc_.clear();
     stopc_.clear();
-    required_.clear();
+    modified_.clear();
     cdigit_.clear();
   }
-
-  Hooks& GetHooks() noexcept { return hooks_; }
 
  private:
   void WriteReadouts();
 
-  Hooks hooks_;
   std::string text1_;
   std::string ctype_;
   const Symbology* symbology_ = nullptr;
   int checkDigit_ = 1;
   BarcodeResult result_;
-  std::string required_, cdigit_, stopc_, startc_, alttext_;
+  std::string modified_, cdigit_, stopc_, startc_, alttext_;
   std::string scratch_;
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 // What an encoder sees of the main window: the barcode text, the check option, the shared
-// result record and the "Barcode Typing Error" box. Helpers for the encoders' common steps.
-#include <functional>
+// result record and a count of the "Barcode Typing Error" boxes it raises. Helpers for the
+// encoders' common steps.
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -12,7 +12,7 @@
 namespace tagwright {
 
 // Thrown by an encoder step that cannot go on (a character code out of range, an overflow);
-// the encoder that owns the step catches it and shows the typing-error box.
+// the encoder that owns the step catches it and reports a typing error.
 class EncodeFailure : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -22,13 +22,11 @@ struct EncodeContext {
   std::string_view Text1;  // the barcode text, as typed or scanned
   int CheckDigit = 1;      // 0 clear, 1 ticked, 2 greyed
   BarcodeResult& result;
-  std::function<void()> const& typingError;  // shows "Barcode Typing Error"
-  std::string& scratch;                       // working text, reused from run to run
+  int& typingErrors;       // "Barcode Typing Error" boxes raised, for the window to show
+  std::string& scratch;    // working text, reused from run to run
 
   bool CheckOn() const noexcept { return CheckDigit != 0; }
-  void ShowTypingError() const {
-    if (typingError) typingError();
-  }
+  void ReportTypingError() const noexcept { ++typingErrors; }
 };
 
 // The character of a code; a code outside 0 to 255 is a failure, as in the font's character set.
@@ -37,14 +35,14 @@ inline char Chr(int code) {
   return Byte(code);
 }
 
-// Runs an encoder's steps, turning any failure into the typing-error box; fields written
+// Runs an encoder's steps, turning any failure into a typing error; fields written
 // before the failing step keep their new values.
 template <class Steps>
 void RunGuarded(const EncodeContext& ctx, Steps&& steps) {
   try {
     steps();
   } catch (const std::exception&) {
-    ctx.ShowTypingError();
+    ctx.ReportTypingError();
   }
 }
 

@@ -78,8 +78,6 @@ Exit status:
   3  the output could not be written
 )";
 
-constexpr std::string_view kTypingErrorLine =
-    "Barcode Typing Error: Invalid barcode. Please retry or change Type.\n";
 
 // Output is gathered and written in blocks of about this size.
 constexpr std::size_t kFlushAt = 1 << 16;
@@ -172,16 +170,6 @@ std::optional<std::string> ParseEncodeArgs(std::span<const std::string> args, En
   return std::nullopt;
 }
 
-bool IsRefusal(std::string_view barcodeOut) {
-  // The run has already turned the blanks of the refusal texts into character 159.
-  static const std::array<std::string, 2> kRefusals = [] {
-    std::array<std::string, 2> texts{std::string(kErrorInCode), std::string(kIncorrectNumberOfDigits)};
-    for (std::string& text : texts) SubstituteBlanks(text);
-    return texts;
-  }();
-  return barcodeOut == kRefusals[0] || barcodeOut == kRefusals[1];
-}
-
 void AppendNumber(std::string& buf, std::uint64_t n) {
   char digits[20];
   const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
@@ -213,7 +201,7 @@ void AppendState(std::string& buf, const BarcodePipeline& window, int errors) {
   buf += ',';
   AppendCodes(buf, "AltText", r.AltText);
   buf += ',';
-  AppendCodes(buf, "required", window.Required());
+  AppendCodes(buf, "required", window.ModifiedText());
   buf += ',';
   AppendCodes(buf, "cdigit", window.Cdigit());
   buf += ',';
@@ -296,10 +284,7 @@ bool Flush(std::string& buf, std::ostream& out) {
 }
 
 int RunBatch(std::istream& in, std::ostream& out, std::ostream& err) {
-  int errors = 0;
-  BarcodePipeline::Hooks hooks;
-  hooks.typingError = [&errors] { ++errors; };
-  const BarcodePipeline newWindow(hooks);
+  const BarcodePipeline newWindow;
   // Assigning the new window's state, rather than building another window, keeps the
   // strings' storage from request to request.
   BarcodePipeline window = newWindow;
@@ -313,12 +298,10 @@ int RunBatch(std::istream& in, std::ostream& out, std::ostream& err) {
       AppendError(buf, lineNumber, *problem);
     } else {
       if (!request.keep) window = newWindow;
-      errors = 0;
       window.SetCtype(request.type);
       window.SetCheckDigit(request.check);
       window.SetText1(request.text);
-      window.RefreshBarcode();
-      AppendState(buf, window, errors);
+      AppendState(buf, window, window.RefreshBarcode().typingErrors);
     }
     if (buf.size() >= kFlushAt && !Flush(buf, out)) break;
   }
@@ -331,26 +314,23 @@ int RunBatch(std::istream& in, std::ostream& out, std::ostream& err) {
 
 // One run in a new window; the typing-error boxes it showed go to err, one line each.
 struct SingleRun {
-  int errors = 0;
+  BarcodeOutcome outcome;
   BarcodePipeline window;
-  int Status() const {
-    return errors > 0 || IsRefusal(window.Result().BarcodeOut) ? kExitRefused : kExitBarcode;
-  }
+  int Status() const { return outcome.Clean() ? kExitBarcode : kExitRefused; }
 };
 
 void RunOnce(const EncodeOptions& options, const std::string& text, SingleRun& run, std::ostream& err) {
-  run.window.GetHooks().typingError = [&run] { ++run.errors; };
   run.window.SetCtype(options.type);
   run.window.SetCheckDigit(options.check);
   run.window.SetText1(text);
-  run.window.RefreshBarcode();
-  for (int i = 0; i < run.errors; ++i) err << kTypingErrorLine;
+  run.outcome = run.window.RefreshBarcode();
+  ReportTypingErrors(err, run.outcome.typingErrors);
 }
 
 int RunBarcode(const EncodeOptions& options, const std::string& text, std::ostream& err) {
   SingleRun run;
   RunOnce(options, text, run, err);
-  const std::string problem = WriteBarcodeFile(*options.outFile, options.type, run.window.Required(), options.size);
+  const std::string problem = WriteBarcodeFile(*options.outFile, options.type, run.window.ModifiedText(), options.size);
   if (!problem.empty()) {
     err << "tagwright-cli: " << problem << '\n';
     return kExitOutputFailed;
@@ -363,13 +343,13 @@ int RunEncode(const EncodeOptions& options, const std::string& text, std::ostrea
   SingleRun run;
   RunOnce(options, text, run, err);
   const BarcodePipeline& window = run.window;
-  const int errors = run.errors;
+  const int errors = run.outcome.typingErrors;
   if (options.json) {
     std::string buf;
     AppendState(buf, window, errors);
     out << buf;
   } else {
-    out << Cp1252ToUtf8(window.Required()) << '\n';
+    out << Cp1252ToUtf8(window.ModifiedText()) << '\n';
   }
   if (!out.flush()) {
     err << "tagwright-cli: the output could not be written\n";
@@ -384,6 +364,10 @@ int UsageError(std::ostream& err, std::string_view message) {
 }
 
 }  // namespace
+
+void ReportTypingErrors(std::ostream& err, int count) {
+  for (int i = 0; i < count; ++i) err << kTypingErrorTitle << ": " << kTypingErrorText << '\n';
+}
 
 std::optional<std::string> ParseHexBytes(std::string_view hex) {
   const auto digit = [](char c) -> int {

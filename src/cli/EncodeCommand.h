@@ -15,6 +15,9 @@ inline constexpr int kExitRefused = 1;     // the encoder refused the text or a 
 inline constexpr int kExitUsage = 2;       // bad command line
 inline constexpr int kExitOutputFailed = 3;
 
+// One line on err for each "Barcode Typing Error" box that the window would have shown.
+void ReportTypingErrors(std::ostream& err, int count);
+
 // args are the arguments after the program name.
 int RunCli(std::span<const std::string> args, std::istream& in, std::ostream& out, std::ostream& err);
 

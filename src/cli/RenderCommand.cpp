@@ -17,7 +17,7 @@
 #include "cli/GuiApplication.h"
 #include "common/NumberReading.h"
 #include "tickets/PainterSurface.h"
-#include "tickets/PrintRun.h"
+#include "print/PrintRun.h"
 #include "tickets/TicketSheet.h"
 
 namespace tagwright {
@@ -30,7 +30,7 @@ constexpr long long kMostPages = 100000;
 // A4 in the orientation that LorP names; any other text, "Roll" among them, keeps portrait,
 // the orientation a printer starts in.
 QPageLayout::Orientation OrientationOf(SettingsControls& controls) {
-  return controls.GetText("List1") == "Landscape" ? QPageLayout::Landscape : QPageLayout::Portrait;
+  return controls.Text("LorP") == "Landscape" ? QPageLayout::Landscape : QPageLayout::Portrait;
 }
 
 std::string RenderPdf(SettingsControls& controls, const std::string& path, long long pages) {
@@ -129,15 +129,12 @@ int SettingsError(std::ostream& err, const std::string& detail) {
 }  // namespace
 
 int FillBarcodeLine(HeldControls& controls) {
-  int errors = 0;
-  BarcodePipeline::Hooks hooks;
-  hooks.typingError = [&errors] { ++errors; };
-  BarcodePipeline window(hooks);
-  window.SetCtype(controls.GetText("ctype"));
-  window.SetCheckDigit(controls.GetCheck("CheckDigit"));
-  window.SetText1(controls.GetText("Text1"));
-  window.RefreshBarcode();
-  controls.SetText(kBarcodeOutControl, window.Required());
+  BarcodePipeline window;
+  window.SetCtype(controls.Text("T1"));
+  window.SetCheckDigit(controls.Check("CheckDigit"));
+  window.SetText1(controls.Text("Text1"));
+  const int errors = window.RefreshBarcode().typingErrors;
+  controls.SetText(kBarcodeOutControl, window.ModifiedText());
   return errors;
 }
 
@@ -193,8 +190,7 @@ int RunRender(std::span<const std::string> args, std::ostream& out, std::ostream
   if (settingsFile && restored != RestoreOutcome::Restored)
     return RenderUsageError(err, "the settings file " + *settingsFile + " could not be read");
   const int typingErrors = FillBarcodeLine(controls);
-  for (int i = 0; i < typingErrors; ++i)
-    err << "Barcode Typing Error: Invalid barcode. Please retry or change Type.\n";
+  ReportTypingErrors(err, typingErrors);
 
   try {
     long long count = 0;
@@ -202,7 +198,7 @@ int RunRender(std::span<const std::string> args, std::ostream& out, std::ostream
       count = *pages;
     } else {
       // Read as the print run reads it: strictly, and a fraction prints the whole pages below it.
-      const std::string text = controls.GetText("Combo6");
+      const std::string text = controls.Text("NoOfPages");
       const std::optional<double> n = StrictNumber(text, UserNumberFormat());
       if (!n) throw TicketSheetError(TicketSheetError::Reason::NotANumber, "Combo6", "NoOfPages is not a number");
       count = *n < 1 ? 0 : static_cast<long long>(std::min(std::floor(*n), static_cast<double>(kMostPages)));
@@ -242,15 +238,14 @@ int RunPrintCommand(std::span<const std::string> args, std::ostream& out, std::o
   if (settingsFile && restored != RestoreOutcome::Restored)
     return RenderUsageError(err, "the settings file " + *settingsFile + " could not be read", "print");
   const int typingErrors = FillBarcodeLine(controls);
-  for (int i = 0; i < typingErrors; ++i)
-    err << "Barcode Typing Error: Invalid barcode. Please retry or change Type.\n";
+  ReportTypingErrors(err, typingErrors);
 
   EnsureGuiApplication();
   PrinterState printer;  // a fresh program: the printer starts in portrait
   const PrintRunResult result = RunPrint(controls, printer, {});
-  if (result.failed) {
-    SettingsError(err, result.detail);
-    err << "tagwright-cli: " << result.pagesSent << " page(s) sent; then " << result.problem << '\n';
+  if (result.problem) {
+    SettingsError(err, result.problem->detail);
+    err << "tagwright-cli: " << result.pagesSent << " page(s) sent; then " << result.problem->text << '\n';
     return kExitRefused;
   }
   return typingErrors > 0 ? kExitRefused : kExitBarcode;

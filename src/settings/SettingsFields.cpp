@@ -109,4 +109,9 @@ const SettingsField* FindSettingsField(std::string_view fieldOrControl) noexcept
   return i < 0 ? nullptr : &kFields[static_cast<std::size_t>(i) % kFields.size()];
 }
 
+std::string_view ControlOf(std::string_view field) noexcept {
+  const SettingsField* f = FindSettingsField(field);
+  return f != nullptr ? f->control : field;
+}
+
 }  // namespace tagwright

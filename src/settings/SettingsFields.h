@@ -28,4 +28,8 @@ std::span<const SettingsField> SettingsFields() noexcept;
 // nothing. No field's name is another field's control name, so the answer is never ambiguous.
 const SettingsField* FindSettingsField(std::string_view fieldOrControl) noexcept;
 
+// The control that holds a field ("NoOfPages" gives "Combo6"); a name that is no field's is
+// given back as it is, for the window's controls outside the file ("required", "Combo27").
+std::string_view ControlOf(std::string_view field) noexcept;
+
 }  // namespace tagwright

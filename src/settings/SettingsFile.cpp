@@ -24,8 +24,8 @@ constexpr char kQuoteStandIn = Byte(148);
 
 std::string Reason(int error) { return std::generic_category().message(error); }
 
-SaveResult Failure(const std::string& path, int error) {
-  return {false, path + " could not be written: " + Reason(error)};
+Problem Failure(const std::string& path, int error) {
+  return {Problem::Reason::Output, path + " could not be written: " + Reason(error)};
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -153,7 +153,7 @@ std::string FormatSettingsLine(SettingsControls& controls) {
   return line;
 }
 
-SaveResult SaveSettings(SettingsControls& controls, const std::string& path) {
+MaybeProblem SaveSettings(SettingsControls& controls, const std::string& path) {
   const std::string line = FormatSettingsLine(controls);
   const std::string target = SaveTarget(path);
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/Problem.h"
 #include "settings/SettingsFields.h"
 
 namespace tagwright {
@@ -27,13 +28,10 @@ class SettingsControls {
   virtual int GetCheck(std::string_view control) = 0;         // 0, 1 or 2
   virtual void SetText(std::string_view control, std::string_view value) = 0;
   virtual void SetCheck(std::string_view control, int value) = 0;
-};
 
-// problem: a sentence for the operator that names the file and the reason, e.g.
-// "VomoSett.txt could not be written: Permission denied". Empty when ok.
-struct SaveResult {
-  bool ok = true;
-  std::string problem;
+  // The same, by the settings record's field name: Text("NoOfPages") reads Combo6.
+  std::string Text(std::string_view field) { return GetText(ControlOf(field)); }
+  int Check(std::string_view field) { return GetCheck(ControlOf(field)); }
 };
 
 // The line exactly as it is saved, line end included, from the controls' values at this moment.
@@ -42,8 +40,9 @@ std::string FormatSettingsLine(SettingsControls& controls);
 // Writes the line to a new file beside the target and renames it over the target once it is
 // complete and on disk, so that the file is at every moment either the old or the new one. On
 // failure the old file stays as it was and the new one is removed. A symbolic link at the path
-// is followed, so the link stays and the file it points to is replaced.
-SaveResult SaveSettings(SettingsControls& controls, const std::string& path = "VomoSett.txt");
+// is followed, so the link stays and the file it points to is replaced. The problem's text
+// names the file and the reason: "VomoSett.txt could not be written: Permission denied".
+MaybeProblem SaveSettings(SettingsControls& controls, const std::string& path = "VomoSett.txt");
 
 // Restored: the file was read and all 70 values were put into the controls in file order.
 // NotOpened: no regular file could be opened at the path (missing, a directory, a dangling

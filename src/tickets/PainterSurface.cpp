@@ -13,8 +13,6 @@ namespace tagwright {
 namespace {
 
 constexpr double kTwipsPerInch = 1440;
-// Beyond this no printer or screen font is of use, and Qt's own limits are near.
-constexpr double kLargestPoints = 2048;
 
 QString ToQString(std::string_view text) { return QString::fromUtf8(Cp1252ToUtf8(text)); }
 
@@ -64,10 +62,7 @@ void PainterSurface::SetCurrentY(float y) { y_ = y; }
 void PainterSurface::SetFontName(std::string_view name) { font_.setFamily(ToQString(name)); }
 
 void PainterSurface::SetFontSize(double points) {
-  if (!(points > 0 && points <= kLargestPoints)) {
-    throw TicketSheetError(TicketSheetError::Reason::Surface, "",
-                           "the font does not take the size " + std::to_string(points));
-  }
+  CheckFontSize(points);
   font_.setPointSizeF(points * LogicalPerDot(painter_, dotsPerInch_));
 }
 

@@ -63,12 +63,8 @@ class Sheet {
   }
 
  private:
-  static std::string_view ControlOf(std::string_view field) {
-    const SettingsField* f = FindSettingsField(field);
-    return f ? f->control : field;  // every field named here is in the table
-  }
-  std::string Text(std::string_view field) { return controls_.GetText(ControlOf(field)); }
-  int Check(std::string_view field) { return controls_.GetCheck(ControlOf(field)); }
+  std::string Text(std::string_view field) { return controls_.Text(field); }
+  int Check(std::string_view field) { return controls_.Check(field); }
   bool On(std::string_view field) { return Check(field) == 1; }
 
   double Strict(std::string_view field) {
@@ -207,6 +203,13 @@ class Sheet {
 void DrawTicketSheet(TicketSurface& surface, SettingsControls& controls, InventoryBrowser* host,
                      const NumberFormat& numbers) {
   Sheet(surface, controls, host, numbers).Draw();
+}
+
+void CheckFontSize(double points) {
+  if (!(points > 0 && points <= kLargestFontPoints)) {
+    throw TicketSheetError(TicketSheetError::Reason::Surface, "",
+                           "the font does not take the size " + std::to_string(points));
+  }
 }
 
 }  // namespace tagwright

@@ -17,37 +17,33 @@
 #include <utility>
 
 #include "common/NumberReading.h"
+#include "common/Problem.h"
 #include "settings/SettingsFile.h"
 #include "tickets/InventoryBrowser.h"
 #include "tickets/TicketSurface.h"
 
 namespace tagwright {
 
+// A failure of the sheet, carried up from where it arose as the Problem it is.
 class TicketSheetError : public std::runtime_error {
  public:
-  enum class Reason {
-    NotANumber,      // a margin, pitch, Down, font size or colour that is no strict number
-    ColorOutOfRange, // a colour number whose nearest whole number lies outside 0 to 15
-    Surface,         // the surface's own failure, a font size it refused among them
-    NoHost,          // a call on the inventory window while no host is attached
-    TooManyTickets,  // more tickets than kMostTicketsPerSheet
-  };
+  using Reason = Problem::Reason;
 
-  // control: the main window's control whose value failed ("Combo21"), or "" for Surface and
-  // NoHost; what: a sentence for logs and tests; detail: what the operator is told beside
-  // the one "Settings Error" message where no setting explains the failure (a printer that
-  // does not answer, too many tickets), else empty.
+  explicit TicketSheetError(Problem problem) : std::runtime_error(problem.text), problem_(std::move(problem)) {}
+  // control: the main window's control whose value failed ("Combo21"), or "" where none did;
+  // what: a sentence for logs and tests; detail: what the operator is told beside the one
+  // "Settings Error" message where no setting explains the failure (a printer that does not
+  // answer, too many tickets), else empty.
   TicketSheetError(Reason reason, std::string control, const std::string& what, std::string detail = {})
-      : std::runtime_error(what), reason_(reason), control_(std::move(control)), detail_(std::move(detail)) {}
+      : TicketSheetError(Problem{reason, what, std::move(detail), std::move(control)}) {}
 
-  Reason reason() const noexcept { return reason_; }
-  const std::string& control() const noexcept { return control_; }
-  const std::string& detail() const noexcept { return detail_; }
+  const Problem& problem() const noexcept { return problem_; }
+  Reason reason() const noexcept { return problem_.reason; }
+  const std::string& control() const noexcept { return problem_.control; }
+  const std::string& detail() const noexcept { return problem_.detail; }
 
  private:
-  Reason reason_;
-  std::string control_;
-  std::string detail_;
+  Problem problem_;
 };
 
 // No sheet holds more tickets than this; a larger Across or Down is refused before the first

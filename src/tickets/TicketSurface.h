@@ -15,6 +15,14 @@
 
 namespace tagwright {
 
+// The largest font size a surface takes: beyond it no printer or screen font is of use, and
+// Qt's own limits are near.
+inline constexpr double kLargestFontPoints = 2048;
+
+// A surface's refusal of a font size not above 0 or above kLargestFontPoints: throws the
+// Surface failure, as SetFontSize does.
+void CheckFontSize(double points);
+
 class TicketSurface {
  public:
   virtual ~TicketSurface() = default;

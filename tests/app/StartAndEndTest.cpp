@@ -8,9 +8,11 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "app/Form9.h"
+#include "app/MainWindow.h"
+#include "app/Pointer.h"
 #include "app/Sound.h"
-#include "app/StartAndEnd.h"
+#include "app/FarewellWindow.h"
+#include "app/SplashWindow.h"
 
 namespace tagwright {
 namespace {
@@ -60,7 +62,7 @@ class StartAndEndTest : public ::testing::TestWithParam<bool> {
  protected:
   void TearDown() override {
     for (QWidget* w : QApplication::topLevelWidgets()) delete w;
-    while (QApplication::overrideCursor() != nullptr) QApplication::restoreOverrideCursor();
+    RestoreNormalPointer();
   }
 };
 
@@ -71,12 +73,12 @@ TEST_P(StartAndEndTest, SplashThenMainThenFarewellThenEnd) {
   RecordingSound sound(record, soundPlays);
   RecordingClock clock(record);
 
-  QPointer<Form3> splash = new Form3({&sound, &clock});
+  QPointer<SplashWindow> splash = new SplashWindow({&sound, &clock});
   splash->show();
-  splash->Form_Activate();
+  splash->StartUp();
   EXPECT_EQ(record.steps, (std::vector<std::string>{"sound start (hourglass)", "wait 2000 (hourglass)"}));
   EXPECT_FALSE(splash->isVisible());
-  Form9* main = splash->MainWindow();
+  MainWindow* main = splash->OpenedMainWindow();
   ASSERT_NE(main, nullptr);
   EXPECT_TRUE(main->isVisible());
   EXPECT_EQ(TopLevel("Form9"), main);
@@ -84,9 +86,9 @@ TEST_P(StartAndEndTest, SplashThenMainThenFarewellThenEnd) {
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
   record.steps.clear();
-  QPointer<Form9> mainAlive = main;
-  main->Command2_Click();
-  auto* farewell = qobject_cast<Form20*>(TopLevel("Form20"));
+  QPointer<MainWindow> mainAlive = main;
+  main->CloseToFarewell();
+  auto* farewell = qobject_cast<FarewellWindow*>(TopLevel("Form20"));
   ASSERT_NE(farewell, nullptr);
   EXPECT_FALSE(farewell->isModal());
   EXPECT_TRUE(farewell->windowFlags() & Qt::Tool);
@@ -105,7 +107,7 @@ TEST(FarewellWindow, CaptionsAndPlace) {
   Recorder record;
   RecordingSound sound(record, true);
   RecordingClock clock(record);
-  Form20 farewell({&sound, &clock});
+  FarewellWindow farewell({&sound, &clock});
   EXPECT_EQ(farewell.windowTitle(), QStringLiteral("Thank you for using Tagwright"));
   QStringList texts;
   for (QLabel* label : farewell.findChildren<QLabel*>()) texts << label->text();

@@ -122,8 +122,7 @@ TEST(EanAddOn, TwoDigitValueIsReadAsANumber) {
     BarcodeResult r;
     std::string scratch;
     int errors = 0;
-    const std::function<void()> count = [&] { ++errors; };
-    EncodeContext ctx{"", 1, r, count, scratch};
+    EncodeContext ctx{"", 1, r, errors, scratch};
     EncodeEanAddOn(ctx, c.addOn, 2);
     EXPECT_EQ(Codes(r.BarcodeOut), Codes(c.text)) << c.addOn;
     EXPECT_EQ(r.AltText, r.BarcodeOut);
@@ -134,8 +133,8 @@ TEST(EanAddOn, TwoDigitValueIsReadAsANumber) {
 TEST(EanAddOn, OtherLengthsAppendNothing) {
   BarcodeResult r;
   std::string scratch;
-  const std::function<void()> none;
-  EncodeContext ctx{"", 1, r, none, scratch};
+  int errors = 0;
+  EncodeContext ctx{"", 1, r, errors, scratch};
   EncodeEanAddOn(ctx, "123", 3);
   EXPECT_EQ(r.BarcodeOut, "");
   EXPECT_EQ(r.AltText, "");

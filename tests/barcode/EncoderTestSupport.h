@@ -1,7 +1,6 @@
 #pragma once
 // Runs one encoder of the symbology table on a fresh or given result record, counting the
-// typing-error boxes it shows, so that tables of cases can state what the encoder leaves.
-#include <functional>
+// typing errors it reports, so that tables of cases can state what the encoder leaves.
 #include <ostream>
 #include <string>
 
@@ -21,9 +20,8 @@ struct Encoded {
 inline Encoded EncodeAs(std::string_view symbology, std::string_view text, int check,
                         BarcodeResult start = {}) {
   Encoded e{std::move(start), 0};
-  const std::function<void()> countError = [&e] { ++e.errors; };
   std::string scratch;
-  EncodeContext ctx{text, check, e.result, countError, scratch};
+  EncodeContext ctx{text, check, e.result, e.errors, scratch};
   const Symbology* s = FindSymbology(symbology);
   if (s == nullptr) ADD_FAILURE() << "no symbology " << symbology;
   else s->encode(ctx, s->argument);

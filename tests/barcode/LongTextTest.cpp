@@ -38,7 +38,7 @@ TEST(LongTextTest, AMillionCharactersEncodeAndBuildBarsInEverySymbology) {
         pipeline.SetText1(text);
         pipeline.RefreshBarcode();
         BarSymbol symbol;
-        if (MakeBarSymbol(s.name, pipeline.Required(), symbol)) {
+        if (MakeBarSymbol(s.name, pipeline.ModifiedText(), symbol)) {
           EXPECT_FALSE(symbol.elements.empty());
         }
       }

@@ -26,8 +26,8 @@ TEST(MsiPlessey, CheckDigitOfLongTexts) {
 TEST(MsiPlessey, OtherCheckSchemesAddNoCheckDigit) {
   std::string scratch;
   BarcodeResult r;
-  const std::function<void()> none;
-  EncodeContext ctx{"123", 1, r, none, scratch};
+  int errors = 0;
+  EncodeContext ctx{"123", 1, r, errors, scratch};
   EncodeMsiPlessey(ctx, 1);
   EXPECT_EQ(r.BarcodeOut, "(123)");
   EXPECT_EQ(r.CheckDigits, "");

@@ -7,22 +7,22 @@
 namespace tagwright::testing {
 namespace {
 
-// A pipeline as a new main window holds it, recording what it asks of the window.
+// A pipeline as a new main window holds it, recording what the window does with each
+// outcome: the typing-error boxes, then showing and repainting the new barcode, or only the
+// pointer reset where no symbology ran.
 class PipelineTest : public ::testing::Test {
  protected:
-  PipelineTest() {
-    p.GetHooks().typingError = [this] { events.push_back("error"); };
-    p.GetHooks().showWindow = [this] { events.push_back("show"); };
-    p.GetHooks().repaint = [this] { events.push_back("repaint"); };
-    p.GetHooks().resetPointer = [this] { events.push_back("pointer"); };
-  }
   void Run(std::string_view type, int check, std::string_view text) {
     p.SetCtype(type);
     p.SetCheckDigit(check);
     p.SetText1(text);
     events.clear();
-    p.RefreshBarcode();
+    outcome = p.RefreshBarcode();
+    events.insert(events.end(), static_cast<std::size_t>(outcome.typingErrors), "error");
+    if (outcome.Written()) events.insert(events.end(), {"show", "repaint"});
+    if (outcome.kind == BarcodeOutcome::Kind::NoSymbology) events.push_back("pointer");
   }
+  BarcodeOutcome outcome;
   BarcodePipeline p;
   std::vector<std::string> events;
 };
@@ -30,7 +30,7 @@ class PipelineTest : public ::testing::Test {
 TEST_F(PipelineTest, EmptyCode39TextFillsEveryBox) {
   Run("Code 39", 1, "");
   EXPECT_EQ(p.Result().BarcodeOut, "(0)");
-  EXPECT_EQ(p.Required(), "(0)");
+  EXPECT_EQ(p.ModifiedText(), "(0)");
   EXPECT_EQ(p.Cdigit(), "0 CHR$(48)");
   EXPECT_EQ(p.Stopc(), ") CHR$(41)");
   EXPECT_EQ(p.Startc(), "( CHR$(40)");
@@ -41,7 +41,7 @@ TEST_F(PipelineTest, EmptyCode39TextFillsEveryBox) {
 TEST_F(PipelineTest, BlanksBecomeCharacter159) {
   Run("Code 39", 1, "A B");
   EXPECT_EQ(p.Result().CheckDigits, "G");
-  EXPECT_EQ(Codes(p.Required()), Codes("(A" + C(159) + "BG)"));
+  EXPECT_EQ(Codes(p.ModifiedText()), Codes("(A" + C(159) + "BG)"));
   EXPECT_EQ(p.Alttext(), "(AChr$(159)BG)");
 
   // A blank check character: the readout shows character 159 and its code.
@@ -51,7 +51,7 @@ TEST_F(PipelineTest, BlanksBecomeCharacter159) {
 
 TEST_F(PipelineTest, ExtendedCode39Readouts) {
   Run("Extended Code 39", 1, "ab");
-  EXPECT_EQ(Codes(p.Required()), Codes(C(167) + "abH" + C(172)));
+  EXPECT_EQ(Codes(p.ModifiedText()), Codes(C(167) + "abH" + C(172)));
   EXPECT_EQ(p.Alttext(), "Chr$(167)abHChr$(172)");
   EXPECT_EQ(Codes(p.Stopc()), Codes(C(172) + " CHR$(172)"));
   EXPECT_EQ(Codes(p.Startc()), Codes(C(167) + " CHR$(167)"));
@@ -59,7 +59,7 @@ TEST_F(PipelineTest, ExtendedCode39Readouts) {
 
 TEST_F(PipelineTest, RefusalTextGoesThroughLikeABarcode) {
   Run("Code 39", 1, "Hello");
-  EXPECT_EQ(Codes(p.Required()), Codes("Error" + C(159) + "in" + C(159) + "code"));
+  EXPECT_EQ(Codes(p.ModifiedText()), Codes("Error" + C(159) + "in" + C(159) + "code"));
   EXPECT_EQ(p.Cdigit(), "");
   EXPECT_EQ(p.Alttext(), "ErrorChr$(159)inChr$(159)code");
   EXPECT_EQ(events, (std::vector<std::string>{"show", "repaint"}));  // no message box
@@ -67,11 +67,11 @@ TEST_F(PipelineTest, RefusalTextGoesThroughLikeABarcode) {
 
 TEST_F(PipelineTest, UnknownSymbologyOnlyResetsThePointer) {
   Run("EAN-13", 1, "590123412345");
-  const std::string required = p.Required();
+  const std::string required = p.ModifiedText();
   const std::string alttext = p.Alttext();
   Run("code 39", 1, "OTHER");
   EXPECT_EQ(events, (std::vector<std::string>{"pointer"}));
-  EXPECT_EQ(p.Required(), required);
+  EXPECT_EQ(p.ModifiedText(), required);
   EXPECT_EQ(p.Alttext(), alttext);
   EXPECT_EQ(p.Result().AltText, "");  // emptied before the name was looked up
   EXPECT_EQ(Codes(p.Result().BarcodeOut), Codes("&[JabCDe/123457]" + C(159) + ">"));
@@ -98,7 +98,7 @@ TEST_F(PipelineTest, EncoderFailureKeepsTheLastBarcodeText) {
   Run("Code 39", 1, "AB");
   Run("Code 39", 1, std::string(782, '%'));
   EXPECT_EQ(events, (std::vector<std::string>{"error", "show", "repaint"}));
-  EXPECT_EQ(p.Required(), "(ABL)");
+  EXPECT_EQ(p.ModifiedText(), "(ABL)");
   EXPECT_EQ(p.Cdigit(), "");
 }
 

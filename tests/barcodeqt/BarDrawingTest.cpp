@@ -18,7 +18,7 @@ std::string FontText(std::string_view type, std::string_view text) {
   p.SetCtype(type);
   p.SetText1(text);
   p.RefreshBarcode();
-  return p.Required();
+  return p.ModifiedText();
 }
 
 QImage Page(int dpi, QSize size) {

@@ -234,9 +234,9 @@ TEST_F(SettingsFileTest, LoadedWindowWritesTheKnownLineAndTheSameBytesAgain) {
   EXPECT_EQ(FormatSettingsLine(window), kLoadedWindowLine);
 
   const std::string path = Path("VomoSett.txt");
-  ASSERT_TRUE(SaveSettings(window, path).ok);
+  ASSERT_FALSE(SaveSettings(window, path));
   const std::string first = ReadFile(path);
-  ASSERT_TRUE(SaveSettings(window, path).ok);
+  ASSERT_FALSE(SaveSettings(window, path));
   EXPECT_EQ(ReadFile(path), first);
   EXPECT_EQ(first, kLoadedWindowLine);
   EXPECT_EQ(Listing(), std::set<std::string>{"VomoSett.txt"});  // no temporary file left behind
@@ -270,7 +270,7 @@ TEST_F(SettingsFileTest, TextsComeBackUnchangedAndAQuoteComesBackAsCharacter148)
   saved.checks["CheckDigit"] = 2;
 
   const std::string path = Path("VomoSett.txt");
-  ASSERT_TRUE(SaveSettings(saved, path).ok);
+  ASSERT_FALSE(SaveSettings(saved, path));
   const std::string line = ReadFile(path);
   EXPECT_NE(line.find(R"("12)" + quote148 + R"(, 3-pack",)"), std::string::npos);
   EXPECT_NE(line.find(R"(,")" + quote148 + R"(",)"), std::string::npos);
@@ -419,7 +419,7 @@ TEST_F(SettingsFileTest, ValuesArriveInFileOrderSoTheWindowRulesComeOutRight) {
   saved.checks["CheckDigit"] = 0;
   saved.texts["Text1"] = "ABC";
   const std::string path = Path("VomoSett.txt");
-  ASSERT_TRUE(SaveSettings(saved, path).ok);
+  ASSERT_FALSE(SaveSettings(saved, path));
 
   FakeControls window;
   std::vector<std::string> pipelineRuns;
@@ -587,7 +587,7 @@ TEST_F(SettingsFileTest, TheDefaultFileIsInTheWorkingDirectory) {
   fs::current_path(dir_);
   FakeControls saved;
   saved.texts["Text2"] = "here";
-  const bool ok = SaveSettings(saved).ok;
+  const bool ok = !SaveSettings(saved);
   FakeControls window;
   const RestoreOutcome outcome = RestoreSettings(window);
   fs::current_path(before);
@@ -605,15 +605,15 @@ TEST_F(SettingsFileTest, ASaveThatCannotBeWrittenSaysWhyAndKeepsTheOldFile) {
 
   // A directory that does not exist.
   const std::string nowhere = Path("no/such/VomoSett.txt");
-  SaveResult result = SaveSettings(window, nowhere);
-  EXPECT_FALSE(result.ok);
-  EXPECT_EQ(result.problem, nowhere + " could not be written: No such file or directory");
+  MaybeProblem result = SaveSettings(window, nowhere);
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->text, nowhere + " could not be written: No such file or directory");
 
   // A directory where the file should be: it stays, and no temporary file is left.
   fs::create_directory(Path("VomoSett.txt"));
   result = SaveSettings(window, Path("VomoSett.txt"));
-  EXPECT_FALSE(result.ok);
-  EXPECT_EQ(result.problem, Path("VomoSett.txt") + " could not be written: Is a directory");
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->text, Path("VomoSett.txt") + " could not be written: Is a directory");
   EXPECT_EQ(Listing(), std::set<std::string>{"VomoSett.txt"});
   EXPECT_TRUE(fs::is_directory(Path("VomoSett.txt")));
 }
@@ -632,34 +632,34 @@ TEST_F(SettingsFileTest, AWriteThatFailsPartWayKeepsTheOldFile) {
   small.rlim_cur = 64 * 1024;
   const auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);  // the write then fails with EFBIG instead of ending us
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  const SaveResult result = SaveSettings(window, path);
+  const MaybeProblem result = SaveSettings(window, path);
   ::setrlimit(RLIMIT_FSIZE, &before);
   ::signal(SIGXFSZ, oldHandler);
 
-  EXPECT_FALSE(result.ok);
-  EXPECT_EQ(result.problem, path + " could not be written: File too large");
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->text, path + " could not be written: File too large");
   EXPECT_EQ(ReadFile(path), "old\r\n");
   EXPECT_EQ(Listing(), std::set<std::string>{"VomoSett.txt"});
 }
 
 // Root writes into read-only directories all the same, so as root the save runs in a child
 // process that has become the unprivileged user "nobody" and reports what it saw.
-SaveResult SaveAsOrdinaryUser(SettingsControls& window, const std::string& path) {
+MaybeProblem SaveAsOrdinaryUser(SettingsControls& window, const std::string& path) {
   if (::geteuid() != 0) return SaveSettings(window, path);
   int pipe[2];
-  if (::pipe(pipe) != 0) return {false, "no pipe"};
+  if (::pipe(pipe) != 0) return Problem{Problem::Reason::Output, "no pipe"};
   const pid_t child = ::fork();
   if (child < 0) {
     ::close(pipe[0]);
     ::close(pipe[1]);
-    return {false, "no child process"};
+    return Problem{Problem::Reason::Output, "no child process"};
   }
   if (child == 0) {
     ::close(pipe[0]);
     constexpr uid_t kNobody = 65534;
     if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(2);
-    const SaveResult result = SaveSettings(window, path);
-    const std::string report = (result.ok ? "1" : "0") + result.problem;
+    const MaybeProblem result = SaveSettings(window, path);
+    const std::string report = result ? "0" + result->text : "1";
     const bool written = ::write(pipe[1], report.data(), report.size()) == static_cast<ssize_t>(report.size());
     ::_exit(written ? 0 : 3);
   }
@@ -671,8 +671,9 @@ SaveResult SaveAsOrdinaryUser(SettingsControls& window, const std::string& path)
   int status = 0;
   ::waitpid(child, &status, 0);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || report.empty())
-    return {false, "the child could not save as nobody"};
-  return {report[0] == '1', report.substr(1)};
+    return Problem{Problem::Reason::Output, "the child could not save as nobody"};
+  if (report[0] == '1') return std::nullopt;
+  return Problem{Problem::Reason::Output, report.substr(1)};
 }
 
 TEST_F(SettingsFileTest, AReadOnlyDirectoryKeepsTheOldFile) {
@@ -681,9 +682,9 @@ TEST_F(SettingsFileTest, AReadOnlyDirectoryKeepsTheOldFile) {
   ::chmod(dir_.c_str(), 0555);
   FakeControls window;
   window.texts["Text16"] = "new";
-  const SaveResult result = SaveAsOrdinaryUser(window, path);
-  EXPECT_FALSE(result.ok);
-  EXPECT_EQ(result.problem, path + " could not be written: Permission denied");
+  const MaybeProblem result = SaveAsOrdinaryUser(window, path);
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->text, path + " could not be written: Permission denied");
   EXPECT_EQ(ReadFile(path), "old\r\n");
   EXPECT_EQ(Listing(), std::set<std::string>{"VomoSett.txt"});
   EXPECT_EQ(window.texts["Text16"], "new");
@@ -701,14 +702,14 @@ TEST_F(SettingsFileTest, AFullDiskKeepsTheOldFile) {
   WriteFile(path, kLoadedWindowLine);
   FakeControls window;
   window.texts["Text1"] = std::string(64 * 1024, 'n');
-  const SaveResult result = SaveSettings(window, path);
+  const MaybeProblem result = SaveSettings(window, path);
   const std::string after = ReadFile(path);
   std::set<std::string> left;
   for (const auto& entry : fs::directory_iterator(disk)) left.insert(entry.path().filename().string());
   ::umount2(disk.c_str(), MNT_DETACH);
 
-  EXPECT_FALSE(result.ok);
-  EXPECT_EQ(result.problem, path + " could not be written: No space left on device");
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->text, path + " could not be written: No space left on device");
   EXPECT_EQ(after, kLoadedWindowLine);
   EXPECT_EQ(left, std::set<std::string>{"VomoSett.txt"});
   EXPECT_EQ(window.texts["Text1"].size(), 64u * 1024);
@@ -717,19 +718,19 @@ TEST_F(SettingsFileTest, AFullDiskKeepsTheOldFile) {
 TEST_F(SettingsFileTest, TheFileKeepsItsPermissionsAndALinkStaysALink) {
   FakeControls window;
   const std::string path = Path("VomoSett.txt");
-  ASSERT_TRUE(SaveSettings(window, path).ok);
+  ASSERT_FALSE(SaveSettings(window, path));
   const mode_t mask = ::umask(0);
   ::umask(mask);
   EXPECT_EQ(fs::status(path).permissions(), static_cast<fs::perms>(0666 & ~mask));  // as a plain create gives
 
   ::chmod(path.c_str(), 0640);
-  ASSERT_TRUE(SaveSettings(window, path).ok);
+  ASSERT_FALSE(SaveSettings(window, path));
   EXPECT_EQ(fs::status(path).permissions(), static_cast<fs::perms>(0640));
 
   fs::create_directory(Path("shared"));
   fs::create_symlink(Path("shared/settings.txt"), Path("link"));
   WriteFile(Path("shared/settings.txt"), "old\r\n");
-  ASSERT_TRUE(SaveSettings(window, Path("link")).ok);
+  ASSERT_FALSE(SaveSettings(window, Path("link")));
   EXPECT_TRUE(fs::is_symlink(Path("link")));
   EXPECT_EQ(ReadFile(Path("shared/settings.txt")), kLoadedWindowLine);
   EXPECT_EQ(Listing(), (std::set<std::string>{"VomoSett.txt", "link", "shared"}));
@@ -750,7 +751,7 @@ TEST_F(SettingsFileTest, AKilledSaveLeavesTheOldOrTheNewFileWhole) {
   // The kills should fall anywhere within one save, so their moments spread over about twice
   // its length on this machine (a calibration, not a measure of speed).
   const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < 3; ++i) ASSERT_TRUE(SaveSettings(newWindow, path).ok);
+  for (int i = 0; i < 3; ++i) ASSERT_FALSE(SaveSettings(newWindow, path));
   const auto saveMicros = std::chrono::duration_cast<std::chrono::microseconds>(
                               std::chrono::steady_clock::now() - start).count() / 3;
   std::uniform_int_distribution<long> delay(0, 2 * saveMicros + 200);
@@ -763,7 +764,7 @@ TEST_F(SettingsFileTest, AKilledSaveLeavesTheOldOrTheNewFileWhole) {
     ASSERT_GE(child, 0);
     if (child == 0) {
       for (;;) {
-        if (!SaveSettings(newWindow, path).ok) ::_exit(1);
+        if (SaveSettings(newWindow, path)) ::_exit(1);
       }
     }
     ::usleep(static_cast<useconds_t>(delay(random)));

@@ -180,7 +180,7 @@ TEST(PainterSurface, BarcodeLineDrawsBarsWhenTheFontIsMissing) {
     surface.SetFontSize(24);
     surface.SetCurrentX(500);
     surface.SetCurrentY(500);
-    surface.PrintBarcodeLine("EAN-13", pipeline.Required());
+    surface.PrintBarcodeLine("EAN-13", pipeline.ModifiedText());
     EXPECT_EQ(surface.CurrentX(), 0);
     height = surface.CurrentY() - 500;
   }

@@ -9,7 +9,7 @@
 
 #include "common/Bytes.h"
 #include "settings/SettingsFields.h"
-#include "tickets/RecordingSurface.h"
+#include "RecordingSurface.h"
 #include "tickets/TicketSheet.h"
 
 namespace tagwright {

@@ -26,7 +26,7 @@ std::string FontText(std::string_view ctype, std::string_view text) {
   p.SetCheckDigit(1);
   p.SetText1(text);
   p.RefreshBarcode();
-  return p.Required();
+  return p.ModifiedText();
 }
 
 struct ZintCase {

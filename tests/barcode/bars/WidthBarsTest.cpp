@@ -30,7 +30,7 @@ std::string FontText(std::string_view ctype, int check, std::string_view text) {
   p.SetCheckDigit(check);
   p.SetText1(text);
   p.RefreshBarcode();
-  return p.Required();
+  return p.ModifiedText();
 }
 
 // How our elements are held against zint's modules.

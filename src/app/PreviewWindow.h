@@ -1,5 +1,5 @@
 #pragma once
-// Form61, the preview window: one sheet of tickets, true to size, drawn into an image that the
+// PreviewWindow, the preview window: one sheet of tickets, true to size, drawn into an image that the
 // window keeps, so that the sheet can be drawn while the window is still hidden and survives
 // every repaint. Its one button, Close, gives the main window back.
 #include <QImage>
@@ -13,7 +13,7 @@ namespace tagwright {
 
 class TicketSurface;
 
-class Form61 : public QWidget {
+class PreviewWindow : public QWidget {
   Q_OBJECT
 
  public:
@@ -21,8 +21,8 @@ class Form61 : public QWidget {
   // the size of its screen; its creator rescales it (the scaling lives with the main window's
   // code, which links this library). owner: the window that Close enables again; it is
   // no Qt parent, since disabling a parent would disable this window too.
-  explicit Form61(QWidget* owner = nullptr);
-  ~Form61() override;
+  explicit PreviewWindow(QWidget* owner = nullptr);
+  ~PreviewWindow() override;
 
   // Runs the drawing on a surface over the image, in twips from the client area's top-left
   // corner. The painter is ended however the drawing ends, so that what was drawn up to a
@@ -34,7 +34,7 @@ class Form61 : public QWidget {
   double ImageDotsPerInch() const noexcept { return dotsPerInch_; }
 
   // "Close": enable the owner, then close and discard this window, then announce Closed.
-  void Command1_Click();
+  void CloseAndReturn();
 
  signals:
   // The window is gone from the screen and is being discarded; the owner becomes active again.

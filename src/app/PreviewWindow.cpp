@@ -1,4 +1,4 @@
-#include "tickets/Form61.h"
+#include "app/PreviewWindow.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -6,14 +6,13 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "app/Pointer.h"
+#include "app/WindowScaling.h"
 #include "tickets/PainterSurface.h"
 
 namespace tagwright {
 
 namespace {
-
-// Twips at a resolution, in whole pixels, halves up.
-constexpr int TwipsToPixels(int twips, int dotsPerInch) { return (twips * dotsPerInch + 720) / 1440; }
 
 // The window and its button as designed, in twips.
 constexpr int kLeft = 60, kTop = 210, kWidth = 9510, kHeight = 6870;
@@ -21,7 +20,7 @@ constexpr int kCloseLeft = 8400, kCloseTop = 6360, kCloseWidth = 975, kCloseHeig
 
 }  // namespace
 
-Form61::Form61(QWidget* owner) : QWidget(nullptr), owner_(owner) {
+PreviewWindow::PreviewWindow(QWidget* owner) : QWidget(nullptr), owner_(owner) {
   setObjectName(QStringLiteral("Form61"));
   setWindowTitle(QStringLiteral("Ticket Preview"));
   // A fixed tool window: a caption and nothing else in it, so Close is the one way back.
@@ -47,14 +46,14 @@ Form61::Form61(QWidget* owner) : QWidget(nullptr), owner_(owner) {
   close->setObjectName(QStringLiteral("Command1"));
   close->setGeometry(TwipsToPixels(kCloseLeft, dpi), TwipsToPixels(kCloseTop, dpi), TwipsToPixels(kCloseWidth, dpi),
                      TwipsToPixels(kCloseHeight, dpi));
-  connect(close, &QPushButton::clicked, this, &Form61::Command1_Click);
+  connect(close, &QPushButton::clicked, this, &PreviewWindow::CloseAndReturn);
 
   setWindowState(Qt::WindowMaximized);
 }
 
-Form61::~Form61() = default;
+PreviewWindow::~PreviewWindow() = default;
 
-void Form61::Draw(const std::function<void(TicketSurface&)>& drawing) {
+void PreviewWindow::Draw(const std::function<void(TicketSurface&)>& drawing) {
   {
     QPainter painter(&image_);
     painter.setRenderHint(QPainter::TextAntialiasing);
@@ -64,7 +63,7 @@ void Form61::Draw(const std::function<void(TicketSurface&)>& drawing) {
   update();
 }
 
-void Form61::Command1_Click() {
+void PreviewWindow::CloseAndReturn() {
   if (closing_) return;
   closing_ = true;
   if (owner_ != nullptr) owner_->setEnabled(true);
@@ -73,7 +72,7 @@ void Form61::Command1_Click() {
   deleteLater();
 }
 
-void Form61::paintEvent(QPaintEvent* event) {
+void PreviewWindow::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   const QRect area = event->rect();
   painter.fillRect(area, palette().color(QPalette::Window));  // beyond the image, should the window outgrow it
@@ -81,7 +80,7 @@ void Form61::paintEvent(QPaintEvent* event) {
                                                    QSizeF(area.size()) * image_.devicePixelRatio()));
 }
 
-void Form61::closeEvent(QCloseEvent* event) {
+void PreviewWindow::closeEvent(QCloseEvent* event) {
   // Alt+F4 or a window manager's close would leave the main window disabled for good: only
   // Close closes, and the end of the session.
   if (closing_ || qApp->isSavingSession()) {
@@ -91,10 +90,10 @@ void Form61::closeEvent(QCloseEvent* event) {
   event->ignore();
 }
 
-bool Form61::event(QEvent* event) {
+bool PreviewWindow::event(QEvent* event) {
   // Its activation ends the Preview command's hourglass.
   if (event->type() == QEvent::WindowActivate) {
-    while (QApplication::overrideCursor() != nullptr) QApplication::restoreOverrideCursor();
+    RestoreNormalPointer();
   }
   return QWidget::event(event);
 }

@@ -34,11 +34,11 @@ struct ControlSpec {
   std::string_view offered = "";  // a combo box's or list's entries, separated by '|'
 };
 
-std::span<const ControlSpec> Form9Controls() noexcept;
+std::span<const ControlSpec> MainWindowControls() noexcept;
 
 // The window's design size and caption.
-inline constexpr int kForm9Width = 9510;
-inline constexpr int kForm9Height = 6825;
-inline constexpr std::string_view kForm9Caption = "Tagwright Ticket Writer & Barcode Printer";
+inline constexpr int kMainWindowWidth = 9510;
+inline constexpr int kMainWindowHeight = 6825;
+inline constexpr std::string_view kMainWindowCaption = "Tagwright Ticket Writer & Barcode Printer";
 
 }  // namespace tagwright

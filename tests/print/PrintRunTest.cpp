@@ -24,10 +24,10 @@
 #include <vector>
 
 #include "BoxWatcher.h"
-#include "app/Form9.h"
+#include "app/MainWindow.h"
 #include "barcode/BarcodePipeline.h"
 #include "cli/RenderCommand.h"
-#include "tickets/PrintRun.h"
+#include "print/PrintRun.h"
 #include "tickets/TicketSheet.h"
 
 namespace tagwright {
@@ -80,6 +80,8 @@ std::string PdfInfo(const fs::path& file, const std::string& key) {
   return "";
 }
 
+std::string ProblemText(const PrintRunResult& result) { return result.problem ? result.problem->text : ""; }
+
 // The hooks of a run, counted.
 struct Calls {
   int busy = 0, settingsError = 0, beep = 0, normal = 0;
@@ -111,7 +113,7 @@ void OneTicket(HeldControls& c) {
 
 // A run that failed: the one "Settings Error", no beep, the pointer back, `sent` pages sent.
 void ExpectFailedRun(const PrintRunResult& result, const Calls& calls, int sent) {
-  EXPECT_TRUE(result.failed);
+  EXPECT_TRUE(result.failed());
   EXPECT_EQ(result.pagesSent, sent);
   EXPECT_EQ(calls.settingsError, 1);
   EXPECT_EQ(calls.beep, 0);
@@ -136,7 +138,7 @@ TEST_F(PrintRunTest, ThreePortraitPagesAreThreeJobsOfOnePortraitPage) {
   controls.SetText("Combo6", "3");
   controls.SetText("List1", "Portrait");
   const PrintRunResult result = RunPrint(controls, printer, calls.Hooks());
-  EXPECT_FALSE(result.failed) << result.problem;
+  EXPECT_FALSE(result.failed()) << ProblemText(result);
   EXPECT_EQ(result.pagesSent, 3);
   EXPECT_EQ(calls.busy, 1);
   EXPECT_EQ(calls.beep, 1);
@@ -212,13 +214,13 @@ TEST_F(PrintRunTest, PrintedBarcodesScan) {
     pipeline.RefreshBarcode();
     controls.SetText("ctype", c.type);
     controls.SetText("Text1", c.text);
-    controls.SetText("required", pipeline.Required());
+    controls.SetText("required", pipeline.ModifiedText());
     controls.SetCheck("Check5", 1);
     controls.SetText("Combo1", "b28n");
     controls.SetText("List1", "Portrait");
     for (const fs::path& f : PrintedFiles()) fs::remove(f);
     const PrintRunResult result = RunPrint(controls, printer, calls.Hooks());
-    ASSERT_FALSE(result.failed) << result.problem;
+    ASSERT_FALSE(result.failed()) << ProblemText(result);
     WaitForEmptyQueue();
     const std::vector<fs::path> files = PrintedFiles();
     ASSERT_EQ(files.size(), 1u);
@@ -232,11 +234,11 @@ TEST_F(PrintRunTest, PrintedBarcodesScan) {
 
 TEST_F(PrintRunTest, LandscapeAndThenRollKeepsLandscape) {
   controls.SetText("List1", "Landscape");
-  EXPECT_FALSE(RunPrint(controls, printer, calls.Hooks()).failed);
+  EXPECT_FALSE(RunPrint(controls, printer, calls.Hooks()).failed());
   controls.SetText("List1", "Roll");
-  EXPECT_FALSE(RunPrint(controls, printer, calls.Hooks()).failed);
+  EXPECT_FALSE(RunPrint(controls, printer, calls.Hooks()).failed());
   controls.SetText("List1", "");  // nothing chosen: as Roll
-  EXPECT_FALSE(RunPrint(controls, printer, calls.Hooks()).failed);
+  EXPECT_FALSE(RunPrint(controls, printer, calls.Hooks()).failed());
   EXPECT_EQ(printer.orientation, QPageLayout::Landscape);
   WaitForEmptyQueue();
   const std::vector<fs::path> files = PrintedFiles();
@@ -275,7 +277,7 @@ class BadOnPageTwo : public HeldControls {
 TEST_F(PrintRunTest, ThePrinterKeepsTheLastFontAndColour) {
   controls.SetText("Combo6", "2");
   EXPECT_FALSE(printer.pen.has_value());
-  ASSERT_FALSE(RunPrint(controls, printer, calls.Hooks()).failed);
+  ASSERT_FALSE(RunPrint(controls, printer, calls.Hooks()).failed());
   ASSERT_TRUE(printer.pen.has_value());
   const PainterSurface::Pen left = *printer.pen;
   EXPECT_EQ(left.font.family(), QStringLiteral("DejaVu Sans"));
@@ -288,7 +290,7 @@ TEST_F(PrintRunTest, ThePrinterKeepsTheLastFontAndColour) {
   bad.SetText("List1", "Portrait");
   bad.SetText("Combo6", "1");
   bad.GetText("List1");  // counted as a page: every size reads bad from the first page on
-  ASSERT_TRUE(RunPrint(bad, printer, calls.Hooks()).failed);
+  ASSERT_TRUE(RunPrint(bad, printer, calls.Hooks()).failed());
   ASSERT_TRUE(printer.pen.has_value());
   EXPECT_EQ(printer.pen->font.family(), QStringLiteral("Liberation Serif"));
   EXPECT_EQ(printer.pen->font.pointSizeF(), left.font.pointSizeF());
@@ -299,7 +301,7 @@ TEST_F(PrintRunTest, ThePrinterKeepsTheLastFontAndColour) {
 TEST_F(PrintRunTest, ZeroPagesPrintNothingAndBeep) {
   controls.SetText("Combo6", "0");
   const PrintRunResult result = RunPrint(controls, printer, calls.Hooks());
-  EXPECT_FALSE(result.failed);
+  EXPECT_FALSE(result.failed());
   EXPECT_EQ(result.pagesSent, 0);
   EXPECT_EQ(calls.beep, 1);
   EXPECT_EQ(calls.normal, 1);
@@ -329,7 +331,7 @@ TEST_F(PrintRunTest, AFailureOnPageTwoLeavesPageOnePrintedAndSendsNothingOfPageT
   c.SetText("List1", "Portrait");
   const PrintRunResult result = RunPrint(c, printer, calls.Hooks());
   ExpectFailedRun(result, calls, 1);
-  EXPECT_NE(result.problem.find("size"), std::string::npos) << result.problem;
+  EXPECT_NE(ProblemText(result).find("size"), std::string::npos) << ProblemText(result);
   EXPECT_EQ(calls.pages.size(), 1u);  // page two was never complete
   WaitForEmptyQueue();
   const std::vector<fs::path> files = PrintedFiles();
@@ -342,7 +344,7 @@ TEST_F(PrintRunTest, APrintServerThatDoesNotAnswerIsASettingsErrorAtOnce) {
   controls.SetText("Combo6", "2");
   const PrintRunResult result = RunPrint(controls, printer, calls.Hooks());
   ExpectFailedRun(result, calls, 0);
-  EXPECT_NE(result.problem.find("does not answer"), std::string::npos) << result.problem;
+  EXPECT_NE(ProblemText(result).find("does not answer"), std::string::npos) << ProblemText(result);
   EXPECT_EQ(calls.pages.size(), 0u);  // the printer is asked first: nothing was laid out
   cupsSetServer(nullptr);
   ExpectNothingPrinted();
@@ -422,7 +424,7 @@ TEST_F(PrintRunTest, ThePrintButtonTellsTheOperatorThatThePrinterDoesNotAnswer) 
   const fs::path dir = fs::temp_directory_path() / ("tagwright-print-silent-" + std::to_string(getpid()));
   fs::create_directories(dir);
   {
-    Form9 window;
+    MainWindow window;
     window.SetSettingsPath((dir / "VomoSett.txt").string());
     window.show();
     QApplication::processEvents();
@@ -503,7 +505,7 @@ TEST_F(PrintRunTest, AMillionCharacterBarcodePrints) {
   ASSERT_EQ(FillBarcodeLine(controls), 0);
   controls.SetCheck("Check5", 1);
   const PrintRunResult result = RunPrint(controls, printer, calls.Hooks());
-  EXPECT_FALSE(result.failed) << result.problem;
+  EXPECT_FALSE(result.failed()) << ProblemText(result);
   EXPECT_EQ(result.pagesSent, 1);
   ASSERT_EQ(calls.pages.size(), 1u);
   EXPECT_LT(calls.pages[0].size(), 2 << 20);
@@ -520,7 +522,7 @@ TEST_F(PrintRunTest, NoDefaultPrinterIsASettingsErrorAtOnce) {
   const PrintRunResult result = RunPrint(controls, printer, calls.Hooks());
   ASSERT_EQ(std::system("lpadmin -d TagwrightPDF"), 0);
   ExpectFailedRun(result, calls, 0);
-  EXPECT_NE(result.problem.find("no default printer"), std::string::npos) << result.problem;
+  EXPECT_NE(ProblemText(result).find("no default printer"), std::string::npos) << ProblemText(result);
   EXPECT_EQ(calls.pages.size(), 0u);
   ExpectNothingPrinted();
 }
@@ -541,7 +543,7 @@ TEST_F(PrintRunTest, ThePrintButtonShowsTheSettingsErrorBoxAndPrintsWithGoodValu
   const fs::path dir = fs::temp_directory_path() / ("tagwright-print-window-" + std::to_string(getpid()));
   fs::create_directories(dir);
   {
-    Form9 window;
+    MainWindow window;
     window.SetSettingsPath((dir / "VomoSett.txt").string());
     window.show();
     QApplication::processEvents();

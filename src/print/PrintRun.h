@@ -6,13 +6,13 @@
 // laid out without failure, so that a failing page never reaches the printer, while pages
 // already sent stay printed.
 #include <QByteArray>
-#include <QMarginsF>
 #include <QPageLayout>
-#include <QSizeF>
 #include <functional>
 #include <optional>
 #include <string>
 
+#include "common/Problem.h"
+#include "print/CupsPrinter.h"
 #include "settings/SettingsFile.h"
 #include "tickets/InventoryBrowser.h"
 #include "tickets/PainterSurface.h"
@@ -39,43 +39,19 @@ struct PrintRunHooks {
   std::function<void(const QByteArray&)> pageBuilt;
 };
 
-// Where a page goes. Gives "" when the job was accepted, else why not.
-using PageSubmitter = std::function<std::string(const QByteArray& pdf, const std::string& title)>;
-
-// Submits one PDF as one job to the default destination of the CUPS server (the local one,
-// or CUPS_SERVER's): no default, a server that does not answer within a few seconds, a
-// printer that is stopped or does not accept jobs, and a job refused at any step are each a
-// failure, and no part of the job is left with the server.
-std::string SubmitToDefaultPrinter(const QByteArray& pdf, const std::string& title);
+// Where a page goes, and where its paper comes from: the default CUPS queue unless given.
+using PageSubmitter = std::function<MaybeProblem(const QByteArray& pdf, const std::string& title)>;
+using PageQuery = std::function<MaybeProblem(PrinterPage&)>;
 
 struct PrintRunResult {
   int pagesSent = 0;
-  bool failed = false;
-  std::string problem;  // for logs and the command line; the operator sees "Settings Error"
-  std::string detail;   // what the operator is told beside it, as given to the hook
+  // What stopped the run; its detail is what the operator was told beside "Settings Error".
+  MaybeProblem problem;
+  bool failed() const noexcept { return problem.has_value(); }
 };
-
-// Every exchange with the print server of one connection, from connecting on, ends within
-// this many seconds: a server that accepts and never answers must not freeze the window.
-inline constexpr double kPrintServerSeconds = 5;
-
-// Page resolution; text metrics follow it.
-// The default printer's paper and resolution: the page is built to them, so that the text
-// metrics are those of the printer, and positions count from its printable area.
-struct PrinterPage {
-  QSizeF paperMillimetres{210, 297};
-  QMarginsF marginsMillimetres;  // the unprintable edges, portrait
-  double dotsPerInch = 600;
-};
-
-// Asks the default CUPS queue for its default media and resolution; gives the problem, or an
-// empty text, with `page` filled. A server that does not answer is bounded by a timeout.
-std::string QueryDefaultPrinterPage(PrinterPage& page);
-using PageQuery = std::function<std::string(PrinterPage&)>;
 
 // The run of the Print button. host: the host's inventory window, null in this program; it
 // also stands for the host's printer choice, which is never attached, so the default stays.
-// submit: the default CUPS queue unless given.
 PrintRunResult RunPrint(SettingsControls& controls, PrinterState& printer, const PrintRunHooks& hooks,
                         InventoryBrowser* host = nullptr, const PageSubmitter& submit = SubmitToDefaultPrinter,
                         const PageQuery& query = QueryDefaultPrinterPage);

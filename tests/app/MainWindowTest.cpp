@@ -22,8 +22,8 @@
 #include <sstream>
 
 #include "BoxWatcher.h"
-#include "app/Form9.h"
-#include "app/Form9Layout.h"
+#include "app/MainWindow.h"
+#include "app/MainWindowLayout.h"
 #include "app/WindowScaling.h"
 #include "settings/SettingsFile.h"
 
@@ -46,14 +46,14 @@ void WriteFile(const fs::path& p, std::string_view bytes) {
 
 using testing::BoxWatcher;
 
-class Form9Test : public ::testing::Test {
+class MainWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir = fs::temp_directory_path() / ("tagwright-form9-" + std::to_string(getpid()) + "-" +
                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::create_directories(dir);
-    window = std::make_unique<Form9>();
+    window = std::make_unique<MainWindow>();
     window->SetSettingsPath((dir / "VomoSett.txt").string());
   }
   void TearDown() override {
@@ -67,11 +67,11 @@ class Form9Test : public ::testing::Test {
   std::string Text(const char* name) { return window->GetText(name); }
 
   fs::path dir;
-  std::unique_ptr<Form9> window;
+  std::unique_ptr<MainWindow> window;
 };
 
-TEST_F(Form9Test, EveryControlOfTheTableIsThereByNameWithItsCaption) {
-  for (const ControlSpec& entry : Form9Controls()) {
+TEST_F(MainWindowTest, EveryControlOfTheTableIsThereByNameWithItsCaption) {
+  for (const ControlSpec& entry : MainWindowControls()) {
     QWidget* w = window->Control(entry.name);
     ASSERT_NE(w, nullptr) << entry.name;
     EXPECT_EQ(w->objectName().toStdString(), entry.name);
@@ -91,7 +91,7 @@ TEST_F(Form9Test, EveryControlOfTheTableIsThereByNameWithItsCaption) {
   EXPECT_EQ(C<QLineEdit>("Text1")->font().pointSizeF(), ScaledFontSize(9.75, f));
 }
 
-TEST_F(Form9Test, NewWindowHoldsTheDefaults) {
+TEST_F(MainWindowTest, NewWindowHoldsTheDefaults) {
   for (const SettingsField& f : SettingsFields()) {
     if (f.kind == FieldKind::Check) {
       EXPECT_EQ(window->GetCheck(f.control), f.defaultCheck) << f.field;
@@ -117,7 +117,7 @@ TEST_F(Form9Test, NewWindowHoldsTheDefaults) {
     EXPECT_TRUE(window->Control(name)->isHidden()) << name;
 }
 
-TEST_F(Form9Test, RollRule) {
+TEST_F(MainWindowTest, RollRule) {
   window->SetText("Combo6", "4");
   window->SetText("List1", "Roll");
   EXPECT_EQ(Text("Combo6"), "1");
@@ -130,7 +130,7 @@ TEST_F(Form9Test, RollRule) {
   EXPECT_EQ(Text("List1"), "Portrait");
 }
 
-TEST_F(Form9Test, SpecialPriceRule) {
+TEST_F(MainWindowTest, SpecialPriceRule) {
   QTest::mouseClick(C<QCheckBox>("Check9"), Qt::LeftButton);
   EXPECT_EQ(window->GetCheck("Check9"), 1);
   EXPECT_EQ(window->GetCheck("Check16"), 1);
@@ -143,7 +143,7 @@ TEST_F(Form9Test, SpecialPriceRule) {
   EXPECT_EQ(window->GetCheck("Check16"), 0);
 }
 
-TEST_F(Form9Test, ClicksToggleBetweenClearAndTickedEvenFromGrey) {
+TEST_F(MainWindowTest, ClicksToggleBetweenClearAndTickedEvenFromGrey) {
   window->SetCheck("Check25", 2);
   EXPECT_EQ(C<QCheckBox>("Check25")->checkState(), Qt::PartiallyChecked);
   QTest::mouseClick(C<QCheckBox>("Check25"), Qt::LeftButton);
@@ -152,23 +152,23 @@ TEST_F(Form9Test, ClicksToggleBetweenClearAndTickedEvenFromGrey) {
   EXPECT_EQ(window->GetCheck("Check25"), 0);
 }
 
-TEST_F(Form9Test, BarcodeFontRule) {
+TEST_F(MainWindowTest, BarcodeFontRule) {
   window->SetText("Text1", "CODE39");
   window->SetCheck("Check27", 1);
-  EXPECT_TRUE(window->RequiredShowsBars());  // "b28n" is not installed here
+  EXPECT_TRUE(window->ModifiedTextShowsBars());  // "b28n" is not installed here
   window->SetCheck("Check27", 0);
-  EXPECT_FALSE(window->RequiredShowsBars());
+  EXPECT_FALSE(window->ModifiedTextShowsBars());
   EXPECT_EQ(C<QLineEdit>("required")->font().family(), QStringLiteral("Arial"));
   EXPECT_EQ(C<QLineEdit>("required")->font().pointSizeF(), 10);
   window->SetText("Combo1", "DejaVu Sans");
   window->SetCheck("Check27", 1);
-  EXPECT_FALSE(window->RequiredShowsBars());
+  EXPECT_FALSE(window->ModifiedTextShowsBars());
   EXPECT_EQ(C<QLineEdit>("required")->font().family(), QStringLiteral("DejaVu Sans"));
   EXPECT_EQ(C<QLineEdit>("required")->font().pointSizeF(), 16);
   EXPECT_EQ(Text("required"), "(CODE39W)");  // the rule changes the look, never the text
 }
 
-TEST_F(Form9Test, TypingEncodesAndCopyPutsTheTextOnTheClipboard) {
+TEST_F(MainWindowTest, TypingEncodesAndCopyPutsTheTextOnTheClipboard) {
   C<QLineEdit>("Text1")->setFocus();
   QTest::keyClicks(C<QLineEdit>("Text1"), "A B");
   EXPECT_EQ(Text("required"), "(A\x9F"
@@ -193,7 +193,7 @@ TEST_F(Form9Test, TypingEncodesAndCopyPutsTheTextOnTheClipboard) {
   EXPECT_EQ(Text("required"), "\xA7XYZ\xAC");
 }
 
-TEST_F(Form9Test, TypingErrorBoxAndHelpBoxes) {
+TEST_F(MainWindowTest, TypingErrorBoxAndHelpBoxes) {
   BoxWatcher boxes;
   window->SetText("Text1", std::string(782, '%'));  // the Code 39 check overflows
   ASSERT_EQ(boxes.shown.size(), 1u);
@@ -211,7 +211,7 @@ TEST_F(Form9Test, TypingErrorBoxAndHelpBoxes) {
   for (std::size_t i = 1; i < 4; ++i) EXPECT_EQ(boxes.shown[i].icon, QMessageBox::Information);
 }
 
-TEST_F(Form9Test, TitleBarCloseIsRefusedAndCloseButtonCloses) {
+TEST_F(MainWindowTest, TitleBarCloseIsRefusedAndCloseButtonCloses) {
   window->show();
   EXPECT_FALSE(window->close());  // as the window system's close box asks
   EXPECT_TRUE(window->isVisible());
@@ -235,13 +235,13 @@ std::string FileWith(const std::map<int, std::string>& changes) {
   return line + "\r\n";
 }
 
-TEST_F(Form9Test, FirstActivationRestoresTheFileAndItsRulesAct) {
+TEST_F(MainWindowTest, FirstActivationRestoresTheFileAndItsRulesAct) {
   // Roll after the pages, a saved strike-through after the special prices, the symbology,
   // option and barcode text last; a greyed check box.
   WriteFile(dir / "VomoSett.txt",
             FileWith({{7, "\"5\""}, {8, "\"Roll\""}, {16, "1"}, {19, "0"}, {9, "2"}, {20, "\"Corner Shop, Ltd\""},
                       {68, "\"EAN-13\""}, {69, "1"}, {70, "\"590123412345\""}}));
-  window->Form_Activate();
+  window->Activate();
   EXPECT_EQ(Text("List1"), "Roll");
   EXPECT_EQ(Text("Combo6"), "1");
   EXPECT_FALSE(window->Control("Combo6")->isEnabled());
@@ -256,39 +256,39 @@ TEST_F(Form9Test, FirstActivationRestoresTheFileAndItsRulesAct) {
   EXPECT_EQ(Text("Combo9"), "Arial");
 }
 
-TEST_F(Form9Test, LaterActivationsKeepUnsavedEditsAndClearBarcodeFont) {
+TEST_F(MainWindowTest, LaterActivationsKeepUnsavedEditsAndClearBarcodeFont) {
   WriteFile(dir / "VomoSett.txt", FileWith({{20, "\"Saved Co\""}}));
-  window->Form_Activate();
+  window->Activate();
   const int fonts = C<QComboBox>("Combo24")->count();
   window->SetText("Text16", "Typed since");
   window->SetCheck("Check27", 1);
-  window->Form_Activate();  // as when the preview window closes
+  window->Activate();  // as when the preview window closes
   EXPECT_EQ(Text("Text16"), "Typed since");
   EXPECT_EQ(window->GetCheck("Check27"), 0);
-  EXPECT_FALSE(window->RequiredShowsBars());
+  EXPECT_FALSE(window->ModifiedTextShowsBars());
   EXPECT_EQ(C<QComboBox>("Combo24")->count(), fonts);
 }
 
-TEST_F(Form9Test, ShortAndEmptyFiles) {
+TEST_F(MainWindowTest, ShortAndEmptyFiles) {
   WriteFile(dir / "VomoSett.txt", "\r\n");
-  window->Form_Activate();
+  window->Activate();
   EXPECT_EQ(Text("Text6"), "");
   EXPECT_EQ(window->GetCheck("Check25"), 0);
   EXPECT_EQ(Text("ctype"), "");
 
-  auto other = std::make_unique<Form9>();
+  auto other = std::make_unique<MainWindow>();
   std::string line = FileWith({{70, "\"ABC\""}});
   line = line.substr(0, line.rfind(',')) + "\r\n";  // 69 values
   WriteFile(dir / "VomoSett.txt", line);
   other->SetSettingsPath((dir / "VomoSett.txt").string());
-  other->Form_Activate();
+  other->Activate();
   EXPECT_EQ(other->GetText("Text1"), "");
   EXPECT_EQ(other->GetText("ctype"), "Code 39");
 }
 
 // Damaged settings files of every kind: the first activation ends, and the window stays
 // usable: typing still makes a barcode, and Save writes a whole new file.
-TEST_F(Form9Test, DamagedSettingsFilesLeaveAUsableWindow) {
+TEST_F(MainWindowTest, DamagedSettingsFilesLeaveAUsableWindow) {
   std::mt19937 random(11);
   std::string garbage(64 * 1024, '\0');
   for (char& c : garbage) c = static_cast<char>(random());
@@ -321,7 +321,7 @@ TEST_F(Form9Test, DamagedSettingsFilesLeaveAUsableWindow) {
     const fs::path here = dir / std::to_string(++n);
     fs::create_directories(here);
     c.make(here / "VomoSett.txt");
-    Form9 restored;
+    MainWindow restored;
     restored.SetSettingsPath((here / "VomoSett.txt").string());
     restored.show();
     QApplication::processEvents();  // the first activation reads the file
@@ -341,7 +341,7 @@ TEST_F(Form9Test, DamagedSettingsFilesLeaveAUsableWindow) {
   }
 }
 
-TEST_F(Form9Test, SaveWritesTheUntouchedWindowAndTwiceTheSameBytes) {
+TEST_F(MainWindowTest, SaveWritesTheUntouchedWindowAndTwiceTheSameBytes) {
   QTest::mouseClick(C<QPushButton>("Command3"), Qt::LeftButton);
   const std::string first = ReadFile(dir / "VomoSett.txt");
   EXPECT_EQ(first, FileWith({}));
@@ -352,15 +352,15 @@ TEST_F(Form9Test, SaveWritesTheUntouchedWindowAndTwiceTheSameBytes) {
   window->SetText("Text2", "Tea, 12\" tin");
   window->SetText("Text1", "CODE39");
   QTest::mouseClick(C<QPushButton>("Command3"), Qt::LeftButton);
-  Form9 next;
+  MainWindow next;
   next.SetSettingsPath((dir / "VomoSett.txt").string());
-  next.Form_Activate();
+  next.Activate();
   EXPECT_EQ(next.GetText("Text2"), "Tea, 12\x94 tin");  // the quote kept as a typographic one
   EXPECT_EQ(next.GetText("Text4"), "");                  // and nothing after it shifted
   EXPECT_EQ(next.GetText("required"), "(CODE39W)");
 }
 
-TEST_F(Form9Test, FailedSaveTellsTheOperatorAndKeepsEverything) {
+TEST_F(MainWindowTest, FailedSaveTellsTheOperatorAndKeepsEverything) {
   BoxWatcher boxes;
   window->SetSettingsPath((dir / "missing" / "VomoSett.txt").string());
   window->SetText("Text16", "Kept");
@@ -370,7 +370,7 @@ TEST_F(Form9Test, FailedSaveTellsTheOperatorAndKeepsEverything) {
   EXPECT_EQ(Text("Text16"), "Kept");
 }
 
-TEST_F(Form9Test, CharactersTheFileCannotHoldAreReported) {
+TEST_F(MainWindowTest, CharactersTheFileCannotHoldAreReported) {
   BoxWatcher boxes;
   C<QLineEdit>("Text2")->setText(QStringLiteral("Tea \u4E2D"));
   QTest::mouseClick(C<QPushButton>("Command3"), Qt::LeftButton);

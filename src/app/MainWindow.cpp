@@ -1,4 +1,4 @@
-#include "app/Form9.h"
+#include "app/MainWindow.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -21,11 +21,12 @@
 #include <optional>
 #include <string>
 
-#include "app/Form9Layout.h"
+#include "app/MainWindowLayout.h"
+#include "app/Pointer.h"
 #include "app/WindowScaling.h"
 #include "barcodeqt/BarDrawing.h"
 #include "common/Cp1252.h"
-#include "tickets/Form61.h"
+#include "app/PreviewWindow.h"
 #include "tickets/TicketSheet.h"
 
 namespace tagwright {
@@ -50,9 +51,9 @@ class CheckBox3 : public QCheckBox {
 
 // The "Modified Barcode text" box. With "Barcode font?" ticked it shows the barcode as it
 // will print: in the barcode font where that font is installed, else as our own bars.
-class RequiredBox : public QLineEdit {
+class ModifiedTextBox : public QLineEdit {
  public:
-  RequiredBox(QWidget* parent, Form9* window) : QLineEdit(parent), window_(window) {}
+  ModifiedTextBox(QWidget* parent, MainWindow* window) : QLineEdit(parent), window_(window) {}
   void ShowBars(bool bars) {
     bars_ = bars;
     update();
@@ -71,18 +72,15 @@ class RequiredBox : public QLineEdit {
     style.pointSize = 16;
     style.unitsPerInch = style.deviceDotsPerInch = logicalDpiX();
     const std::string symbology = window_->GetText("ctype");
-    DrawBarcodeLine(painter, QPointF(2, 1), symbology, window_->Pipeline().Required(), style);
+    DrawBarcodeLine(painter, QPointF(2, 1), symbology, window_->Pipeline().ModifiedText(), style);
   }
 
  private:
-  Form9* window_;
+  MainWindow* window_;
   bool bars_ = false;
 };
 
 namespace {
-
-constexpr std::string_view kTypingErrorTitle = "Barcode Typing Error";
-constexpr std::string_view kTypingErrorText = "Invalid barcode. Please retry or change Type.";
 
 struct HelpBox {
   std::string_view icon, title, text;
@@ -134,27 +132,14 @@ QFont SansSerif(double points, bool bold) {
 
 }  // namespace
 
-Form9::Form9(QWidget* parent) : QWidget(parent) {
+MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("Form9"));
-  setWindowTitle(Q(kForm9Caption));
+  setWindowTitle(Q(kMainWindowCaption));
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   QFont windowFont(QStringLiteral("Arial"));
   windowFont.setPointSizeF(6.75);
   setFont(windowFont);
-
-  BarcodePipeline::Hooks hooks;
-  hooks.typingError = [this] {
-    QMessageBox::warning(this, Q(kTypingErrorTitle), Q(kTypingErrorText), QMessageBox::Ok);
-  };
-  hooks.showWindow = [this] {
-    if (!loading_ && !isVisible()) show();  // while loading, whoever creates the window shows it
-  };
-  hooks.repaint = [this] { update(); };
-  hooks.resetPointer = [] {
-    while (QApplication::overrideCursor() != nullptr) QApplication::restoreOverrideCursor();
-  };
-  pipeline_ = BarcodePipeline(std::move(hooks));
 
   // The window opens maximized, so its loading leaves its own size to the platform.
   setWindowState(Qt::WindowMaximized);
@@ -162,21 +147,21 @@ Form9::Form9(QWidget* parent) : QWidget(parent) {
   ConnectOperatorEdits();
   // At log-out the session manager closes the program, which the window lets through.
   connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { closeAllowed_ = true; });
-  Form_Load();
+  Load();
 }
 
-Form9::~Form9() { delete preview_.data(); }
+MainWindow::~MainWindow() { delete preview_.data(); }
 
-void Form9::BuildControls() {
+void MainWindow::BuildControls() {
   const int dpi = logicalDpiX() > 0 ? logicalDpiX() : 96;
-  resize(TwipsToPixels(kForm9Width, dpi), TwipsToPixels(kForm9Height, dpi));
+  resize(TwipsToPixels(kMainWindowWidth, dpi), TwipsToPixels(kMainWindowHeight, dpi));
 
   // Defaults: the settings file's table gives the saved fields' values, and the window adds its own.
   std::map<std::string_view, std::pair<std::string_view, int>> defaults;
   for (const SettingsField& f : SettingsFields()) defaults[f.control] = {f.defaultText, f.defaultCheck};
   for (const WindowOnly& w : kWindowOnly) defaults[w.control] = {w.text, w.check};
 
-  for (const ControlSpec& entry : Form9Controls()) {
+  for (const ControlSpec& entry : MainWindowControls()) {
     QWidget* container = entry.container.empty() ? this : controls_.at(std::string(entry.container));
     const QString caption = Q(entry.caption);
     QWidget* w = nullptr;
@@ -190,7 +175,7 @@ void Form9::BuildControls() {
         break;
       }
       case ControlKind::TextBox: {
-        QLineEdit* edit = entry.name == "required" ? required_ = new RequiredBox(container, this)
+        QLineEdit* edit = entry.name == "required" ? required_ = new ModifiedTextBox(container, this)
                                                   : new QLineEdit(container);
         edit->setReadOnly(entry.look & kReadOnly);
         w = edit;
@@ -268,7 +253,7 @@ void Form9::BuildControls() {
   if (auto* list = qobject_cast<QListWidget*>(Control("List1"))) list->setCurrentRow(-1);
 }
 
-void Form9::ConnectOperatorEdits() {
+void MainWindow::ConnectOperatorEdits() {
   for (const auto& [name, w] : controls_) {
     const std::string control = name;
     if (auto* check = dynamic_cast<CheckBox3*>(w)) {
@@ -284,11 +269,11 @@ void Form9::ConnectOperatorEdits() {
     } else if (auto* list = qobject_cast<QListWidget*>(w)) {
       connect(list, &QListWidget::currentRowChanged, this, [this, control] { ControlChanged(control); });
     } else if (auto* button = qobject_cast<QPushButton*>(w)) {
-      if (control == "Command2") connect(button, &QPushButton::clicked, this, &Form9::Command2_Click);
-      if (control == "Command4") connect(button, &QPushButton::clicked, this, &Form9::Command4_Click);
-      if (control == "Command1") connect(button, &QPushButton::clicked, this, &Form9::Command1_Click);
-      if (control == "Command3") connect(button, &QPushButton::clicked, this, &Form9::Command3_Click);
-      if (control == "Command8") connect(button, &QPushButton::clicked, this, &Form9::Command8_Click);
+      if (control == "Command2") connect(button, &QPushButton::clicked, this, &MainWindow::CloseToFarewell);
+      if (control == "Command4") connect(button, &QPushButton::clicked, this, &MainWindow::Preview);
+      if (control == "Command1") connect(button, &QPushButton::clicked, this, &MainWindow::Print);
+      if (control == "Command3") connect(button, &QPushButton::clicked, this, &MainWindow::Save);
+      if (control == "Command8") connect(button, &QPushButton::clicked, this, &MainWindow::Copy);
       if (control == "Recalculate") connect(button, &QPushButton::clicked, this, [this] { RefreshBarcode(true); });
     } else if (auto* icon = qobject_cast<QToolButton*>(w)) {
       connect(icon, &QToolButton::clicked, this, [this, control] { ShowHelp(control); });
@@ -296,7 +281,7 @@ void Form9::ConnectOperatorEdits() {
   }
 }
 
-void Form9::Form_Load() {
+void MainWindow::Load() {
   loading_ = true;
   ScaleFormToScreen(this);
   auto* ctype = qobject_cast<QComboBox*>(Control("ctype"));
@@ -310,13 +295,13 @@ void Form9::Form_Load() {
   loading_ = false;
 }
 
-void Form9::showEvent(QShowEvent* event) {
+void MainWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  if (!activatedOnce_) QTimer::singleShot(0, this, &Form9::Form_Activate);
+  if (!activatedOnce_) QTimer::singleShot(0, this, &MainWindow::Activate);
 }
 
-void Form9::Form_Activate() {
-  while (QApplication::overrideCursor() != nullptr) QApplication::restoreOverrideCursor();
+void MainWindow::Activate() {
+  RestoreNormalPointer();
   SetCheck("Check27", 0);
   BarcodeFontRule();
   RollRule();
@@ -329,7 +314,7 @@ void Form9::Form_Activate() {
   FillFontLists();
 }
 
-void Form9::FillFontLists() {
+void MainWindow::FillFontLists() {
   // The lists are filled once; filling them at every activation would repeat every font.
   if (fontListsFilled_) return;
   fontListsFilled_ = true;
@@ -343,16 +328,16 @@ void Form9::FillFontLists() {
   }
 }
 
-QWidget* Form9::Control(std::string_view name) const {
+QWidget* MainWindow::Control(std::string_view name) const {
   const auto it = controls_.find(name);
   return it == controls_.end() ? nullptr : it->second;
 }
 
-bool Form9::RequiredShowsBars() const noexcept { return required_ != nullptr && required_->ShowsBars(); }
+bool MainWindow::ModifiedTextShowsBars() const noexcept { return required_ != nullptr && required_->ShowsBars(); }
 
-QString Form9::Encode(const std::string& bytes) const { return QString::fromUtf8(Cp1252ToUtf8(bytes)); }
+QString MainWindow::Encode(const std::string& bytes) const { return QString::fromUtf8(Cp1252ToUtf8(bytes)); }
 
-std::string Form9::Decode(std::string_view control, const QString& text) {
+std::string MainWindow::Decode(std::string_view control, const QString& text) {
   std::string bytes;
   QString lost;
   const QByteArray utf8 = text.toUtf8();
@@ -374,7 +359,7 @@ std::string Form9::Decode(std::string_view control, const QString& text) {
   return bytes;
 }
 
-std::string Form9::GetText(std::string_view control) {
+std::string MainWindow::GetText(std::string_view control) {
   QWidget* w = Control(control);
   if (auto* combo = qobject_cast<QComboBox*>(w)) return Decode(control, combo->currentText());
   if (auto* edit = qobject_cast<QLineEdit*>(w)) return Decode(control, edit->text());
@@ -385,12 +370,12 @@ std::string Form9::GetText(std::string_view control) {
   return {};
 }
 
-int Form9::GetCheck(std::string_view control) {
+int MainWindow::GetCheck(std::string_view control) {
   auto* check = dynamic_cast<CheckBox3*>(Control(control));
   return check != nullptr ? check->Value() : 0;
 }
 
-void Form9::SetText(std::string_view control, std::string_view value) {
+void MainWindow::SetText(std::string_view control, std::string_view value) {
   QWidget* w = Control(control);
   const QString text = Encode(std::string(value));
   bool changed = false;
@@ -414,7 +399,7 @@ void Form9::SetText(std::string_view control, std::string_view value) {
   if (changed) ControlChanged(control);
 }
 
-void Form9::SetCheck(std::string_view control, int value) {
+void MainWindow::SetCheck(std::string_view control, int value) {
   auto* check = dynamic_cast<CheckBox3*>(Control(control));
   if (check == nullptr || value < 0 || value > 2 || check->Value() == value) return;
   {
@@ -424,7 +409,7 @@ void Form9::SetCheck(std::string_view control, int value) {
   ControlChanged(control);
 }
 
-void Form9::ControlChanged(std::string_view name) {
+void MainWindow::ControlChanged(std::string_view name) {
   if (name == "Text1" || name == "CheckDigit" || name == "ctype") {
     RefreshBarcode(false);
   } else if (name == "Check8" || name == "Check9") {
@@ -436,19 +421,27 @@ void Form9::ControlChanged(std::string_view name) {
   }
 }
 
-void Form9::RefreshBarcode(bool repaint) {
+void MainWindow::RefreshBarcode(bool repaint) {
   // The encoder reads the barcode controls at the moment it runs.
   pipeline_.SetText1(GetText("Text1"));
   pipeline_.SetCtype(GetText("ctype"));
   pipeline_.SetCheckDigit(GetCheck("CheckDigit"));
-  pipeline_.RefreshBarcode();
+  const BarcodeOutcome outcome = pipeline_.RefreshBarcode();
+  for (int i = 0; i < outcome.typingErrors; ++i)
+    QMessageBox::warning(this, Q(kTypingErrorTitle), Q(kTypingErrorText), QMessageBox::Ok);
+  if (outcome.Written()) {
+    if (!loading_ && !isVisible()) show();  // while loading, whoever creates the window shows it
+    update();
+  } else if (outcome.kind == BarcodeOutcome::Kind::NoSymbology) {
+    RestoreNormalPointer();
+  }
   ShowResultBoxes();
   if (repaint) update();
 }
 
-void Form9::ShowResultBoxes() {
+void MainWindow::ShowResultBoxes() {
   const std::pair<std::string_view, const std::string*> boxes[] = {
-      {"required", &pipeline_.Required()}, {"cdigit", &pipeline_.Cdigit()}, {"stopc", &pipeline_.Stopc()},
+      {"required", &pipeline_.ModifiedText()}, {"cdigit", &pipeline_.Cdigit()}, {"stopc", &pipeline_.Stopc()},
       {"startc", &pipeline_.Startc()},     {"alttext", &pipeline_.Alttext()}};
   for (const auto& [name, text] : boxes) {
     auto* edit = qobject_cast<QLineEdit*>(Control(name));
@@ -458,17 +451,17 @@ void Form9::ShowResultBoxes() {
   if (required_ != nullptr) required_->update();
 }
 
-void Form9::RollRule() {
+void MainWindow::RollRule() {
   const bool roll = GetText("List1") == "Roll";
   if (roll) SetText("Combo6", "1");
   Control("Combo6")->setEnabled(!roll);
 }
 
-void Form9::SpecialPriceRule() {
+void MainWindow::SpecialPriceRule() {
   SetCheck("Check16", GetCheck("Check8") == 1 || GetCheck("Check9") == 1 ? 1 : 0);
 }
 
-void Form9::BarcodeFontRule() {
+void MainWindow::BarcodeFontRule() {
   if (GetCheck("Check27") == 1) {
     const QString family = Encode(GetText("Combo1"));
     if (IsFontInstalled(family)) {
@@ -487,23 +480,22 @@ void Form9::BarcodeFontRule() {
   }
 }
 
-void Form9::ShowHelp(std::string_view icon) {
+void MainWindow::ShowHelp(std::string_view icon) {
   for (const HelpBox& box : kHelpBoxes)
     if (box.icon == icon) QMessageBox::information(this, Q(box.title), Q(box.text), QMessageBox::Ok);
 }
 
-void Form9::Command2_Click() {
+void MainWindow::CloseToFarewell() {
   // The farewell window first, not modal; then the main window goes, unsaved values and all.
   if (farewell_) farewell_();
   closeAllowed_ = true;
   close();
 }
 
-void Form9::Command3_Click() {
+void MainWindow::Save() {
   lost_.clear();
-  const SaveResult result = SaveSettings(*this, settingsPath_);
-  if (!result.ok) {
-    QMessageBox::warning(this, QStringLiteral("Save Settings"), Encode(result.problem), QMessageBox::Ok);
+  if (const MaybeProblem problem = SaveSettings(*this, settingsPath_)) {
+    QMessageBox::warning(this, QStringLiteral("Save Settings"), Encode(problem->text), QMessageBox::Ok);
     return;
   }
   if (!lost_.empty()) {
@@ -517,26 +509,26 @@ void Form9::Command3_Click() {
   }
 }
 
-void Form9::Command8_Click() {
+void MainWindow::Copy() {
   RefreshBarcode(false);
   QClipboard* clipboard = QApplication::clipboard();
   clipboard->clear();
   clipboard->setText(Encode(pipeline_.Result().BarcodeOut));
 }
 
-Form61* Form9::Preview() const noexcept { return preview_.data(); }
+PreviewWindow* MainWindow::OpenPreview() const noexcept { return preview_.data(); }
 
-void Form9::Command4_Click() {
-  QApplication::setOverrideCursor(Qt::WaitCursor);
+void MainWindow::Preview() {
+  ShowBusyPointer();
   // A preview that failed is discarded, so every preview starts on a fresh, empty window.
   if (preview_ == nullptr) {
-    preview_ = new Form61(this);
+    preview_ = new PreviewWindow(this);
     ScaleFormToScreen(preview_);  // the preview window's loading
     // Closing it gives the main window back: its activation runs again.
-    connect(preview_, &Form61::Closed, this, [this] {
+    connect(preview_, &PreviewWindow::Closed, this, [this] {
       preview_ = nullptr;
       activateWindow();
-      Form_Activate();
+      Activate();
     });
   }
   preview_->setWindowTitle(QStringLiteral("Ticket Preview"));
@@ -551,7 +543,7 @@ void Form9::Command4_Click() {
   }
   if (failure) {
     ShowSettingsError(this, *failure);
-    while (QApplication::overrideCursor() != nullptr) QApplication::restoreOverrideCursor();
+    RestoreNormalPointer();
     delete preview_.data();
     return;
   }
@@ -563,21 +555,19 @@ void Form9::Command4_Click() {
   preview_->showMaximized();
   setEnabled(false);
   // The preview's activation restores the pointer; not every platform activates it.
-  while (QApplication::overrideCursor() != nullptr) QApplication::restoreOverrideCursor();
+  RestoreNormalPointer();
 }
 
-void Form9::Command1_Click() {
+void MainWindow::Print() {
   PrintRunHooks hooks;
-  hooks.busy = [] { QApplication::setOverrideCursor(Qt::WaitCursor); };
+  hooks.busy = ShowBusyPointer;
   hooks.settingsError = [this](const std::string& detail) { ShowSettingsError(this, detail); };
   hooks.beep = [] { QApplication::beep(); };
-  hooks.normal = [] {
-    while (QApplication::overrideCursor() != nullptr) QApplication::restoreOverrideCursor();
-  };
+  hooks.normal = RestoreNormalPointer;
   RunPrint(*this, printer_, hooks);
 }
 
-void Form9::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
   // The title-bar close box, the system menu and Alt+F4 are refused: the operator leaves
   // through "&Close". The program's own close and the session's end are let through.
   if (closeAllowed_ || qApp->isSavingSession()) {

@@ -1,4 +1,4 @@
-#include "app/Form9Layout.h"
+#include "app/MainWindowLayout.h"
 
 #include <array>
 
@@ -138,6 +138,6 @@ constexpr auto kControls = std::to_array<ControlSpec>({
 
 }  // namespace
 
-std::span<const ControlSpec> Form9Controls() noexcept { return kControls; }
+std::span<const ControlSpec> MainWindowControls() noexcept { return kControls; }
 
 }  // namespace tagwright

@@ -38,15 +38,13 @@ class RecordingSurface : public TicketSurface {
  public:
   static constexpr double kTwipsPerPointOfLine = 25;
   static constexpr double kTwipsPerPointOfChar = 10;
-  // Sizes it takes, as a platform's fonts take some and refuse others.
-  static constexpr double kLargestSize = 2160;
 
   float CurrentX() const override { return state.x; }
   float CurrentY() const override { return state.y; }
   void SetCurrentX(float x) override;
   void SetCurrentY(float y) override;
   void SetFontName(std::string_view name) override;
-  void SetFontSize(double points) override;  // refuses sizes not above 0 or above kLargestSize
+  void SetFontSize(double points) override;  // refuses sizes as every surface does
   void SetFontBold(bool on) override;
   void SetFontItalic(bool on) override;
   void SetFontStrikethrough(bool on) override;

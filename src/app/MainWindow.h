@@ -1,6 +1,6 @@
 #pragma once
-// Form9, the main window: every ticket setting, the barcode, and the buttons that save,
-// preview, print, copy and close. Its controls are built from the table in Form9Layout.
+// MainWindow, the main window: every ticket setting, the barcode, and the buttons that save,
+// preview, print, copy and close. Its controls are built from the table in MainWindowLayout.
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -11,7 +11,7 @@
 
 #include "barcode/BarcodePipeline.h"
 #include "settings/SettingsFile.h"
-#include "tickets/PrintRun.h"
+#include "print/PrintRun.h"
 
 class QCheckBox;
 class QComboBox;
@@ -20,20 +20,20 @@ class QListWidget;
 
 namespace tagwright {
 
-class Form61;
-class RequiredBox;
+class PreviewWindow;
+class ModifiedTextBox;
 
-class Form9 : public QWidget, public SettingsControls {
+class MainWindow : public QWidget, public SettingsControls {
   Q_OBJECT
 
  public:
-  // Creating the window runs its loading (Form_Load).
-  explicit Form9(QWidget* parent = nullptr);
-  ~Form9() override;
+  // Creating the window runs its loading.
+  explicit MainWindow(QWidget* parent = nullptr);
+  ~MainWindow() override;
 
   // Runs when the program's own windows hand over to this one: its first showing, and the
   // preview window closing. The desktop's focus moving between programs is no activation.
-  void Form_Activate();
+  void Activate();
 
   // The controls by name, as the settings file and the tests address them. Texts are
   // Windows-1252; setting a value raises the control's rule when the value changes.
@@ -44,7 +44,7 @@ class Form9 : public QWidget, public SettingsControls {
 
   QWidget* Control(std::string_view name) const;
   const BarcodePipeline& Pipeline() const noexcept { return pipeline_; }
-  bool RequiredShowsBars() const noexcept;
+  bool ModifiedTextShowsBars() const noexcept;
 
   // Where Save Settings writes and activation reads: VomoSett.txt in the working directory.
   void SetSettingsPath(std::string path) { settingsPath_ = std::move(path); }
@@ -56,14 +56,14 @@ class Form9 : public QWidget, public SettingsControls {
   const std::vector<std::pair<std::string, QString>>& LostCharacters() const noexcept { return lost_; }
 
   // The handlers of the buttons and rules, as the operator's clicks run them.
-  void Command2_Click();  // "&Close"
-  void Command3_Click();  // "&Save Settings"
-  void Command8_Click();  // "Cop&y"
-  void Command4_Click();  // "Pre&view"
-  void Command1_Click();  // "&Print": NoOfPages pages to the default printer
+  void CloseToFarewell();  // "&Close"
+  void Save();           // "&Save Settings"
+  void Copy();           // "Cop&y"
+  void Preview();        // "Pre&view"
+  void Print();          // "&Print": NoOfPages pages to the default printer
 
   // The preview window while it exists: from a Preview until its Close.
-  Form61* Preview() const noexcept;
+  PreviewWindow* OpenPreview() const noexcept;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -71,7 +71,7 @@ class Form9 : public QWidget, public SettingsControls {
 
  private:
   void BuildControls();
-  void Form_Load();
+  void Load();
   void ConnectOperatorEdits();
   // The rule of a control whose value changed, by the operator or by an assignment.
   void ControlChanged(std::string_view name);
@@ -86,7 +86,7 @@ class Form9 : public QWidget, public SettingsControls {
   std::string Decode(std::string_view control, const QString& text);
 
   std::map<std::string, QWidget*, std::less<>> controls_;
-  RequiredBox* required_ = nullptr;
+  ModifiedTextBox* required_ = nullptr;
   BarcodePipeline pipeline_;
   std::string settingsPath_ = "VomoSett.txt";
   std::vector<std::pair<std::string, QString>> lost_;
@@ -95,7 +95,7 @@ class Form9 : public QWidget, public SettingsControls {
   bool fontListsFilled_ = false;
   bool closeAllowed_ = false;
   std::function<void()> farewell_;
-  QPointer<Form61> preview_;
+  QPointer<PreviewWindow> preview_;
   PrinterState printer_;  // the printer's orientation, kept from one print run to the next
 };
 

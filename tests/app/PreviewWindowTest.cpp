@@ -9,8 +9,8 @@
 #include <filesystem>
 
 #include "BoxWatcher.h"
-#include "app/Form9.h"
-#include "tickets/Form61.h"
+#include "app/MainWindow.h"
+#include "app/PreviewWindow.h"
 #include "tickets/TicketSheet.h"
 
 namespace tagwright {
@@ -32,7 +32,7 @@ int DarkPixels(const QImage& image, double dpi, int left, int top, int width, in
 }
 
 // The first ticket's company line, with the defaults: 500 twips in, 8 points high.
-int DarkInFirstCompanyLine(const Form61& preview) {
+int DarkInFirstCompanyLine(const PreviewWindow& preview) {
   return DarkPixels(preview.Image(), preview.ImageDotsPerInch(), 500, 500, 1500, 200);
 }
 
@@ -43,7 +43,7 @@ class PreviewTest : public ::testing::Test {
                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::create_directories(dir);
-    window = std::make_unique<Form9>();
+    window = std::make_unique<MainWindow>();
     window->SetSettingsPath((dir / "VomoSett.txt").string());
     window->show();
     QApplication::processEvents();  // the first activation
@@ -55,12 +55,12 @@ class PreviewTest : public ::testing::Test {
   }
   void ClickPreview() { qobject_cast<QPushButton*>(window->Control("Command4"))->click(); }
   void ClickClose() {
-    window->Preview()->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    window->OpenPreview()->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 
   fs::path dir;
-  std::unique_ptr<Form9> window;
+  std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(PreviewTest, DefaultsOpenTheToolWindowOverADisabledMainWindow) {
@@ -72,7 +72,7 @@ TEST_F(PreviewTest, DefaultsOpenTheToolWindowOverADisabledMainWindow) {
   ClickPreview();
   EXPECT_TRUE(boxes.shown.empty());
 
-  Form61* preview = window->Preview();
+  PreviewWindow* preview = window->OpenPreview();
   ASSERT_NE(preview, nullptr);
   EXPECT_TRUE(preview->isVisible());
   EXPECT_EQ(preview->windowTitle(), QStringLiteral("Ticket Preview"));
@@ -95,18 +95,18 @@ TEST_F(PreviewTest, DefaultsOpenTheToolWindowOverADisabledMainWindow) {
 
 TEST_F(PreviewTest, CloseGivesTheMainWindowBackWithItsUnsavedEdits) {
   window->SetText("Text16", "Saved");
-  window->Command3_Click();
+  window->Save();
   ASSERT_TRUE(fs::exists(dir / "VomoSett.txt"));
   window->SetText("Text16", "Unsaved");
   window->SetCheck("Check27", 1);
 
   ClickPreview();
-  QPointer<Form61> preview = window->Preview();
+  QPointer<PreviewWindow> preview = window->OpenPreview();
   ASSERT_FALSE(preview.isNull());
   ClickClose();
 
   EXPECT_TRUE(window->isEnabled());
-  EXPECT_EQ(window->Preview(), nullptr);
+  EXPECT_EQ(window->OpenPreview(), nullptr);
   EXPECT_TRUE(preview.isNull());
   // The activation ran: "Barcode font?" is cleared, the file is not read again.
   EXPECT_EQ(window->GetCheck("Check27"), 0);
@@ -129,7 +129,7 @@ TEST_F(PreviewTest, ABadValueShowsTheSettingsErrorAndKeepsTheMainWindow) {
     EXPECT_TRUE(boxes.shown[0].busy);  // the normal pointer comes back once the box is closed
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(window->isEnabled());
-    EXPECT_EQ(window->Preview(), nullptr);
+    EXPECT_EQ(window->OpenPreview(), nullptr);
     window->SetText(control, good);
   }
 }
@@ -144,12 +144,12 @@ TEST_F(PreviewTest, TooManyTicketsAreRefusedWithTheReason) {
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Settings Error"));
   EXPECT_EQ(boxes.shown[0].informativeText, QStringLiteral("A sheet holds at most 10000 tickets: make Across or Down smaller."));
-  EXPECT_EQ(window->Preview(), nullptr);
+  EXPECT_EQ(window->OpenPreview(), nullptr);
   window->SetText("Combo2", "3");
   window->SetText("Combo4", "6");
   ClickPreview();
   EXPECT_EQ(boxes.shown.size(), 1u);
-  ASSERT_NE(window->Preview(), nullptr);
+  ASSERT_NE(window->OpenPreview(), nullptr);
   ClickClose();
 }
 
@@ -167,13 +167,13 @@ TEST_F(PreviewTest, APreviewAfterAFailedOneStartsOnACleanImage) {
   BoxWatcher boxes;
   ClickPreview();
   EXPECT_TRUE(boxes.shown.empty());
-  ASSERT_NE(window->Preview(), nullptr);
-  EXPECT_EQ(DarkInFirstCompanyLine(*window->Preview()), 0);
+  ASSERT_NE(window->OpenPreview(), nullptr);
+  EXPECT_EQ(DarkInFirstCompanyLine(*window->OpenPreview()), 0);
   ClickClose();
 }
 
-TEST(Form61Test, WhatWasDrawnUpToAFailureStaysInTheImage) {
-  Form61 preview;
+TEST(PreviewWindowTest, WhatWasDrawnUpToAFailureStaysInTheImage) {
+  PreviewWindow preview;
   EXPECT_FALSE(preview.isVisible());
   EXPECT_EQ(DarkPixels(preview.Image(), preview.ImageDotsPerInch(), 0, 0, 3000, 3000), 0);
   EXPECT_THROW(preview.Draw([](TicketSurface& surface) {

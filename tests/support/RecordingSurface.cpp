@@ -1,4 +1,4 @@
-#include "tickets/RecordingSurface.h"
+#include "RecordingSurface.h"
 
 #include <string>
 
@@ -28,10 +28,7 @@ void RecordingSurface::SetFontName(std::string_view name) {
 
 void RecordingSurface::SetFontSize(double points) {
   Record(SurfaceCall::Op::FontSize).number = points;
-  if (!(points > 0 && points <= kLargestSize)) {
-    throw TicketSheetError(TicketSheetError::Reason::Surface, "",
-                           "the font does not take the size " + std::to_string(points));
-  }
+  CheckFontSize(points);
   state.fontSize = points;
 }
 

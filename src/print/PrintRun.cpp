@@ -1,0 +1,104 @@
+#include "print/PrintRun.h"
+
+#include <QBuffer>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <exception>
+#include <optional>
+#include <string_view>
+
+#include "common/NumberReading.h"
+#include "tickets/PainterSurface.h"
+#include "tickets/TicketSheet.h"
+
+namespace tagwright {
+namespace {
+
+void Call(const std::function<void()>& f) {
+  if (f) f();
+}
+
+// One sheet as a one-page PDF on the printer's paper at its resolution, with positions
+// measured from its printable area.
+QByteArray BuildPage(SettingsControls& controls, PrinterState& printer, InventoryBrowser* host,
+                     const PrinterPage& page) {
+  QByteArray pdf;
+  QBuffer buffer(&pdf);
+  buffer.open(QIODevice::WriteOnly);
+  QPdfWriter writer(&buffer);
+  writer.setResolution(static_cast<int>(page.dotsPerInch));
+  writer.setPageLayout(QPageLayout(QPageSize(page.paperMillimetres, QPageSize::Millimeter), printer.orientation,
+                                   QMarginsF()));
+  writer.setCreator(QStringLiteral("Tagwright"));
+  QPainter painter;
+  if (!painter.begin(&writer)) {
+    throw TicketSheetError(TicketSheetError::Reason::Surface, "", "the page could not be started");
+  }
+  // Turned to landscape, the paper's left edge is its former bottom, and its top the left.
+  const QMarginsF& m = page.marginsMillimetres;
+  const bool landscape = printer.orientation == QPageLayout::Landscape;
+  const double dotsPerMm = page.dotsPerInch / 25.4;
+  const QPointF origin(dotsPerMm * (landscape ? m.bottom() : m.left()), dotsPerMm * (landscape ? m.left() : m.top()));
+  PainterSurface surface(painter, page.dotsPerInch, origin);
+  if (printer.pen) surface.ResumePen(*printer.pen);
+  try {
+    DrawTicketSheet(surface, controls, host);
+  } catch (...) {
+    // The printer keeps the font and colour of the moment, also when the page fails.
+    printer.pen = surface.CurrentPen();
+    painter.end();
+    throw;
+  }
+  printer.pen = surface.CurrentPen();
+  if (!painter.end()) throw TicketSheetError(TicketSheetError::Reason::Surface, "", "the page could not be finished");
+  return pdf;
+}
+
+}  // namespace
+
+PrintRunResult RunPrint(SettingsControls& controls, PrinterState& printer, const PrintRunHooks& hooks,
+                        InventoryBrowser* host, const PageSubmitter& submit, const PageQuery& query) {
+  Call(hooks.busy);
+  // The host's printer choice would be read here; no host is attached, so the read fails,
+  // that failure is ignored, and the default printer stays.
+  PrintRunResult result;
+  try {
+    // The printer first: without one, nothing is laid out and the run ends at once.
+    PrinterPage paper;
+    if (MaybeProblem problem = query(paper)) {
+      problem->detail = "Nothing was printed: " + problem->text + ".";
+      throw TicketSheetError(std::move(*problem));
+    }
+    const std::optional<double> pages = StrictNumber(controls.Text("NoOfPages"), UserNumberFormat());
+    if (!pages)
+      throw TicketSheetError(TicketSheetError::Reason::NotANumber, std::string(ControlOf("NoOfPages")),
+                             "NoOfPages is not a number");
+    for (double page = 1; page <= *pages; ++page) {
+      const std::string orientation = controls.Text("LorP");
+      if (orientation == "Portrait") printer.orientation = QPageLayout::Portrait;
+      if (orientation == "Landscape") printer.orientation = QPageLayout::Landscape;
+      const QByteArray pdf = BuildPage(controls, printer, host, paper);
+      if (hooks.pageBuilt) hooks.pageBuilt(pdf);
+      if (MaybeProblem problem = submit(pdf, "Tagwright tickets")) {
+        problem->detail = "Page " + std::to_string(result.pagesSent + 1) + " did not print: " + problem->text + "." +
+                          (result.pagesSent > 0 ? " The pages before it were printed." : "");
+        throw TicketSheetError(std::move(*problem));
+      }
+      ++result.pagesSent;
+    }
+  } catch (const TicketSheetError& e) {
+    result.problem = e.problem();
+  } catch (const std::exception& e) {
+    result.problem = Problem{Problem::Reason::Surface, e.what()};
+  }
+  if (result.problem) {
+    if (hooks.settingsError) hooks.settingsError(result.problem->detail);
+  } else {
+    Call(hooks.beep);
+  }
+  Call(hooks.normal);
+  return result;
+}
+
+}  // namespace tagwright
