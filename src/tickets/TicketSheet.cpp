@@ -44,9 +44,9 @@ class Sheet {
     const double down = Strict("Down");
     // Refused before the first ticket. Across is read again for each row, but nothing in the
     // program changes it during a sheet.
-    const double rows = std::floor(down), across = std::floor(AcrossReading());
+    const double rows = std::floor(down), columns = std::floor(AcrossReading());
     if (down >= static_cast<double>(kMostTicketsPerSheet + 1) ||
-        (rows >= 1 && across >= 1 && rows * across > static_cast<double>(kMostTicketsPerSheet))) {
+        (rows >= 1 && columns >= 1 && rows * columns > static_cast<double>(kMostTicketsPerSheet))) {
       TooManyTickets();
     }
     for (std::int64_t row = 1; static_cast<double>(row) <= down; ++row) {

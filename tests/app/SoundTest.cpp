@@ -129,7 +129,7 @@ TEST_P(ChimeTest, PlaysToItsEndOnTheDevice) {
 }
 
 INSTANTIATE_TEST_SUITE_P(StartAndEnd, ChimeTest, ::testing::Values("start", "end"),
-                         [](const auto& info) { return std::string(info.param); });
+                         [](const auto& test) { return std::string(test.param); });
 
 TEST_F(SoundTest, AMissingFilePlaysTheDesktopsEventSoundInstead) {
   DeviceWritesToFile();

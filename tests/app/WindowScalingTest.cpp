@@ -172,7 +172,7 @@ TEST_P(WindowWalk, ScalesEachControlByItsKind) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, WindowWalk, ::testing::ValuesIn(kWalkCases),
-                         [](const ::testing::TestParamInfo<WalkCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<WalkCase>& test) { return std::string(test.param.name); });
 
 TEST_F(SmallWindow, AMaximizedWindowKeepsItsSizeWhileItsControlsScale) {
   window.setWindowState(Qt::WindowMaximized);

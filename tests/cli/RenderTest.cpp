@@ -186,9 +186,9 @@ INSTANTIATE_TEST_SUITE_P(
                       DecodeCase{"Code 128 - type B", "Abc-12", "CODE-128:Abc-12"},
                       // A new window's check-digit box is ticked: B is the modulo 43 digit.
                       DecodeCase{"Code 39", "TAG-42", "CODE-39:TAG-42B"}),
-    [](const auto& info) {
+    [](const auto& test) {
       std::string name;
-      for (char ch : info.param.type)
+      for (char ch : test.param.type)
         if ((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9')) name += ch;
       return name;
     });
