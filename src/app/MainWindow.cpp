@@ -71,7 +71,7 @@ class ModifiedTextBox : public QLineEdit {
     BarLineStyle style;
     style.pointSize = 16;
     style.unitsPerInch = style.deviceDotsPerInch = logicalDpiX();
-    const std::string symbology = window_->GetText("ctype");
+    const std::string symbology = window_->Text("T1");
     DrawBarcodeLine(painter, QPointF(2, 1), symbology, window_->Pipeline().ModifiedText(), style);
   }
 
@@ -102,8 +102,8 @@ constexpr HelpBox kHelpBoxes[] = {
      "this text box if desired."},
 };
 
-// The font-name boxes in the order activation fills them.
-constexpr std::string_view kFontNameBoxes[] = {"Combo24", "Combo9", "Combo7", "Combo16", "Combo22", "Combo15", "Combo1"};
+// The font-name fields in the order activation fills their boxes.
+constexpr std::string_view kFontNameFields[] = {"FN0", "FN1", "FN2", "FN6", "FN3", "FN4", "FN5"};
 
 // Controls of the window that the settings file does not hold, with their new window's values.
 struct WindowOnly {
@@ -250,7 +250,7 @@ void MainWindow::BuildControls() {
       }
     }
   }
-  if (auto* list = qobject_cast<QListWidget*>(Control("List1"))) list->setCurrentRow(-1);
+  if (auto* list = qobject_cast<QListWidget*>(Control(ControlOf("LorP")))) list->setCurrentRow(-1);
 }
 
 void MainWindow::ConnectOperatorEdits() {
@@ -319,8 +319,8 @@ void MainWindow::FillFontLists() {
   if (fontListsFilled_) return;
   fontListsFilled_ = true;
   const QStringList families = QFontDatabase::families();
-  for (std::string_view name : kFontNameBoxes) {
-    auto* combo = qobject_cast<QComboBox*>(Control(name));
+  for (std::string_view field : kFontNameFields) {
+    auto* combo = qobject_cast<QComboBox*>(Control(ControlOf(field)));
     const QSignalBlocker quiet(combo);
     const QString text = combo->currentText();
     combo->addItems(families);
@@ -423,9 +423,9 @@ void MainWindow::ControlChanged(std::string_view name) {
 
 void MainWindow::RefreshBarcode(bool repaint) {
   // The encoder reads the barcode controls at the moment it runs.
-  pipeline_.SetText1(GetText("Text1"));
-  pipeline_.SetCtype(GetText("ctype"));
-  pipeline_.SetCheckDigit(GetCheck("CheckDigit"));
+  pipeline_.SetText1(Text("Text1"));
+  pipeline_.SetCtype(Text("T1"));
+  pipeline_.SetCheckDigit(Check("CheckDigit"));
   const BarcodeOutcome outcome = pipeline_.RefreshBarcode();
   for (int i = 0; i < outcome.typingErrors; ++i)
     QMessageBox::warning(this, Q(kTypingErrorTitle), Q(kTypingErrorText), QMessageBox::Ok);
@@ -452,18 +452,18 @@ void MainWindow::ShowResultBoxes() {
 }
 
 void MainWindow::RollRule() {
-  const bool roll = GetText("List1") == "Roll";
-  if (roll) SetText("Combo6", "1");
-  Control("Combo6")->setEnabled(!roll);
+  const bool roll = Text("LorP") == "Roll";
+  if (roll) SetText(ControlOf("NoOfPages"), "1");
+  Control(ControlOf("NoOfPages"))->setEnabled(!roll);
 }
 
 void MainWindow::SpecialPriceRule() {
-  SetCheck("Check16", GetCheck("Check8") == 1 || GetCheck("Check9") == 1 ? 1 : 0);
+  SetCheck(ControlOf("Strikeout"), Check("SPET") == 1 || Check("SPIT") == 1 ? 1 : 0);
 }
 
 void MainWindow::BarcodeFontRule() {
   if (GetCheck("Check27") == 1) {
-    const QString family = Encode(GetText("Combo1"));
+    const QString family = Encode(Text("FN5"));
     if (IsFontInstalled(family)) {
       QFont font(family);
       font.setPointSizeF(16);

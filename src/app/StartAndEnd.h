@@ -1,7 +1,7 @@
 #pragma once
 // What the program's start and end share: the splash window (SplashWindow.h) and the farewell
 // window (FarewellWindow.h) play a sound and wait, each blocking the window thread while it
-// does, as the program always has: nothing else happens meanwhile.
+// does: nothing else happens meanwhile.
 #include <QColor>
 #include <QIcon>
 #include <QString>

@@ -10,7 +10,7 @@ namespace tagwright {
 inline constexpr double kDesignScreenWidthTwips = 9600;
 inline constexpr double kDesignScreenHeightTwips = 7200;
 
-// Horizontal and vertical factors, single precision as the program has always kept them.
+// Horizontal and vertical factors, in single precision.
 // identity: both are exactly 1, and scaling changes nothing at all.
 struct ScaleFactors {
   float x;

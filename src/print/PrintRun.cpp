@@ -60,8 +60,7 @@ QByteArray BuildPage(SettingsControls& controls, PrinterState& printer, Inventor
 PrintRunResult RunPrint(SettingsControls& controls, PrinterState& printer, const PrintRunHooks& hooks,
                         InventoryBrowser* host, const PageSubmitter& submit, const PageQuery& query) {
   Call(hooks.busy);
-  // The host's printer choice would be read here; no host is attached, so the read fails,
-  // that failure is ignored, and the default printer stays.
+  // No host printer choice is attached, so every page goes to the default printer.
   PrintRunResult result;
   try {
     // The printer first: without one, nothing is laid out and the run ends at once.

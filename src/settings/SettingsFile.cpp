@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <optional>
 #include <random>
@@ -151,6 +152,17 @@ std::string FormatSettingsLine(SettingsControls& controls) {
   }
   line += "\r\n";
   return line;
+}
+
+std::string FormatFileNumber(double value) {
+  if (value == 0) return "0";  // negative zero too
+  const double magnitude = value < 0 ? -value : value;
+  const auto format = (magnitude >= 1e-6 && magnitude < 1e21) ? std::chars_format::fixed
+                                                               : std::chars_format::scientific;
+  char buffer[64];  // fixed below 1e21 needs at most 22 digits before the point and 17 after 1e-6
+  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, format);
+  if (ec != std::errc()) return "0";  // cannot happen for a finite number in this buffer
+  return std::string(buffer, end);
 }
 
 MaybeProblem SaveSettings(SettingsControls& controls, const std::string& path) {

@@ -42,17 +42,6 @@ bool ReadFileNumber(std::string_view text, double& value) noexcept {
   return true;
 }
 
-std::string FormatFileNumber(double value) {
-  if (value == 0) return "0";  // negative zero too
-  const double magnitude = value < 0 ? -value : value;
-  const auto format = (magnitude >= 1e-6 && magnitude < 1e21) ? std::chars_format::fixed
-                                                               : std::chars_format::scientific;
-  char buffer[64];  // fixed below 1e21 needs at most 22 digits before the point and 17 after 1e-6
-  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, format);
-  if (ec != std::errc()) return "0";  // cannot happen for a finite number in this buffer
-  return std::string(buffer, end);
-}
-
 bool SettingsReader::Feed(std::string_view piece) {
   std::size_t i = 0;
   const std::size_t n = piece.size();

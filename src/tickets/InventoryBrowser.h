@@ -1,8 +1,7 @@
 #pragma once
-// The inventory window of the host point-of-sale application (Tillora), which would step
-// through its inventory and write each item into the main window's item boxes. Nothing in
-// this program attaches one: every reference to it stays null, and the callers treat a call
-// through the null reference as a failure.
+// The inventory window of the host point-of-sale application (Tillora): it steps through its
+// inventory and writes each item into the main window's item boxes. Where none is attached
+// the reference stays null, and the callers treat a call through it as a failure.
 namespace tagwright {
 
 class InventoryBrowser {
