@@ -20,13 +20,13 @@ HeldControls::HeldControls() {
 }
 
 std::string HeldControls::GetText(std::string_view control) {
-  const auto it = texts_.find(control);
-  return it == texts_.end() ? std::string() : it->second;
+  const std::string* text = FindText(control);
+  return text ? *text : std::string();
 }
 
 int HeldControls::GetCheck(std::string_view control) {
-  const auto it = checks_.find(control);
-  return it == checks_.end() ? 0 : it->second;
+  const int* check = FindCheck(control);
+  return check ? *check : 0;
 }
 
 void HeldControls::SetText(std::string_view control, std::string_view value) {

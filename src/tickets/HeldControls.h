@@ -20,6 +20,11 @@ class HeldControls : public SettingsControls {
   void SetText(std::string_view control, std::string_view value) override;
   void SetCheck(std::string_view control, int value) override;
 
+  // The value held under a control name, or null when none is held. Not virtual: a subclass
+  // that records the window's calls reads its own values through these without a record.
+  const std::string* FindText(std::string_view control) const { return Find(texts_, control); }
+  const int* FindCheck(std::string_view control) const { return Find(checks_, control); }
+
  private:
   // Hashed: a full sheet reads some seventy values a ticket.
   struct TextHash {
@@ -30,6 +35,12 @@ class HeldControls : public SettingsControls {
   using ByName = std::unordered_map<std::string, T, TextHash, std::equal_to<>>;
   ByName<std::string> texts_;
   ByName<int> checks_;
+
+  template <class T>
+  static const T* Find(const ByName<T>& values, std::string_view control) {
+    const auto it = values.find(control);
+    return it == values.end() ? nullptr : &it->second;
+  }
 };
 
 }  // namespace tagwright

@@ -9,14 +9,11 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <functional>
-#include <map>
 #include <random>
 #include <set>
 #include <sstream>
@@ -26,6 +23,7 @@
 #include "common/Bytes.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsReader.h"
+#include "TestControls.h"
 
 namespace tagwright {
 namespace {
@@ -43,68 +41,14 @@ const std::string kLoadedWindowLine =
     R"(0,0,0,0,1,1,0,0,1,0,0,0,0,0,"Code 39",1,"")"
     "\r\n";
 
-// The main window's controls as the settings file sees them: values by control name, starting
-// from the new window's values, with a record of every Set call in order. `rules` stands for the
-// window's change handlers, run inside the Set call as the window runs them.
-class FakeControls : public SettingsControls {
- public:
-  explicit FakeControls(bool loaded = true) {
-    for (const SettingsField& f : SettingsFields()) {
-      if (f.kind == FieldKind::Text) {
-        texts[std::string(f.control)] = std::string(f.defaultText);
-      } else {
-        checks[std::string(f.control)] = f.defaultCheck;
-      }
-    }
-    if (loaded) texts["ctype"] = "Code 39";
+// Every saved value of a window, for comparing two windows.
+std::vector<std::string> Saved(const TestControls& window) {
+  std::vector<std::string> values;
+  for (const SettingsField& f : SettingsFields()) {
+    values.push_back(f.kind == FieldKind::Text ? window.TextOf(f.control) : std::to_string(window.CheckOf(f.control)));
   }
-
-  std::string GetText(std::string_view control) override { return Text(control); }
-  int GetCheck(std::string_view control) override {
-    const auto it = checks.find(control);
-    if (it == checks.end()) {
-      ADD_FAILURE() << "no check box " << control;
-      return 0;
-    }
-    return it->second;
-  }
-  void SetText(std::string_view control, std::string_view value) override {
-    Text(control);  // fails on a name the window does not have
-    calls.emplace_back(control);
-    texts[std::string(control)] = std::string(value);
-    if (rules) rules(*this, control);
-  }
-  void SetCheck(std::string_view control, int value) override {
-    GetCheck(control);
-    EXPECT_TRUE(value >= 0 && value <= 2) << control << " set to " << value;
-    calls.emplace_back(control);
-    checks[std::string(control)] = value;
-    if (rules) rules(*this, control);
-  }
-
-  std::string Text(std::string_view control) const {
-    const auto it = texts.find(control);
-    if (it == texts.end()) {
-      ADD_FAILURE() << "no text control " << control;
-      return {};
-    }
-    return it->second;
-  }
-  // Every saved value, for comparing two windows.
-  std::vector<std::string> Saved() const {
-    std::vector<std::string> values;
-    for (const SettingsField& f : SettingsFields()) {
-      values.push_back(f.kind == FieldKind::Text ? texts.at(std::string(f.control))
-                                                 : std::to_string(checks.at(std::string(f.control))));
-    }
-    return values;
-  }
-
-  std::map<std::string, std::string, std::less<>> texts;
-  std::map<std::string, int, std::less<>> checks;
-  std::vector<std::string> calls;
-  std::function<void(FakeControls&, std::string_view)> rules;
-};
+  return values;
+}
 
 std::vector<std::string> ControlsInFileOrder() {
   std::vector<std::string> names;
@@ -174,10 +118,10 @@ class SettingsFileTest : public ::testing::Test {
   }
 
   // Restores the bytes through a file into a loaded window.
-  FakeControls RestoreFrom(std::string_view bytes) {
+  TestControls RestoreFrom(std::string_view bytes) {
     const std::string path = Path("VomoSett.txt");
     WriteFile(path, bytes);
-    FakeControls window;
+    TestControls window;
     EXPECT_EQ(RestoreSettings(window, path), RestoreOutcome::Restored);
     return window;
   }
@@ -230,7 +174,7 @@ TEST(SettingsFieldsTest, SeventyFieldsInFileOrderFoundByEitherName) {
 // --- Writing ---
 
 TEST_F(SettingsFileTest, LoadedWindowWritesTheKnownLineAndTheSameBytesAgain) {
-  FakeControls window;
+  TestControls window;
   EXPECT_EQ(FormatSettingsLine(window), kLoadedWindowLine);
 
   const std::string path = Path("VomoSett.txt");
@@ -240,15 +184,15 @@ TEST_F(SettingsFileTest, LoadedWindowWritesTheKnownLineAndTheSameBytesAgain) {
   EXPECT_EQ(ReadFile(path), first);
   EXPECT_EQ(first, kLoadedWindowLine);
   EXPECT_EQ(Listing(), std::set<std::string>{"VomoSett.txt"});  // no temporary file left behind
-  EXPECT_TRUE(window.calls.empty());  // saving only reads the controls
+  EXPECT_TRUE(window.sets.empty());  // saving only reads the controls
 
   // Before the loading, the symbology box is still empty.
-  FakeControls unloaded(false);
+  TestControls unloaded(TestControls::Window::BeforeLoading);
   EXPECT_NE(FormatSettingsLine(unloaded).find(R"(0,"",1,"")" "\r\n"), std::string::npos);
 }
 
 TEST_F(SettingsFileTest, TextsComeBackUnchangedAndAQuoteComesBackAsCharacter148) {
-  FakeControls saved;
+  TestControls saved;
   const std::string quote148 = Bytes({148});
   const struct {
     const char* control;
@@ -264,10 +208,10 @@ TEST_F(SettingsFileTest, TextsComeBackUnchangedAndAQuoteComesBackAsCharacter148)
       {"List1", "Landscape", "Landscape"},
       {"Text1", "a,b\r\nc", "a,b\r\nc"},
   };
-  for (const auto& t : texts) saved.texts[t.control] = t.text;
-  saved.checks["Check8"] = 2;
-  saved.checks["Check25"] = 0;
-  saved.checks["CheckDigit"] = 2;
+  for (const auto& t : texts) saved.Put(t.control, t.text);
+  saved.Put("Check8", 2);
+  saved.Put("Check25", 0);
+  saved.Put("CheckDigit", 2);
 
   const std::string path = Path("VomoSett.txt");
   ASSERT_FALSE(SaveSettings(saved, path));
@@ -275,12 +219,12 @@ TEST_F(SettingsFileTest, TextsComeBackUnchangedAndAQuoteComesBackAsCharacter148)
   EXPECT_NE(line.find(R"("12)" + quote148 + R"(, 3-pack",)"), std::string::npos);
   EXPECT_NE(line.find(R"(,")" + quote148 + R"(",)"), std::string::npos);
 
-  FakeControls restored;
+  TestControls restored;
   ASSERT_EQ(RestoreSettings(restored, path), RestoreOutcome::Restored);
-  for (const auto& t : texts) EXPECT_EQ(restored.texts[t.control], t.restored) << t.control;
+  for (const auto& t : texts) EXPECT_EQ(restored.TextOf(t.control), t.restored) << t.control;
   // Everything else, the fields after the quotes included, is where it was.
-  for (const auto& t : texts) saved.texts[t.control] = t.restored;
-  EXPECT_EQ(restored.Saved(), saved.Saved());
+  for (const auto& t : texts) saved.Put(t.control, t.restored);
+  EXPECT_EQ(Saved(restored), Saved(saved));
 }
 
 // --- Reading ---
@@ -395,67 +339,72 @@ TEST_F(SettingsFileTest, AFullFileComesBackAndIsWrittenTheSame) {
       R"("Times New Roman","Arial","Arial","Courier New","Arial Black","Arial","b28n",)"
       R"(1,1,0,0,1,1,0,0,1,0,1,0,0,0,"EAN-13",0,"501234567890")"
       "\r\n";
-  FakeControls window = RestoreFrom(file);
-  EXPECT_EQ(window.calls, ControlsInFileOrder());
-  EXPECT_EQ(window.texts["List1"], "Landscape");
-  EXPECT_EQ(window.texts["Text9"], Bytes({163}) + "3.29");
-  EXPECT_EQ(window.texts["Text11"], Bytes({128}) + "2.99");
-  EXPECT_EQ(window.checks["Check10"], 2);
-  EXPECT_EQ(window.texts["Combo16"], "Courier New");
-  EXPECT_EQ(window.checks["Check20"], 1);
-  EXPECT_EQ(window.texts["ctype"], "EAN-13");
-  EXPECT_EQ(window.checks["CheckDigit"], 0);
-  EXPECT_EQ(window.texts["Text1"], "501234567890");
+  TestControls window = RestoreFrom(file);
+  EXPECT_EQ(window.SetControls(), ControlsInFileOrder());
+  EXPECT_EQ(window.TextOf("List1"), "Landscape");
+  EXPECT_EQ(window.TextOf("Text9"), Bytes({163}) + "3.29");
+  EXPECT_EQ(window.TextOf("Text11"), Bytes({128}) + "2.99");
+  EXPECT_EQ(window.CheckOf("Check10"), 2);
+  EXPECT_EQ(window.TextOf("Combo16"), "Courier New");
+  EXPECT_EQ(window.CheckOf("Check20"), 1);
+  EXPECT_EQ(window.TextOf("ctype"), "EAN-13");
+  EXPECT_EQ(window.CheckOf("CheckDigit"), 0);
+  EXPECT_EQ(window.TextOf("Text1"), "501234567890");
   EXPECT_EQ(FormatSettingsLine(window), file);  // and it writes the same bytes back
 }
 
 TEST_F(SettingsFileTest, ValuesArriveInFileOrderSoTheWindowRulesComeOutRight) {
-  FakeControls saved;
-  saved.texts["Combo6"] = "4";
-  saved.texts["List1"] = "Roll";
-  saved.checks["Check8"] = 1;    // special price excl tax on ...
-  saved.checks["Check16"] = 0;   // ... yet the operator cleared strike-through after it
-  saved.texts["ctype"] = "Code 128 - type B";
-  saved.checks["CheckDigit"] = 0;
-  saved.texts["Text1"] = "ABC";
+  TestControls saved;
+  saved.Put("Combo6", "4");
+  saved.Put("List1", "Roll");
+  saved.Put("Check8", 1);    // special price excl tax on ...
+  saved.Put("Check16", 0);   // ... yet the operator cleared strike-through after it
+  saved.Put("ctype", "Code 128 - type B");
+  saved.Put("CheckDigit", 0);
+  saved.Put("Text1", "ABC");
   const std::string path = Path("VomoSett.txt");
   ASSERT_FALSE(SaveSettings(saved, path));
 
-  FakeControls window;
+  TestControls window;
   std::vector<std::string> pipelineRuns;
-  window.rules = [&](FakeControls& w, std::string_view control) {
-    if (control == "List1") w.texts["Combo6"] = w.texts["List1"] == "Roll" ? "1" : w.texts["Combo6"];
-    if (control == "Check8" || control == "Check9") w.checks["Check16"] = w.checks["Check8"] == 1 || w.checks["Check9"] == 1;
+  window.rules = [&](TestControls& w, std::string_view control) {
+    if (control == "List1") w.Put("Combo6", w.TextOf("List1") == "Roll" ? "1" : w.TextOf("Combo6"));
+    if (control == "Check8" || control == "Check9") w.Put("Check16", w.CheckOf("Check8") == 1 || w.CheckOf("Check9") == 1);
     if (control == "ctype" || control == "CheckDigit" || control == "Text1") {
-      pipelineRuns.push_back(w.texts["ctype"] + "/" + std::to_string(w.checks["CheckDigit"]) + "/" + w.texts["Text1"]);
+      pipelineRuns.push_back(w.TextOf("ctype") + "/" + std::to_string(w.CheckOf("CheckDigit")) + "/" + w.TextOf("Text1"));
     }
   };
   ASSERT_EQ(RestoreSettings(window, path), RestoreOutcome::Restored);
-  EXPECT_EQ(window.calls, ControlsInFileOrder());
-  EXPECT_EQ(window.texts["Combo6"], "1");  // the roll rule overrides the saved page count
-  EXPECT_EQ(window.checks["Check16"], 0);  // the saved strike-through wins over the rule
+  EXPECT_EQ(window.SetControls(), ControlsInFileOrder());
+  EXPECT_EQ(window.TextOf("Combo6"), "1");  // the roll rule overrides the saved page count
+  EXPECT_EQ(window.CheckOf("Check16"), 0);  // the saved strike-through wins over the rule
   EXPECT_EQ(pipelineRuns, (std::vector<std::string>{"Code 128 - type B/1/", "Code 128 - type B/0/",
                                                     "Code 128 - type B/0/ABC"}));
 }
 
 TEST_F(SettingsFileTest, ShortAndEmptyFilesEmptyTheFieldsThatAreMissing) {
   // 69 values: the barcode text becomes empty.
-  FakeControls window;
-  window.texts["Text1"] = "typed since";
+  TestControls window;
+  window.Put("Text1", "typed since");
   const std::string without70 = kLoadedWindowLine.substr(0, kLoadedWindowLine.rfind(','));
   const std::string path = Path("VomoSett.txt");
   WriteFile(path, without70 + "\r\n");
   ASSERT_EQ(RestoreSettings(window, path), RestoreOutcome::Restored);
-  EXPECT_EQ(window.texts["Text1"], "");
-  EXPECT_EQ(window.Saved(), FakeControls().Saved());
-  EXPECT_EQ(window.calls, ControlsInFileOrder());
+  EXPECT_EQ(window.TextOf("Text1"), "");
+  EXPECT_EQ(Saved(window), Saved(TestControls()));
+  EXPECT_EQ(window.SetControls(), ControlsInFileOrder());
 
   // One empty line, or no bytes at all: every text empty, every box clear.
   for (const std::string bytes : {"\r\n", ""}) {
-    FakeControls emptied = RestoreFrom(bytes);
-    EXPECT_EQ(emptied.calls, ControlsInFileOrder());
-    for (const auto& [control, text] : emptied.texts) EXPECT_EQ(text, "") << control;
-    for (const auto& [control, value] : emptied.checks) EXPECT_EQ(value, 0) << control;
+    TestControls emptied = RestoreFrom(bytes);
+    EXPECT_EQ(emptied.SetControls(), ControlsInFileOrder());
+    for (const SettingsField& f : SettingsFields()) {
+      if (f.kind == FieldKind::Text) {
+        EXPECT_EQ(emptied.TextOf(f.control), "") << f.control;
+      } else {
+        EXPECT_EQ(emptied.CheckOf(f.control), 0) << f.control;
+      }
+    }
   }
 }
 
@@ -471,15 +420,14 @@ TEST_F(SettingsFileTest, CheckValuesSetTheBoxOnlyWhenTheyComeToZeroOneOrTwo) {
   };
   const std::string head = kLoadedWindowLine.substr(0, kLoadedWindowLine.find(",1,"));  // fields 1 to 8
   for (const auto& c : cases) {
-    FakeControls window;
-    window.checks["Check25"] = 1;
+    TestControls window;
+    window.Put("Check25", 1);
     const std::string path = Path("VomoSett.txt");
     WriteFile(path, head + "," + c.value + ",0\r\n");
     ASSERT_EQ(RestoreSettings(window, path), RestoreOutcome::Restored);
-    const bool set = std::find(window.calls.begin(), window.calls.end(), "Check25") != window.calls.end();
-    EXPECT_EQ(set, c.expected >= 0) << c.value;
-    EXPECT_EQ(window.checks["Check25"], c.expected >= 0 ? c.expected : 1) << c.value;
-    EXPECT_EQ(window.checks["Check3"], 0) << c.value;  // the next box is still in its place
+    EXPECT_EQ(window.SetsOf("Check25") > 0, c.expected >= 0) << c.value;
+    EXPECT_EQ(window.CheckOf("Check25"), c.expected >= 0 ? c.expected : 1) << c.value;
+    EXPECT_EQ(window.CheckOf("Check3"), 0) << c.value;  // the next box is still in its place
   }
 }
 
@@ -492,18 +440,18 @@ TEST_F(SettingsFileTest, ABareNumberInATextFieldBecomesItsDecimalText) {
       {".5", "0.5"},  {"5.", "5"},    {"0.1", "0.1"}, {"1e21", "1e+21"}, {"abc  ", "abc"}, {"1e999", "1e999"},
   };
   for (const auto& c : cases) {
-    FakeControls window = RestoreFrom(std::string(c.value) + ",\"x\"");
-    EXPECT_EQ(window.texts["Text6"], c.text) << c.value;
-    EXPECT_EQ(window.texts["Text8"], "x") << c.value;
+    TestControls window = RestoreFrom(std::string(c.value) + ",\"x\"");
+    EXPECT_EQ(window.TextOf("Text6"), c.text) << c.value;
+    EXPECT_EQ(window.TextOf("Text8"), "x") << c.value;
   }
 }
 
 TEST_F(SettingsFileTest, AnyLineEndsBetweenTheValues) {
-  FakeControls saved;
-  saved.texts["Text16"] = "Corner Shop";
-  saved.texts["List1"] = "Roll";
-  saved.checks["Check21"] = 1;
-  saved.texts["Text1"] = "HELLO";
+  TestControls saved;
+  saved.Put("Text16", "Corner Shop");
+  saved.Put("List1", "Roll");
+  saved.Put("Check21", 1);
+  saved.Put("Text1", "HELLO");
   const std::string line = FormatSettingsLine(saved);
   const std::string body = line.substr(0, line.size() - 2);
   for (const std::string separator : {"\n", "\r", "\r\n"}) {
@@ -511,8 +459,8 @@ TEST_F(SettingsFileTest, AnyLineEndsBetweenTheValues) {
     std::string bytes;
     for (char c : body) bytes += c == ',' ? separator : std::string(1, c);
     for (const std::string& text : {bytes, bytes + separator, body + separator}) {
-      FakeControls window = RestoreFrom(text);
-      EXPECT_EQ(window.Saved(), saved.Saved()) << "line end of " << separator.size() << " characters";
+      TestControls window = RestoreFrom(text);
+      EXPECT_EQ(Saved(window), Saved(saved)) << "line end of " << separator.size() << " characters";
     }
   }
 }
@@ -523,11 +471,11 @@ TEST_F(SettingsFileTest, GarbageNeverBreaksTheRestore) {
     std::string bytes(random() % 3000, '\0');
     for (char& c : bytes) c = static_cast<char>(random());
     if (n % 5 == 0) bytes.insert(0, kLoadedWindowLine.substr(0, random() % kLoadedWindowLine.size()));
-    FakeControls window = RestoreFrom(bytes);
+    TestControls window = RestoreFrom(bytes);
     // Every text field is set, each once and in order; boxes only to 0, 1 or 2 (the fake checks).
     std::vector<std::string> texts;
-    for (const std::string& call : window.calls) {
-      if (window.texts.count(call)) texts.push_back(call);
+    for (const TestControls::Use& set : window.sets) {
+      if (window.FindText(set.control)) texts.push_back(set.control);
     }
     std::vector<std::string> expected;
     for (const SettingsField& f : SettingsFields()) {
@@ -547,21 +495,21 @@ TEST_F(SettingsFileTest, FiftyMegabyteLinesAreReadOnlyAsFarAsTheyAreNeeded) {
     bytes.reserve(size + body.size());
     while (bytes.size() < size) bytes += ",\"more\",1";
     WriteFile(path, bytes);
-    FakeControls window;
-    window.texts["Text1"] = "typed";
+    TestControls window;
+    window.Put("Text1", "typed");
     ASSERT_EQ(RestoreSettings(window, path), RestoreOutcome::Restored);
-    EXPECT_EQ(window.Saved(), FakeControls().Saved());
+    EXPECT_EQ(Saved(window), Saved(TestControls()));
   }
   {
     // The 70th value opens a quote that never closes: it runs to the end of the file.
     std::string bytes = body.substr(0, body.size() - 2) + "\"";
     bytes.resize(size, 'y');
     WriteFile(path, bytes);
-    FakeControls window;
+    TestControls window;
     ASSERT_EQ(RestoreSettings(window, path), RestoreOutcome::Restored);
-    EXPECT_EQ(window.texts["Text6"], "500");
-    EXPECT_EQ(window.texts["ctype"], "Code 39");
-    EXPECT_EQ(window.texts["Text1"].size(), size - body.size() + 1);
+    EXPECT_EQ(window.TextOf("Text6"), "500");
+    EXPECT_EQ(window.TextOf("ctype"), "Code 39");
+    EXPECT_EQ(window.TextOf("Text1").size(), size - body.size() + 1);
   }
 }
 
@@ -575,9 +523,9 @@ TEST_F(SettingsFileTest, NothingIsTouchedWhenNoFileCanBeOpened) {
                                     Path("dir/missing")};
   if (::access(Path("unreadable").c_str(), R_OK) != 0) paths.push_back(Path("unreadable"));  // root reads anyway
   for (const std::string& path : paths) {
-    FakeControls window;
+    TestControls window;
     EXPECT_EQ(RestoreSettings(window, path), RestoreOutcome::NotOpened) << path;
-    EXPECT_TRUE(window.calls.empty()) << path;
+    EXPECT_TRUE(window.sets.empty()) << path;
   }
 }
 
@@ -585,23 +533,23 @@ TEST_F(SettingsFileTest, NothingIsTouchedWhenNoFileCanBeOpened) {
 TEST_F(SettingsFileTest, TheDefaultFileIsInTheWorkingDirectory) {
   const fs::path before = fs::current_path();
   fs::current_path(dir_);
-  FakeControls saved;
-  saved.texts["Text2"] = "here";
+  TestControls saved;
+  saved.Put("Text2", "here");
   const bool ok = !SaveSettings(saved);
-  FakeControls window;
+  TestControls window;
   const RestoreOutcome outcome = RestoreSettings(window);
   fs::current_path(before);
   ASSERT_TRUE(ok);
   EXPECT_EQ(outcome, RestoreOutcome::Restored);
-  EXPECT_EQ(window.texts["Text2"], "here");
+  EXPECT_EQ(window.TextOf("Text2"), "here");
   EXPECT_EQ(ReadFile(Path("VomoSett.txt")), FormatSettingsLine(saved));
 }
 
 // --- Saving faults ---
 
 TEST_F(SettingsFileTest, ASaveThatCannotBeWrittenSaysWhyAndKeepsTheOldFile) {
-  FakeControls window;
-  window.texts["Text1"] = "new";
+  TestControls window;
+  window.Put("Text1", "new");
 
   // A directory that does not exist.
   const std::string nowhere = Path("no/such/VomoSett.txt");
@@ -623,8 +571,8 @@ TEST_F(SettingsFileTest, ASaveThatCannotBeWrittenSaysWhyAndKeepsTheOldFile) {
 TEST_F(SettingsFileTest, AWriteThatFailsPartWayKeepsTheOldFile) {
   const std::string path = Path("VomoSett.txt");
   WriteFile(path, "old\r\n");
-  FakeControls window;
-  window.texts["Text1"] = std::string(256 * 1024, 'n');
+  TestControls window;
+  window.Put("Text1", std::string(256 * 1024, 'n'));
 
   rlimit before{};
   ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
@@ -680,14 +628,14 @@ TEST_F(SettingsFileTest, AReadOnlyDirectoryKeepsTheOldFile) {
   const std::string path = Path("VomoSett.txt");
   WriteFile(path, "old\r\n");
   ::chmod(dir_.c_str(), 0555);
-  FakeControls window;
-  window.texts["Text16"] = "new";
+  TestControls window;
+  window.Put("Text16", "new");
   const MaybeProblem result = SaveAsOrdinaryUser(window, path);
   ASSERT_TRUE(result);
   EXPECT_EQ(result->text, path + " could not be written: Permission denied");
   EXPECT_EQ(ReadFile(path), "old\r\n");
   EXPECT_EQ(Listing(), std::set<std::string>{"VomoSett.txt"});
-  EXPECT_EQ(window.texts["Text16"], "new");
+  EXPECT_EQ(window.TextOf("Text16"), "new");
 }
 
 // A disk that is really full: a tiny file system of its own, where the old file fits and the
@@ -700,8 +648,8 @@ TEST_F(SettingsFileTest, AFullDiskKeepsTheOldFile) {
     GTEST_SKIP() << "no right to mount a file system here: " << std::strerror(errno);
   const std::string path = disk + "/VomoSett.txt";
   WriteFile(path, kLoadedWindowLine);
-  FakeControls window;
-  window.texts["Text1"] = std::string(64 * 1024, 'n');
+  TestControls window;
+  window.Put("Text1", std::string(64 * 1024, 'n'));
   const MaybeProblem result = SaveSettings(window, path);
   const std::string after = ReadFile(path);
   std::set<std::string> left;
@@ -712,11 +660,11 @@ TEST_F(SettingsFileTest, AFullDiskKeepsTheOldFile) {
   EXPECT_EQ(result->text, path + " could not be written: No space left on device");
   EXPECT_EQ(after, kLoadedWindowLine);
   EXPECT_EQ(left, std::set<std::string>{"VomoSett.txt"});
-  EXPECT_EQ(window.texts["Text1"].size(), 64u * 1024);
+  EXPECT_EQ(window.TextOf("Text1").size(), 64u * 1024);
 }
 
 TEST_F(SettingsFileTest, TheFileKeepsItsPermissionsAndALinkStaysALink) {
-  FakeControls window;
+  TestControls window;
   const std::string path = Path("VomoSett.txt");
   ASSERT_FALSE(SaveSettings(window, path));
   const mode_t mask = ::umask(0);
@@ -740,11 +688,11 @@ TEST_F(SettingsFileTest, TheFileKeepsItsPermissionsAndALinkStaysALink) {
 // a large line over and over; the parent kills it at random moments, a few hundred times.
 TEST_F(SettingsFileTest, AKilledSaveLeavesTheOldOrTheNewFileWhole) {
   const std::string path = Path("VomoSett.txt");
-  FakeControls oldWindow;
-  oldWindow.texts["Text16"] = "old";
-  FakeControls newWindow;
-  newWindow.texts["Text16"] = "new";
-  newWindow.texts["Text1"] = std::string(512 * 1024, 'n');
+  TestControls oldWindow;
+  oldWindow.Put("Text16", "old");
+  TestControls newWindow;
+  newWindow.Put("Text16", "new");
+  newWindow.Put("Text1", std::string(512 * 1024, 'n'));
   const std::string oldBytes = FormatSettingsLine(oldWindow);
   const std::string newBytes = FormatSettingsLine(newWindow);
 

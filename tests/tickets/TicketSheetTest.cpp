@@ -1,15 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "common/Bytes.h"
-#include "settings/SettingsFields.h"
 #include "RecordingSurface.h"
+#include "TestControls.h"
 #include "tickets/TicketSheet.h"
 
 namespace tagwright {
@@ -18,66 +16,10 @@ namespace {
 using Op = SurfaceCall::Op;
 using Reason = TicketSheetError::Reason;
 
-// The main window's controls by control name, holding a loaded window's values, with a record
-// of every read and of how many surface calls came before it: so a test can tell when a value
-// was read, and which read stopped a sheet.
-class FakeControls : public SettingsControls {
- public:
-  explicit FakeControls(const RecordingSurface& surface) : surface_(surface) { Reset(); }
-
-  // A loaded window that has not been touched, and no reads yet.
-  void Reset() {
-    texts.clear();
-    checks.clear();
-    reads.clear();
-    for (const SettingsField& f : SettingsFields()) {
-      if (f.kind == FieldKind::Text) {
-        texts[std::string(f.control)] = std::string(f.defaultText);
-      } else {
-        checks[std::string(f.control)] = f.defaultCheck;
-      }
-    }
-    texts["ctype"] = "Code 39";
-    texts["required"] = "";
-    texts["Combo27"] = "No change";
-  }
-
-  std::string GetText(std::string_view control) override {
-    Note(control);
-    const auto it = texts.find(std::string(control));
-    if (it == texts.end()) ADD_FAILURE() << "read of an unknown text control " << control;
-    return it == texts.end() ? std::string() : it->second;
-  }
-  int GetCheck(std::string_view control) override {
-    Note(control);
-    const auto it = checks.find(std::string(control));
-    if (it == checks.end()) ADD_FAILURE() << "read of an unknown check control " << control;
-    return it == checks.end() ? 0 : it->second;
-  }
-  void SetText(std::string_view control, std::string_view value) override { texts[std::string(control)] = value; }
-  void SetCheck(std::string_view control, int value) override { checks[std::string(control)] = value; }
-
-  int ReadsOf(std::string_view control) const {
-    return static_cast<int>(std::count_if(reads.begin(), reads.end(), [&](const Read& r) { return r.control == control; }));
-  }
-
-  struct Read {
-    std::string control;
-    std::size_t surfaceCallsBefore;
-  };
-  std::map<std::string, std::string> texts;
-  std::map<std::string, int> checks;
-  std::vector<Read> reads;
-
- private:
-  void Note(std::string_view control) { reads.push_back({std::string(control), surface_.calls.size()}); }
-  const RecordingSurface& surface_;
-};
-
 // A host that steps through items, writing each into the item name box as a host would.
 class FakeHost : public InventoryBrowser {
  public:
-  explicit FakeHost(FakeControls& controls) : controls_(controls) {}
+  explicit FakeHost(SettingsControls& controls) : controls_(controls) {}
   void Cmd8Click() override { calls.push_back("Cmd8Click"); }
   void Cmd9Click() override { calls.push_back("Cmd9Click"); }
   void PreCmd9Click() override {
@@ -91,22 +33,28 @@ class FakeHost : public InventoryBrowser {
   std::vector<std::string> calls;
 
  private:
-  FakeControls& controls_;
+  SettingsControls& controls_;
   int item_ = 1;
 };
 
 // Each test starts from a loaded window; strict readings with "." and no grouping, as the
-// table's defaults are written.
+// table's defaults are written. Each read is stamped with how many surface calls came before
+// it, so a test can tell when a value was read.
 struct SheetFixture : ::testing::Test {
   RecordingSurface surface;
-  FakeControls controls{surface};
+  TestControls controls = LoadedWindow();
 
+  TestControls LoadedWindow() {
+    TestControls window;
+    window.stamp = [this] { return surface.calls.size(); };
+    return window;
+  }
   void Reset() {
     surface = RecordingSurface{};
-    controls.Reset();
+    controls = LoadedWindow();
   }
-  void Set(const std::string& control, const std::string& value) { controls.texts.at(control) = value; }
-  void Tick(const std::string& control, int value) { controls.checks.at(control) = value; }
+  void Set(const std::string& control, const std::string& value) { controls.Put(control, value); }
+  void Tick(const std::string& control, int value) { controls.Put(control, value); }
 
   // The failure, if any.
   std::optional<TicketSheetError> Draw(InventoryBrowser* host = nullptr) {
@@ -556,7 +504,7 @@ TEST_F(SheetFixture, AutoCountWithoutAHostFailsBeforeTheSecondTicket) {
 }
 
 TEST_F(SheetFixture, NoChangeMakesNoHostCallAndNeedsNoHost) {
-  ASSERT_EQ(controls.texts.at("Combo27"), "No change");
+  ASSERT_EQ(controls.TextOf("Combo27"), "No change");
   EXPECT_FALSE(Draw(nullptr));
   EXPECT_EQ(controls.ReadsOf("Combo27"), 18);
 }
