@@ -1,5 +1,6 @@
-// Print against a real CUPS server: the cups-pdf queue "TagwrightPDF", made the default by
-// cups-test-printer.sh, writes each job as a PDF file of its own into ~/PDF.
+// Print against a real CUPS server, the tests' own (test-cupsd.sh): its queue "TagwrightPDF",
+// the default, runs the print server's filters for a PDF-writer driver and writes each job as
+// a PDF file of its own into the server's "out" folder.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -35,9 +36,23 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path OutputDir() {
-  const char* home = std::getenv("HOME");
-  return fs::path(home != nullptr ? home : "/root") / "PDF";
+// The tests' own print server (test-cupsd.sh): this program and every command it runs reach
+// it through CUPS_SERVER, and its queue TagwrightPDF is the default printer through LPDEST.
+// Set before anything asks libcups for its server.
+const bool kTestCupsChosen = [] {
+  setenv("CUPS_SERVER", "127.0.0.1:" TEST_CUPS_PORT, 1);
+  setenv("LPDEST", "TagwrightPDF", 1);
+  return true;
+}();
+std::string TestCupsFolder() { return TEST_CUPS_DIR; }
+std::string TestCupsPort() { return TEST_CUPS_PORT; }
+
+// Where the test queue's device writes each job as a PDF.
+fs::path OutputDir() { return fs::path(TestCupsFolder()) / "out"; }
+
+// The set-up script's command for the tests' own print server: "stop" or "reset".
+std::string TestCups(const std::string& action) {
+  return "bash '" TEST_CUPSD_SCRIPT "' " + action + " '" + TestCupsFolder() + "' " + TestCupsPort() + " >/dev/null";
 }
 
 std::string Output(const std::string& command) {
@@ -50,7 +65,7 @@ std::string Output(const std::string& command) {
   return out;
 }
 
-// cups-pdf creates its file before the file is complete; once no job is left, all are.
+// Once no job is left, every job's file is complete.
 void WaitForEmptyQueue() {
   for (int i = 0; i < 600 && !Output("lpstat -o 2>/dev/null").empty(); ++i) Output("sleep 0.1");
   ASSERT_EQ(Output("lpstat -o 2>/dev/null"), "") << "the queue did not empty";
@@ -444,14 +459,14 @@ TEST_F(PrintRunTest, ThePrintButtonTellsTheOperatorThatThePrinterDoesNotAnswer) 
 // Runs a command of the test set-up, as root like the set-up itself.
 void Admin(const std::string& command) { ASSERT_EQ(std::system(command.c_str()), 0) << command; }
 
-// CUPS stopped: nothing answers on its socket, the run ends at once; CUPS is started again
-// as the test set-up starts it.
+// CUPS stopped: nothing answers on its port, the run ends at once; CUPS is started again as
+// the test set-up starts it.
 TEST_F(PrintRunTest, CupsStoppedIsASettingsErrorAtOnce) {
-  Admin("pkill -x cupsd; for i in $(seq 1 100); do pgrep -x cupsd >/dev/null || exit 0; sleep 0.1; done; exit 1");
+  Admin(TestCups("stop"));
   controls.SetText("Combo6", "2");
   PrintRunResult result;
   const double seconds = SecondsOf([&] { result = RunPrint(controls, printer, calls.Hooks()); });
-  Admin(std::string("bash '") + CUPS_TEST_PRINTER_SCRIPT + "' >/dev/null");
+  Admin(TestCups("reset"));
   EXPECT_LT(seconds, kNoLongerThan);
   ExpectFailedRun(result, calls, 0);
   EXPECT_NE(calls.detail.find("does not answer"), std::string::npos) << calls.detail;
@@ -515,11 +530,15 @@ TEST_F(PrintRunTest, AMillionCharacterBarcodePrints) {
 
 // A default printer that was deleted leaves none: the run ends before anything is laid out.
 TEST_F(PrintRunTest, NoDefaultPrinterIsASettingsErrorAtOnce) {
-  ASSERT_EQ(std::system("lpadmin -p TagwrightGone -E -v cups-pdf:/ -m lsb/usr/cups-pdf/CUPS-PDF_opt.ppd 2>/dev/null"
-                        " && lpadmin -d TagwrightGone && lpadmin -x TagwrightGone"),
+  ASSERT_EQ(std::system("lpadmin -p TagwrightGone -E -v tagwright-pdf:/nowhere -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"
+                        " 2>/dev/null && lpadmin -d TagwrightGone && lpadmin -x TagwrightGone"),
             0);
+  // The tests' environment names the default printer too: here the deleted one.
+  const std::string chosen = std::getenv("LPDEST") != nullptr ? std::getenv("LPDEST") : "";
+  setenv("LPDEST", "TagwrightGone", 1);
   controls.SetText("Combo6", "2");
   const PrintRunResult result = RunPrint(controls, printer, calls.Hooks());
+  setenv("LPDEST", chosen.c_str(), 1);
   ASSERT_EQ(std::system("lpadmin -d TagwrightPDF"), 0);
   ExpectFailedRun(result, calls, 0);
   EXPECT_NE(ProblemText(result).find("no default printer"), std::string::npos) << ProblemText(result);

@@ -1,0 +1,15 @@
+#!/bin/sh
+# The device of the print tests' PDF queue: each job, as the print server's filters made it
+# (PostScript for the queue's PDF-writer driver), written as a PDF into the folder that the
+# device URI names: tagwright-pdf:/path/to/out. The file appears whole, under its job number.
+if [ $# -eq 0 ]; then
+  echo 'file tagwright-pdf "Unknown" "Tagwright test PDF writer"'
+  exit 0
+fi
+out=${DEVICE_URI#tagwright-pdf:}
+job=$1
+tmp="$out/.job-$job"
+if [ $# -ge 6 ]; then cat "$6" >"$tmp.ps"; else cat >"$tmp.ps"; fi || exit 1
+gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pdfwrite -sOutputFile="$tmp.pdf" "$tmp.ps" || { rm -f "$tmp.ps" "$tmp.pdf"; exit 1; }
+rm -f "$tmp.ps"
+mv "$tmp.pdf" "$out/job-$job.pdf"

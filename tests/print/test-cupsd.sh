@@ -1,0 +1,107 @@
+#!/bin/bash
+# The print tests' own CUPS scheduler: its configuration, spool, state and logs in a folder of
+# the build tree, listening on its own port of 127.0.0.1, with a queue "TagwrightPDF" whose
+# device writes each job as a PDF into that folder's "out". Nothing outside the folder is
+# created or changed, and a scheduler the machine runs itself is left alone.
+#
+#   test-cupsd.sh start DIR PORT   start it (once) and make the queue ready and empty
+#   test-cupsd.sh reset DIR PORT   start it again if it was stopped; the queue ready and empty
+#   test-cupsd.sh stop DIR PORT    stop it by its process id
+#
+# Clients reach it through CUPS_SERVER=127.0.0.1:PORT. Needs root, as cupsd does.
+set -euo pipefail
+
+action=$1
+DIR=$(realpath -m "$2")
+PORT=$3
+QUEUE=TagwrightPDF
+HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+export CUPS_SERVER=127.0.0.1:$PORT
+
+running() { [ -f "$DIR/cupsd.pid" ] && kill -0 "$(cat "$DIR/cupsd.pid")" 2>/dev/null; }
+
+stop() {
+  running || return 0
+  local pid
+  pid=$(cat "$DIR/cupsd.pid")
+  kill "$pid"
+  for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$pid" 2>/dev/null && kill -9 "$pid"
+  rm -f "$DIR/cupsd.pid"
+}
+
+configure() {
+  mkdir -p "$DIR"/{conf,spool/tmp,cache,state,log,out,lib/backend}
+  # cupsd runs filters as "lp": the spool and the out folder must be reachable for it.
+  chmod 0755 "$DIR" "$DIR/lib" "$DIR/lib/backend"
+  for part in filter daemon cgi-bin monitor notifier driver; do
+    ln -sfn "/usr/lib/cups/$part" "$DIR/lib/$part"
+  done
+  # The device of the PDF queue: ours, so that no file of a user's is written.
+  install -m 0700 "$HERE/tagwright-pdf-backend.sh" "$DIR/lib/backend/tagwright-pdf"
+  # Network printers for the tests that listen as a printer's port.
+  ln -sfn /usr/lib/cups/backend/socket "$DIR/lib/backend/socket"
+  cat >"$DIR/conf/cups-files.conf" <<CONF
+ServerRoot $DIR/conf
+RequestRoot $DIR/spool
+TempDir $DIR/spool/tmp
+CacheDir $DIR/cache
+StateDir $DIR/state
+ServerBin $DIR/lib
+ErrorLog $DIR/log/error_log
+AccessLog $DIR/log/access_log
+PageLog $DIR/log/page_log
+FileDevice No
+CONF
+  cat >"$DIR/conf/cupsd.conf" <<CONF
+LogLevel warn
+Listen 127.0.0.1:$PORT
+Browsing Off
+WebInterface No
+DefaultAuthType None
+MaxJobs 0
+<Location />
+  Order allow,deny
+  Allow from 127.0.0.1
+</Location>
+<Policy default>
+  <Limit All>
+    Order deny,allow
+  </Limit>
+</Policy>
+CONF
+}
+
+start() {
+  running && return 0
+  [ -f "$DIR/conf/cupsd.conf" ] || configure
+  # Its own output goes to its log: the test that starts it must not wait on it.
+  cupsd -f -c "$DIR/conf/cupsd.conf" -s "$DIR/conf/cups-files.conf" </dev/null >>"$DIR/log/cupsd.out" 2>&1 &
+  echo $! >"$DIR/cupsd.pid"
+  for _ in $(seq 1 100); do
+    lpstat -r 2>/dev/null | grep -q 'is running' && return 0
+    running || break
+    sleep 0.1
+  done
+  echo "the tests' cupsd did not start; its log:" >&2
+  cat "$DIR/log/error_log" >&2 2>/dev/null || true
+  exit 1
+}
+
+ready() {
+  if ! lpstat -v "$QUEUE" >/dev/null 2>&1; then
+    lpadmin -p "$QUEUE" -E -v "tagwright-pdf:$DIR/out" -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd \
+      -o pdftops-renderer-default=pdftops
+  fi
+  lpadmin -d "$QUEUE"
+  cupsenable "$QUEUE"
+  cupsaccept "$QUEUE"
+  cancel -a "$QUEUE" 2>/dev/null || true
+  find "$DIR/out" -maxdepth 1 -type f -delete
+}
+
+case "$action" in
+  start | reset) start; ready ;;
+  stop) stop ;;
+  *) echo "usage: $0 start|reset|stop DIR PORT" >&2; exit 2 ;;
+esac
