@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "barcode/bars/BarPatterns.h"
+#include "barcode/bars/BarBuilders.h"
 #include "common/Bytes.h"
 
 namespace tagwright {

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <utility>
 
-#include "barcode/bars/BarPatterns.h"
+#include "barcode/bars/BarBuilders.h"
 #include "common/Bytes.h"
 
 namespace tagwright {

@@ -3,8 +3,8 @@
 // significant first.
 #include <array>
 
-#include "barcode/bars/BarPatterns.h"
-#include "barcode/bars/WidthTables.h"
+#include "barcode/bars/BarBuilders.h"
+#include "barcode/bars/ElementRuns.h"
 
 namespace tagwright {
 namespace {
