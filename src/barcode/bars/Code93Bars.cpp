@@ -2,6 +2,7 @@
 // character in three bars and three spaces of one to four modules, no gaps between characters.
 #include <array>
 
+#include "barcode/Code93Check.h"
 #include "barcode/FullAscii.h"
 #include "barcode/bars/BarBuilders.h"
 #include "barcode/bars/ElementRuns.h"
@@ -43,21 +44,6 @@ constexpr int kBlank = 38;
 
 void AddCharacter(BarSymbol& out, int value) { bars::Append(out, kRuns[static_cast<std::size_t>(value)]); }
 
-// The value of a symbol character as the full-ASCII pairs write it: the 43 data characters,
-// the blank as itself, and the shifts as "*", "[", "\" and "]".
-constexpr int PairValue(int code) noexcept {
-  switch (code) {
-    case '[':
-      return 44;
-    case '\\':
-      return 45;
-    case ']':
-      return 46;
-    default:
-      return Code39CharValue(code);  // "*" is shift ($), 43
-  }
-}
-
 // The value of a character as a check character: the 43 data characters, the blank as 159,
 // and the shifts as 168 to 171; -1 for any other.
 constexpr int CheckValue(int code) noexcept {
@@ -72,12 +58,12 @@ constexpr int CheckValue(int code) noexcept {
 constexpr int DataValue(int code) noexcept {
   if (code == ' ') return -1;
   if (code == 159 || (code >= 168 && code <= 171)) return CheckValue(code);
-  return PairValue(code);
+  return Code93Value(code);
 }
 
 // What the full-ASCII font draws for each typed character.
 const bars::PairTable& TypedPairs() {
-  static const bars::PairTable table = bars::MakePairTable(&Code93FullAsciiPair, &PairValue);
+  static const bars::PairTable table = bars::MakePairTable(&Code93FullAsciiPair, &Code93Value);
   return table;
 }
 
@@ -95,22 +81,13 @@ bool PlainBars(std::string_view data, BarSymbol& out) {
 bool EndsWithChecks(std::string_view data, const bars::PairTable& pairs) noexcept {
   if (data.size() < 2) return false;
   // Weights count from the right, starting with the rightmost pair character.
-  long long sumC = 0;
-  long long sumK = 0;
-  long long place = 0;
+  Code93Checks checks;
   const std::string_view typed = data.substr(0, data.size() - 2);
   for (auto it = typed.rbegin(); it != typed.rend(); ++it) {
     const bars::PairValues& pair = pairs[static_cast<std::size_t>(Code(*it))];
-    for (std::size_t i = pair.count; i-- > 0;) {
-      const int v = pair.value[i];
-      sumC += v * (place % 20 + 1);
-      sumK += v * ((place + 1) % 15 + 1);
-      ++place;
-    }
+    for (std::size_t i = pair.count; i-- > 0;) checks.Add(pair.value[i]);
   }
-  const long long c = sumC % 47;
-  const long long k = (sumK + c) % 47;
-  return CheckValue(Code(data[data.size() - 2])) == c && CheckValue(Code(data.back())) == k;
+  return CheckValue(Code(data[data.size() - 2])) == checks.C() && CheckValue(Code(data.back())) == checks.K();
 }
 
 bool ExtendedBars(std::string_view data, BarSymbol& out) {
