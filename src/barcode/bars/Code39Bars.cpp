@@ -27,8 +27,9 @@ constexpr std::array<std::string_view, 44> kPatterns = {
 
 // Each character with the gap before it.
 constexpr auto kRuns = [] {
-  std::array<bars::Run<10>, 44> runs{};
-  for (std::size_t v = 0; v < runs.size(); ++v) runs[v] = bars::GapAndNarrowWide<9>(kPatterns[v]);
+  std::array<bars::Run<10>, kPatterns.size()> runs{};
+  for (std::size_t v = 0; v < runs.size(); ++v)
+    runs[v] = bars::NarrowWideRun<10>(kPatterns[v], bars::Gap::Before);
   return runs;
 }();
 

@@ -23,22 +23,14 @@ constexpr std::array<std::string_view, 47> kWidths = {
 };
 
 constexpr auto kRuns = [] {
-  std::array<bars::Run<6>, 47> runs{};
-  for (std::size_t v = 0; v < runs.size(); ++v) runs[v].AddWidths(kWidths[v]);
+  std::array<bars::Run<6>, kWidths.size()> runs{};
+  for (std::size_t v = 0; v < runs.size(); ++v) runs[v] = bars::RunOf<6>(kWidths[v]);
   return runs;
 }();
 
-constexpr auto kStart = [] {
-  bars::Run<6> r;
-  r.AddWidths("111141");
-  return r;
-}();
+constexpr auto kStart = bars::RunOf<6>("111141");
 // The stop, and the termination bar that closes its last space.
-constexpr auto kStop = [] {
-  bars::Run<7> r;
-  r.AddWidths("1111411");
-  return r;
-}();
+constexpr auto kStop = bars::RunOf<7>("1111411");
 
 constexpr int kBlank = 38;
 

@@ -1,7 +1,6 @@
 #pragma once
-// Helpers shared by the bar builders whose fonts draw each character as a fixed run of bars
-// and spaces: Code 39, Code 93, Code 11, MSI/Plessey, Interleaved 2 of 5, Telepen and the
-// postal codes. Every character's elements are worked out at compile time, so drawing a
+// Runs of elements, the bar builders' building blocks: every character, start and stop that a
+// font draws as a fixed run of bars and spaces is worked out at compile time, so drawing a
 // text is copying runs of elements into the symbol.
 #include <array>
 #include <cstddef>
@@ -23,26 +22,45 @@ struct Run {
   std::array<BarElement, N> at{};
   std::size_t size = 0;
 
-  constexpr void Add(int modules, bool dark, BarHeight height = BarHeight::Full) {
-    at[size++] = BarElement{static_cast<std::uint16_t>(modules), dark, height, false};
+  constexpr void Add(int modules, bool dark, BarHeight height = BarHeight::Full, bool guard = false) {
+    at[size++] = BarElement{static_cast<std::uint16_t>(modules), dark, height, guard};
   }
-  // Elements from digits of their widths in modules, alternating from a bar ("3113").
-  constexpr void AddWidths(std::string_view widths) {
-    for (std::size_t i = 0; i < widths.size(); ++i) Add(widths[i] - '0', i % 2 == 0);
-  }
-  // Elements as "0" (narrow) and "1" (wide), alternating from a bar.
-  constexpr void AddNarrowWide(std::string_view pattern) {
-    for (std::size_t i = 0; i < pattern.size(); ++i) Add(pattern[i] == '1' ? kWide : kNarrow, i % 2 == 0);
+  constexpr int Modules() const {
+    int total = 0;
+    for (std::size_t i = 0; i < size; ++i) total += at[i].modules;
+    return total;
   }
 };
 
-// A character's run with a narrow space before it: the gap that parts characters.
+// The colour of a run's first element.
+enum class From : bool { Bar, Space };
+
+// Elements from widths written as digits, each a width in modules, alternating from a bar or
+// from a space: "3113" from a bar is a three-module bar, a narrow space, a narrow bar and a
+// three-module space. Guard bars reach below the others (EAN/UPC).
 template <std::size_t N>
-constexpr Run<N + 1> GapAndNarrowWide(std::string_view pattern) {
-  Run<N + 1> r;
-  r.Add(kNarrow, false);
-  r.AddNarrowWide(pattern);
-  return r;
+constexpr Run<N> RunOf(std::string_view widths, From from = From::Bar, bool guard = false) {
+  Run<N> run;
+  for (std::size_t i = 0; i < widths.size(); ++i) {
+    const bool dark = (i % 2 == 0) == (from == From::Bar);
+    run.Add(widths[i] - '0', dark, BarHeight::Full, guard && dark);
+  }
+  return run;
+}
+
+// Whether a character's run starts with a narrow space, the gap that parts characters.
+enum class Gap : bool { None, Before };
+
+// Elements from a pattern of narrow ("0") and wide ("1") elements, alternating from a bar.
+template <std::size_t N>
+constexpr Run<N> NarrowWideRun(std::string_view pattern, Gap gap = Gap::None) {
+  constexpr char kNarrowWidth = '0' + kNarrow;
+  constexpr char kWideWidth = '0' + kWide;
+  std::array<char, N> widths{};
+  std::size_t size = 0;
+  if (gap == Gap::Before) widths[size++] = kNarrowWidth;
+  for (char element : pattern) widths[size++] = element == '1' ? kWideWidth : kNarrowWidth;
+  return RunOf<N>({widths.data(), size}, gap == Gap::Before ? From::Space : From::Bar);
 }
 
 // Elements [from, size) of a run onto the end of the symbol.
