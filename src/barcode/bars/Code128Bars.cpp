@@ -37,9 +37,11 @@ constexpr auto kRuns = [] {
   for (std::size_t v = 0; v < kPatterns.size(); ++v) runs[v] = bars::RunOf<6>(kPatterns[v]);
   return runs;
 }();
+static_assert(bars::EachRunIs(kRuns, 11), "every Code 128 character is 11 modules");
 
 // The stop: value 106's six elements and the closing bar.
 constexpr auto kStop = bars::RunOf<7>("2331112");
+static_assert(kStop.Modules() == 13, "the Code 128 stop is 13 modules");
 
 constexpr int kStartA = 168;
 constexpr int kFnc1 = 167;

@@ -24,6 +24,7 @@ constexpr std::array<std::string_view, 44> kPatterns = {
     "010101000", "010100010", "010001010", "000101010",                            // $ / + %
     "010010100",                                                                   // *
 };
+static_assert(bars::EachNarrowWideIs(kPatterns, 9, 3), "every Code 39 character is 9 elements, 3 wide");
 
 // Each character with the gap before it.
 constexpr auto kRuns = [] {

@@ -27,10 +27,13 @@ constexpr auto kRuns = [] {
   for (std::size_t v = 0; v < runs.size(); ++v) runs[v] = bars::RunOf<6>(kWidths[v]);
   return runs;
 }();
+static_assert(bars::EachRunIs(kRuns, 9), "every Code 93 character is 9 modules");
 
 constexpr auto kStart = bars::RunOf<6>("111141");
 // The stop, and the termination bar that closes its last space.
 constexpr auto kStop = bars::RunOf<7>("1111411");
+static_assert(kStart.Modules() == 9 && kStop.Modules() == 9 + 1,
+              "the Code 93 start and stop are 9 modules, the termination bar 1");
 
 constexpr int kBlank = 38;
 

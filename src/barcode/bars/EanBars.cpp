@@ -82,6 +82,8 @@ constexpr int kOutsideDigit = 161;  // UPC lead and trailing characters: 161 + t
 constexpr int kDigitModules = 7;
 constexpr std::uint16_t kAddOnQuietZone = 5;
 
+static_assert(bars::EachRunIs(kDigitRuns[0][0], kDigitModules), "every EAN/UPC digit is 7 modules");
+
 // How a family's text is laid out: one character of the layout for each character of the text.
 //   [ ] /   start, end and centre guard            { }  UPC-E's start and end guard
 //   L       a left-half (and UPC-E) digit, set A or B

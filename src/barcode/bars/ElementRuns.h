@@ -2,6 +2,7 @@
 // Runs of elements, the bar builders' building blocks: every character, start and stop that a
 // font draws as a fixed run of bars and spaces is worked out at compile time, so drawing a
 // text is copying runs of elements into the symbol.
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -61,6 +62,22 @@ constexpr Run<N> NarrowWideRun(std::string_view pattern, Gap gap = Gap::None) {
   if (gap == Gap::Before) widths[size++] = kNarrowWidth;
   for (char element : pattern) widths[size++] = element == '1' ? kWideWidth : kNarrowWidth;
   return RunOf<N>({widths.data(), size}, gap == Gap::Before ? From::Space : From::Bar);
+}
+
+// Checks of the tables as they are compiled: every run `modules` wide; every narrow-wide
+// pattern `elements` long, `wide` of them wide.
+template <class Runs>
+constexpr bool EachRunIs(const Runs& runs, int modules) {
+  for (const auto& run : runs)
+    if (run.Modules() != modules) return false;
+  return true;
+}
+template <class Patterns>
+constexpr bool EachNarrowWideIs(const Patterns& patterns, std::size_t elements, std::size_t wide) {
+  for (std::string_view pattern : patterns)
+    if (pattern.size() != elements || static_cast<std::size_t>(std::ranges::count(pattern, '1')) != wide)
+      return false;
+  return true;
 }
 
 // Elements [from, size) of a run onto the end of the symbol.

@@ -12,6 +12,7 @@ namespace {
 // Five elements a digit, "1" for the two wide ones.
 constexpr std::array<std::string_view, 10> kDigits = {"00110", "10001", "01001", "11000", "00101",
                                                       "10100", "01100", "00011", "10010", "01010"};
+static_assert(bars::EachNarrowWideIs(kDigits, 5, 2), "every Interleaved 2 of 5 digit is 5 elements, 2 wide");
 
 // Every pair 00 to 99 as its ten elements: the first digit's in the bars, the second's in the spaces.
 constexpr auto kPairs = [] {

@@ -22,6 +22,7 @@ constexpr auto kDigits = [] {
   }
   return runs;
 }();
+static_assert(bars::EachRunIs(kDigits, 4 * 3), "every MSI/Plessey digit is four cells of three modules");
 
 // The start is a lone 1 bit; the stop a 0 bit and a closing narrow bar.
 constexpr auto kStart = bars::RunOf<2>("21");

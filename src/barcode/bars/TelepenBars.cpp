@@ -51,6 +51,7 @@ constexpr std::array<bars::Run<16>, 128> kPatterns = [] {
   for (unsigned a = 0; a < 128; ++a) t[a] = Pattern(a);
   return t;
 }();
+static_assert(bars::EachRunIs(kPatterns, 16), "every Telepen character is 16 modules");
 
 // The ASCII character a font character draws, or -1: control characters come as 192 to 223,
 // the blank as 159.
