@@ -105,6 +105,8 @@ static_assert(bars::EachRunIs(kDigitRuns[0][0], kDigitModules), "every EAN/UPC d
 //
 // Bars are built every time a barcode is drawn, so each layout is worked out at compile time
 // into a plan: where each character's elements, human-readable character and modules start.
+// Drawing from the plan takes half the time or less of reading the layout character by
+// character while drawing (tagwright_zint_bench, EAN and UPC rows).
 struct Plan {
   static constexpr std::size_t kLongest = 32;
   std::array<char, kLongest> ops{};
@@ -126,6 +128,10 @@ constexpr Plan MakePlan(std::string_view layout, std::uint16_t quietLeft, std::u
   p.quietRight = layout.find('+') == std::string_view::npos ? quietRight : kAddOnQuietZone;
   p.gap = quietRight;
   int modules = 0;
+  auto count = [&](const auto& run) {
+    p.elements += run.size;
+    modules += run.Modules();
+  };
   for (std::size_t i = 0; i < layout.size(); ++i) {
     const char op = layout[i];
     p.ops[i] = op;
@@ -133,12 +139,12 @@ constexpr Plan MakePlan(std::string_view layout, std::uint16_t quietLeft, std::u
     p.readableAt[i] = static_cast<std::uint8_t>(p.readable);
     p.module[i] = static_cast<std::int16_t>(modules);
     switch (op) {
-      case 'L': case 'R': case 'F': case 'Z': case 'D': p.elements += 4; modules += kDigitModules; break;
-      case '[': case ']': case '{': p.elements += 3; modules += 3; break;
-      case '/': p.elements += 5; modules += 5; break;
-      case '}': p.elements += 6; modules += 6; break;
-      case '+': p.elements += 1 + kAddOnStart.size; modules += quietRight + 4; break;
-      case '-': p.elements += kAddOnSeparator.size; modules += 2; break;
+      case 'L': case 'R': case 'F': case 'Z': case 'D': count(DigitRun({0, Set::A}, false)); break;
+      case '[': case ']': case '{': count(kEdgeGuard); break;
+      case '/': count(kCentreGuard); break;
+      case '}': count(kUpcEEndGuard); break;
+      case '+': p.elements += 1; modules += quietRight; count(kAddOnStart); break;  // the gap, then the start
+      case '-': count(kAddOnSeparator); break;
       default: break;
     }
     switch (op) {
@@ -242,6 +248,7 @@ bool Draw(std::string_view text, BarSymbol& out) {
   out.readable.assign(kReadableRoom.begin(), kReadableRoom.begin() + static_cast<std::ptrdiff_t>(P.readable));
   BarElement* const elements = out.elements.data();
   ReadableChar* const readable = out.readable.data();
+  // Step<P, 0>(...) && Step<P, 1>(...) && ...: every character in turn, up to the first that fails.
   const bool drawn = [&]<std::size_t... I>(std::index_sequence<I...>) {
     return (Step<P, I>(Code(text[I]), elements, readable, out) && ...);
   }(std::make_index_sequence<P.length>{});
