@@ -10,18 +10,6 @@ int BarSymbol::Modules() const noexcept {
   return total;
 }
 
-void BarSymbol::Add(int modules, bool dark, BarHeight height, bool guard) {
-  elements.push_back({static_cast<std::uint16_t>(modules), dark, height, guard});
-}
-
-void BarSymbol::AddWidths(std::string_view widths, bool guard) {
-  bool dark = true;
-  for (char w : widths) {
-    Add(w - '0', dark, BarHeight::Full, guard && dark);
-    dark = !dark;
-  }
-}
-
 void BarSymbol::Clear() {
   elements.clear();
   readable.clear();

@@ -41,10 +41,6 @@ struct BarSymbol {
 
   // Width of the elements, without the quiet zones.
   int Modules() const noexcept;
-  void Add(int modules, bool dark, BarHeight height = BarHeight::Full, bool guard = false);
-  // Elements from widths that alternate bar, space, bar ... starting with a bar
-  // ("3113" is a wide bar, two narrow... ): each character a width of 1 to 9 modules.
-  void AddWidths(std::string_view widths, bool guard = false);
   void Clear();
 };
 

@@ -1,6 +1,6 @@
-#include <cstdint>
 #include <string>
 
+#include "barcode/Code93Check.h"
 #include "barcode/Encoders.h"
 #include "barcode/FullAscii.h"
 
@@ -13,16 +13,6 @@ constexpr char kCheckChars[47] = {
     'G', 'H', 'I', 'J', 'K', 'L', 'M', 'N', 'O', 'P', 'Q', 'R', 'S', 'T', 'U', 'V',
     'W', 'X', 'Y', 'Z', '-', '.', ' ', '$', '/', '+', '%',
     Byte(168), Byte(169), Byte(170), Byte(171)};
-
-// The value of a Code 93 character as the barcode text writes it, or -1.
-constexpr int Code93Value(int code) noexcept {
-  switch (code) {
-    case '[': return 44;   // shift (%)
-    case '\\': return 45;  // shift (/)
-    case ']': return 46;   // shift (+)
-    default: return Code39CharValue(code);  // "*" is shift ($), 43
-  }
-}
 
 }  // namespace
 
@@ -37,18 +27,11 @@ void EncodeCode93(EncodeContext& ctx, int extended) {
 
     // The weights count from the right, so the text is walked from its last character;
     // the extended variant walks each character's pair backwards too.
-    std::int64_t sumC = 0;
-    std::int64_t sumK = 0;
-    std::int64_t place = 0;  // position from the right, minus one
-    auto add = [&](int value) {
-      sumC += value * (place % 20 + 1);
-      sumK += value * ((place + 1) % 15 + 1);
-      ++place;
-    };
+    Code93Checks checks;
     for (auto it = t.rbegin(); it != t.rend(); ++it) {
       if (full) {
         const std::string_view pair = Code93FullAsciiPair(Code(*it));
-        for (auto p = pair.rbegin(); p != pair.rend(); ++p) add(Code93Value(Code(*p)));
+        for (auto p = pair.rbegin(); p != pair.rend(); ++p) checks.Add(Code93Value(Code(*p)));
         continue;
       }
       const int v = Code93Value(Code(*it));
@@ -57,13 +40,11 @@ void EncodeCode93(EncodeContext& ctx, int extended) {
         r.BarcodeOut.assign(kErrorInCode);
         return;
       }
-      add(v);
+      checks.Add(v);
     }
 
     if (ctx.CheckOn()) {
-      const std::int64_t c = sumC % 47;
-      const std::int64_t k = (sumK + c) % 47;
-      r.CheckDigits.assign(1, kCheckChars[c]).push_back(kCheckChars[k]);
+      r.CheckDigits.assign(1, kCheckChars[checks.C()]).push_back(kCheckChars[checks.K()]);
     }
     WriteFramedText(r, t);
   });

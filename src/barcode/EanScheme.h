@@ -23,6 +23,17 @@ inline constexpr std::array<std::string_view, 4> kAddOn2Parity = {"AA", "AB", "B
 inline constexpr std::array<std::string_view, 10> kAddOn5Parity = {
     "BBAAA", "BABAA", "BAABA", "BAAAB", "ABBAA", "AABBA", "AAABB", "ABABA", "ABAAB", "AABAB"};
 
+// A position past the end of a pattern means set B, so every row must cover all its positions.
+template <std::size_t Rows>
+constexpr bool EachPatternIs(const std::array<std::string_view, Rows>& patterns, std::size_t length) {
+  for (std::string_view pattern : patterns)
+    if (pattern.size() != length) return false;
+  return true;
+}
+static_assert(EachPatternIs(kEan13Parity, 6) && EachPatternIs(kUpcEParity, 6) && EachPatternIs(kAddOn2Parity, 2) &&
+                  EachPatternIs(kAddOn5Parity, 5),
+              "a parity pattern has a letter for each character it covers");
+
 // A position past the end of a pattern (also of an empty one) means set B.
 constexpr bool IsSetA(std::string_view pattern, std::size_t position) noexcept {
   return position < pattern.size() && pattern[position] == 'A';

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "barcode/Encoders.h"
-#include "barcode/bars/BarPatterns.h"
+#include "barcode/bars/BarBuilders.h"
 #include "common/NameTable.h"
 
 namespace tagwright {

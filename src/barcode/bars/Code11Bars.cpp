@@ -2,8 +2,8 @@
 // between characters.
 #include <array>
 
-#include "barcode/bars/BarPatterns.h"
-#include "barcode/bars/WidthTables.h"
+#include "barcode/bars/BarBuilders.h"
+#include "barcode/bars/ElementRuns.h"
 
 namespace tagwright {
 namespace {
@@ -14,7 +14,8 @@ constexpr auto kRuns = [] {
                                                          "00101", "10100", "01100", "00011",
                                                          "10010", "10000", "00100", "00110"};
   std::array<bars::Run<6>, 12> runs{};
-  for (std::size_t i = 0; i < runs.size(); ++i) runs[i] = bars::GapAndNarrowWide<5>(patterns[i]);
+  for (std::size_t i = 0; i < runs.size(); ++i)
+    runs[i] = bars::NarrowWideRun<6>(patterns[i], bars::Gap::Before);
   return runs;
 }();
 constexpr std::size_t kStartStop = 11;

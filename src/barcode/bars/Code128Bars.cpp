@@ -5,45 +5,43 @@
 #include <cstdint>
 #include <cstring>
 
-#include "barcode/bars/BarPatterns.h"
+#include "barcode/bars/BarBuilders.h"
+#include "barcode/bars/ElementRuns.h"
 #include "common/Bytes.h"
 
 namespace tagwright {
 namespace {
 
-// Element widths of the symbol values 0 to 105, bar first; 103 to 105 are START A, B and C.
-constexpr std::array<std::array<std::uint8_t, 6>, 106> kPatterns = {{
-    {2, 1, 2, 2, 2, 2}, {2, 2, 2, 1, 2, 2}, {2, 2, 2, 2, 2, 1}, {1, 2, 1, 2, 2, 3},  //   0
-    {1, 2, 1, 3, 2, 2}, {1, 3, 1, 2, 2, 2}, {1, 2, 2, 2, 1, 3}, {1, 2, 2, 3, 1, 2},  //   4
-    {1, 3, 2, 2, 1, 2}, {2, 2, 1, 2, 1, 3}, {2, 2, 1, 3, 1, 2}, {2, 3, 1, 2, 1, 2},  //   8
-    {1, 1, 2, 2, 3, 2}, {1, 2, 2, 1, 3, 2}, {1, 2, 2, 2, 3, 1}, {1, 1, 3, 2, 2, 2},  //  12
-    {1, 2, 3, 1, 2, 2}, {1, 2, 3, 2, 2, 1}, {2, 2, 3, 2, 1, 1}, {2, 2, 1, 1, 3, 2},  //  16
-    {2, 2, 1, 2, 3, 1}, {2, 1, 3, 2, 1, 2}, {2, 2, 3, 1, 1, 2}, {3, 1, 2, 1, 3, 1},  //  20
-    {3, 1, 1, 2, 2, 2}, {3, 2, 1, 1, 2, 2}, {3, 2, 1, 2, 2, 1}, {3, 1, 2, 2, 1, 2},  //  24
-    {3, 2, 2, 1, 1, 2}, {3, 2, 2, 2, 1, 1}, {2, 1, 2, 1, 2, 3}, {2, 1, 2, 3, 2, 1},  //  28
-    {2, 3, 2, 1, 2, 1}, {1, 1, 1, 3, 2, 3}, {1, 3, 1, 1, 2, 3}, {1, 3, 1, 3, 2, 1},  //  32
-    {1, 1, 2, 3, 1, 3}, {1, 3, 2, 1, 1, 3}, {1, 3, 2, 3, 1, 1}, {2, 1, 1, 3, 1, 3},  //  36
-    {2, 3, 1, 1, 1, 3}, {2, 3, 1, 3, 1, 1}, {1, 1, 2, 1, 3, 3}, {1, 1, 2, 3, 3, 1},  //  40
-    {1, 3, 2, 1, 3, 1}, {1, 1, 3, 1, 2, 3}, {1, 1, 3, 3, 2, 1}, {1, 3, 3, 1, 2, 1},  //  44
-    {3, 1, 3, 1, 2, 1}, {2, 1, 1, 3, 3, 1}, {2, 3, 1, 1, 3, 1}, {2, 1, 3, 1, 1, 3},  //  48
-    {2, 1, 3, 3, 1, 1}, {2, 1, 3, 1, 3, 1}, {3, 1, 1, 1, 2, 3}, {3, 1, 1, 3, 2, 1},  //  52
-    {3, 3, 1, 1, 2, 1}, {3, 1, 2, 1, 1, 3}, {3, 1, 2, 3, 1, 1}, {3, 3, 2, 1, 1, 1},  //  56
-    {3, 1, 4, 1, 1, 1}, {2, 2, 1, 4, 1, 1}, {4, 3, 1, 1, 1, 1}, {1, 1, 1, 2, 2, 4},  //  60
-    {1, 1, 1, 4, 2, 2}, {1, 2, 1, 1, 2, 4}, {1, 2, 1, 4, 2, 1}, {1, 4, 1, 1, 2, 2},  //  64
-    {1, 4, 1, 2, 2, 1}, {1, 1, 2, 2, 1, 4}, {1, 1, 2, 4, 1, 2}, {1, 2, 2, 1, 1, 4},  //  68
-    {1, 2, 2, 4, 1, 1}, {1, 4, 2, 1, 1, 2}, {1, 4, 2, 2, 1, 1}, {2, 4, 1, 2, 1, 1},  //  72
-    {2, 2, 1, 1, 1, 4}, {4, 1, 3, 1, 1, 1}, {2, 4, 1, 1, 1, 2}, {1, 3, 4, 1, 1, 1},  //  76
-    {1, 1, 1, 2, 4, 2}, {1, 2, 1, 1, 4, 2}, {1, 2, 1, 2, 4, 1}, {1, 1, 4, 2, 1, 2},  //  80
-    {1, 2, 4, 1, 1, 2}, {1, 2, 4, 2, 1, 1}, {4, 1, 1, 2, 1, 2}, {4, 2, 1, 1, 1, 2},  //  84
-    {4, 2, 1, 2, 1, 1}, {2, 1, 2, 1, 4, 1}, {2, 1, 4, 1, 2, 1}, {4, 1, 2, 1, 2, 1},  //  88
-    {1, 1, 1, 1, 4, 3}, {1, 1, 1, 3, 4, 1}, {1, 3, 1, 1, 4, 1}, {1, 1, 4, 1, 1, 3},  //  92
-    {1, 1, 4, 3, 1, 1}, {4, 1, 1, 1, 1, 3}, {4, 1, 1, 3, 1, 1}, {1, 1, 3, 1, 4, 1},  //  96
-    {1, 1, 4, 1, 3, 1}, {3, 1, 1, 1, 4, 1}, {4, 1, 1, 1, 3, 1}, {2, 1, 1, 4, 1, 2},  // 100
-    {2, 1, 1, 2, 1, 4}, {2, 1, 1, 2, 3, 2},                                          // 104
-}};
+// Element widths of the symbol values 0 to 105 in modules, bar first; 103 to 105 are START A,
+// B and C.
+constexpr std::array<std::string_view, 106> kPatterns = {
+    "212222", "222122", "222221", "121223", "121322", "131222", "122213", "122312",  //   0
+    "132212", "221213", "221312", "231212", "112232", "122132", "122231", "113222",  //   8
+    "123122", "123221", "223211", "221132", "221231", "213212", "223112", "312131",  //  16
+    "311222", "321122", "321221", "312212", "322112", "322211", "212123", "212321",  //  24
+    "232121", "111323", "131123", "131321", "112313", "132113", "132311", "211313",  //  32
+    "231113", "231311", "112133", "112331", "132131", "113123", "113321", "133121",  //  40
+    "313121", "211331", "231131", "213113", "213311", "213131", "311123", "311321",  //  48
+    "331121", "312113", "312311", "332111", "314111", "221411", "431111", "111224",  //  56
+    "111422", "121124", "121421", "141122", "141221", "112214", "112412", "122114",  //  64
+    "122411", "142112", "142211", "241211", "221114", "413111", "241112", "134111",  //  72
+    "111242", "121142", "121241", "114212", "124112", "124211", "411212", "421112",  //  80
+    "421211", "212141", "214121", "412121", "111143", "111341", "131141", "114113",  //  88
+    "114311", "411113", "411311", "113141", "114131", "311141", "411131", "211412",  //  96
+    "211214", "211232",                                                              // 104
+};
+
+// The patterns as ready elements, copied whole (bars are built every time a barcode is drawn).
+constexpr auto kRuns = [] {
+  std::array<bars::Run<6>, kPatterns.size()> runs{};
+  for (std::size_t v = 0; v < kPatterns.size(); ++v) runs[v] = bars::RunOf<6>(kPatterns[v]);
+  return runs;
+}();
+static_assert(bars::EachRunIs(kRuns, 11), "every Code 128 character is 11 modules");
 
 // The stop: value 106's six elements and the closing bar.
-constexpr std::array<std::uint8_t, 7> kStop = {2, 3, 3, 1, 1, 1, 2};
+constexpr auto kStop = bars::RunOf<7>("2331112");
+static_assert(kStop.Modules() == 13, "the Code 128 stop is 13 modules");
 
 constexpr int kStartA = 168;
 constexpr int kFnc1 = 167;
@@ -66,25 +64,9 @@ constexpr std::array<std::int8_t, 256> kValues = [] {
   return v;
 }();
 
-// The patterns as ready elements, copied whole (bars are built every time a barcode is drawn).
-template <std::size_t N>
-constexpr std::array<BarElement, N> Elements(const std::array<std::uint8_t, N>& widths) {
-  std::array<BarElement, N> e{};
-  for (std::size_t i = 0; i < N; ++i) e[i] = {widths[i], i % 2 == 0, BarHeight::Full, false};
-  return e;
-}
-
-constexpr auto kElements = [] {
-  std::array<std::array<BarElement, 6>, kPatterns.size()> e{};
-  for (std::size_t v = 0; v < kPatterns.size(); ++v) e[v] = Elements(kPatterns[v]);
-  return e;
-}();
-
-constexpr auto kStopElements = Elements(kStop);
-
 // Room for the elements of a symbol of up to 80 characters, made by copying (cheaper than
 // constructing them one by one); longer symbols are rare and are made room for as they come.
-constexpr std::array<BarElement, 80 * 6 + kStop.size()> kRoom{};
+constexpr std::array<BarElement, 80 * 6 + kStop.at.size()> kRoom{};
 
 }  // namespace
 
@@ -99,7 +81,7 @@ bool Code128Bars(std::string_view text, int variant, BarSymbol& out) {
   if (Code(text.back()) != kStopChar) return false;
 
   const std::string_view symbol = text.substr(0, text.size() - 1);
-  const std::size_t count = symbol.size() * 6 + kStop.size();
+  const std::size_t count = symbol.size() * 6 + kStop.at.size();
   if (count <= kRoom.size()) {
     out.elements.assign(kRoom.begin(), kRoom.begin() + static_cast<std::ptrdiff_t>(count));
   } else {
@@ -109,10 +91,10 @@ bool Code128Bars(std::string_view text, int variant, BarSymbol& out) {
   for (char c : symbol) {
     const int value = kValues[static_cast<std::size_t>(Code(c))];
     if (value == kNone) return false;
-    std::memcpy(next, kElements[static_cast<std::size_t>(value)].data(), sizeof kElements[0]);  // inline
+    std::memcpy(next, kRuns[static_cast<std::size_t>(value)].at.data(), sizeof kRuns[0].at);  // inline
     next += 6;
   }
-  std::memcpy(next, kStopElements.data(), sizeof kStopElements);
+  std::memcpy(next, kStop.at.data(), sizeof kStop.at);
   out.quietLeft = out.quietRight = kQuietZone;
   return true;
 }

@@ -3,8 +3,8 @@
 #include <array>
 
 #include "barcode/FullAscii.h"
-#include "barcode/bars/BarPatterns.h"
-#include "barcode/bars/WidthTables.h"
+#include "barcode/bars/BarBuilders.h"
+#include "barcode/bars/ElementRuns.h"
 #include "common/Bytes.h"
 
 namespace tagwright {
@@ -24,11 +24,13 @@ constexpr std::array<std::string_view, 44> kPatterns = {
     "010101000", "010100010", "010001010", "000101010",                            // $ / + %
     "010010100",                                                                   // *
 };
+static_assert(bars::EachNarrowWideIs(kPatterns, 9, 3), "every Code 39 character is 9 elements, 3 wide");
 
 // Each character with the gap before it.
 constexpr auto kRuns = [] {
-  std::array<bars::Run<10>, 44> runs{};
-  for (std::size_t v = 0; v < runs.size(); ++v) runs[v] = bars::GapAndNarrowWide<9>(kPatterns[v]);
+  std::array<bars::Run<10>, kPatterns.size()> runs{};
+  for (std::size_t v = 0; v < runs.size(); ++v)
+    runs[v] = bars::NarrowWideRun<10>(kPatterns[v], bars::Gap::Before);
   return runs;
 }();
 

@@ -2,9 +2,10 @@
 // character in three bars and three spaces of one to four modules, no gaps between characters.
 #include <array>
 
+#include "barcode/Code93Check.h"
 #include "barcode/FullAscii.h"
-#include "barcode/bars/BarPatterns.h"
-#include "barcode/bars/WidthTables.h"
+#include "barcode/bars/BarBuilders.h"
+#include "barcode/bars/ElementRuns.h"
 #include "common/Bytes.h"
 
 namespace tagwright {
@@ -22,41 +23,21 @@ constexpr std::array<std::string_view, 47> kWidths = {
 };
 
 constexpr auto kRuns = [] {
-  std::array<bars::Run<6>, 47> runs{};
-  for (std::size_t v = 0; v < runs.size(); ++v) runs[v].AddWidths(kWidths[v]);
+  std::array<bars::Run<6>, kWidths.size()> runs{};
+  for (std::size_t v = 0; v < runs.size(); ++v) runs[v] = bars::RunOf<6>(kWidths[v]);
   return runs;
 }();
+static_assert(bars::EachRunIs(kRuns, 9), "every Code 93 character is 9 modules");
 
-constexpr auto kStart = [] {
-  bars::Run<6> r;
-  r.AddWidths("111141");
-  return r;
-}();
+constexpr auto kStart = bars::RunOf<6>("111141");
 // The stop, and the termination bar that closes its last space.
-constexpr auto kStop = [] {
-  bars::Run<7> r;
-  r.AddWidths("1111411");
-  return r;
-}();
+constexpr auto kStop = bars::RunOf<7>("1111411");
+static_assert(kStart.Modules() == 9 && kStop.Modules() == 9 + 1,
+              "the Code 93 start and stop are 9 modules, the termination bar 1");
 
 constexpr int kBlank = 38;
 
 void AddCharacter(BarSymbol& out, int value) { bars::Append(out, kRuns[static_cast<std::size_t>(value)]); }
-
-// The value of a symbol character as the full-ASCII pairs write it: the 43 data characters,
-// the blank as itself, and the shifts as "*", "[", "\" and "]".
-constexpr int PairValue(int code) noexcept {
-  switch (code) {
-    case '[':
-      return 44;
-    case '\\':
-      return 45;
-    case ']':
-      return 46;
-    default:
-      return Code39CharValue(code);  // "*" is shift ($), 43
-  }
-}
 
 // The value of a character as a check character: the 43 data characters, the blank as 159,
 // and the shifts as 168 to 171; -1 for any other.
@@ -72,12 +53,12 @@ constexpr int CheckValue(int code) noexcept {
 constexpr int DataValue(int code) noexcept {
   if (code == ' ') return -1;
   if (code == 159 || (code >= 168 && code <= 171)) return CheckValue(code);
-  return PairValue(code);
+  return Code93Value(code);
 }
 
 // What the full-ASCII font draws for each typed character.
 const bars::PairTable& TypedPairs() {
-  static const bars::PairTable table = bars::MakePairTable(&Code93FullAsciiPair, &PairValue);
+  static const bars::PairTable table = bars::MakePairTable(&Code93FullAsciiPair, &Code93Value);
   return table;
 }
 
@@ -95,22 +76,13 @@ bool PlainBars(std::string_view data, BarSymbol& out) {
 bool EndsWithChecks(std::string_view data, const bars::PairTable& pairs) noexcept {
   if (data.size() < 2) return false;
   // Weights count from the right, starting with the rightmost pair character.
-  long long sumC = 0;
-  long long sumK = 0;
-  long long place = 0;
+  Code93Checks checks;
   const std::string_view typed = data.substr(0, data.size() - 2);
   for (auto it = typed.rbegin(); it != typed.rend(); ++it) {
     const bars::PairValues& pair = pairs[static_cast<std::size_t>(Code(*it))];
-    for (std::size_t i = pair.count; i-- > 0;) {
-      const int v = pair.value[i];
-      sumC += v * (place % 20 + 1);
-      sumK += v * ((place + 1) % 15 + 1);
-      ++place;
-    }
+    for (std::size_t i = pair.count; i-- > 0;) checks.Add(pair.value[i]);
   }
-  const long long c = sumC % 47;
-  const long long k = (sumK + c) % 47;
-  return CheckValue(Code(data[data.size() - 2])) == c && CheckValue(Code(data.back())) == k;
+  return CheckValue(Code(data[data.size() - 2])) == checks.C() && CheckValue(Code(data.back())) == checks.K();
 }
 
 bool ExtendedBars(std::string_view data, BarSymbol& out) {

@@ -8,7 +8,8 @@
 #include <cstring>
 #include <utility>
 
-#include "barcode/bars/BarPatterns.h"
+#include "barcode/bars/BarBuilders.h"
+#include "barcode/bars/ElementRuns.h"
 #include "common/Bytes.h"
 
 namespace tagwright {
@@ -16,10 +17,9 @@ namespace {
 
 // Element widths of the digits 0 to 9 in number set A, space first. Set C draws the same
 // widths bar first, and set B is set C mirrored.
-constexpr std::array<std::array<std::uint8_t, 4>, 10> kDigitWidths = {{
-    {3, 2, 1, 1}, {2, 2, 2, 1}, {2, 1, 2, 2}, {1, 4, 1, 1}, {1, 1, 3, 2},
-    {1, 2, 3, 1}, {1, 1, 1, 4}, {1, 3, 1, 2}, {1, 2, 1, 3}, {3, 1, 1, 2},
-}};
+constexpr std::array<std::string_view, 10> kDigitWidths = {
+    "3211", "2221", "2122", "1411", "1132", "1231", "1114", "1312", "1213", "3112",
+};
 
 enum class Set : std::uint8_t { A, B, C };
 
@@ -48,39 +48,32 @@ constexpr Digit AddOnDigit(int c) noexcept {
   return {};
 }
 
-// Elements from widths that alternate from the given colour, the dark ones long if `guard`.
-template <std::size_t N>
-constexpr std::array<BarElement, N> Run(std::array<std::uint8_t, N> widths, bool darkFirst, bool guard) {
-  std::array<BarElement, N> e{};
-  for (std::size_t i = 0; i < N; ++i) {
-    const bool dark = darkFirst == (i % 2 == 0);
-    e[i] = {widths[i], dark, BarHeight::Full, guard && dark};
-  }
-  return e;
-}
+using bars::From;
+constexpr bool kGuard = true;  // bars that reach below the others
 
-constexpr auto kEdgeGuard = Run<3>({1, 1, 1}, true, true);               // 101
-constexpr auto kCentreGuard = Run<5>({1, 1, 1, 1, 1}, false, true);       // 01010
-constexpr auto kUpcEEndGuard = Run<6>({1, 1, 1, 1, 1, 1}, false, true);   // 010101
-constexpr auto kAddOnStart = Run<3>({1, 1, 2}, true, false);             // 1011
-constexpr auto kAddOnSeparator = Run<2>({1, 1}, false, false);           // 01
+constexpr auto kEdgeGuard = bars::RunOf<3>("111", From::Bar, kGuard);          // 101
+constexpr auto kCentreGuard = bars::RunOf<5>("11111", From::Space, kGuard);    // 01010
+constexpr auto kUpcEEndGuard = bars::RunOf<6>("111111", From::Space, kGuard);  // 010101
+constexpr auto kAddOnStart = bars::RunOf<3>("112");                            // 1011
+constexpr auto kAddOnSeparator = bars::RunOf<2>("11", From::Space);            // 01
 
 // The digits' elements by number set, with ordinary and with long bars.
-constexpr auto kDigitElements = [] {
-  std::array<std::array<std::array<std::array<BarElement, 4>, 10>, 2>, 3> e{};
+constexpr auto kDigitRuns = [] {
+  std::array<std::array<std::array<bars::Run<4>, 10>, 2>, 3> runs{};
   for (std::size_t d = 0; d < 10; ++d) {
-    const auto& w = kDigitWidths[d];
+    const std::string_view w = kDigitWidths[d];
+    const std::array<char, 4> mirrored = {w[3], w[2], w[1], w[0]};
     for (std::size_t longBars = 0; longBars < 2; ++longBars) {
-      e[0][longBars][d] = Run<4>(w, false, longBars == 1);
-      e[1][longBars][d] = Run<4>({w[3], w[2], w[1], w[0]}, false, longBars == 1);
-      e[2][longBars][d] = Run<4>(w, true, longBars == 1);
+      runs[0][longBars][d] = bars::RunOf<4>(w, From::Space, longBars == 1);
+      runs[1][longBars][d] = bars::RunOf<4>({mirrored.data(), mirrored.size()}, From::Space, longBars == 1);
+      runs[2][longBars][d] = bars::RunOf<4>(w, From::Bar, longBars == 1);
     }
   }
-  return e;
+  return runs;
 }();
 
-constexpr const std::array<BarElement, 4>& DigitElements(Digit d, bool longBars) noexcept {
-  return kDigitElements[static_cast<std::size_t>(d.set)][longBars ? 1 : 0][static_cast<std::size_t>(d.value)];
+constexpr const bars::Run<4>& DigitRun(Digit d, bool longBars) noexcept {
+  return kDigitRuns[static_cast<std::size_t>(d.set)][longBars ? 1 : 0][static_cast<std::size_t>(d.value)];
 }
 
 constexpr int kBlank = 159;
@@ -88,6 +81,8 @@ constexpr int kRaised = 128;        // UPC-A's first and last digit: long bars, 
 constexpr int kOutsideDigit = 161;  // UPC lead and trailing characters: 161 + the digit written
 constexpr int kDigitModules = 7;
 constexpr std::uint16_t kAddOnQuietZone = 5;
+
+static_assert(bars::EachRunIs(kDigitRuns[0][0], kDigitModules), "every EAN/UPC digit is 7 modules");
 
 // How a family's text is laid out: one character of the layout for each character of the text.
 //   [ ] /   start, end and centre guard            { }  UPC-E's start and end guard
@@ -110,6 +105,8 @@ constexpr std::uint16_t kAddOnQuietZone = 5;
 //
 // Bars are built every time a barcode is drawn, so each layout is worked out at compile time
 // into a plan: where each character's elements, human-readable character and modules start.
+// Drawing from the plan takes half the time or less of reading the layout character by
+// character while drawing (tagwright_zint_bench, EAN and UPC rows).
 struct Plan {
   static constexpr std::size_t kLongest = 32;
   std::array<char, kLongest> ops{};
@@ -131,6 +128,10 @@ constexpr Plan MakePlan(std::string_view layout, std::uint16_t quietLeft, std::u
   p.quietRight = layout.find('+') == std::string_view::npos ? quietRight : kAddOnQuietZone;
   p.gap = quietRight;
   int modules = 0;
+  auto count = [&](const auto& run) {
+    p.elements += run.size;
+    modules += run.Modules();
+  };
   for (std::size_t i = 0; i < layout.size(); ++i) {
     const char op = layout[i];
     p.ops[i] = op;
@@ -138,12 +139,12 @@ constexpr Plan MakePlan(std::string_view layout, std::uint16_t quietLeft, std::u
     p.readableAt[i] = static_cast<std::uint8_t>(p.readable);
     p.module[i] = static_cast<std::int16_t>(modules);
     switch (op) {
-      case 'L': case 'R': case 'F': case 'Z': case 'D': p.elements += 4; modules += kDigitModules; break;
-      case '[': case ']': case '{': p.elements += 3; modules += 3; break;
-      case '/': p.elements += 5; modules += 5; break;
-      case '}': p.elements += 6; modules += 6; break;
-      case '+': p.elements += 1 + kAddOnStart.size(); modules += quietRight + 4; break;
-      case '-': p.elements += kAddOnSeparator.size(); modules += 2; break;
+      case 'L': case 'R': case 'F': case 'Z': case 'D': count(DigitRun({0, Set::A}, false)); break;
+      case '[': case ']': case '{': count(kEdgeGuard); break;
+      case '/': count(kCentreGuard); break;
+      case '}': count(kUpcEEndGuard); break;
+      case '+': p.elements += 1; modules += quietRight; count(kAddOnStart); break;  // the gap, then the start
+      case '-': count(kAddOnSeparator); break;
       default: break;
     }
     switch (op) {
@@ -177,8 +178,8 @@ constexpr std::array<ReadableChar, std::max(kEan13Add5.readable, kUpcAAdd5.reada
 constexpr char DigitChar(int value) noexcept { return static_cast<char>('0' + value); }
 
 template <std::size_t N>
-void Put(BarElement* at, const std::array<BarElement, N>& elements) noexcept {
-  std::memcpy(at, elements.data(), sizeof elements);  // a few bytes, copied inline
+void Put(BarElement* at, const bars::Run<N>& run) noexcept {
+  std::memcpy(at, run.at.data(), sizeof run.at);  // a few bytes, copied inline
 }
 
 // The character at position I of a text laid out by plan P: false when the font has nothing
@@ -193,12 +194,12 @@ bool Step(int c, BarElement* elements, ReadableChar* readable, BarSymbol& out) n
     const Digit d = op == 'L' ? LeftDigit(c) : op == 'R' ? RightDigit(c) : AddOnDigit(c);
     if (d.value < 0) return false;
     *r = {at, kDigitModules, DigitChar(d.value), op == 'D'};
-    Put(e, DigitElements(d, false));
+    Put(e, DigitRun(d, false));
   } else if constexpr (op == 'F' || op == 'Z') {
     const Digit d = op == 'F' ? LeftDigit(c - kRaised) : RightDigit(c - kRaised);
     if (d.value < 0) return false;
     if constexpr (op == 'F') *r = {-kDigitModules, kDigitModules, DigitChar(d.value), false, true};
-    Put(e, DigitElements(d, true));
+    Put(e, DigitRun(d, true));
   } else if constexpr (op == '!') {
     if (c < '!' || c > '!' + 9) return false;
     *r = {-kDigitModules, kDigitModules, DigitChar(c - '!'), false};
@@ -247,6 +248,7 @@ bool Draw(std::string_view text, BarSymbol& out) {
   out.readable.assign(kReadableRoom.begin(), kReadableRoom.begin() + static_cast<std::ptrdiff_t>(P.readable));
   BarElement* const elements = out.elements.data();
   ReadableChar* const readable = out.readable.data();
+  // Step<P, 0>(...) && Step<P, 1>(...) && ...: every character in turn, up to the first that fails.
   const bool drawn = [&]<std::size_t... I>(std::index_sequence<I...>) {
     return (Step<P, I>(Code(text[I]), elements, readable, out) && ...);
   }(std::make_index_sequence<P.length>{});

@@ -2,38 +2,34 @@
 // digit in the five bars, the second in the five spaces between them.
 #include <array>
 
-#include "barcode/bars/BarPatterns.h"
-#include "barcode/bars/WidthTables.h"
+#include "barcode/bars/BarBuilders.h"
+#include "barcode/bars/ElementRuns.h"
 #include "common/Bytes.h"
 
 namespace tagwright {
 namespace {
 
-// Every pair 00 to 99 as its ten elements.
+// Five elements a digit, "1" for the two wide ones.
+constexpr std::array<std::string_view, 10> kDigits = {"00110", "10001", "01001", "11000", "00101",
+                                                      "10100", "01100", "00011", "10010", "01010"};
+static_assert(bars::EachNarrowWideIs(kDigits, 5, 2), "every Interleaved 2 of 5 digit is 5 elements, 2 wide");
+
+// Every pair 00 to 99 as its ten elements: the first digit's in the bars, the second's in the spaces.
 constexpr auto kPairs = [] {
-  // Five elements a digit, "1" for the two wide ones.
-  constexpr std::array<std::string_view, 10> digits = {"00110", "10001", "01001", "11000", "00101",
-                                                       "10100", "01100", "00011", "10010", "01010"};
   std::array<bars::Run<10>, 100> runs{};
   for (std::size_t p = 0; p < runs.size(); ++p) {
+    std::array<char, 10> pattern{};
     for (std::size_t i = 0; i < 5; ++i) {
-      runs[p].Add(digits[p / 10][i] == '1' ? bars::kWide : bars::kNarrow, true);
-      runs[p].Add(digits[p % 10][i] == '1' ? bars::kWide : bars::kNarrow, false);
+      pattern[2 * i] = kDigits[p / 10][i];
+      pattern[2 * i + 1] = kDigits[p % 10][i];
     }
+    runs[p] = bars::NarrowWideRun<10>({pattern.data(), pattern.size()});
   }
   return runs;
 }();
 
-constexpr auto kStart = [] {
-  bars::Run<4> r;
-  r.AddNarrowWide("0000");
-  return r;
-}();
-constexpr auto kStop = [] {
-  bars::Run<3> r;
-  r.AddNarrowWide("100");
-  return r;
-}();
+constexpr auto kStart = bars::NarrowWideRun<4>("0000");
+constexpr auto kStop = bars::NarrowWideRun<3>("100");
 
 // The pair of digits 00 to 99 a font character stands for, or -1.
 constexpr int PairValue(int code) noexcept {

@@ -3,36 +3,30 @@
 // significant first.
 #include <array>
 
-#include "barcode/bars/BarPatterns.h"
-#include "barcode/bars/WidthTables.h"
+#include "barcode/bars/BarBuilders.h"
+#include "barcode/bars/ElementRuns.h"
 
 namespace tagwright {
 namespace {
 
-constexpr void AddBit(bars::Run<8>& run, bool one) {
-  run.Add(one ? 2 : 1, true);
-  run.Add(one ? 1 : 2, false);
-}
-
 constexpr auto kDigits = [] {
   std::array<bars::Run<8>, 10> runs{};
-  for (int d = 0; d < 10; ++d)
-    for (int bit = 3; bit >= 0; --bit) AddBit(runs[static_cast<std::size_t>(d)], (d >> bit & 1) != 0);
+  for (std::size_t d = 0; d < runs.size(); ++d) {
+    std::array<char, 8> widths{};
+    for (std::size_t i = 0; i < 4; ++i) {
+      const bool one = (d >> (3 - i) & 1) != 0;
+      widths[2 * i] = one ? '2' : '1';
+      widths[2 * i + 1] = one ? '1' : '2';
+    }
+    runs[d] = bars::RunOf<8>({widths.data(), widths.size()});
+  }
   return runs;
 }();
+static_assert(bars::EachRunIs(kDigits, 4 * 3), "every MSI/Plessey digit is four cells of three modules");
 
 // The start is a lone 1 bit; the stop a 0 bit and a closing narrow bar.
-constexpr auto kStart = [] {
-  bars::Run<8> r;
-  AddBit(r, true);
-  return r;
-}();
-constexpr auto kStop = [] {
-  bars::Run<8> r;
-  AddBit(r, false);
-  r.Add(1, true);
-  return r;
-}();
+constexpr auto kStart = bars::RunOf<2>("21");
+constexpr auto kStop = bars::RunOf<3>("121");
 
 }  // namespace
 

@@ -2,8 +2,8 @@
 // told apart by their height.
 #include <array>
 
-#include "barcode/bars/BarPatterns.h"
-#include "barcode/bars/WidthTables.h"
+#include "barcode/bars/BarBuilders.h"
+#include "barcode/bars/ElementRuns.h"
 #include "common/Bytes.h"
 
 namespace tagwright {
@@ -46,11 +46,7 @@ constexpr auto kRoyalMail = [] {
 
 // A symbol's first bar, and a closing full bar after its space.
 constexpr BarElement FirstBar(BarHeight height) { return BarElement{1, true, height, false}; }
-constexpr auto kFullStop = [] {
-  bars::Run<2> r;
-  AddBar(r, BarHeight::Full);
-  return r;
-}();
+constexpr auto kFullStop = bars::RunOf<2>("11", bars::From::Space);
 
 }  // namespace
 

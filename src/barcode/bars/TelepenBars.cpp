@@ -3,8 +3,8 @@
 #include <array>
 #include <bit>
 
-#include "barcode/bars/BarPatterns.h"
-#include "barcode/bars/WidthTables.h"
+#include "barcode/bars/BarBuilders.h"
+#include "barcode/bars/ElementRuns.h"
 #include "common/Bytes.h"
 
 namespace tagwright {
@@ -16,11 +16,12 @@ namespace {
 // and a wide space at either end with narrow bars and spaces for the inner ones.
 constexpr bars::Run<16> Pattern(unsigned ascii) {
   const unsigned bits = ascii | static_cast<unsigned>(std::popcount(ascii) & 1) << 7;
-  bars::Run<16> p;
+  std::array<char, 16> pattern{};  // "0" a narrow element, "1" a wide one
+  std::size_t size = 0;
   // One bar and the space after it.
-  auto add = [&p](bool wideBar, bool wideSpace) {
-    p.Add(wideBar ? bars::kWide : bars::kNarrow, true);
-    p.Add(wideSpace ? bars::kWide : bars::kNarrow, false);
+  auto add = [&](bool wideBar, bool wideSpace) {
+    pattern[size++] = wideBar ? '1' : '0';
+    pattern[size++] = wideSpace ? '1' : '0';
   };
   for (unsigned i = 0; i < 8;) {
     if (bits >> i & 1) {
@@ -42,7 +43,7 @@ constexpr bars::Run<16> Pattern(unsigned ascii) {
     }
     i = j + 1;
   }
-  return p;
+  return bars::NarrowWideRun<16>({pattern.data(), size});
 }
 
 constexpr std::array<bars::Run<16>, 128> kPatterns = [] {
@@ -50,12 +51,7 @@ constexpr std::array<bars::Run<16>, 128> kPatterns = [] {
   for (unsigned a = 0; a < 128; ++a) t[a] = Pattern(a);
   return t;
 }();
-
-constexpr auto kStop = [] {
-  bars::Run<16> r = Pattern('z');
-  --r.size;  // its closing space belongs to the quiet zone
-  return r;
-}();
+static_assert(bars::EachRunIs(kPatterns, 16), "every Telepen character is 16 modules");
 
 // The ASCII character a font character draws, or -1: control characters come as 192 to 223,
 // the blank as 159.
@@ -79,7 +75,8 @@ bool TelepenBars(std::string_view text, int, BarSymbol& out) {
     if (ascii < 0) return false;
     bars::Append(out, kPatterns[static_cast<std::size_t>(ascii)]);
   }
-  bars::Append(out, kStop);
+  bars::Append(out, kPatterns['z']);
+  out.elements.pop_back();  // the stop's closing space belongs to the quiet zone
   return true;
 }
 
