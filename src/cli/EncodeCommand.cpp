@@ -309,14 +309,14 @@ int RunBatch(std::istream& in, std::ostream& out, std::ostream& err) {
     err << "tagwright-cli: the output could not be written\n";
     return kExitOutputFailed;
   }
-  return kExitBarcode;
+  return kExitOk;
 }
 
 // One run in a new window; the typing-error boxes it showed go to err, one line each.
 struct SingleRun {
   BarcodeOutcome outcome;
   BarcodePipeline window;
-  int Status() const { return outcome.Clean() ? kExitBarcode : kExitRefused; }
+  int Status() const { return outcome.Clean() ? kExitOk : kExitRefused; }
 };
 
 void RunOnce(const EncodeOptions& options, const std::string& text, SingleRun& run, std::ostream& err) {
@@ -400,7 +400,7 @@ int RunCli(std::span<const std::string> args, std::istream& in, std::ostream& ou
   }
   if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
     out << kUsage;
-    return kExitBarcode;
+    return kExitOk;
   }
   if (args[0] == "render") return RunRender(args.subspan(1), out, err);
   if (args[0] == "print") return RunPrintCommand(args.subspan(1), out, err);
@@ -411,7 +411,7 @@ int RunCli(std::span<const std::string> args, std::istream& in, std::ostream& ou
   if (const auto problem = ParseEncodeArgs(args.subspan(1), options)) return UsageError(err, *problem);
   if (options.help) {
     out << kUsage;
-    return kExitBarcode;
+    return kExitOk;
   }
   if (barcode) {
     if (options.json || options.batch) return UsageError(err, "barcode takes neither --json nor --batch");

@@ -7,13 +7,9 @@
 #include <string>
 #include <string_view>
 
-namespace tagwright {
+#include "cli/ExitStatus.h"
 
-// Exit statuses.
-inline constexpr int kExitBarcode = 0;     // a barcode was written (also: a batch reached its end)
-inline constexpr int kExitRefused = 1;     // the encoder refused the text or a typing error arose
-inline constexpr int kExitUsage = 2;       // bad command line
-inline constexpr int kExitOutputFailed = 3;
+namespace tagwright {
 
 // One line on err for each "Barcode Typing Error" box that the window would have shown.
 void ReportTypingErrors(std::ostream& err, int count);

@@ -153,7 +153,7 @@ int RunRender(std::span<const std::string> args, std::ostream& out, std::ostream
     const std::string& arg = args[i];
     if (arg == "--help") {
       out << kRenderUsage;
-      return kExitBarcode;
+      return kExitOk;
     }
     const std::size_t eq = arg.find('=');
     const std::string name = arg.substr(0, eq);
@@ -213,7 +213,7 @@ int RunRender(std::span<const std::string> args, std::ostream& out, std::ostream
   } catch (const std::exception&) {
     return SettingsError(err, {});
   }
-  return typingErrors > 0 ? kExitRefused : kExitBarcode;
+  return typingErrors > 0 ? kExitRefused : kExitOk;
 }
 
 int RunPrintCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
@@ -222,7 +222,7 @@ int RunPrintCommand(std::span<const std::string> args, std::ostream& out, std::o
     const std::string& arg = args[i];
     if (arg == "--help") {
       out << kPrintUsage;
-      return kExitBarcode;
+      return kExitOk;
     }
     if (arg.starts_with("--settings=")) {
       settingsFile = arg.substr(std::string_view("--settings=").size());
@@ -248,7 +248,7 @@ int RunPrintCommand(std::span<const std::string> args, std::ostream& out, std::o
     err << "tagwright-cli: " << result.pagesSent << " page(s) sent; then " << result.problem->text << '\n';
     return kExitRefused;
   }
-  return typingErrors > 0 ? kExitRefused : kExitBarcode;
+  return typingErrors > 0 ? kExitRefused : kExitOk;
 }
 
 }  // namespace tagwright
