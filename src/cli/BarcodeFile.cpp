@@ -29,10 +29,11 @@ constexpr double kMarginPoints = 4;  // white border around the quiet zones
 
 bool IsBarcodeFileName(std::string_view path) { return KindOf(path) != Kind::None; }
 
-std::string WriteBarcodeFile(const std::string& path, std::string_view symbology, std::string_view fontText,
-                             double pointSize) {
+MaybeProblem WriteBarcodeFile(const std::string& path, std::string_view symbology, std::string_view fontText,
+                              double pointSize) {
   const Kind kind = KindOf(path);
-  if (kind == Kind::None) return "the file name must end in .svg, .png or .pdf";
+  if (kind == Kind::None) return Problem{Problem::Reason::Output, "the file name must end in .svg, .png or .pdf"};
+  const auto cannotWrite = [&path] { return Problem{Problem::Reason::Output, "cannot write " + path}; };
   EnsureGuiApplication();
 
   // Every kind is drawn in its own dots: PNG at 300 dpi, SVG and PDF at 1200 for fine bars.
@@ -70,8 +71,8 @@ std::string WriteBarcodeFile(const std::string& path, std::string_view symbology
         QPainter painter(&image);
         draw(painter);
       }
-      if (!image.save(file, "PNG")) return "cannot write " + path;
-      return {};
+      if (!image.save(file, "PNG")) return cannotWrite();
+      return std::nullopt;
     }
     case Kind::Svg: {
       QSvgGenerator svg;
@@ -81,10 +82,10 @@ std::string WriteBarcodeFile(const std::string& path, std::string_view symbology
       svg.setViewBox(QRect(QPoint(0, 0), dots));
       svg.setTitle(QStringLiteral("Barcode"));
       QPainter painter;
-      if (!painter.begin(&svg)) return "cannot write " + path;
+      if (!painter.begin(&svg)) return cannotWrite();
       draw(painter);
-      if (!painter.end()) return "cannot write " + path;
-      return {};
+      if (!painter.end()) return cannotWrite();
+      return std::nullopt;
     }
     case Kind::Pdf: {
       QPdfWriter pdf(file);
@@ -93,14 +94,14 @@ std::string WriteBarcodeFile(const std::string& path, std::string_view symbology
       pdf.setPageSize(QPageSize(points, QPageSize::Point));
       pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
       QPainter painter;
-      if (!painter.begin(&pdf)) return "cannot write " + path;
+      if (!painter.begin(&pdf)) return cannotWrite();
       draw(painter);
-      if (!painter.end()) return "cannot write " + path;
-      return {};
+      if (!painter.end()) return cannotWrite();
+      return std::nullopt;
     }
     case Kind::None: break;
   }
-  return "unknown file kind";
+  return Problem{Problem::Reason::Output, "unknown file kind"};
 }
 
 }  // namespace tagwright

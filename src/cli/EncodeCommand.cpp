@@ -330,9 +330,9 @@ void RunOnce(const EncodeOptions& options, const std::string& text, SingleRun& r
 int RunBarcode(const EncodeOptions& options, const std::string& text, std::ostream& err) {
   SingleRun run;
   RunOnce(options, text, run, err);
-  const std::string problem = WriteBarcodeFile(*options.outFile, options.type, run.window.ModifiedText(), options.size);
-  if (!problem.empty()) {
-    err << "tagwright-cli: " << problem << '\n';
+  if (const MaybeProblem problem =
+          WriteBarcodeFile(*options.outFile, options.type, run.window.ModifiedText(), options.size)) {
+    err << "tagwright-cli: " << problem->text << '\n';
     return kExitOutputFailed;
   }
   return run.Status();

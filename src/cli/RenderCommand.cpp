@@ -33,13 +33,16 @@ QPageLayout::Orientation OrientationOf(SettingsControls& controls) {
   return controls.Text("LorP") == "Landscape" ? QPageLayout::Landscape : QPageLayout::Portrait;
 }
 
-std::string RenderPdf(SettingsControls& controls, const std::string& path, long long pages) {
+Problem CannotWrite(const std::string& path) { return {Problem::Reason::Output, path + " could not be written"}; }
+
+// A failure of the sheet is thrown as the layout throws it.
+MaybeProblem RenderPdf(SettingsControls& controls, const std::string& path, long long pages) {
   QPdfWriter writer(QString::fromStdString(path));
   writer.setResolution(static_cast<int>(kPdfDotsPerInch));
   writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), OrientationOf(controls), QMarginsF()));
   writer.setCreator(QStringLiteral("Tagwright"));
   QPainter painter;
-  if (!painter.begin(&writer)) return path + " could not be written";
+  if (!painter.begin(&writer)) return CannotWrite(path);
   // One surface for the run: font and colour carry over from page to page as on a printer.
   PainterSurface surface(painter, kPdfDotsPerInch);
   try {
@@ -51,11 +54,12 @@ std::string RenderPdf(SettingsControls& controls, const std::string& path, long 
     painter.end();
     throw;
   }
-  if (!painter.end()) return path + " could not be written";
-  return {};
+  if (!painter.end()) return CannotWrite(path);
+  return std::nullopt;
 }
 
-std::string RenderPng(SettingsControls& controls, const std::string& path) {
+// A failure of the sheet is thrown as the layout throws it.
+MaybeProblem RenderPng(SettingsControls& controls, const std::string& path) {
   const QPageLayout layout(QPageSize(QPageSize::A4), OrientationOf(controls), QMarginsF());
   // Rounded from the exact size: Qt's own pixel rectangle comes out a dot short for A4.
   // A4 is defined in millimetres; its sizes in inches are themselves rounded.
@@ -73,8 +77,8 @@ std::string RenderPng(SettingsControls& controls, const std::string& path) {
     PainterSurface surface(painter, kPngDotsPerInch);
     DrawTicketSheet(surface, controls, nullptr);
   }
-  if (!image.save(QString::fromStdString(path), "PNG")) return path + " could not be written";
-  return {};
+  if (!image.save(QString::fromStdString(path), "PNG")) return CannotWrite(path);
+  return std::nullopt;
 }
 
 constexpr std::string_view kRenderUsage = R"(Usage:
@@ -126,6 +130,14 @@ int SettingsError(std::ostream& err, const std::string& detail) {
   return kExitRefused;
 }
 
+// The settings' number of pages, read as the print run reads it: strictly, and a fraction
+// prints the whole pages below it. Nothing when NoOfPages is no number.
+std::optional<long long> PagesOfSettings(SettingsControls& controls) {
+  const std::optional<double> n = StrictNumber(controls.Text("NoOfPages"), UserNumberFormat());
+  if (!n) return std::nullopt;
+  return *n < 1 ? 0 : static_cast<long long>(std::min(std::floor(*n), static_cast<double>(kMostPages)));
+}
+
 }  // namespace
 
 int FillBarcodeLine(HeldControls& controls) {
@@ -138,11 +150,17 @@ int FillBarcodeLine(HeldControls& controls) {
   return errors;
 }
 
-std::string RenderSheets(SettingsControls& controls, const std::string& path, long long pages) {
-  EnsureGuiApplication();
-  if (EndsWithNoCase(path, ".pdf")) return RenderPdf(controls, path, pages);
-  if (EndsWithNoCase(path, ".png")) return RenderPng(controls, path);
-  return "the file name must end in .pdf or .png";
+MaybeProblem RenderSheets(SettingsControls& controls, const std::string& path, long long pages) {
+  try {
+    EnsureGuiApplication();
+    if (EndsWithNoCase(path, ".pdf")) return RenderPdf(controls, path, pages);
+    if (EndsWithNoCase(path, ".png")) return RenderPng(controls, path);
+  } catch (const TicketSheetError& e) {
+    return e.problem();
+  } catch (const std::exception& e) {
+    return Problem{Problem::Reason::Surface, e.what()};
+  }
+  return Problem{Problem::Reason::Output, "the file name must end in .pdf or .png"};
 }
 
 int RunRender(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
@@ -192,26 +210,13 @@ int RunRender(std::span<const std::string> args, std::ostream& out, std::ostream
   const int typingErrors = FillBarcodeLine(controls);
   ReportTypingErrors(err, typingErrors);
 
-  try {
-    long long count = 0;
-    if (pages) {
-      count = *pages;
-    } else {
-      // Read as the print run reads it: strictly, and a fraction prints the whole pages below it.
-      const std::string text = controls.Text("NoOfPages");
-      const std::optional<double> n = StrictNumber(text, UserNumberFormat());
-      if (!n) throw TicketSheetError(TicketSheetError::Reason::NotANumber, "Combo6", "NoOfPages is not a number");
-      count = *n < 1 ? 0 : static_cast<long long>(std::min(std::floor(*n), static_cast<double>(kMostPages)));
-    }
-    const std::string problem = RenderSheets(controls, *outFile, count);
-    if (!problem.empty()) {
-      err << "tagwright-cli: " << problem << '\n';
-      return kExitOutputFailed;
-    }
-  } catch (const TicketSheetError& e) {
-    return SettingsError(err, e.detail());
-  } catch (const std::exception&) {
-    return SettingsError(err, {});
+  // NoOfPages that is no number is the sheet's "Settings Error", as in the print run.
+  const std::optional<long long> count = pages ? pages : PagesOfSettings(controls);
+  if (!count) return SettingsError(err, {});
+  if (const MaybeProblem problem = RenderSheets(controls, *outFile, *count)) {
+    if (problem->reason != Problem::Reason::Output) return SettingsError(err, problem->detail);
+    err << "tagwright-cli: " << problem->text << '\n';
+    return kExitOutputFailed;
   }
   return typingErrors > 0 ? kExitRefused : kExitOk;
 }

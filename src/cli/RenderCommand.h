@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/Problem.h"
 #include "settings/SettingsFile.h"
 #include "tickets/HeldControls.h"
 #include "tickets/TicketSheet.h"  // kSettingsErrorText, the text shown for every failure of a sheet
@@ -17,9 +18,10 @@ namespace tagwright {
 int FillBarcodeLine(HeldControls& controls);
 
 // Draws `pages` sheets into a PDF (A4, the orientation of LorP) or the first into a PNG at
-// 300 dpi, chosen by the file's ending. A failure of the sheet is thrown as the layout throws
-// it; gives an empty text on success, else why the file could not be written.
-std::string RenderSheets(SettingsControls& controls, const std::string& path, long long pages);
+// 300 dpi, chosen by the file's ending. Gives nothing on success; else a file that could not be
+// written (reason Output), the sheet's own problem where its layout failed, or Surface where
+// the drawing failed otherwise.
+MaybeProblem RenderSheets(SettingsControls& controls, const std::string& path, long long pages);
 
 // args: the words after "render".
 int RunRender(std::span<const std::string> args, std::ostream& out, std::ostream& err);
