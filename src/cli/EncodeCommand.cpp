@@ -11,6 +11,7 @@
 #include "barcode/EncodeContext.h"
 #include "barcode/Symbologies.h"
 #include "cli/BarcodeFile.h"
+#include "cli/Messages.h"
 #include "cli/RenderCommand.h"
 #include "common/Bytes.h"
 #include "common/Cp1252.h"
@@ -277,6 +278,11 @@ std::optional<std::string> ParseBatchRequest(std::string_view line, BatchRequest
   return std::nullopt;
 }
 
+int OutputFailed(std::ostream& err) {
+  ReportFailure(err, "the output could not be written");
+  return kExitOutputFailed;
+}
+
 bool Flush(std::string& buf, std::ostream& out) {
   out.write(buf.data(), static_cast<std::streamsize>(buf.size()));
   buf.clear();
@@ -305,10 +311,7 @@ int RunBatch(std::istream& in, std::ostream& out, std::ostream& err) {
     }
     if (buf.size() >= kFlushAt && !Flush(buf, out)) break;
   }
-  if (!Flush(buf, out) || !out.flush()) {
-    err << "tagwright-cli: the output could not be written\n";
-    return kExitOutputFailed;
-  }
+  if (!Flush(buf, out) || !out.flush()) return OutputFailed(err);
   return kExitOk;
 }
 
@@ -331,10 +334,8 @@ int RunBarcode(const EncodeOptions& options, const std::string& text, std::ostre
   SingleRun run;
   RunOnce(options, text, run, err);
   if (const MaybeProblem problem =
-          WriteBarcodeFile(*options.outFile, options.type, run.window.ModifiedText(), options.size)) {
-    err << "tagwright-cli: " << problem->text << '\n';
-    return kExitOutputFailed;
-  }
+          WriteBarcodeFile(*options.outFile, options.type, run.window.ModifiedText(), options.size))
+    return ReportProblem(err, *problem);
   return run.Status();
 }
 
@@ -351,23 +352,11 @@ int RunEncode(const EncodeOptions& options, const std::string& text, std::ostrea
   } else {
     out << Cp1252ToUtf8(window.ModifiedText()) << '\n';
   }
-  if (!out.flush()) {
-    err << "tagwright-cli: the output could not be written\n";
-    return kExitOutputFailed;
-  }
+  if (!out.flush()) return OutputFailed(err);
   return run.Status();
 }
 
-int UsageError(std::ostream& err, std::string_view message) {
-  err << "tagwright-cli: " << message << "\nRun 'tagwright-cli --help' for usage.\n";
-  return kExitUsage;
-}
-
 }  // namespace
-
-void ReportTypingErrors(std::ostream& err, int count) {
-  for (int i = 0; i < count; ++i) err << kTypingErrorTitle << ": " << kTypingErrorText << '\n';
-}
 
 std::optional<std::string> ParseHexBytes(std::string_view hex) {
   const auto digit = [](char c) -> int {
@@ -405,33 +394,33 @@ int RunCli(std::span<const std::string> args, std::istream& in, std::ostream& ou
   if (args[0] == "render") return RunRender(args.subspan(1), out, err);
   if (args[0] == "print") return RunPrintCommand(args.subspan(1), out, err);
   const bool barcode = args[0] == "barcode";
-  if (args[0] != "encode" && !barcode) return UsageError(err, "unknown command \"" + args[0] + "\"");
+  if (args[0] != "encode" && !barcode) return ReportUsageError(err, "unknown command \"" + args[0] + "\"");
 
   EncodeOptions options;
-  if (const auto problem = ParseEncodeArgs(args.subspan(1), options)) return UsageError(err, *problem);
+  if (const auto problem = ParseEncodeArgs(args.subspan(1), options)) return ReportUsageError(err, *problem);
   if (options.help) {
     out << kUsage;
     return kExitOk;
   }
   if (barcode) {
-    if (options.json || options.batch) return UsageError(err, "barcode takes neither --json nor --batch");
-    if (!options.outFile) return UsageError(err, "barcode needs --out FILE");
+    if (options.json || options.batch) return ReportUsageError(err, "barcode takes neither --json nor --batch");
+    if (!options.outFile) return ReportUsageError(err, "barcode needs --out FILE");
     if (!IsBarcodeFileName(*options.outFile))
-      return UsageError(err, "--out FILE must end in .svg, .png or .pdf");
+      return ReportUsageError(err, "--out FILE must end in .svg, .png or .pdf");
   } else if (options.sizeGiven || options.outFile) {
-    return UsageError(err, "--size and --out belong to the barcode command");
+    return ReportUsageError(err, "--size and --out belong to the barcode command");
   }
   if (options.batch) {
     if (options.text || options.typeGiven || options.checkGiven || options.hex)
-      return UsageError(err, "--batch takes its requests from standard input, not from the command line");
+      return ReportUsageError(err, "--batch takes its requests from standard input, not from the command line");
     return RunBatch(in, out, err);
   }
-  if (!options.text) return UsageError(err, "missing TEXT (give \"\" for an empty text)");
+  if (!options.text) return ReportUsageError(err, "missing TEXT (give \"\" for an empty text)");
 
   const std::optional<std::string> text =
       options.hex ? ParseHexBytes(*options.text) : Utf8ToCp1252(*options.text);
   if (!text) {
-    return UsageError(err, options.hex
+    return ReportUsageError(err, options.hex
                                ? "--hex TEXT must be hexadecimal bytes, two digits each, e.g. \"41 42\""
                                : "TEXT has a character that Windows-1252 lacks (give its bytes with --hex)");
   }

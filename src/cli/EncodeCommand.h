@@ -11,9 +11,6 @@
 
 namespace tagwright {
 
-// One line on err for each "Barcode Typing Error" box that the window would have shown.
-void ReportTypingErrors(std::ostream& err, int count);
-
 // args are the arguments after the program name.
 int RunCli(std::span<const std::string> args, std::istream& in, std::ostream& out, std::ostream& err);
 

@@ -15,6 +15,7 @@
 #include "cli/EncodeCommand.h"
 #include "cli/FileNames.h"
 #include "cli/GuiApplication.h"
+#include "cli/Messages.h"
 #include "common/NumberReading.h"
 #include "tickets/PainterSurface.h"
 #include "print/PrintRun.h"
@@ -99,11 +100,6 @@ Exit status:
   3  the output could not be written
 )";
 
-int RenderUsageError(std::ostream& err, std::string_view message, std::string_view command = "render") {
-  err << "tagwright-cli: " << message << "\nRun 'tagwright-cli " << command << " --help' for usage.\n";
-  return kExitUsage;
-}
-
 constexpr std::string_view kPrintUsage = R"(Usage:
   tagwright-cli print [--settings FILE]
 
@@ -121,14 +117,6 @@ Exit status:
      "Barcode Typing Error", reported and drawn as the window would)
   2  the command line was wrong, or the given settings file cannot be read
 )";
-
-// The one "Settings Error" of a sheet or a print run, and below it what the operator is told
-// where no setting explains the failure; gives the exit status.
-int SettingsError(std::ostream& err, const std::string& detail) {
-  err << "Settings Error: " << kSettingsErrorText << '\n';
-  if (!detail.empty()) err << detail << '\n';
-  return kExitRefused;
-}
 
 // The settings' number of pages, read as the print run reads it: strictly, and a fraction
 // prints the whole pages below it. Nothing when NoOfPages is no number.
@@ -176,14 +164,14 @@ int RunRender(std::span<const std::string> args, std::ostream& out, std::ostream
     const std::size_t eq = arg.find('=');
     const std::string name = arg.substr(0, eq);
     if (name != "--settings" && name != "--pages" && name != "--out")
-      return RenderUsageError(err, "unknown argument \"" + arg + "\"");
+      return ReportUsageError(err, "unknown argument \"" + arg + "\"", "render");
     std::string value;
     if (eq != std::string::npos) {
       value = arg.substr(eq + 1);
     } else if (i + 1 < args.size()) {
       value = args[++i];
     } else {
-      return RenderUsageError(err, name + " needs a value");
+      return ReportUsageError(err, name + " needs a value", "render");
     }
     if (name == "--settings") {
       settingsFile = value;
@@ -193,31 +181,27 @@ int RunRender(std::span<const std::string> args, std::ostream& out, std::ostream
       long long n = 0;
       const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
       if (ec != std::errc() || end != value.data() + value.size() || n < 1 || n > kMostPages)
-        return RenderUsageError(err, "--pages takes a whole number from 1 to 100000, not \"" + value + "\"");
+        return ReportUsageError(err, "--pages takes a whole number from 1 to 100000, not \"" + value + "\"", "render");
       pages = n;
     }
   }
-  if (!outFile) return RenderUsageError(err, "render needs --out FILE");
+  if (!outFile) return ReportUsageError(err, "render needs --out FILE", "render");
   if (!EndsWithNoCase(*outFile, ".pdf") && !EndsWithNoCase(*outFile, ".png"))
-    return RenderUsageError(err, "--out FILE must end in .pdf or .png");
+    return ReportUsageError(err, "--out FILE must end in .pdf or .png", "render");
 
   HeldControls controls;
   // A missing default file is a window that was never saved; a file named on the command
   // line must be there.
   const RestoreOutcome restored = RestoreSettings(controls, settingsFile.value_or("VomoSett.txt"));
   if (settingsFile && restored != RestoreOutcome::Restored)
-    return RenderUsageError(err, "the settings file " + *settingsFile + " could not be read");
+    return ReportUsageError(err, "the settings file " + *settingsFile + " could not be read", "render");
   const int typingErrors = FillBarcodeLine(controls);
   ReportTypingErrors(err, typingErrors);
 
   // NoOfPages that is no number is the sheet's "Settings Error", as in the print run.
   const std::optional<long long> count = pages ? pages : PagesOfSettings(controls);
-  if (!count) return SettingsError(err, {});
-  if (const MaybeProblem problem = RenderSheets(controls, *outFile, *count)) {
-    if (problem->reason != Problem::Reason::Output) return SettingsError(err, problem->detail);
-    err << "tagwright-cli: " << problem->text << '\n';
-    return kExitOutputFailed;
-  }
+  if (!count) return ReportSettingsError(err, {});
+  if (const MaybeProblem problem = RenderSheets(controls, *outFile, *count)) return ReportProblem(err, *problem);
   return typingErrors > 0 ? kExitRefused : kExitOk;
 }
 
@@ -232,16 +216,16 @@ int RunPrintCommand(std::span<const std::string> args, std::ostream& out, std::o
     if (arg.starts_with("--settings=")) {
       settingsFile = arg.substr(std::string_view("--settings=").size());
     } else if (arg == "--settings") {
-      if (i + 1 >= args.size()) return RenderUsageError(err, "--settings needs a value", "print");
+      if (i + 1 >= args.size()) return ReportUsageError(err, "--settings needs a value", "print");
       settingsFile = args[++i];
     } else {
-      return RenderUsageError(err, "unknown argument \"" + arg + "\"", "print");
+      return ReportUsageError(err, "unknown argument \"" + arg + "\"", "print");
     }
   }
   HeldControls controls;
   const RestoreOutcome restored = RestoreSettings(controls, settingsFile.value_or("VomoSett.txt"));
   if (settingsFile && restored != RestoreOutcome::Restored)
-    return RenderUsageError(err, "the settings file " + *settingsFile + " could not be read", "print");
+    return ReportUsageError(err, "the settings file " + *settingsFile + " could not be read", "print");
   const int typingErrors = FillBarcodeLine(controls);
   ReportTypingErrors(err, typingErrors);
 
@@ -249,8 +233,8 @@ int RunPrintCommand(std::span<const std::string> args, std::ostream& out, std::o
   PrinterState printer;  // a fresh program: the printer starts in portrait
   const PrintRunResult result = RunPrint(controls, printer, {});
   if (result.problem) {
-    SettingsError(err, result.problem->detail);
-    err << "tagwright-cli: " << result.pagesSent << " page(s) sent; then " << result.problem->text << '\n';
+    ReportSettingsError(err, result.problem->detail);
+    ReportFailure(err, std::to_string(result.pagesSent) + " page(s) sent; then " + result.problem->text);
     return kExitRefused;
   }
   return typingErrors > 0 ? kExitRefused : kExitOk;
