@@ -11,6 +11,7 @@
 #include "barcode/EncodeContext.h"
 #include "barcode/Symbologies.h"
 #include "cli/BarcodeFile.h"
+#include "cli/CommandLine.h"
 #include "cli/Messages.h"
 #include "cli/RenderCommand.h"
 #include "common/Bytes.h"
@@ -107,68 +108,48 @@ std::string UnknownTypeMessage(std::string_view name) {
   return message;
 }
 
-// Fills the options; gives a message for a usage error, else nothing.
-std::optional<std::string> ParseEncodeArgs(std::span<const std::string> args, EncodeOptions& o) {
-  bool optionsEnded = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    // A single dash does not start an option: "-12", "-h" and "-" are barcode texts.
-    if (optionsEnded || !arg.starts_with("--")) {
-      if (o.text) return "more than one TEXT (quote a TEXT that holds blanks)";
-      o.text = arg;
-      continue;
-    }
-    if (arg == "--") {
-      optionsEnded = true;
-      continue;
-    }
-    const std::size_t eq = arg.find('=');
-    const std::string_view name = std::string_view(arg).substr(0, eq);
-    std::optional<std::string_view> inlineValue;
-    if (eq != std::string::npos) inlineValue = std::string_view(arg).substr(eq + 1);
-
-    if (name == "--type" || name == "--check" || name == "--size" || name == "--out") {
-      std::string_view value;
-      if (inlineValue) {
-        value = *inlineValue;
-      } else if (i + 1 < args.size()) {
-        value = args[++i];
-      } else {
-        return std::string(name) + " needs a value";
-      }
-      if (name == "--out") {
-        o.outFile = std::string(value);
-      } else if (name == "--size") {
-        double size = 0;
-        const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), size);
-        if (ec != std::errc() || end != value.data() + value.size() || !(size >= 4 && size <= 400))
-          return "--size takes a number of points from 4 to 400, not \"" + std::string(value) + "\"";
-        o.size = size;
-        o.sizeGiven = true;
-      } else if (name == "--type") {
-        // The names are plain ASCII; a name that Windows-1252 lacks cannot match any of them.
-        const std::optional<std::string> cp1252 = Utf8ToCp1252(value);
-        if (!cp1252 || !FindSymbology(*cp1252)) return UnknownTypeMessage(value);
-        o.type = *cp1252;
-        o.typeGiven = true;
-      } else {
-        if (value.size() != 1 || value[0] < '0' || value[0] > '2')
-          return "--check takes 0, 1 or 2, not \"" + std::string(value) + "\"";
-        o.check = value[0] - '0';
-        o.checkGiven = true;
-      }
-      continue;
-    }
-    bool* flag = name == "--hex"     ? &o.hex
-                 : name == "--json"  ? &o.json
-                 : name == "--batch" ? &o.batch
-                 : name == "--help"  ? &o.help
-                                     : nullptr;
-    if (!flag) return "unknown option \"" + arg + "\"";
-    if (inlineValue) return std::string(name) + " takes no value";
-    *flag = true;
-  }
-  return std::nullopt;
+// Fills the options from the words after "encode" or "barcode"; gives the first usage error.
+// Both commands read every option of either, so that each can name the other's as misplaced.
+UsageMessage ReadEncodeOptions(std::span<const std::string> args, EncodeOptions& o) {
+  const Option options[] = {
+      ValueOption("--type",
+                  [&o](std::string_view value) -> UsageMessage {
+                    // The names are plain ASCII; a name that Windows-1252 lacks cannot match any of them.
+                    const std::optional<std::string> cp1252 = Utf8ToCp1252(value);
+                    if (!cp1252 || !FindSymbology(*cp1252)) return UnknownTypeMessage(value);
+                    o.type = *cp1252;
+                    o.typeGiven = true;
+                    return std::nullopt;
+                  }),
+      ValueOption("--check",
+                  [&o](std::string_view value) -> UsageMessage {
+                    if (value.size() != 1 || value[0] < '0' || value[0] > '2')
+                      return "--check takes 0, 1 or 2, not \"" + std::string(value) + "\"";
+                    o.check = value[0] - '0';
+                    o.checkGiven = true;
+                    return std::nullopt;
+                  }),
+      ValueOption("--size",
+                  [&o](std::string_view value) -> UsageMessage {
+                    double size = 0;
+                    const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), size);
+                    if (ec != std::errc() || end != value.data() + value.size() || !(size >= 4 && size <= 400))
+                      return "--size takes a number of points from 4 to 400, not \"" + std::string(value) + "\"";
+                    o.size = size;
+                    o.sizeGiven = true;
+                    return std::nullopt;
+                  }),
+      ValueOption("--out", o.outFile),
+      FlagOption("--hex", o.hex),
+      FlagOption("--json", o.json),
+      FlagOption("--batch", o.batch),
+      FlagOption("--help", o.help),
+  };
+  return ReadCommandLine(args, options, [&o](const std::string& word) -> UsageMessage {
+    if (o.text) return "more than one TEXT (quote a TEXT that holds blanks)";
+    o.text = word;
+    return std::nullopt;
+  });
 }
 
 void AppendNumber(std::string& buf, std::uint64_t n) {
@@ -397,7 +378,7 @@ int RunCli(std::span<const std::string> args, std::istream& in, std::ostream& ou
   if (args[0] != "encode" && !barcode) return ReportUsageError(err, "unknown command \"" + args[0] + "\"");
 
   EncodeOptions options;
-  if (const auto problem = ParseEncodeArgs(args.subspan(1), options)) return ReportUsageError(err, *problem);
+  if (const UsageMessage message = ReadEncodeOptions(args.subspan(1), options)) return ReportUsageError(err, *message);
   if (options.help) {
     out << kUsage;
     return kExitOk;

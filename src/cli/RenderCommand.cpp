@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "barcode/BarcodePipeline.h"
+#include "cli/CommandLine.h"
 #include "cli/EncodeCommand.h"
 #include "cli/FileNames.h"
 #include "cli/GuiApplication.h"
@@ -152,38 +153,28 @@ MaybeProblem RenderSheets(SettingsControls& controls, const std::string& path, l
 }
 
 int RunRender(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+  bool help = false;
   std::optional<std::string> settingsFile;
   std::optional<std::string> outFile;
   std::optional<long long> pages;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg == "--help") {
-      out << kRenderUsage;
-      return kExitOk;
-    }
-    const std::size_t eq = arg.find('=');
-    const std::string name = arg.substr(0, eq);
-    if (name != "--settings" && name != "--pages" && name != "--out")
-      return ReportUsageError(err, "unknown argument \"" + arg + "\"", "render");
-    std::string value;
-    if (eq != std::string::npos) {
-      value = arg.substr(eq + 1);
-    } else if (i + 1 < args.size()) {
-      value = args[++i];
-    } else {
-      return ReportUsageError(err, name + " needs a value", "render");
-    }
-    if (name == "--settings") {
-      settingsFile = value;
-    } else if (name == "--out") {
-      outFile = value;
-    } else {
-      long long n = 0;
-      const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
-      if (ec != std::errc() || end != value.data() + value.size() || n < 1 || n > kMostPages)
-        return ReportUsageError(err, "--pages takes a whole number from 1 to 100000, not \"" + value + "\"", "render");
-      pages = n;
-    }
+  const Option options[] = {
+      HelpOption(help),
+      ValueOption("--settings", settingsFile),
+      ValueOption("--out", outFile),
+      ValueOption("--pages",
+                  [&pages](std::string_view value) -> UsageMessage {
+                    long long n = 0;
+                    const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+                    if (ec != std::errc() || end != value.data() + value.size() || n < 1 || n > kMostPages)
+                      return "--pages takes a whole number from 1 to 100000, not \"" + std::string(value) + "\"";
+                    pages = n;
+                    return std::nullopt;
+                  }),
+  };
+  if (const UsageMessage message = ReadCommandLine(args, options)) return ReportUsageError(err, *message, "render");
+  if (help) {
+    out << kRenderUsage;
+    return kExitOk;
   }
   if (!outFile) return ReportUsageError(err, "render needs --out FILE", "render");
   if (!EndsWithNoCase(*outFile, ".pdf") && !EndsWithNoCase(*outFile, ".png"))
@@ -206,21 +197,13 @@ int RunRender(std::span<const std::string> args, std::ostream& out, std::ostream
 }
 
 int RunPrintCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+  bool help = false;
   std::optional<std::string> settingsFile;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg == "--help") {
-      out << kPrintUsage;
-      return kExitOk;
-    }
-    if (arg.starts_with("--settings=")) {
-      settingsFile = arg.substr(std::string_view("--settings=").size());
-    } else if (arg == "--settings") {
-      if (i + 1 >= args.size()) return ReportUsageError(err, "--settings needs a value", "print");
-      settingsFile = args[++i];
-    } else {
-      return ReportUsageError(err, "unknown argument \"" + arg + "\"", "print");
-    }
+  const Option options[] = {HelpOption(help), ValueOption("--settings", settingsFile)};
+  if (const UsageMessage message = ReadCommandLine(args, options)) return ReportUsageError(err, *message, "print");
+  if (help) {
+    out << kPrintUsage;
+    return kExitOk;
   }
   HeldControls controls;
   const RestoreOutcome restored = RestoreSettings(controls, settingsFile.value_or("VomoSett.txt"));
