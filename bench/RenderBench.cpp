@@ -10,6 +10,7 @@
 #include <string>
 
 #include "cli/RenderCommand.h"
+#include "cli/SheetSettings.h"
 
 namespace tagwright {
 namespace {

@@ -8,6 +8,11 @@
 
 namespace tagwright {
 
+int ShowUsage(std::ostream& out, std::string_view usage) {
+  out << usage;
+  return kExitOk;
+}
+
 void ReportFailure(std::ostream& err, std::string_view text) { err << "tagwright-cli: " << text << '\n'; }
 
 int ReportUsageError(std::ostream& err, std::string_view message, std::string_view command) {

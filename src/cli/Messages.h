@@ -1,12 +1,15 @@
 #pragma once
-// The sentences that tagwright-cli writes to standard error, each written here once for all
-// its commands.
+// What tagwright-cli tells the operator beside its results: a command's usage on standard
+// output, and each sentence on standard error, written here once for all its commands.
 #include <iosfwd>
 #include <string_view>
 
 #include "common/Problem.h"
 
 namespace tagwright {
+
+// The usage text, as --help shows it; gives kExitOk.
+int ShowUsage(std::ostream& out, std::string_view usage);
 
 // "tagwright-cli: TEXT": what went wrong where no box of the window stands for it.
 void ReportFailure(std::ostream& err, std::string_view text);

@@ -5,21 +5,21 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <exception>
-#include <algorithm>
 #include <optional>
+#include <ostream>
 
-#include "barcode/BarcodePipeline.h"
 #include "cli/CommandLine.h"
-#include "cli/EncodeCommand.h"
+#include "cli/ExitStatus.h"
 #include "cli/FileNames.h"
 #include "cli/GuiApplication.h"
 #include "cli/Messages.h"
+#include "cli/SheetSettings.h"
 #include "common/NumberReading.h"
 #include "tickets/PainterSurface.h"
-#include "print/PrintRun.h"
 #include "tickets/TicketSheet.h"
 
 namespace tagwright {
@@ -28,6 +28,9 @@ namespace {
 constexpr double kPdfDotsPerInch = 1200;
 constexpr double kPngDotsPerInch = 300;
 constexpr long long kMostPages = 100000;
+
+// The kinds of file that render writes, told by the file's ending.
+bool IsSheetFileName(std::string_view path) { return EndsWithNoCase(path, ".pdf") || EndsWithNoCase(path, ".png"); }
 
 // A4 in the orientation that LorP names; any other text, "Roll" among them, keeps portrait,
 // the orientation a printer starts in.
@@ -101,24 +104,6 @@ Exit status:
   3  the output could not be written
 )";
 
-constexpr std::string_view kPrintUsage = R"(Usage:
-  tagwright-cli print [--settings FILE]
-
-print runs the main window's Print on a settings file (default VomoSett.txt in
-the working directory; a new window's values where there is none): the
-settings' number of pages, each laid out as one ticket sheet on an A4 page in
-the orientation of the settings ("Portrait" or "Landscape"; anything else
-prints portrait) and sent to the default CUPS printer as a job of its own.
-Pages sent before a failure stay printed; the failing page is not sent.
-
-Exit status:
-  0  every page was sent
-  1  "Settings Error": a setting that the layout cannot use, no default
-     printer, a print server that does not answer or a refused job (or a
-     "Barcode Typing Error", reported and drawn as the window would)
-  2  the command line was wrong, or the given settings file cannot be read
-)";
-
 // The settings' number of pages, read as the print run reads it: strictly, and a fraction
 // prints the whole pages below it. Nothing when NoOfPages is no number.
 std::optional<long long> PagesOfSettings(SettingsControls& controls) {
@@ -128,16 +113,6 @@ std::optional<long long> PagesOfSettings(SettingsControls& controls) {
 }
 
 }  // namespace
-
-int FillBarcodeLine(HeldControls& controls) {
-  BarcodePipeline window;
-  window.SetCtype(controls.Text("T1"));
-  window.SetCheckDigit(controls.Check("CheckDigit"));
-  window.SetText1(controls.Text("Text1"));
-  const int errors = window.RefreshBarcode().typingErrors;
-  controls.SetText(kBarcodeOutControl, window.ModifiedText());
-  return errors;
-}
 
 MaybeProblem RenderSheets(SettingsControls& controls, const std::string& path, long long pages) {
   try {
@@ -152,7 +127,7 @@ MaybeProblem RenderSheets(SettingsControls& controls, const std::string& path, l
   return Problem{Problem::Reason::Output, "the file name must end in .pdf or .png"};
 }
 
-int RunRender(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+int RunRenderCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
   bool help = false;
   std::optional<std::string> settingsFile;
   std::optional<std::string> outFile;
@@ -172,55 +147,19 @@ int RunRender(std::span<const std::string> args, std::ostream& out, std::ostream
                   }),
   };
   if (const UsageMessage message = ReadCommandLine(args, options)) return ReportUsageError(err, *message, "render");
-  if (help) {
-    out << kRenderUsage;
-    return kExitOk;
-  }
+  if (help) return ShowUsage(out, kRenderUsage);
   if (!outFile) return ReportUsageError(err, "render needs --out FILE", "render");
-  if (!EndsWithNoCase(*outFile, ".pdf") && !EndsWithNoCase(*outFile, ".png"))
-    return ReportUsageError(err, "--out FILE must end in .pdf or .png", "render");
+  if (!IsSheetFileName(*outFile)) return ReportUsageError(err, "--out FILE must end in .pdf or .png", "render");
 
-  HeldControls controls;
-  // A missing default file is a window that was never saved; a file named on the command
-  // line must be there.
-  const RestoreOutcome restored = RestoreSettings(controls, settingsFile.value_or("VomoSett.txt"));
-  if (settingsFile && restored != RestoreOutcome::Restored)
-    return ReportUsageError(err, "the settings file " + *settingsFile + " could not be read", "render");
-  const int typingErrors = FillBarcodeLine(controls);
-  ReportTypingErrors(err, typingErrors);
+  SheetSettings sheet;
+  if (const UsageMessage message = LoadSheetSettings(settingsFile, sheet, err))
+    return ReportUsageError(err, *message, "render");
 
   // NoOfPages that is no number is the sheet's "Settings Error", as in the print run.
-  const std::optional<long long> count = pages ? pages : PagesOfSettings(controls);
+  const std::optional<long long> count = pages ? pages : PagesOfSettings(sheet.controls);
   if (!count) return ReportSettingsError(err, {});
-  if (const MaybeProblem problem = RenderSheets(controls, *outFile, *count)) return ReportProblem(err, *problem);
-  return typingErrors > 0 ? kExitRefused : kExitOk;
-}
-
-int RunPrintCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
-  bool help = false;
-  std::optional<std::string> settingsFile;
-  const Option options[] = {HelpOption(help), ValueOption("--settings", settingsFile)};
-  if (const UsageMessage message = ReadCommandLine(args, options)) return ReportUsageError(err, *message, "print");
-  if (help) {
-    out << kPrintUsage;
-    return kExitOk;
-  }
-  HeldControls controls;
-  const RestoreOutcome restored = RestoreSettings(controls, settingsFile.value_or("VomoSett.txt"));
-  if (settingsFile && restored != RestoreOutcome::Restored)
-    return ReportUsageError(err, "the settings file " + *settingsFile + " could not be read", "print");
-  const int typingErrors = FillBarcodeLine(controls);
-  ReportTypingErrors(err, typingErrors);
-
-  EnsureGuiApplication();
-  PrinterState printer;  // a fresh program: the printer starts in portrait
-  const PrintRunResult result = RunPrint(controls, printer, {});
-  if (result.problem) {
-    ReportSettingsError(err, result.problem->detail);
-    ReportFailure(err, std::to_string(result.pagesSent) + " page(s) sent; then " + result.problem->text);
-    return kExitRefused;
-  }
-  return typingErrors > 0 ? kExitRefused : kExitOk;
+  if (const MaybeProblem problem = RenderSheets(sheet.controls, *outFile, *count)) return ReportProblem(err, *problem);
+  return sheet.Status();
 }
 
 }  // namespace tagwright

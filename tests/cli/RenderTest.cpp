@@ -16,7 +16,8 @@
 #include <utility>
 #include <vector>
 
-#include "cli/RenderCommand.h"
+#include "settings/SettingsFile.h"
+#include "tickets/HeldControls.h"
 
 namespace tagwright {
 namespace {
@@ -186,9 +187,9 @@ INSTANTIATE_TEST_SUITE_P(
                       DecodeCase{"Code 128 - type B", "Abc-12", "CODE-128:Abc-12"},
                       // A new window's check-digit box is ticked: B is the modulo 43 digit.
                       DecodeCase{"Code 39", "TAG-42", "CODE-39:TAG-42B"}),
-    [](const auto& info) {
+    [](const auto& testInfo) {
       std::string name;
-      for (char ch : info.param.type)
+      for (char ch : testInfo.param.type)
         if ((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9')) name += ch;
       return name;
     });
