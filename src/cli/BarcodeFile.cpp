@@ -61,6 +61,14 @@ MaybeProblem WriteBarcodeFile(const std::string& path, std::string_view symbolog
     painter.fillRect(QRectF(0, 0, dots.width(), dots.height()), Qt::white);
     DrawBarcodeLine(painter, {margin, margin}, symbology, fontText, style);
   };
+  // SVG and PDF devices write their file as the painting on them ends.
+  const auto paint = [&](QPaintDevice& device) -> MaybeProblem {
+    QPainter painter;
+    if (!painter.begin(&device)) return cannotWrite();
+    draw(painter);
+    if (!painter.end()) return cannotWrite();
+    return std::nullopt;
+  };
 
   switch (kind) {
     case Kind::Png: {
@@ -81,11 +89,7 @@ MaybeProblem WriteBarcodeFile(const std::string& path, std::string_view symbolog
       svg.setSize(dots);
       svg.setViewBox(QRect(QPoint(0, 0), dots));
       svg.setTitle(QStringLiteral("Barcode"));
-      QPainter painter;
-      if (!painter.begin(&svg)) return cannotWrite();
-      draw(painter);
-      if (!painter.end()) return cannotWrite();
-      return std::nullopt;
+      return paint(svg);
     }
     case Kind::Pdf: {
       QPdfWriter pdf(file);
@@ -93,11 +97,7 @@ MaybeProblem WriteBarcodeFile(const std::string& path, std::string_view symbolog
       const QSizeF points(dots.width() * 72.0 / style.deviceDotsPerInch, dots.height() * 72.0 / style.deviceDotsPerInch);
       pdf.setPageSize(QPageSize(points, QPageSize::Point));
       pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-      QPainter painter;
-      if (!painter.begin(&pdf)) return cannotWrite();
-      draw(painter);
-      if (!painter.end()) return cannotWrite();
-      return std::nullopt;
+      return paint(pdf);
     }
     case Kind::None: break;
   }
