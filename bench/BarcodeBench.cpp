@@ -11,7 +11,7 @@
 
 #include "BenchTexts.h"
 #include "barcode/BarcodePipeline.h"
-#include "cli/EncodeCommand.h"
+#include "cli/Cli.h"
 
 // Counts heap allocations, so that each benchmark reports how many a run makes once warm.
 namespace {

@@ -11,7 +11,7 @@
 
 #include "barcode/BarSymbol.h"
 #include "barcode/BarcodePipeline.h"
-#include "cli/RenderCommand.h"
+#include "cli/SheetSettings.h"
 #include "RecordingSurface.h"
 #include "tickets/TicketSheet.h"
 

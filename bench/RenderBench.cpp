@@ -10,6 +10,7 @@
 #include <string>
 
 #include "cli/RenderCommand.h"
+#include "cli/SheetSettings.h"
 
 namespace tagwright {
 namespace {
@@ -46,9 +47,8 @@ void BM_RenderPdf(benchmark::State& state) {
                             ("tagwright-render-bench-" + std::to_string(getpid()) + ".pdf"))
                                .string();
   for (auto _ : state) {
-    const std::string problem = RenderSheets(controls, path, pages);
-    if (!problem.empty()) {
-      state.SkipWithError(problem.c_str());
+    if (const MaybeProblem problem = RenderSheets(controls, path, pages)) {
+      state.SkipWithError(problem->text.c_str());
       break;
     }
   }

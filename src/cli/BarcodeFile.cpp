@@ -29,10 +29,11 @@ constexpr double kMarginPoints = 4;  // white border around the quiet zones
 
 bool IsBarcodeFileName(std::string_view path) { return KindOf(path) != Kind::None; }
 
-std::string WriteBarcodeFile(const std::string& path, std::string_view symbology, std::string_view fontText,
-                             double pointSize) {
+MaybeProblem WriteBarcodeFile(const std::string& path, std::string_view symbology, std::string_view fontText,
+                              double pointSize) {
   const Kind kind = KindOf(path);
-  if (kind == Kind::None) return "the file name must end in .svg, .png or .pdf";
+  if (kind == Kind::None) return Problem{Problem::Reason::Output, "the file name must end in .svg, .png or .pdf"};
+  const auto cannotWrite = [&path] { return Problem{Problem::Reason::Output, "cannot write " + path}; };
   EnsureGuiApplication();
 
   // Every kind is drawn in its own dots: PNG at 300 dpi, SVG and PDF at 1200 for fine bars.
@@ -60,6 +61,14 @@ std::string WriteBarcodeFile(const std::string& path, std::string_view symbology
     painter.fillRect(QRectF(0, 0, dots.width(), dots.height()), Qt::white);
     DrawBarcodeLine(painter, {margin, margin}, symbology, fontText, style);
   };
+  // SVG and PDF devices write their file as the painting on them ends.
+  const auto paint = [&](QPaintDevice& device) -> MaybeProblem {
+    QPainter painter;
+    if (!painter.begin(&device)) return cannotWrite();
+    draw(painter);
+    if (!painter.end()) return cannotWrite();
+    return std::nullopt;
+  };
 
   switch (kind) {
     case Kind::Png: {
@@ -70,8 +79,8 @@ std::string WriteBarcodeFile(const std::string& path, std::string_view symbology
         QPainter painter(&image);
         draw(painter);
       }
-      if (!image.save(file, "PNG")) return "cannot write " + path;
-      return {};
+      if (!image.save(file, "PNG")) return cannotWrite();
+      return std::nullopt;
     }
     case Kind::Svg: {
       QSvgGenerator svg;
@@ -80,11 +89,7 @@ std::string WriteBarcodeFile(const std::string& path, std::string_view symbology
       svg.setSize(dots);
       svg.setViewBox(QRect(QPoint(0, 0), dots));
       svg.setTitle(QStringLiteral("Barcode"));
-      QPainter painter;
-      if (!painter.begin(&svg)) return "cannot write " + path;
-      draw(painter);
-      if (!painter.end()) return "cannot write " + path;
-      return {};
+      return paint(svg);
     }
     case Kind::Pdf: {
       QPdfWriter pdf(file);
@@ -92,15 +97,11 @@ std::string WriteBarcodeFile(const std::string& path, std::string_view symbology
       const QSizeF points(dots.width() * 72.0 / style.deviceDotsPerInch, dots.height() * 72.0 / style.deviceDotsPerInch);
       pdf.setPageSize(QPageSize(points, QPageSize::Point));
       pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-      QPainter painter;
-      if (!painter.begin(&pdf)) return "cannot write " + path;
-      draw(painter);
-      if (!painter.end()) return "cannot write " + path;
-      return {};
+      return paint(pdf);
     }
     case Kind::None: break;
   }
-  return "unknown file kind";
+  return Problem{Problem::Reason::Output, "unknown file kind"};
 }
 
 }  // namespace tagwright

@@ -1,28 +1,13 @@
 #pragma once
-// The command-line tool: encodes barcode texts without the window, one at a time or as a batch
-// of JSON requests. main() only hands over its arguments and streams, so tests run it in-process.
+// tagwright-cli encode: barcode texts turned into the barcode-font text of a symbology without
+// the window, one from the command line or a batch of JSON requests from standard input.
 #include <iosfwd>
-#include <optional>
 #include <span>
 #include <string>
-#include <string_view>
 
 namespace tagwright {
 
-// Exit statuses.
-inline constexpr int kExitBarcode = 0;     // a barcode was written (also: a batch reached its end)
-inline constexpr int kExitRefused = 1;     // the encoder refused the text or a typing error arose
-inline constexpr int kExitUsage = 2;       // bad command line
-inline constexpr int kExitOutputFailed = 3;
-
-// One line on err for each "Barcode Typing Error" box that the window would have shown.
-void ReportTypingErrors(std::ostream& err, int count);
-
-// args are the arguments after the program name.
-int RunCli(std::span<const std::string> args, std::istream& in, std::ostream& out, std::ostream& err);
-
-// Bytes written as pairs of hexadecimal digits ("41 42" or "4142", either case); blanks and tabs
-// may stand between bytes but not inside one. Nothing when the text breaks that rule.
-std::optional<std::string> ParseHexBytes(std::string_view hex);
+// args: the words after "encode".
+int RunEncodeCommand(std::span<const std::string> args, std::istream& in, std::ostream& out, std::ostream& err);
 
 }  // namespace tagwright

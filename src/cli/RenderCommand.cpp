@@ -5,19 +5,21 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <exception>
-#include <algorithm>
 #include <optional>
+#include <ostream>
 
-#include "barcode/BarcodePipeline.h"
-#include "cli/EncodeCommand.h"
+#include "cli/CommandLine.h"
+#include "cli/ExitStatus.h"
 #include "cli/FileNames.h"
 #include "cli/GuiApplication.h"
+#include "cli/Messages.h"
+#include "cli/SheetSettings.h"
 #include "common/NumberReading.h"
 #include "tickets/PainterSurface.h"
-#include "print/PrintRun.h"
 #include "tickets/TicketSheet.h"
 
 namespace tagwright {
@@ -27,19 +29,25 @@ constexpr double kPdfDotsPerInch = 1200;
 constexpr double kPngDotsPerInch = 300;
 constexpr long long kMostPages = 100000;
 
+// The kinds of file that render writes, told by the file's ending.
+bool IsSheetFileName(std::string_view path) { return EndsWithNoCase(path, ".pdf") || EndsWithNoCase(path, ".png"); }
+
 // A4 in the orientation that LorP names; any other text, "Roll" among them, keeps portrait,
 // the orientation a printer starts in.
 QPageLayout::Orientation OrientationOf(SettingsControls& controls) {
   return controls.Text("LorP") == "Landscape" ? QPageLayout::Landscape : QPageLayout::Portrait;
 }
 
-std::string RenderPdf(SettingsControls& controls, const std::string& path, long long pages) {
+Problem CannotWrite(const std::string& path) { return {Problem::Reason::Output, path + " could not be written"}; }
+
+// A failure of the sheet is thrown as the layout throws it.
+MaybeProblem RenderPdf(SettingsControls& controls, const std::string& path, long long pages) {
   QPdfWriter writer(QString::fromStdString(path));
   writer.setResolution(static_cast<int>(kPdfDotsPerInch));
   writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), OrientationOf(controls), QMarginsF()));
   writer.setCreator(QStringLiteral("Tagwright"));
   QPainter painter;
-  if (!painter.begin(&writer)) return path + " could not be written";
+  if (!painter.begin(&writer)) return CannotWrite(path);
   // One surface for the run: font and colour carry over from page to page as on a printer.
   PainterSurface surface(painter, kPdfDotsPerInch);
   try {
@@ -51,11 +59,12 @@ std::string RenderPdf(SettingsControls& controls, const std::string& path, long 
     painter.end();
     throw;
   }
-  if (!painter.end()) return path + " could not be written";
-  return {};
+  if (!painter.end()) return CannotWrite(path);
+  return std::nullopt;
 }
 
-std::string RenderPng(SettingsControls& controls, const std::string& path) {
+// A failure of the sheet is thrown as the layout throws it.
+MaybeProblem RenderPng(SettingsControls& controls, const std::string& path) {
   const QPageLayout layout(QPageSize(QPageSize::A4), OrientationOf(controls), QMarginsF());
   // Rounded from the exact size: Qt's own pixel rectangle comes out a dot short for A4.
   // A4 is defined in millimetres; its sizes in inches are themselves rounded.
@@ -73,8 +82,8 @@ std::string RenderPng(SettingsControls& controls, const std::string& path) {
     PainterSurface surface(painter, kPngDotsPerInch);
     DrawTicketSheet(surface, controls, nullptr);
   }
-  if (!image.save(QString::fromStdString(path), "PNG")) return path + " could not be written";
-  return {};
+  if (!image.save(QString::fromStdString(path), "PNG")) return CannotWrite(path);
+  return std::nullopt;
 }
 
 constexpr std::string_view kRenderUsage = R"(Usage:
@@ -95,160 +104,62 @@ Exit status:
   3  the output could not be written
 )";
 
-int RenderUsageError(std::ostream& err, std::string_view message, std::string_view command = "render") {
-  err << "tagwright-cli: " << message << "\nRun 'tagwright-cli " << command << " --help' for usage.\n";
-  return kExitUsage;
-}
-
-constexpr std::string_view kPrintUsage = R"(Usage:
-  tagwright-cli print [--settings FILE]
-
-print runs the main window's Print on a settings file (default VomoSett.txt in
-the working directory; a new window's values where there is none): the
-settings' number of pages, each laid out as one ticket sheet on an A4 page in
-the orientation of the settings ("Portrait" or "Landscape"; anything else
-prints portrait) and sent to the default CUPS printer as a job of its own.
-Pages sent before a failure stay printed; the failing page is not sent.
-
-Exit status:
-  0  every page was sent
-  1  "Settings Error": a setting that the layout cannot use, no default
-     printer, a print server that does not answer or a refused job (or a
-     "Barcode Typing Error", reported and drawn as the window would)
-  2  the command line was wrong, or the given settings file cannot be read
-)";
-
-// The one "Settings Error" of a sheet or a print run, and below it what the operator is told
-// where no setting explains the failure; gives the exit status.
-int SettingsError(std::ostream& err, const std::string& detail) {
-  err << "Settings Error: " << kSettingsErrorText << '\n';
-  if (!detail.empty()) err << detail << '\n';
-  return kExitRefused;
+// The settings' number of pages, read as the print run reads it: strictly, and a fraction
+// prints the whole pages below it. Nothing when NoOfPages is no number.
+std::optional<long long> PagesOfSettings(SettingsControls& controls) {
+  const std::optional<double> n = StrictNumber(controls.Text("NoOfPages"), UserNumberFormat());
+  if (!n) return std::nullopt;
+  return *n < 1 ? 0 : static_cast<long long>(std::min(std::floor(*n), static_cast<double>(kMostPages)));
 }
 
 }  // namespace
 
-int FillBarcodeLine(HeldControls& controls) {
-  BarcodePipeline window;
-  window.SetCtype(controls.Text("T1"));
-  window.SetCheckDigit(controls.Check("CheckDigit"));
-  window.SetText1(controls.Text("Text1"));
-  const int errors = window.RefreshBarcode().typingErrors;
-  controls.SetText(kBarcodeOutControl, window.ModifiedText());
-  return errors;
+MaybeProblem RenderSheets(SettingsControls& controls, const std::string& path, long long pages) {
+  try {
+    EnsureGuiApplication();
+    if (EndsWithNoCase(path, ".pdf")) return RenderPdf(controls, path, pages);
+    if (EndsWithNoCase(path, ".png")) return RenderPng(controls, path);
+  } catch (const TicketSheetError& e) {
+    return e.problem();
+  } catch (const std::exception& e) {
+    return Problem{Problem::Reason::Surface, e.what()};
+  }
+  return Problem{Problem::Reason::Output, "the file name must end in .pdf or .png"};
 }
 
-std::string RenderSheets(SettingsControls& controls, const std::string& path, long long pages) {
-  EnsureGuiApplication();
-  if (EndsWithNoCase(path, ".pdf")) return RenderPdf(controls, path, pages);
-  if (EndsWithNoCase(path, ".png")) return RenderPng(controls, path);
-  return "the file name must end in .pdf or .png";
-}
-
-int RunRender(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+int RunRenderCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+  bool help = false;
   std::optional<std::string> settingsFile;
   std::optional<std::string> outFile;
   std::optional<long long> pages;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg == "--help") {
-      out << kRenderUsage;
-      return kExitBarcode;
-    }
-    const std::size_t eq = arg.find('=');
-    const std::string name = arg.substr(0, eq);
-    if (name != "--settings" && name != "--pages" && name != "--out")
-      return RenderUsageError(err, "unknown argument \"" + arg + "\"");
-    std::string value;
-    if (eq != std::string::npos) {
-      value = arg.substr(eq + 1);
-    } else if (i + 1 < args.size()) {
-      value = args[++i];
-    } else {
-      return RenderUsageError(err, name + " needs a value");
-    }
-    if (name == "--settings") {
-      settingsFile = value;
-    } else if (name == "--out") {
-      outFile = value;
-    } else {
-      long long n = 0;
-      const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
-      if (ec != std::errc() || end != value.data() + value.size() || n < 1 || n > kMostPages)
-        return RenderUsageError(err, "--pages takes a whole number from 1 to 100000, not \"" + value + "\"");
-      pages = n;
-    }
-  }
-  if (!outFile) return RenderUsageError(err, "render needs --out FILE");
-  if (!EndsWithNoCase(*outFile, ".pdf") && !EndsWithNoCase(*outFile, ".png"))
-    return RenderUsageError(err, "--out FILE must end in .pdf or .png");
+  const Option options[] = {
+      HelpOption(help),
+      ValueOption("--settings", settingsFile),
+      ValueOption("--out", outFile),
+      ValueOption("--pages",
+                  [&pages](std::string_view value) -> UsageMessage {
+                    long long n = 0;
+                    const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+                    if (ec != std::errc() || end != value.data() + value.size() || n < 1 || n > kMostPages)
+                      return "--pages takes a whole number from 1 to 100000, not \"" + std::string(value) + "\"";
+                    pages = n;
+                    return std::nullopt;
+                  }),
+  };
+  if (const UsageMessage message = ReadCommandLine(args, options)) return ReportUsageError(err, *message, "render");
+  if (help) return ShowUsage(out, kRenderUsage);
+  if (!outFile) return ReportUsageError(err, "render needs --out FILE", "render");
+  if (!IsSheetFileName(*outFile)) return ReportUsageError(err, "--out FILE must end in .pdf or .png", "render");
 
-  HeldControls controls;
-  // A missing default file is a window that was never saved; a file named on the command
-  // line must be there.
-  const RestoreOutcome restored = RestoreSettings(controls, settingsFile.value_or("VomoSett.txt"));
-  if (settingsFile && restored != RestoreOutcome::Restored)
-    return RenderUsageError(err, "the settings file " + *settingsFile + " could not be read");
-  const int typingErrors = FillBarcodeLine(controls);
-  ReportTypingErrors(err, typingErrors);
+  SheetSettings sheet;
+  if (const UsageMessage message = LoadSheetSettings(settingsFile, sheet, err))
+    return ReportUsageError(err, *message, "render");
 
-  try {
-    long long count = 0;
-    if (pages) {
-      count = *pages;
-    } else {
-      // Read as the print run reads it: strictly, and a fraction prints the whole pages below it.
-      const std::string text = controls.Text("NoOfPages");
-      const std::optional<double> n = StrictNumber(text, UserNumberFormat());
-      if (!n) throw TicketSheetError(TicketSheetError::Reason::NotANumber, "Combo6", "NoOfPages is not a number");
-      count = *n < 1 ? 0 : static_cast<long long>(std::min(std::floor(*n), static_cast<double>(kMostPages)));
-    }
-    const std::string problem = RenderSheets(controls, *outFile, count);
-    if (!problem.empty()) {
-      err << "tagwright-cli: " << problem << '\n';
-      return kExitOutputFailed;
-    }
-  } catch (const TicketSheetError& e) {
-    return SettingsError(err, e.detail());
-  } catch (const std::exception&) {
-    return SettingsError(err, {});
-  }
-  return typingErrors > 0 ? kExitRefused : kExitBarcode;
-}
-
-int RunPrintCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
-  std::optional<std::string> settingsFile;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg == "--help") {
-      out << kPrintUsage;
-      return kExitBarcode;
-    }
-    if (arg.starts_with("--settings=")) {
-      settingsFile = arg.substr(std::string_view("--settings=").size());
-    } else if (arg == "--settings") {
-      if (i + 1 >= args.size()) return RenderUsageError(err, "--settings needs a value", "print");
-      settingsFile = args[++i];
-    } else {
-      return RenderUsageError(err, "unknown argument \"" + arg + "\"", "print");
-    }
-  }
-  HeldControls controls;
-  const RestoreOutcome restored = RestoreSettings(controls, settingsFile.value_or("VomoSett.txt"));
-  if (settingsFile && restored != RestoreOutcome::Restored)
-    return RenderUsageError(err, "the settings file " + *settingsFile + " could not be read", "print");
-  const int typingErrors = FillBarcodeLine(controls);
-  ReportTypingErrors(err, typingErrors);
-
-  EnsureGuiApplication();
-  PrinterState printer;  // a fresh program: the printer starts in portrait
-  const PrintRunResult result = RunPrint(controls, printer, {});
-  if (result.problem) {
-    SettingsError(err, result.problem->detail);
-    err << "tagwright-cli: " << result.pagesSent << " page(s) sent; then " << result.problem->text << '\n';
-    return kExitRefused;
-  }
-  return typingErrors > 0 ? kExitRefused : kExitBarcode;
+  // NoOfPages that is no number is the sheet's "Settings Error", as in the print run.
+  const std::optional<long long> count = pages ? pages : PagesOfSettings(sheet.controls);
+  if (!count) return ReportSettingsError(err, {});
+  if (const MaybeProblem problem = RenderSheets(sheet.controls, *outFile, *count)) return ReportProblem(err, *problem);
+  return sheet.Status();
 }
 
 }  // namespace tagwright

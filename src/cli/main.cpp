@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/EncodeCommand.h"
+#include "cli/Cli.h"
 
 int main(int argc, char** argv) {
   // A batch reads and writes many lines; C stdio is not used, so the streams need not sync.

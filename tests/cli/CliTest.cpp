@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/EncodeCommand.h"
+#include "cli/Cli.h"
 #include "common/Bytes.h"
 
 namespace tagwright {

@@ -16,7 +16,8 @@
 #include <utility>
 #include <vector>
 
-#include "cli/RenderCommand.h"
+#include "settings/SettingsFile.h"
+#include "tickets/HeldControls.h"
 
 namespace tagwright {
 namespace {

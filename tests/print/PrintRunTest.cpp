@@ -27,7 +27,8 @@
 #include "BoxWatcher.h"
 #include "app/MainWindow.h"
 #include "barcode/BarcodePipeline.h"
-#include "cli/RenderCommand.h"
+#include "cli/PrintCommand.h"
+#include "cli/SheetSettings.h"
 #include "print/PrintRun.h"
 #include "tickets/TicketSheet.h"
 

@@ -1,0 +1,89 @@
+#include "cli/Cli.h"
+
+#include <ostream>
+
+#include "cli/BarcodeCommand.h"
+#include "cli/EncodeCommand.h"
+#include "cli/ExitStatus.h"
+#include "cli/Messages.h"
+#include "cli/PrintCommand.h"
+#include "cli/RenderCommand.h"
+
+namespace tagwright {
+
+const std::string_view kCliUsage = R"(Usage:
+  tagwright-cli encode [--type NAME] [--check 0|1|2] [--hex] [--json] [--] TEXT
+  tagwright-cli encode --batch
+  tagwright-cli barcode [--type NAME] [--check 0|1|2] [--size POINTS] [--hex] [--] TEXT --out FILE
+  tagwright-cli render [--settings FILE] [--pages N] --out FILE
+  tagwright-cli print [--settings FILE]
+  tagwright-cli --help
+
+encode turns TEXT into the barcode-font text of a symbology, as the main window's
+"Modified Barcode text" box shows it, and prints it as UTF-8 with a line end.
+Blanks come out as character 159 ("Ÿ"), as the barcode font needs them.
+
+barcode draws the same barcode as bars, with its quiet zones, into FILE: SVG,
+PNG (300 dpi) or PDF, chosen by the file's ending. POINTS is the barcode line's
+font size (default 24, where one module is 0.33 mm). A text that has no bars
+(a refusal text) is drawn as plain text. Exit statuses as for encode.
+
+render lays out ticket sheets from a settings file into a PDF or PNG; see
+'tagwright-cli render --help'.
+
+print sends the settings' number of pages to the default printer, as the main
+window's Print does; see 'tagwright-cli print --help'.
+
+Options:
+  --type NAME    the symbology, written exactly as the symbology list names it
+                 (default "Code 39"); a wrong name lists the names
+  --check 0|1|2  "Include check-digits": 0 clear, 1 ticked (default), 2 greyed
+  --hex          TEXT is bytes 0 to 255 in hexadecimal, two digits per byte,
+                 for example "41 42" or "4142"; blanks and tabs may stand
+                 between bytes but not inside one
+  --json         print one JSON object instead of the text (see below)
+  --size POINTS  barcode: the font size, 4 to 400 points (default 24)
+  --out FILE     barcode: the file to write
+  --batch        read JSON requests from standard input (see below)
+  --             ends the options, for a TEXT that starts with "--"
+
+TEXT is UTF-8 and every character must exist in Windows-1252; use --hex for
+any other byte. TEXT may be empty ("").
+
+JSON output: one object on one line with the keys StartChar, StopChar,
+CheckDigits, BarcodeOut, AltText (the encoder's fields) and required, cdigit,
+stopc, startc, alttext (the window's boxes), each an array of character codes
+0 to 255, and errors, the number of "Barcode Typing Error" boxes the run showed.
+
+Batch: each line of standard input is one request
+  {"type": NAME, "check": 0|1|2, "text_hex": HEX}   optionally with "keep": true
+and gives one line of output, the JSON object above. A request starts from a
+newly opened window; with "keep": true it goes on from the state that the
+request before it left. An unknown type name is taken as a name typed into
+the window: nothing is encoded and the state is shown as it stands. A line
+that is not such a request gives {"error": "..."} and changes no state.
+
+Exit status:
+  0  a barcode was written; for --batch, the input was read to its end
+  1  the encoder refused the text, or a "Barcode Typing Error" arose
+     (its message goes to standard error)
+  2  the command line was wrong
+  3  the output could not be written
+)";
+
+int RunCli(std::span<const std::string> args, std::istream& in, std::ostream& out, std::ostream& err) {
+  if (args.empty()) {
+    err << kCliUsage;
+    return kExitUsage;
+  }
+  const std::string& command = args[0];
+  const std::span<const std::string> words = args.subspan(1);
+  if (command == "--help" || command == "-h" || command == "help") return ShowUsage(out, kCliUsage);
+  if (command == "encode") return RunEncodeCommand(words, in, out, err);
+  if (command == "barcode") return RunBarcodeCommand(words, out, err);
+  if (command == "render") return RunRenderCommand(words, out, err);
+  if (command == "print") return RunPrintCommand(words, out, err);
+  return ReportUsageError(err, "unknown command \"" + command + "\"");
+}
+
+}  // namespace tagwright

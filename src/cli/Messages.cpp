@@ -1,0 +1,42 @@
+#include "cli/Messages.h"
+
+#include <ostream>
+
+#include "barcode/BarcodePipeline.h"
+#include "cli/ExitStatus.h"
+#include "tickets/TicketSheet.h"
+
+namespace tagwright {
+
+int ShowUsage(std::ostream& out, std::string_view usage) {
+  out << usage;
+  return kExitOk;
+}
+
+void ReportFailure(std::ostream& err, std::string_view text) { err << "tagwright-cli: " << text << '\n'; }
+
+int ReportUsageError(std::ostream& err, std::string_view message, std::string_view command) {
+  ReportFailure(err, message);
+  err << "Run 'tagwright-cli ";
+  if (!command.empty()) err << command << ' ';
+  err << "--help' for usage.\n";
+  return kExitUsage;
+}
+
+void ReportTypingErrors(std::ostream& err, int count) {
+  for (int i = 0; i < count; ++i) err << kTypingErrorTitle << ": " << kTypingErrorText << '\n';
+}
+
+int ReportSettingsError(std::ostream& err, std::string_view detail) {
+  err << kSettingsErrorTitle << ": " << kSettingsErrorText << '\n';
+  if (!detail.empty()) err << detail << '\n';
+  return kExitRefused;
+}
+
+int ReportProblem(std::ostream& err, const Problem& problem) {
+  if (problem.reason != Problem::Reason::Output) return ReportSettingsError(err, problem.detail);
+  ReportFailure(err, problem.text);
+  return kExitOutputFailed;
+}
+
+}  // namespace tagwright

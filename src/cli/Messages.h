@@ -1,0 +1,34 @@
+#pragma once
+// What tagwright-cli tells the operator beside its results: a command's usage on standard
+// output, and each sentence on standard error, written here once for all its commands.
+#include <iosfwd>
+#include <string_view>
+
+#include "common/Problem.h"
+
+namespace tagwright {
+
+// The usage text, as --help shows it; gives kExitOk.
+int ShowUsage(std::ostream& out, std::string_view usage);
+
+// "tagwright-cli: TEXT": what went wrong where no box of the window stands for it.
+void ReportFailure(std::ostream& err, std::string_view text);
+
+// The usage error: the message, then where the usage is found: the command's own --help, or
+// the tool's where command is empty. Gives kExitUsage.
+int ReportUsageError(std::ostream& err, std::string_view message, std::string_view command = {});
+
+// One line on err for each "Barcode Typing Error" box that the window would have shown.
+void ReportTypingErrors(std::ostream& err, int count);
+
+// The one "Settings Error" box of a sheet or a print run, and below it its detail (what the
+// operator is told where no setting explains the failure) unless that is empty. Gives
+// kExitRefused.
+int ReportSettingsError(std::ostream& err, std::string_view detail);
+
+// A problem of a file or a sheet: a file that could not be written is its sentence and
+// kExitOutputFailed; any other reason comes from the sheet and is the "Settings Error", with
+// kExitRefused.
+int ReportProblem(std::ostream& err, const Problem& problem);
+
+}  // namespace tagwright

@@ -1,0 +1,35 @@
+#include "cli/SheetSettings.h"
+
+#include "barcode/BarcodePipeline.h"
+#include "cli/ExitStatus.h"
+#include "cli/Messages.h"
+#include "settings/SettingsFile.h"
+#include "tickets/TicketSheet.h"
+
+namespace tagwright {
+
+int FillBarcodeLine(HeldControls& controls) {
+  BarcodePipeline window;
+  window.SetCtype(controls.Text("T1"));
+  window.SetCheckDigit(controls.Check("CheckDigit"));
+  window.SetText1(controls.Text("Text1"));
+  const int errors = window.RefreshBarcode().typingErrors;
+  controls.SetText(kBarcodeOutControl, window.ModifiedText());
+  return errors;
+}
+
+int SheetSettings::Status() const { return typingErrors > 0 ? kExitRefused : kExitOk; }
+
+UsageMessage LoadSheetSettings(const std::optional<std::string>& settingsFile, SheetSettings& sheet,
+                               std::ostream& err) {
+  // A missing default file is a window that was never saved; a file named on the command
+  // line must be there.
+  const RestoreOutcome restored = RestoreSettings(sheet.controls, settingsFile.value_or("VomoSett.txt"));
+  if (settingsFile && restored != RestoreOutcome::Restored)
+    return "the settings file " + *settingsFile + " could not be read";
+  sheet.typingErrors = FillBarcodeLine(sheet.controls);
+  ReportTypingErrors(err, sheet.typingErrors);
+  return std::nullopt;
+}
+
+}  // namespace tagwright

@@ -1,0 +1,30 @@
+#pragma once
+// The settings that render and print lay out: the settings file, read as the window reads it
+// when it opens, and the barcode line made from its barcode text, symbology and check-digit box.
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+#include "cli/CommandLine.h"
+#include "tickets/HeldControls.h"
+
+namespace tagwright {
+
+// Runs the barcode pipeline on the controls' barcode text, symbology and check-digit box and
+// puts its result into the barcode line's box; gives the number of typing errors it raised.
+int FillBarcodeLine(HeldControls& controls);
+
+struct SheetSettings {
+  HeldControls controls;
+  int typingErrors = 0;  // of the barcode line
+  // The exit status of a command whose sheets went out: a typing error makes it kExitRefused.
+  int Status() const;
+};
+
+// Restores the controls from the settings file named on the command line, or else from
+// VomoSett.txt in the working directory where there is one, and fills the barcode line; its
+// typing errors go to err. Gives the usage error of a named file that cannot be read.
+UsageMessage LoadSheetSettings(const std::optional<std::string>& settingsFile, SheetSettings& sheet,
+                               std::ostream& err);
+
+}  // namespace tagwright
