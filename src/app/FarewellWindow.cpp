@@ -1,6 +1,7 @@
 #include "app/FarewellWindow.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -61,12 +62,19 @@ FarewellWindow::FarewellWindow(StartAndEndParts parts) : parts_(parts) {
 }
 
 void FarewellWindow::EndProgram() {
+  if (ending_) return;
+  ending_ = true;
   ShowBusyPointer();
   if (parts_.sound != nullptr) parts_.sound->PlaySync("end");
   parts_.clock->Sleep(2000);
   QApplication::restoreOverrideCursor();
   close();
   QCoreApplication::quit();  // the main window is gone already: this was the last window
+}
+
+void FarewellWindow::closeEvent(QCloseEvent* event) {
+  EndProgram();
+  event->accept();
 }
 
 }  // namespace tagwright

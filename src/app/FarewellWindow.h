@@ -13,8 +13,15 @@ class FarewellWindow : public QWidget {
   explicit FarewellWindow(StartAndEndParts parts);
   void EndProgram();  // "&Close": the farewell sequence
 
+ protected:
+  // Any close, the window manager's included, ends the program as "&Close" does: the window
+  // is the program's last, so closing it any other way would leave the program running
+  // without a window.
+  void closeEvent(QCloseEvent* event) override;
+
  private:
   StartAndEndParts parts_;
+  bool ending_ = false;
 };
 
 }  // namespace tagwright

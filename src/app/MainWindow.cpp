@@ -96,8 +96,8 @@ constexpr HelpBox kHelpBoxes[] = {
      "6=Yellow, 7=White, 8=Gray, 9=LightBlue, 10=LightGreen, 11=LightCyan, 12=LightRed, 13=LightMagenta, "
      "14=LightYellow, 15=BrightWhite."},
     {"Image1", "Barcodes",
-     "Note 1: To print Barcodes, you must have a suitable barcode font installed in Windows (a large range of "
-     "font styles are available for purchase or can be downloaded from the Web). Note 2: Click Copy to copy your "
+     "Note 1: Barcodes print as bars that Tagwright draws itself, or in the barcode font named in the barcode "
+     "line's Font Name where that font is installed. Note 2: Click Copy to copy your "
      "barcode to the clipboard (if you wish to use in other applications). Hint: Barcodes may be scanned into "
      "this text box if desired."},
 };

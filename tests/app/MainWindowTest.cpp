@@ -208,6 +208,9 @@ TEST_F(MainWindowTest, TypingErrorBoxAndHelpBoxes) {
   EXPECT_EQ(boxes.shown[2].title, QStringLiteral("Select QB Color"));
   EXPECT_TRUE(boxes.shown[2].text.endsWith(QStringLiteral("14=LightYellow, 15=BrightWhite.")));
   EXPECT_EQ(boxes.shown[3].title, QStringLiteral("Barcodes"));
+  // What is true on this desktop: the program draws the bars, or a barcode font does.
+  EXPECT_FALSE(boxes.shown[3].text.contains(QStringLiteral("Windows")));
+  EXPECT_TRUE(boxes.shown[3].text.contains(QStringLiteral("bars that Tagwright draws itself")));
   for (std::size_t i = 1; i < 4; ++i) EXPECT_EQ(boxes.shown[i].icon, QMessageBox::Information);
 }
 

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # The real program's life in a real X server: the splash comes first, the main window follows
 # after the start sound and two seconds, the title-bar close is refused, and "&Close" then the
-# farewell window's "&Close" end the process with status 0, saving nothing.
+# farewell window's "&Close" end the process with status 0, saving nothing. With
+# "window-manager" as the second argument the farewell window is closed by the window manager's
+# close instead, which ends the program all the same.
 program="$1"
+farewellClose="${2:-button}"
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/XSession.sh" 1024 768
 
@@ -29,10 +32,17 @@ farewell="$(wait_for '^Thank you for using Tagwright$')" || fail "no farewell wi
 sleep 0.3
 xdotool search --onlyvisible --name 'Tagwright Ticket Writer' >/dev/null 2>&1 && fail "the main window stayed"
 
-# The farewell window's "&Close" at 3600, 3960 twips (1215 x 495).
-eval "$(xdotool getwindowgeometry --shell "$farewell")"
-click_at $((3600 + 600)) $((3960 + 240))
+if [ "$farewellClose" = window-manager ]; then
+  "$here/close_request.py" "$farewell"
+else
+  # The farewell window's "&Close" at 3600, 3960 twips (1215 x 495).
+  eval "$(xdotool getwindowgeometry --shell "$farewell")"
+  click_at $((3600 + 600)) $((3960 + 240))
+fi
 clicked="$(now)"
+# The program must end by itself within seconds, not stay without a window.
+for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$app" 2>/dev/null && fail "the program still runs after its last window closed"
 status=0
 wait "$app" || status=$?
 app=""

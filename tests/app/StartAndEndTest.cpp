@@ -103,6 +103,21 @@ TEST_P(StartAndEndTest, SplashThenMainThenFarewellThenEnd) {
 
 INSTANTIATE_TEST_SUITE_P(SoundPlaysOrFails, StartAndEndTest, ::testing::Bool());
 
+// The window manager's close (its X, Alt+F4) ends the program exactly as "&Close" does.
+TEST(FarewellWindow, AnyCloseEndsTheProgramWithTheEndChime) {
+  Recorder record;
+  RecordingSound sound(record, true);
+  RecordingClock clock(record);
+  QPointer<FarewellWindow> farewell = new FarewellWindow({&sound, &clock});
+  farewell->setAttribute(Qt::WA_DeleteOnClose);
+  farewell->show();
+  farewell->close();
+  EXPECT_EQ(record.steps, (std::vector<std::string>{"sound end (hourglass)", "wait 2000 (hourglass)"}));
+  QTest::qWait(10);
+  EXPECT_TRUE(farewell.isNull());
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
 TEST(FarewellWindow, CaptionsAndPlace) {
   Recorder record;
   RecordingSound sound(record, true);
