@@ -6,6 +6,7 @@
 #include <arpa/inet.h>
 #include <cups/cups.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -13,8 +14,11 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +27,8 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 #include "BoxWatcher.h"
@@ -411,6 +417,53 @@ double SecondsOf(const std::function<void()>& f) {
 // Not a measure of speed: the point is a bound of seconds where libcups alone waits for minutes.
 constexpr double kNoLongerThan = 4 * kPrintServerSeconds;
 
+// A print server that answers at a trickle (a server bogged down, a link that drips): each
+// connection gets an HTTP header at once and then one byte every 0.2 s, so that libcups never
+// finds it idle. It gives up after twice the bound, so that a run the bound does not end still
+// ends, and fails its test instead of hanging it.
+class TricklingServer {
+ public:
+  TricklingServer() : socket_(ListenOnLoopback(name_)), thread_([this] { Serve(); }) {}
+  ~TricklingServer() {
+    stop_ = true;
+    thread_.join();
+    ::close(socket_);
+  }
+  const std::string& name() const { return name_; }  // for cupsSetServer
+
+ private:
+  void Serve() {
+    using Clock = std::chrono::steady_clock;
+    constexpr std::string_view kHeader =
+        "HTTP/1.1 200 OK\r\nContent-Type: application/ipp\r\nContent-Length: 1000000\r\n\r\n";
+    const auto giveUp = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                           std::chrono::duration<double>(2 * kNoLongerThan));
+    auto nextByte = Clock::now();
+    std::vector<int> clients;
+    while (!stop_ && Clock::now() < giveUp) {
+      pollfd waiting{socket_, POLLIN, 0};
+      const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(nextByte - Clock::now()).count();
+      if (::poll(&waiting, 1, static_cast<int>(std::max<std::int64_t>(wait, 0))) > 0) {
+        if (const int client = ::accept(socket_, nullptr, nullptr); client >= 0) {
+          ::send(client, kHeader.data(), kHeader.size(), MSG_NOSIGNAL);
+          clients.push_back(client);
+        }
+      }
+      if (Clock::now() >= nextByte) {
+        // 1: as an IPP answer, a group tag after group tag, for ever.
+        for (const int client : clients) ::send(client, "\1", 1, MSG_NOSIGNAL);
+        nextByte += std::chrono::milliseconds(200);
+      }
+    }
+    for (const int client : clients) ::close(client);
+  }
+
+  std::string name_;
+  int socket_;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
 // The main window as the operator finds it, with its settings file in a folder of the test's
 // own that goes with it.
 class ShownWindow {
@@ -507,6 +560,26 @@ TEST_F(PrintRunTest, AServerThatNeverAnswersEndsTheRunWithinSeconds) {
 TEST_F(PrintRunTest, ThePrintButtonTellsTheOperatorThatThePrinterDoesNotAnswer) {
   SilentServer silent;
   ExpectThePrintButtonBounded(silent.name(), "print-silent");
+}
+
+// A server that sends a byte now and then is never idle, yet every exchange with it ends by
+// its deadline: the run, the window's Print and tagwright-cli print.
+TEST_F(PrintRunTest, AServerThatTricklesItsAnswerEndsTheRunWithinSeconds) {
+  TricklingServer trickling;
+  ExpectEachExchangeBounded(trickling.name());
+
+  cupsSetServer(trickling.name().c_str());
+  std::string err;
+  int status = 0;
+  EXPECT_LT(SecondsOf([&] { status = PrintCommand("1", err); }), kNoLongerThan);
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(err.find("Nothing was printed: " + NoAnswer() + "."), std::string::npos) << err;
+  cupsSetServer(nullptr);
+}
+
+TEST_F(PrintRunTest, ThePrintButtonTellsTheOperatorThatATricklingServerDoesNotAnswer) {
+  TricklingServer trickling;
+  ExpectThePrintButtonBounded(trickling.name(), "print-trickling");
 }
 
 // Runs a command of the test set-up, as root like the set-up itself.
