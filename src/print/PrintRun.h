@@ -1,6 +1,6 @@
 #pragma once
 // Print: NoOfPages sheets, each laid out on a page of its own and sent to the default CUPS
-// queue as a job of its own.
+// queue as a job of its own; at most kMostPagesPerRun of them.
 //
 // A page is first built completely as a PDF in memory and submitted only once its sheet was
 // laid out without failure, so that a failing page never reaches the printer, while pages
@@ -13,6 +13,7 @@
 
 #include "common/Problem.h"
 #include "print/CupsPrinter.h"
+#include "print/PageBound.h"
 #include "settings/SettingsFile.h"
 #include "tickets/InventoryBrowser.h"
 #include "tickets/PainterSurface.h"

@@ -582,6 +582,29 @@ TEST_F(PrintRunTest, ThePrintButtonTellsTheOperatorThatATricklingServerDoesNotAn
   ExpectThePrintButtonBounded(trickling.name(), "print-trickling");
 }
 
+// More pages than a run may make: refused before the first page, with the box saying why, by
+// the run, the window's Print and tagwright-cli print alike.
+TEST_F(PrintRunTest, MorePagesThanARunHoldsPrintNothingAndSayWhy) {
+  const std::string why = "A print run holds at most 100000 pages: make Number of pages smaller.";
+  controls.SetText("Combo6", "100001");
+  const PrintRunResult result = RunPrint(controls, printer, calls.Hooks());
+  ExpectFailedRun(result, calls, 0);
+  EXPECT_EQ(calls.detail, why);
+  EXPECT_EQ(calls.pages.size(), 0u);
+  {
+    ShownWindow window("print-pages");
+    window->SetText("Combo6", "1000000");
+    testing::BoxWatcher boxes;
+    window.PrintButton()->click();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    ExpectSettingsErrorBox(boxes.shown[0], why);
+  }
+  std::string err;
+  EXPECT_EQ(PrintCommand("1000000", err), 1);
+  EXPECT_NE(err.find(why), std::string::npos) << err;
+  ExpectNothingPrinted();
+}
+
 // Runs a command of the test set-up, as root like the set-up itself.
 void Admin(const std::string& command) { ASSERT_EQ(std::system(command.c_str()), 0) << command; }
 
