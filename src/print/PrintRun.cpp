@@ -86,6 +86,10 @@ PrintRunResult RunPrint(SettingsControls& controls, PrinterState& printer, const
     // The whole pages: "2.5" prints two.
     const int count = *pages < 1 ? 0 : static_cast<int>(*pages);
     for (int page = 1; page <= count; ++page) {
+      if (hooks.progress && !hooks.progress(page, count)) {
+        result.cancelled = true;
+        break;
+      }
       const std::string orientation = controls.Text("LorP");
       if (orientation == "Portrait") printer.orientation = QPageLayout::Portrait;
       if (orientation == "Landscape") printer.orientation = QPageLayout::Landscape;

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
@@ -29,6 +30,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "BoxWatcher.h"
@@ -603,6 +605,65 @@ TEST_F(PrintRunTest, MorePagesThanARunHoldsPrintNothingAndSayWhy) {
   EXPECT_EQ(PrintCommand("1000000", err), 1);
   EXPECT_NE(err.find(why), std::string::npos) << err;
   ExpectNothingPrinted();
+}
+
+// Cancel after page 2 of 5: the run stops before page 3, the two pages sent stay printed, and
+// a cancelled run is no error.
+TEST_F(PrintRunTest, CancelAfterPageTwoOfFiveLeavesTwoPagesPrinted) {
+  controls.SetText("Combo6", "5");
+  std::vector<std::pair<int, int>> asked;
+  PrintRunHooks hooks = calls.Hooks();
+  hooks.progress = [&asked](int page, int pages) {
+    asked.emplace_back(page, pages);
+    return page <= 2;
+  };
+  const PrintRunResult result = RunPrint(controls, printer, hooks);
+  EXPECT_FALSE(result.failed()) << ProblemText(result);
+  EXPECT_TRUE(result.cancelled);
+  EXPECT_EQ(result.pagesSent, 2);
+  EXPECT_EQ(calls.settingsError, 0);
+  EXPECT_EQ(calls.normal, 1);
+  EXPECT_EQ(calls.pages.size(), 2u);  // page 3 was not even laid out
+  EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{1, 5}, {2, 5}, {3, 5}}));
+  WaitForEmptyQueue();
+  EXPECT_EQ(PrintedFiles().size(), 2u);
+}
+
+// The window's Print shows "Page k of n" in a window-modal dialog, and its Cancel, clicked at
+// page 3 of 5, leaves the two pages before it printed and shows no box.
+TEST_F(PrintRunTest, ThePrintButtonShowsThePagesAndItsCancelStopsBeforeTheNextPage) {
+  {
+    ShownWindow window("print-cancel");
+    window->SetText("Combo6", "5");
+    window->SetCheck("Check5", 0);
+    std::vector<std::string> shown;  // the dialog's lines, as the operator saw them
+    bool hurried = false;
+    // At every turn of the event loop, as an operator who watches the dialog.
+    QTimer hand;
+    hand.setInterval(0);
+    QObject::connect(&hand, &QTimer::timeout, [&] {
+      auto* dialog = window->findChild<QProgressDialog*>();
+      if (dialog == nullptr) return;
+      // The dialog waits a second before it shows; the test does not wait for it.
+      if (!hurried) dialog->setMinimumDuration(0);
+      hurried = true;
+      if (!dialog->isVisible()) return;
+      EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
+      if (shown.empty() || shown.back() != dialog->labelText().toStdString())
+        shown.push_back(dialog->labelText().toStdString());
+      if (dialog->labelText() == QStringLiteral("Page 3 of 5")) dialog->findChild<QPushButton*>()->click();
+    });
+    hand.start();
+    testing::BoxWatcher boxes;
+    window.PrintButton()->click();
+    EXPECT_TRUE(boxes.shown.empty());
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), "Page 3 of 5");
+    EXPECT_EQ(window->findChild<QProgressDialog*>(), nullptr);  // gone with the run
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  }
+  WaitForEmptyQueue();
+  EXPECT_EQ(PrintedFiles().size(), 2u);
 }
 
 // Runs a command of the test set-up, as root like the set-up itself.
