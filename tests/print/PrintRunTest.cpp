@@ -482,7 +482,6 @@ class ShownWindow {
     window_.reset();
     fs::remove_all(dir_);
   }
-  MainWindow& operator*() const { return *window_; }
   MainWindow* operator->() const { return window_.get(); }
   QPushButton* PrintButton() const { return qobject_cast<QPushButton*>(window_->Control("Command1")); }
 
