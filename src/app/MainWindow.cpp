@@ -12,12 +12,14 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPainter>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QSessionManager>
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -559,11 +561,33 @@ void MainWindow::Preview() {
 }
 
 void MainWindow::Print() {
+  // The pages of the run, with a Cancel that stops it before the next page; shown when the run
+  // lasts longer than about a second. Made at the first page: made sooner, its own timer would
+  // show it while a "Settings Error" of the printer is up.
+  constexpr int kProgressAfterMilliseconds = 1000;
+  std::unique_ptr<QProgressDialog> progress;
   PrintRunHooks hooks;
   hooks.busy = ShowBusyPointer;
-  hooks.settingsError = [this](const std::string& detail) { ShowSettingsError(this, detail); };
+  hooks.settingsError = [this, &progress](const std::string& detail) {
+    progress.reset();
+    ShowSettingsError(this, detail);
+  };
   hooks.beep = [] { QApplication::beep(); };
   hooks.normal = RestoreNormalPointer;
+  hooks.progress = [this, &progress](int page, int pages) {
+    if (!progress) {
+      progress = std::make_unique<QProgressDialog>(this);
+      progress->setWindowModality(Qt::WindowModal);
+      progress->setMinimumDuration(kProgressAfterMilliseconds);
+    }
+    progress->setMaximum(pages);
+    progress->setLabelText(QStringLiteral("Page %1 of %2").arg(page).arg(pages));
+    progress->setValue(page - 1);
+    // Until the dialog shows, the operator's clicks wait for the end of the run, so that no
+    // second Print or Preview starts inside this one; once it shows, it holds the window.
+    QApplication::processEvents(progress->isVisible() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+    return !progress->wasCanceled();
+  };
   RunPrint(*this, printer_, hooks);
 }
 

@@ -19,6 +19,7 @@
 #include "cli/Messages.h"
 #include "cli/SheetSettings.h"
 #include "common/NumberReading.h"
+#include "print/PageBound.h"
 #include "tickets/PainterSurface.h"
 #include "tickets/TicketSheet.h"
 
@@ -27,7 +28,6 @@ namespace {
 
 constexpr double kPdfDotsPerInch = 1200;
 constexpr double kPngDotsPerInch = 300;
-constexpr long long kMostPages = 100000;
 
 // The kinds of file that render writes, told by the file's ending.
 bool IsSheetFileName(std::string_view path) { return EndsWithNoCase(path, ".pdf") || EndsWithNoCase(path, ".png"); }
@@ -109,7 +109,7 @@ Exit status:
 std::optional<long long> PagesOfSettings(SettingsControls& controls) {
   const std::optional<double> n = StrictNumber(controls.Text("NoOfPages"), UserNumberFormat());
   if (!n) return std::nullopt;
-  return *n < 1 ? 0 : static_cast<long long>(std::min(std::floor(*n), static_cast<double>(kMostPages)));
+  return *n < 1 ? 0 : static_cast<long long>(std::min(std::floor(*n), static_cast<double>(kMostPagesPerRun)));
 }
 
 }  // namespace
@@ -140,8 +140,9 @@ int RunRenderCommand(std::span<const std::string> args, std::ostream& out, std::
                   [&pages](std::string_view value) -> UsageMessage {
                     long long n = 0;
                     const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
-                    if (ec != std::errc() || end != value.data() + value.size() || n < 1 || n > kMostPages)
-                      return "--pages takes a whole number from 1 to 100000, not \"" + std::string(value) + "\"";
+                    if (ec != std::errc() || end != value.data() + value.size() || n < 1 || n > kMostPagesPerRun)
+                      return "--pages takes a whole number from 1 to " + std::to_string(kMostPagesPerRun) + ", not \"" +
+                             std::string(value) + "\"";
                     pages = n;
                     return std::nullopt;
                   }),

@@ -1,32 +1,71 @@
 #include "print/CupsPrinter.h"
 
 #include <cups/cups.h>
+#include <sys/socket.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <functional>
+#include <mutex>
 #include <string_view>
+#include <thread>
 
 namespace tagwright {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// How long libcups waits for the server before asking KeepWaiting whether to go on.
-constexpr double kWaitSeconds = 0.25;
+// One connection to the print server, cut once its deadline passes. libcups waits in a read
+// or a write for as long as the server sends or takes a byte now and then, and asks no one
+// while it does, so the deadline is kept from outside: a watchdog thread shuts the socket,
+// which ends whatever libcups is waiting for as a failure.
+class BoundedConnection {
+ public:
+  BoundedConnection()
+      : deadline_(Clock::now() +
+                  std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kPrintServerSeconds))),
+        http_(httpConnect2(cupsServer(), ippPort(), nullptr, 0 /* any address family */, cupsEncryption(), 1,
+                           static_cast<int>(kPrintServerSeconds * 1000), nullptr)) {
+    if (http_ != nullptr) watchdog_ = std::thread([this] { Watch(); });
+  }
+  ~BoundedConnection() {
+    Release();
+    httpClose(http_);
+  }
+  BoundedConnection(const BoundedConnection&) = delete;
+  BoundedConnection& operator=(const BoundedConnection&) = delete;
 
-struct Deadline {
-  Clock::time_point end;
-  bool passed = false;
+  http_t* http() const noexcept { return http_; }  // null when nothing took the connection
+
+  // Ends the watch once the connection is no longer used; true when the deadline cut it first.
+  bool Release() {
+    {
+      const std::lock_guard lock(mutex_);
+      released_ = true;
+    }
+    wake_.notify_one();
+    if (watchdog_.joinable()) watchdog_.join();
+    return cut_;
+  }
+
+ private:
+  void Watch() {
+    std::unique_lock lock(mutex_);
+    if (wake_.wait_until(lock, deadline_, [this] { return released_; })) return;
+    cut_ = true;
+    // The socket libcups uses now: it opens a new one only when it connects again.
+    ::shutdown(httpGetFd(http_), SHUT_RDWR);
+  }
+
+  const Clock::time_point deadline_;
+  http_t* const http_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool released_ = false;  // guarded by mutex_
+  bool cut_ = false;       // guarded by mutex_; read by the owner once the watchdog has ended
+  std::thread watchdog_;
 };
-
-// libcups asks this each time a wait for the server ends without an answer.
-int KeepWaiting(http_t*, void* data) {
-  auto* deadline = static_cast<Deadline*>(data);
-  if (Clock::now() < deadline->end) return 1;
-  deadline->passed = true;
-  return 0;
-}
 
 Problem PrinterProblem(std::string text) { return {Problem::Reason::Printer, std::move(text)}; }
 
@@ -44,29 +83,25 @@ MaybeProblem NotReady(const cups_dest_t& dest) {
   return std::nullopt;
 }
 
-// Runs `use` on the default queue of the print server when that queue is ready, with every
-// exchange bounded by kPrintServerSeconds; gives the problem, or what `use` gives.
+// Runs `use` on the default queue of the print server when that queue is ready, on one
+// connection that ends within kPrintServerSeconds from connecting on, however the server
+// behaves; gives the problem, or what `use` gives.
 MaybeProblem WithDefaultPrinter(const std::function<MaybeProblem(http_t*, cups_dest_t*)>& use) {
-  Deadline deadline{Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                       std::chrono::duration<double>(kPrintServerSeconds))};
-  http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, 0 /* any address family */, cupsEncryption(), 1,
-                              static_cast<int>(kPrintServerSeconds * 1000), nullptr);
-  if (http == nullptr) return NoAnswer();
-  httpSetTimeout(http, kWaitSeconds, KeepWaiting, &deadline);
+  BoundedConnection connection;
+  if (connection.http() == nullptr) return NoAnswer();
   cups_dest_t* dests = nullptr;
-  const int count = cupsGetDests2(http, &dests);
+  // A connection cut here gives no printers, and so no default one.
+  const int count = cupsGetDests2(connection.http(), &dests);
   MaybeProblem problem;
-  if (!deadline.passed) {
-    if (cups_dest_t* dest = cupsGetDest(nullptr, nullptr, count, dests); dest == nullptr) {
-      problem = PrinterProblem("there is no default printer");
-    } else if (problem = NotReady(*dest); !problem) {
-      problem = use(http, dest);
-    }
+  if (cups_dest_t* dest = cupsGetDest(nullptr, nullptr, count, dests); dest == nullptr) {
+    problem = PrinterProblem("there is no default printer");
+  } else if (problem = NotReady(*dest); !problem) {
+    problem = use(connection.http(), dest);
   }
-  // Whatever the calls made of a silent server, the operator hears that it does not answer.
-  if (deadline.passed) problem = NoAnswer();
+  // Whatever the calls made of a cut connection, the operator hears that the server does not
+  // answer.
+  if (connection.Release()) problem = NoAnswer();
   cupsFreeDests(count, dests);
-  httpClose(http);
   return problem;
 }
 
@@ -95,25 +130,29 @@ MaybeProblem QueryDefaultPrinterPage(PrinterPage& page) {
 }
 
 MaybeProblem SubmitToDefaultPrinter(const QByteArray& pdf, const std::string& title) {
-  return WithDefaultPrinter([&](http_t* http, cups_dest_t* dest) -> MaybeProblem {
-    std::string problem;
-    const std::string queue = dest->name;
-    int job = cupsCreateJob(http, queue.c_str(), title.c_str(), dest->num_options, dest->options);
-    if (job == 0) {
-      problem = "the printer " + queue + " refused the job: " + cupsLastErrorString();
-    } else if (cupsStartDocument(http, queue.c_str(), job, title.c_str(), CUPS_FORMAT_PDF, 1) != HTTP_STATUS_CONTINUE) {
-      problem = "the printer " + queue + " refused the page: " + cupsLastErrorString();
-    } else if (cupsWriteRequestData(http, pdf.constData(), static_cast<size_t>(pdf.size())) != HTTP_STATUS_CONTINUE) {
+  std::string queue;
+  int job = 0;
+  const MaybeProblem problem = WithDefaultPrinter([&](http_t* http, cups_dest_t* dest) -> MaybeProblem {
+    queue = dest->name;
+    job = cupsCreateJob(http, queue.c_str(), title.c_str(), dest->num_options, dest->options);
+    if (job == 0) return PrinterProblem("the printer " + queue + " refused the job: " + cupsLastErrorString());
+    if (cupsStartDocument(http, queue.c_str(), job, title.c_str(), CUPS_FORMAT_PDF, 1) != HTTP_STATUS_CONTINUE)
+      return PrinterProblem("the printer " + queue + " refused the page: " + cupsLastErrorString());
+    if (cupsWriteRequestData(http, pdf.constData(), static_cast<size_t>(pdf.size())) != HTTP_STATUS_CONTINUE) {
       cupsFinishDocument(http, queue.c_str());
-      problem = "the page could not be sent to " + queue + ": " + cupsLastErrorString();
-    } else if (cupsFinishDocument(http, queue.c_str()) > IPP_STATUS_OK_EVENTS_COMPLETE) {
-      problem = "the printer " + queue + " did not take the page: " + cupsLastErrorString();
+      return PrinterProblem("the page could not be sent to " + queue + ": " + cupsLastErrorString());
     }
-    // A job that was created but not completed is withdrawn, so that no part of it prints.
-    if (problem.empty()) return std::nullopt;
-    if (job != 0) cupsCancelJob2(http, queue.c_str(), job, 0);
-    return PrinterProblem(problem);
+    if (cupsFinishDocument(http, queue.c_str()) > IPP_STATUS_OK_EVENTS_COMPLETE)
+      return PrinterProblem("the printer " + queue + " did not take the page: " + cupsLastErrorString());
+    return std::nullopt;
   });
+  // A job that was created but not completed is withdrawn, so that no part of it prints; on a
+  // connection of its own, as the job's connection may have been cut.
+  if (problem && job != 0) {
+    BoundedConnection connection;
+    if (connection.http() != nullptr) cupsCancelJob2(connection.http(), queue.c_str(), job, 0);
+  }
+  return problem;
 }
 
 }  // namespace tagwright

@@ -1,8 +1,8 @@
 #pragma once
 // The default CUPS queue, as the print run needs it: what paper and resolution it prints on,
 // and taking one PDF as one job. Every exchange with the print server of one connection, from
-// connecting on, ends within kPrintServerSeconds: a server that accepts and never answers must
-// not freeze the window.
+// connecting on, ends within kPrintServerSeconds: a server that accepts and never answers, or
+// that answers a byte now and then, must not freeze the window.
 #include <QByteArray>
 #include <QMarginsF>
 #include <QSizeF>
@@ -28,7 +28,8 @@ struct PrinterPage {
 MaybeProblem QueryDefaultPrinterPage(PrinterPage& page);
 
 // Submits one PDF as one job to the default queue. Besides the problems above, a job refused
-// at any step is one, and no part of such a job is left with the server.
+// at any step is one, and such a job is withdrawn, in an exchange of its own, so that no part of
+// it prints.
 MaybeProblem SubmitToDefaultPrinter(const QByteArray& pdf, const std::string& title);
 
 }  // namespace tagwright

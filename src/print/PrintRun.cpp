@@ -55,6 +55,15 @@ QByteArray BuildPage(SettingsControls& controls, PrinterState& printer, Inventor
   return pdf;
 }
 
+// Refused before the first page, as a sheet refuses too many tickets before the first ticket,
+// and for the same reason: a count larger than one run may make.
+[[noreturn]] void TooManyPages() {
+  const std::string most = std::to_string(kMostPagesPerRun);
+  throw TicketSheetError(TicketSheetError::Reason::TooManyTickets, std::string(ControlOf("NoOfPages")),
+                         "NoOfPages asks for more than " + most + " pages",
+                         "A print run holds at most " + most + " pages: make Number of pages smaller.");
+}
+
 }  // namespace
 
 PrintRunResult RunPrint(SettingsControls& controls, PrinterState& printer, const PrintRunHooks& hooks,
@@ -73,7 +82,14 @@ PrintRunResult RunPrint(SettingsControls& controls, PrinterState& printer, const
     if (!pages)
       throw TicketSheetError(TicketSheetError::Reason::NotANumber, std::string(ControlOf("NoOfPages")),
                              "NoOfPages is not a number");
-    for (double page = 1; page <= *pages; ++page) {
+    if (*pages >= static_cast<double>(kMostPagesPerRun + 1)) TooManyPages();
+    // The whole pages: "2.5" prints two.
+    const int count = *pages < 1 ? 0 : static_cast<int>(*pages);
+    for (int page = 1; page <= count; ++page) {
+      if (hooks.progress && !hooks.progress(page, count)) {
+        result.cancelled = true;
+        break;
+      }
       const std::string orientation = controls.Text("LorP");
       if (orientation == "Portrait") printer.orientation = QPageLayout::Portrait;
       if (orientation == "Landscape") printer.orientation = QPageLayout::Landscape;

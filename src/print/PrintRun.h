@@ -1,6 +1,6 @@
 #pragma once
 // Print: NoOfPages sheets, each laid out on a page of its own and sent to the default CUPS
-// queue as a job of its own.
+// queue as a job of its own; at most kMostPagesPerRun of them.
 //
 // A page is first built completely as a PDF in memory and submitted only once its sheet was
 // laid out without failure, so that a failing page never reaches the printer, while pages
@@ -13,6 +13,7 @@
 
 #include "common/Problem.h"
 #include "print/CupsPrinter.h"
+#include "print/PageBound.h"
 #include "settings/SettingsFile.h"
 #include "tickets/InventoryBrowser.h"
 #include "tickets/PainterSurface.h"
@@ -37,6 +38,9 @@ struct PrintRunHooks {
   std::function<void()> normal;         // the normal pointer, at the end whatever happened
   // Sees each page's PDF before it is submitted (tests look at the layout there).
   std::function<void(const QByteArray&)> pageBuilt;
+  // Before each page, counted from 1 to pages: false stops the run there, and the pages sent
+  // stay printed. A run so stopped is cancelled, not failed: no "Settings Error".
+  std::function<bool(int page, int pages)> progress;
 };
 
 // Where a page goes, and where its paper comes from: the default CUPS queue unless given.
@@ -45,6 +49,7 @@ using PageQuery = std::function<MaybeProblem(PrinterPage&)>;
 
 struct PrintRunResult {
   int pagesSent = 0;
+  bool cancelled = false;  // the progress hook stopped the run before its last page
   // What stopped the run; its detail is what the operator was told beside "Settings Error".
   MaybeProblem problem;
   bool failed() const noexcept { return problem.has_value(); }

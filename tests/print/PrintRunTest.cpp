@@ -6,22 +6,31 @@
 #include <arpa/inet.h>
 #include <cups/cups.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "BoxWatcher.h"
@@ -144,6 +153,8 @@ class PrintRunTest : public ::testing::Test {
     OneTicket(controls);
   }
   void TearDown() override { cupsSetServer(nullptr); }
+
+  void ExpectEachExchangeBounded(const std::string& server);
 
   HeldControls controls;
   PrinterState printer;
@@ -366,31 +377,37 @@ TEST_F(PrintRunTest, APrintServerThatDoesNotAnswerIsASettingsErrorAtOnce) {
   ExpectNothingPrinted();
 }
 
+// A socket listening on a free port of 127.0.0.1; name: "127.0.0.1:PORT", for cupsSetServer.
+int ListenOnLoopback(std::string& name) {
+  const int listening = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  // Connections are completed by the system into the listen queue, whether or not accepted.
+  if (::bind(listening, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(listening, 16) != 0 ||
+      ::getsockname(listening, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    ADD_FAILURE() << "no listening socket";
+  }
+  name = "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+  return listening;
+}
+
+// What the operator is told of a print server of these tests that does not answer.
+std::string NoAnswer() { return "the print server 127.0.0.1 does not answer"; }
+
 // A print server that takes the connection and never answers (a hung cupsd, a firewall that
 // swallows packets): every exchange is bounded, so the run ends after a few seconds, not after
 // libcups' own minutes, and the operator hears that the printer does not answer.
 class SilentServer {
  public:
-  SilentServer() {
-    socket_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    // Connections are completed by the system into the listen queue and never read.
-    if (::bind(socket_, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(socket_, 16) != 0 ||
-        ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-      ADD_FAILURE() << "no listening socket";
-    }
-    name_ = "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
-  }
+  SilentServer() : socket_(ListenOnLoopback(name_)) {}  // and never reads
   ~SilentServer() { ::close(socket_); }
   const std::string& name() const { return name_; }  // for cupsSetServer
-  static std::string Host() { return "127.0.0.1"; }  // as the operator reads it
 
  private:
-  int socket_ = -1;
   std::string name_;
+  int socket_;
 };
 
 double SecondsOf(const std::function<void()>& f) {
@@ -402,59 +419,250 @@ double SecondsOf(const std::function<void()>& f) {
 // Not a measure of speed: the point is a bound of seconds where libcups alone waits for minutes.
 constexpr double kNoLongerThan = 4 * kPrintServerSeconds;
 
-TEST_F(PrintRunTest, AServerThatNeverAnswersEndsTheRunWithinSeconds) {
-  SilentServer silent;
-  cupsSetServer(silent.name().c_str());
+// A print server that answers at a trickle (a server bogged down, a link that drips): each
+// connection gets an HTTP header at once and then one byte every 0.2 s, so that libcups never
+// finds it idle. It gives up after twice the bound, so that a run the bound does not end still
+// ends, and fails its test instead of hanging it.
+class TricklingServer {
+ public:
+  TricklingServer() : socket_(ListenOnLoopback(name_)), thread_([this] { Serve(); }) {}
+  ~TricklingServer() {
+    stop_ = true;
+    thread_.join();
+    ::close(socket_);
+  }
+  const std::string& name() const { return name_; }  // for cupsSetServer
+
+ private:
+  void Serve() {
+    using Clock = std::chrono::steady_clock;
+    constexpr std::string_view kHeader =
+        "HTTP/1.1 200 OK\r\nContent-Type: application/ipp\r\nContent-Length: 1000000\r\n\r\n";
+    const auto giveUp = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                           std::chrono::duration<double>(2 * kNoLongerThan));
+    auto nextByte = Clock::now();
+    std::vector<int> clients;
+    while (!stop_ && Clock::now() < giveUp) {
+      pollfd waiting{socket_, POLLIN, 0};
+      const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(nextByte - Clock::now()).count();
+      if (::poll(&waiting, 1, static_cast<int>(std::max<std::int64_t>(wait, 0))) > 0) {
+        if (const int client = ::accept(socket_, nullptr, nullptr); client >= 0) {
+          ::send(client, kHeader.data(), kHeader.size(), MSG_NOSIGNAL);
+          clients.push_back(client);
+        }
+      }
+      if (Clock::now() >= nextByte) {
+        // 1: as an IPP answer, a group tag after group tag, for ever.
+        for (const int client : clients) ::send(client, "\1", 1, MSG_NOSIGNAL);
+        nextByte += std::chrono::milliseconds(200);
+      }
+    }
+    for (const int client : clients) ::close(client);
+  }
+
+  std::string name_;
+  int socket_;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+// The main window as the operator finds it, with its settings file in a folder of the test's
+// own that goes with it.
+class ShownWindow {
+ public:
+  explicit ShownWindow(const std::string& test)
+      : dir_(fs::temp_directory_path() / ("tagwright-" + test + "-" + std::to_string(getpid()))) {
+    fs::create_directories(dir_);
+    window_ = std::make_unique<MainWindow>();
+    window_->SetSettingsPath((dir_ / "VomoSett.txt").string());
+    window_->show();
+    QApplication::processEvents();
+  }
+  ~ShownWindow() {
+    window_.reset();
+    fs::remove_all(dir_);
+  }
+  MainWindow* operator->() const { return window_.get(); }
+  QPushButton* PrintButton() const { return qobject_cast<QPushButton*>(window_->Control("Command1")); }
+
+ private:
+  fs::path dir_;
+  std::unique_ptr<MainWindow> window_;
+};
+
+// The one "Settings Error" box, with `detail` below its message.
+void ExpectSettingsErrorBox(const testing::ShownBox& box, const std::string& detail) {
+  EXPECT_EQ(box.title.toStdString(), kSettingsErrorTitle);
+  EXPECT_EQ(box.icon, QMessageBox::Warning);
+  EXPECT_EQ(box.text.toStdString(), kSettingsErrorText);
+  EXPECT_EQ(box.informativeText.toStdString(), detail);
+}
+
+// tagwright-cli print on a settings file whose number of pages is `pages`: its exit status,
+// and in err what it wrote on standard error.
+int PrintCommand(const std::string& pages, std::string& err) {
+  const fs::path file = fs::temp_directory_path() / ("tagwright-print-" + std::to_string(getpid()) + ".txt");
+  std::ofstream(file) << "\"500\",\"500\",\"2000\",\"500\",\"1\",\"1\",\"" + pages + "\",\"Portrait\"\r\n";
+  const std::vector<std::string> args{"--settings", file.string()};
+  std::ostringstream out, errors;
+  const int status = RunPrintCommand(args, out, errors);
+  fs::remove(file);
+  err = errors.str();
+  return status;
+}
+
+// A run whose print server is `server`: first the question of the paper, then, with the
+// paper answered by the tests' own server, the first page, which meets `server` on its way.
+// Each ends within the bound, with the box saying that the server does not answer.
+void PrintRunTest::ExpectEachExchangeBounded(const std::string& server) {
+  cupsSetServer(server.c_str());
   controls.SetText("Combo6", "2");
   PrintRunResult result;
-  const double seconds = SecondsOf([&] { result = RunPrint(controls, printer, calls.Hooks()); });
-  EXPECT_LT(seconds, kNoLongerThan);
+  EXPECT_LT(SecondsOf([&] { result = RunPrint(controls, printer, calls.Hooks()); }), kNoLongerThan);
   ExpectFailedRun(result, calls, 0);
-  EXPECT_EQ(calls.detail, "Nothing was printed: the print server " + SilentServer::Host() + " does not answer.");
+  EXPECT_EQ(calls.detail, "Nothing was printed: " + NoAnswer() + ".");
   EXPECT_EQ(calls.pages.size(), 0u);
 
-  // A page that meets the silence on its way is bounded alike: the printer answered the
-  // question of its paper, then falls silent.
   calls = Calls{};
   const PageQuery realQuery = [](PrinterPage& page) {
     cupsSetServer(nullptr);
     return QueryDefaultPrinterPage(page);
   };
-  const PageSubmitter silentSubmit = [&silent](const QByteArray& pdf, const std::string& title) {
-    cupsSetServer(silent.name().c_str());
+  const PageSubmitter submit = [&server](const QByteArray& pdf, const std::string& title) {
+    cupsSetServer(server.c_str());
     return SubmitToDefaultPrinter(pdf, title);
   };
-  const double pageSeconds =
-      SecondsOf([&] { result = RunPrint(controls, printer, calls.Hooks(), nullptr, silentSubmit, realQuery); });
-  EXPECT_LT(pageSeconds, kNoLongerThan);
+  EXPECT_LT(SecondsOf([&] { result = RunPrint(controls, printer, calls.Hooks(), nullptr, submit, realQuery); }),
+            kNoLongerThan);
   ExpectFailedRun(result, calls, 0);
-  EXPECT_EQ(calls.detail, "Page 1 did not print: the print server " + SilentServer::Host() + " does not answer.");
+  EXPECT_EQ(calls.detail, "Page 1 did not print: " + NoAnswer() + ".");
   cupsSetServer(nullptr);
   ExpectNothingPrinted();
+}
+
+// The window's Print with `server` as the print server: within the bound, the one box, saying
+// that the printer does not answer.
+void ExpectThePrintButtonBounded(const std::string& server, const std::string& test) {
+  cupsSetServer(server.c_str());
+  ShownWindow window(test);
+  testing::BoxWatcher boxes;
+  EXPECT_LT(SecondsOf([&] { window.PrintButton()->click(); }), kNoLongerThan);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  ExpectSettingsErrorBox(boxes.shown[0], "Nothing was printed: " + NoAnswer() + ".");
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(PrintRunTest, AServerThatNeverAnswersEndsTheRunWithinSeconds) {
+  SilentServer silent;
+  ExpectEachExchangeBounded(silent.name());
 }
 
 // The main window with a silent server: the one box, saying that the printer does not answer.
 TEST_F(PrintRunTest, ThePrintButtonTellsTheOperatorThatThePrinterDoesNotAnswer) {
   SilentServer silent;
-  cupsSetServer(silent.name().c_str());
-  const fs::path dir = fs::temp_directory_path() / ("tagwright-print-silent-" + std::to_string(getpid()));
-  fs::create_directories(dir);
+  ExpectThePrintButtonBounded(silent.name(), "print-silent");
+}
+
+// A server that sends a byte now and then is never idle, yet every exchange with it ends by
+// its deadline: the run, the window's Print and tagwright-cli print.
+TEST_F(PrintRunTest, AServerThatTricklesItsAnswerEndsTheRunWithinSeconds) {
+  TricklingServer trickling;
+  ExpectEachExchangeBounded(trickling.name());
+
+  cupsSetServer(trickling.name().c_str());
+  std::string err;
+  int status = 0;
+  EXPECT_LT(SecondsOf([&] { status = PrintCommand("1", err); }), kNoLongerThan);
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(err.find("Nothing was printed: " + NoAnswer() + "."), std::string::npos) << err;
+  cupsSetServer(nullptr);
+}
+
+TEST_F(PrintRunTest, ThePrintButtonTellsTheOperatorThatATricklingServerDoesNotAnswer) {
+  TricklingServer trickling;
+  ExpectThePrintButtonBounded(trickling.name(), "print-trickling");
+}
+
+// More pages than a run may make: refused before the first page, with the box saying why, by
+// the run, the window's Print and tagwright-cli print alike.
+TEST_F(PrintRunTest, MorePagesThanARunHoldsPrintNothingAndSayWhy) {
+  const std::string why = "A print run holds at most 100000 pages: make Number of pages smaller.";
+  controls.SetText("Combo6", "100001");
+  const PrintRunResult result = RunPrint(controls, printer, calls.Hooks());
+  ExpectFailedRun(result, calls, 0);
+  EXPECT_EQ(calls.detail, why);
+  EXPECT_EQ(calls.pages.size(), 0u);
   {
-    MainWindow window;
-    window.SetSettingsPath((dir / "VomoSett.txt").string());
-    window.show();
-    QApplication::processEvents();
+    ShownWindow window("print-pages");
+    window->SetText("Combo6", "1000000");
     testing::BoxWatcher boxes;
-    const double seconds = SecondsOf([&] { qobject_cast<QPushButton*>(window.Control("Command1"))->click(); });
-    EXPECT_LT(seconds, kNoLongerThan);
+    window.PrintButton()->click();
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].title, QString::fromUtf8(kSettingsErrorTitle.data(), kSettingsErrorTitle.size()));
-    EXPECT_EQ(boxes.shown[0].text, QString::fromUtf8(kSettingsErrorText.data(), kSettingsErrorText.size()));
-    EXPECT_EQ(boxes.shown[0].informativeText,
-              QString::fromStdString("Nothing was printed: the print server " + SilentServer::Host() + " does not answer."));
+    ExpectSettingsErrorBox(boxes.shown[0], why);
+  }
+  std::string err;
+  EXPECT_EQ(PrintCommand("1000000", err), 1);
+  EXPECT_NE(err.find(why), std::string::npos) << err;
+  ExpectNothingPrinted();
+}
+
+// Cancel after page 2 of 5: the run stops before page 3, the two pages sent stay printed, and
+// a cancelled run is no error.
+TEST_F(PrintRunTest, CancelAfterPageTwoOfFiveLeavesTwoPagesPrinted) {
+  controls.SetText("Combo6", "5");
+  std::vector<std::pair<int, int>> asked;
+  PrintRunHooks hooks = calls.Hooks();
+  hooks.progress = [&asked](int page, int pages) {
+    asked.emplace_back(page, pages);
+    return page <= 2;
+  };
+  const PrintRunResult result = RunPrint(controls, printer, hooks);
+  EXPECT_FALSE(result.failed()) << ProblemText(result);
+  EXPECT_TRUE(result.cancelled);
+  EXPECT_EQ(result.pagesSent, 2);
+  EXPECT_EQ(calls.settingsError, 0);
+  EXPECT_EQ(calls.normal, 1);
+  EXPECT_EQ(calls.pages.size(), 2u);  // page 3 was not even laid out
+  EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{1, 5}, {2, 5}, {3, 5}}));
+  WaitForEmptyQueue();
+  EXPECT_EQ(PrintedFiles().size(), 2u);
+}
+
+// The window's Print shows "Page k of n" in a window-modal dialog, and its Cancel, clicked at
+// page 3 of 5, leaves the two pages before it printed and shows no box.
+TEST_F(PrintRunTest, ThePrintButtonShowsThePagesAndItsCancelStopsBeforeTheNextPage) {
+  {
+    ShownWindow window("print-cancel");
+    window->SetText("Combo6", "5");
+    window->SetCheck("Check5", 0);
+    std::vector<std::string> shown;  // the dialog's lines, as the operator saw them
+    bool hurried = false;
+    // At every turn of the event loop, as an operator who watches the dialog.
+    QTimer hand;
+    hand.setInterval(0);
+    QObject::connect(&hand, &QTimer::timeout, [&] {
+      auto* dialog = window->findChild<QProgressDialog*>();
+      if (dialog == nullptr) return;
+      // The dialog waits a second before it shows; the test does not wait for it.
+      if (!hurried) dialog->setMinimumDuration(0);
+      hurried = true;
+      if (!dialog->isVisible()) return;
+      EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
+      if (shown.empty() || shown.back() != dialog->labelText().toStdString())
+        shown.push_back(dialog->labelText().toStdString());
+      if (dialog->labelText() == QStringLiteral("Page 3 of 5")) dialog->findChild<QPushButton*>()->click();
+    });
+    hand.start();
+    testing::BoxWatcher boxes;
+    window.PrintButton()->click();
+    EXPECT_TRUE(boxes.shown.empty());
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), "Page 3 of 5");
+    EXPECT_EQ(window->findChild<QProgressDialog*>(), nullptr);  // gone with the run
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   }
-  fs::remove_all(dir);
+  WaitForEmptyQueue();
+  EXPECT_EQ(PrintedFiles().size(), 2u);
 }
 
 // Runs a command of the test set-up, as root like the set-up itself.
@@ -548,46 +756,34 @@ TEST_F(PrintRunTest, NoDefaultPrinterIsASettingsErrorAtOnce) {
 }
 
 TEST_F(PrintRunTest, TheCommandLineReportsTheSettingsError) {
-  const fs::path file = fs::temp_directory_path() / ("tagwright-print-" + std::to_string(getpid()) + ".txt");
-  std::ofstream(file) << "\"500\",\"500\",\"2000\",\"500\",\"1\",\"1\",\"x\",\"Portrait\"\r\n";
-  const std::vector<std::string> args{"--settings", file.string()};
-  std::ostringstream out, err;
-  EXPECT_EQ(RunPrintCommand(args, out, err), 1);
-  EXPECT_NE(err.str().find(std::string("Settings Error: ") + std::string(kSettingsErrorText)), std::string::npos) << err.str();
-  fs::remove(file);
+  std::string err;
+  EXPECT_EQ(PrintCommand("x", err), 1);
+  EXPECT_NE(err.find(std::string("Settings Error: ") + std::string(kSettingsErrorText)), std::string::npos) << err;
   ExpectNothingPrinted();
 }
 
 // The main window's Print button: a modal box that is closed with OK as soon as it shows.
 TEST_F(PrintRunTest, ThePrintButtonShowsTheSettingsErrorBoxAndPrintsWithGoodValues) {
-  const fs::path dir = fs::temp_directory_path() / ("tagwright-print-window-" + std::to_string(getpid()));
-  fs::create_directories(dir);
   {
-    MainWindow window;
-    window.SetSettingsPath((dir / "VomoSett.txt").string());
-    window.show();
-    QApplication::processEvents();
-    auto* print = qobject_cast<QPushButton*>(window.Control("Command1"));
+    ShownWindow window("print-window");
+    QPushButton* print = window.PrintButton();
     ASSERT_NE(print, nullptr);
     EXPECT_EQ(print->text(), QStringLiteral("&Print"));
 
-    window.SetText("Combo6", "x");
+    window->SetText("Combo6", "x");
     testing::BoxWatcher boxes;
     print->click();
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].title, QString::fromUtf8(kSettingsErrorTitle.data(), kSettingsErrorTitle.size()));
-    EXPECT_EQ(boxes.shown[0].icon, QMessageBox::Warning);
-    EXPECT_EQ(boxes.shown[0].text, QString::fromUtf8(kSettingsErrorText.data(), kSettingsErrorText.size()));
+    ExpectSettingsErrorBox(boxes.shown[0], "");  // the setting explains it
     EXPECT_TRUE(boxes.shown[0].busy);  // the hourglass is up behind it
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
-    window.SetText("Combo6", "1");
-    window.SetCheck("Check5", 0);
+    window->SetText("Combo6", "1");
+    window->SetCheck("Check5", 0);
     print->click();
     EXPECT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   }
-  fs::remove_all(dir);
   WaitForEmptyQueue();
   EXPECT_EQ(PrintedFiles().size(), 1u);
 }
