@@ -78,7 +78,7 @@ int RunCli(std::span<const std::string> args, std::istream& in, std::ostream& ou
   }
   const std::string& command = args[0];
   const std::span<const std::string> words = args.subspan(1);
-  if (command == "--help" || command == "-h" || command == "help") return ShowUsage(out, kCliUsage);
+  if (command == "--help" || command == "-h" || command == "help") return ShowUsage(out, err, kCliUsage);
   if (command == "encode") return RunEncodeCommand(words, in, out, err);
   if (command == "barcode") return RunBarcodeCommand(words, out, err);
   if (command == "render") return RunRenderCommand(words, out, err);

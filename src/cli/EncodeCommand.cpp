@@ -127,11 +127,6 @@ std::optional<std::string> ParseBatchRequest(std::string_view line, BatchRequest
   return std::nullopt;
 }
 
-int OutputFailed(std::ostream& err) {
-  ReportFailure(err, "the output could not be written");
-  return kExitOutputFailed;
-}
-
 bool Flush(std::string& buf, std::ostream& out) {
   out.write(buf.data(), static_cast<std::streamsize>(buf.size()));
   buf.clear();
@@ -160,8 +155,8 @@ int RunBatch(std::istream& in, std::ostream& out, std::ostream& err) {
     }
     if (buf.size() >= kFlushAt && !Flush(buf, out)) break;
   }
-  if (!Flush(buf, out) || !out.flush()) return OutputFailed(err);
-  return kExitOk;
+  Flush(buf, out);
+  return FinishOutput(out, err, kExitOk);
 }
 
 }  // namespace
@@ -169,7 +164,7 @@ int RunBatch(std::istream& in, std::ostream& out, std::ostream& err) {
 int RunEncodeCommand(std::span<const std::string> args, std::istream& in, std::ostream& out, std::ostream& err) {
   BarcodeOptions options;
   if (const UsageMessage message = ReadBarcodeOptions(args, options)) return ReportUsageError(err, *message);
-  if (options.help) return ShowUsage(out, kCliUsage);
+  if (options.help) return ShowUsage(out, err, kCliUsage);
   if (options.sizeGiven || options.outFile)
     return ReportUsageError(err, "--size and --out belong to the barcode command");
   if (options.batch) {
@@ -188,8 +183,7 @@ int RunEncodeCommand(std::span<const std::string> args, std::istream& in, std::o
   } else {
     out << Cp1252ToUtf8(run.window.ModifiedText()) << '\n';
   }
-  if (!out.flush()) return OutputFailed(err);
-  return run.Status();
+  return FinishOutput(out, err, run.Status());
 }
 
 }  // namespace tagwright

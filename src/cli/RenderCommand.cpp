@@ -147,7 +147,7 @@ int RunRenderCommand(std::span<const std::string> args, std::ostream& out, std::
                   }),
   };
   if (const UsageMessage message = ReadCommandLine(args, options)) return ReportUsageError(err, *message, "render");
-  if (help) return ShowUsage(out, kRenderUsage);
+  if (help) return ShowUsage(out, err, kRenderUsage);
   if (!outFile) return ReportUsageError(err, "render needs --out FILE", "render");
   if (!IsSheetFileName(*outFile)) return ReportUsageError(err, "--out FILE must end in .pdf or .png", "render");
 

@@ -37,15 +37,16 @@ std::string ShellQuote(const std::string& arg) {
   return quoted + "'";
 }
 
-// Runs the built tool with these arguments and no standard input.
-Outcome RunBinary(const std::vector<std::string>& args) {
+// Runs the built tool with these arguments and no standard input. Standard output goes to a
+// file that Outcome::out holds, or where `stdoutTo` sends it (">/dev/full", ">&-").
+Outcome RunBinary(const std::vector<std::string>& args, const std::string& stdoutTo = {}) {
   const std::filesystem::path dir = testing::TempDir();
   // Named by process, as CTest may run the tests side by side.
   const std::string stem = "tagwright_cli_" + std::to_string(::getpid());
   const std::filesystem::path outFile = dir / (stem + ".out"), errFile = dir / (stem + ".err");
   std::string command = ShellQuote(TAGWRIGHT_CLI);
   for (const std::string& arg : args) (command += ' ') += ShellQuote(arg);
-  ((command += " </dev/null >") += ShellQuote(outFile)) += " 2>";
+  command += " </dev/null " + (stdoutTo.empty() ? ">" + ShellQuote(outFile) : stdoutTo) + " 2>";
   command += ShellQuote(errFile);
   const int status = std::system(command.c_str());
   Outcome run;
@@ -138,6 +139,22 @@ TEST(CliBinary, PrintsTheRequiredBoxAndExitsByOutcome) {
     EXPECT_NE(run.err.find(c.errHas), std::string::npos) << run.err;
     if (c.exitCode == 0) {
       EXPECT_EQ(run.err, "");
+    }
+  }
+}
+
+// What goes to standard output, the usage among it, is written or the tool says it was not.
+TEST(CliBinary, AFullOrClosedStandardOutputFails) {
+  const std::vector<std::vector<std::string>> commands = {
+      {"--help"},           {"encode", "--help"}, {"barcode", "--help"},     {"render", "--help"},
+      {"print", "--help"},  {"encode", "A B"},    {"encode", "--json", "A"},
+  };
+  for (const std::string stdoutTo : {">/dev/full", ">&-"}) {
+    for (const std::vector<std::string>& args : commands) {
+      SCOPED_TRACE(testing::PrintToString(args) + " " + stdoutTo);
+      const Outcome run = RunBinary(args, stdoutTo);
+      EXPECT_EQ(run.exitCode, 3);
+      EXPECT_EQ(run.err, "tagwright-cli: the output could not be written\n");
     }
   }
 }
