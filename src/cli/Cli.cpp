@@ -64,7 +64,9 @@ and gives one line of output, the JSON object above. A request starts from a
 newly opened window; with "keep": true it goes on from the state that the
 request before it left. An unknown type name is taken as a name typed into
 the window: nothing is encoded and the state is shown as it stands. A line
-that is not such a request gives {"error": "..."} and changes no state.
+that is not such a request gives {"error": "..."} and changes no state; so does
+a line with a NUL byte, one nested deeper than 8 levels, and one longer than
+16 MiB (16777216 bytes), which is skipped to its end unread.
 
 Exit status:
   0  a barcode was written; for --batch, the input was read to its end
