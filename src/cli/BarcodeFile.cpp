@@ -1,16 +1,15 @@
 #include "cli/BarcodeFile.h"
 
-#include <QIODevice>
 #include <QImage>
 #include <QPageLayout>
 #include <QPainter>
-#include <QSvgGenerator>
 #include <cmath>
 
 #include "barcodeqt/BarDrawing.h"
 #include "cli/FileNames.h"
 #include "cli/GuiApplication.h"
 #include "cli/PictureFile.h"
+#include "cli/SvgDevice.h"
 
 namespace tagwright {
 namespace {
@@ -41,7 +40,8 @@ MaybeProblem WriteBarcodeFile(const std::string& path, std::string_view symbolog
   style.pointSize = pointSize;
   style.withQuietZones = true;
   style.unitsPerInch = style.deviceDotsPerInch = kind == Kind::Png ? 300 : 1200;
-  const double margin = kMarginPoints / 72.0 * style.unitsPerInch;
+  // Whole dots, as the module is, so that every edge of a bar falls on a dot.
+  const double margin = std::round(kMarginPoints / 72.0 * style.unitsPerInch);
 
   // Measure on a scratch image of the same resolution, then draw on the real device.
   QImage scratch(1, 1, QImage::Format_RGB32);
@@ -76,13 +76,8 @@ MaybeProblem WriteBarcodeFile(const std::string& path, std::string_view symbolog
       return WritePng(path, image);
     }
     case Kind::Svg:
-      return WriteThroughDevice(path, [&](QIODevice& device, FileSink& sink) {
-        QSvgGenerator svg;
-        svg.setOutputDevice(&device);
-        svg.setResolution(static_cast<int>(style.deviceDotsPerInch));
-        svg.setSize(dots);
-        svg.setViewBox(QRect(QPoint(0, 0), dots));
-        svg.setTitle(QStringLiteral("Barcode"));
+      return WriteWholeFile(path, [&](FileSink& sink) {
+        SvgDevice svg(sink, dots, static_cast<int>(style.deviceDotsPerInch), "Barcode");
         QPainter painter;
         if (!painter.begin(&svg)) {
           sink.Fail("the SVG writer could not start");

@@ -26,9 +26,10 @@ Blanks come out as character 159 ("Ÿ"), as the barcode font needs them.
 barcode draws the same barcode as bars, with its quiet zones, into FILE: SVG,
 PNG (300 dpi) or PDF, chosen by the file's ending. POINTS is the barcode line's
 font size (default 24, where one module is 0.33 mm). A text that has no bars
-(a refusal text) is drawn as plain text. A PNG has at most 1,000,000 dots each
-way; a larger barcode is refused with status 3. FILE is replaced only once it
-is written whole; a device or a pipe is written directly. Exit statuses as for
+(a refusal text) is drawn as plain text. A PNG has at most 1,000,000 dots and
+a PDF page at most 14,400 points (200 inches) each way; a larger barcode is
+refused with status 3 (SVG takes any size). FILE is replaced only once it is
+written whole; a device or a pipe is written directly. Exit statuses as for
 encode.
 
 render lays out ticket sheets from a settings file into a PDF or PNG; see

@@ -159,6 +159,9 @@ TEST_F(Output, RefusalsKeepTheOldFile) {
       // 1.1 million dots across at 300 dpi: more than the PNG encoder writes.
       {"b.png", "barcode --size 4 --type 'Code 128 - type B' " + std::string(100000, 'A') + " --out ", {}, 3,
        "b.png could not be written: "},
+      // 69,000 points across, where PDF viewers show 14,400.
+      {"b.pdf", "barcode --type 'Code 128 - type B' " + std::string(7000, 'A') + " --out ", {}, 3,
+       "b.pdf could not be written: the page would be "},
       {"r.pdf", "render --out ", {{"Combo5", "0"}}, 1, "Settings Error"},
       {"r.png", "render --out ", {{"Text6", "5OO"}}, 1, "Settings Error"},
       {"r.pdf", "render --pages 5 --out ", {{"Combo2", "1000000"}, {"Combo4", "1000000"}}, 1, "at most 10000 tickets"},
