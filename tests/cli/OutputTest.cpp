@@ -14,6 +14,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../common/TempFolder.h"
@@ -120,6 +121,39 @@ TEST_F(Output, ALinkToDevFullFailsAndStaysALink) {
     EXPECT_TRUE(fs::is_character_file("/dev/full"));
     EXPECT_EQ(Listing("out"), std::set<std::string>{kind.file});
     fs::remove_all(Path("out"));
+  }
+}
+
+// A pipe is written directly, every write checked: a reader that leaves early is a failure.
+TEST_F(Output, APipeIsWrittenDirectly) {
+  const struct {
+    std::size_t reads;  // the bytes the reader takes before it leaves
+    int status;
+    std::string err;
+  } cases[] = {
+      {std::string::npos, 0, ""},
+      {10, 3, "tagwright-cli: pipe.svg could not be written: Broken pipe\n"},
+  };
+  // About 700 KB, far more than a pipe holds, so the writer meets a reader that has left.
+  const std::string barcode = "barcode --type 'Code 128 - type B' " + std::string(2000, 'A') + " --out pipe.svg";
+  ASSERT_EQ(::mkfifo(Path("pipe.svg").c_str(), 0600), 0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reads);
+    std::string read;
+    std::thread reader([&] {
+      std::ifstream pipe(Path("pipe.svg"), std::ios::binary);
+      for (char ch; read.size() < c.reads && pipe.get(ch);) read += ch;
+    });
+    const Outcome run = Cli(barcode);
+    reader.join();
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_TRUE(read.starts_with("<?xml")) << read.substr(0, 100);
+    if (c.status == 0) {
+      EXPECT_TRUE(read.ends_with("</svg>\n")) << read.size();
+    }
+    EXPECT_EQ(fs::status(Path("pipe.svg")).type(), fs::file_type::fifo);
+    EXPECT_EQ(Listing(), std::set<std::string>{"pipe.svg"});
   }
 }
 
