@@ -10,7 +10,6 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -158,13 +157,16 @@ TEST(BarcodeFiles, LongSvgBarsAreWholeModules) {
   struct Bar {
     double x, width;
   };
+  // A number attribute of one element, or -1 where it has none.
+  const auto attribute = [](const std::string& element, const std::string& name) {
+    const std::string key = " " + name + "=\"";
+    const std::size_t at = element.find(key);
+    return at == std::string::npos ? -1.0 : std::stod(element.substr(at + key.size()));
+  };
   std::vector<Bar> bars;
-  const std::regex number(R"re(\b(x|width)="([^"]*)")re");
   for (std::size_t at = svg.find("<rect"); at != std::string::npos; at = svg.find("<rect", at + 1)) {
     const std::string rect = svg.substr(at, svg.find('>', at) - at);
-    Bar bar{-1, -1};
-    for (std::sregex_iterator it(rect.begin(), rect.end(), number), end; it != end; ++it)
-      ((*it)[1] == "x" ? bar.x : bar.width) = std::stod((*it)[2]);
+    const Bar bar{attribute(rect, "x"), attribute(rect, "width")};
     if (bar.x != 0) bars.push_back(bar);
   }
   // Start, 7,000 characters and the check character of 11 modules each, and the stop of 13.
