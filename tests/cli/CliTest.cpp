@@ -337,9 +337,12 @@ TEST(CliBatch, LinesOfAnyShapeAreAnsweredInLittleMemory) {
     std::getline(lines, second);
     EXPECT_TRUE(json::parse(first).value("error", "").starts_with("line 1: ")) << first.substr(0, 200);
     EXPECT_EQ(json::parse(second)["required"], json({40, 65, 159, 66, 71, 41}));
-    // The first case, a line of nothing, is the program's own size.
+    // The first case, a line of nothing, is the program's own size. The longest line kept and
+    // the parser's passing values (more of them under AddressSanitizer, which holds freed
+    // memory back a while) stay within 128 MiB; parsed into values, these lines took 0.2 to
+    // 1.5 GB.
     if (baseline == 0) baseline = usage.ru_maxrss;
-    EXPECT_LT(usage.ru_maxrss - baseline, 64 * 1024) << "kilobytes at the peak, over " << baseline;
+    EXPECT_LT(usage.ru_maxrss - baseline, 128 * 1024) << "kilobytes at the peak, over " << baseline;
   }
   std::filesystem::remove(input);
   std::filesystem::remove(output);
