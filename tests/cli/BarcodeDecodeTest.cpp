@@ -56,6 +56,7 @@ std::ostream& operator<<(std::ostream& os, const DecodeCase& c) { return os << c
 class DecodeCases : public ::testing::TestWithParam<DecodeCase> {
  protected:
   static void SetUpTestSuite() { std::filesystem::create_directories(Dir()); }
+  static void TearDownTestSuite() { std::filesystem::remove_all(Dir()); }
   static std::filesystem::path Dir() {
     return std::filesystem::temp_directory_path() / ("tagwright-decode-" + std::to_string(getpid()));
   }
