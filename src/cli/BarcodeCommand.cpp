@@ -10,7 +10,7 @@ namespace tagwright {
 int RunBarcodeCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
   BarcodeOptions options;
   if (const UsageMessage message = ReadBarcodeOptions(args, options)) return ReportUsageError(err, *message);
-  if (options.help) return ShowUsage(out, kCliUsage);
+  if (options.help) return ShowUsage(out, err, kCliUsage);
   if (options.json || options.batch) return ReportUsageError(err, "barcode takes neither --json nor --batch");
   if (!options.outFile) return ReportUsageError(err, "barcode needs --out FILE");
   if (!IsBarcodeFileName(*options.outFile)) return ReportUsageError(err, "--out FILE must end in .svg, .png or .pdf");

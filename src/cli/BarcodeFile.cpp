@@ -1,15 +1,15 @@
 #include "cli/BarcodeFile.h"
 
 #include <QImage>
+#include <QPageLayout>
 #include <QPainter>
-#include <QPdfWriter>
-#include <QSvgGenerator>
 #include <cmath>
-#include <memory>
 
 #include "barcodeqt/BarDrawing.h"
 #include "cli/FileNames.h"
 #include "cli/GuiApplication.h"
+#include "cli/PictureFile.h"
+#include "cli/SvgDevice.h"
 
 namespace tagwright {
 namespace {
@@ -33,7 +33,6 @@ MaybeProblem WriteBarcodeFile(const std::string& path, std::string_view symbolog
                               double pointSize) {
   const Kind kind = KindOf(path);
   if (kind == Kind::None) return Problem{Problem::Reason::Output, "the file name must end in .svg, .png or .pdf"};
-  const auto cannotWrite = [&path] { return Problem{Problem::Reason::Output, "cannot write " + path}; };
   EnsureGuiApplication();
 
   // Every kind is drawn in its own dots: PNG at 300 dpi, SVG and PDF at 1200 for fine bars.
@@ -41,7 +40,8 @@ MaybeProblem WriteBarcodeFile(const std::string& path, std::string_view symbolog
   style.pointSize = pointSize;
   style.withQuietZones = true;
   style.unitsPerInch = style.deviceDotsPerInch = kind == Kind::Png ? 300 : 1200;
-  const double margin = kMarginPoints / 72.0 * style.unitsPerInch;
+  // Whole dots, as the module is, so that every edge of a bar falls on a dot.
+  const double margin = std::round(kMarginPoints / 72.0 * style.unitsPerInch);
 
   // Measure on a scratch image of the same resolution, then draw on the real device.
   QImage scratch(1, 1, QImage::Format_RGB32);
@@ -55,49 +55,42 @@ MaybeProblem WriteBarcodeFile(const std::string& path, std::string_view symbolog
   }
   const QSize dots(static_cast<int>(std::ceil(size.width() + 2 * margin)),
                    static_cast<int>(std::ceil(size.height() + 2 * margin)));
-  const QString file = QString::fromStdString(path);
 
   auto draw = [&](QPainter& painter) {
     painter.fillRect(QRectF(0, 0, dots.width(), dots.height()), Qt::white);
     DrawBarcodeLine(painter, {margin, margin}, symbology, fontText, style);
   };
-  // SVG and PDF devices write their file as the painting on them ends.
-  const auto paint = [&](QPaintDevice& device) -> MaybeProblem {
-    QPainter painter;
-    if (!painter.begin(&device)) return cannotWrite();
-    draw(painter);
-    if (!painter.end()) return cannotWrite();
-    return std::nullopt;
-  };
 
   switch (kind) {
     case Kind::Png: {
+      // Refused before a picture too large for the encoder takes its memory.
+      if (MaybeProblem tooLarge = PngSizeProblem(path, dots)) return tooLarge;
       QImage image(dots, QImage::Format_RGB32);
+      if (image.isNull()) return CannotWrite(path, "there is no memory for a picture of that size");
       image.setDotsPerMeterX(dotsPerMeter);
       image.setDotsPerMeterY(dotsPerMeter);
       {
         QPainter painter(&image);
         draw(painter);
       }
-      if (!image.save(file, "PNG")) return cannotWrite();
-      return std::nullopt;
+      return WritePng(path, image);
     }
-    case Kind::Svg: {
-      QSvgGenerator svg;
-      svg.setFileName(file);
-      svg.setResolution(static_cast<int>(style.deviceDotsPerInch));
-      svg.setSize(dots);
-      svg.setViewBox(QRect(QPoint(0, 0), dots));
-      svg.setTitle(QStringLiteral("Barcode"));
-      return paint(svg);
-    }
+    case Kind::Svg:
+      return WriteWholeFile(path, [&](FileSink& sink) {
+        SvgDevice svg(sink, dots, static_cast<int>(style.deviceDotsPerInch), "Barcode");
+        QPainter painter;
+        if (!painter.begin(&svg)) {
+          sink.Fail("the SVG writer could not start");
+          return;
+        }
+        draw(painter);
+        painter.end();
+      });
     case Kind::Pdf: {
-      QPdfWriter pdf(file);
-      pdf.setResolution(static_cast<int>(style.deviceDotsPerInch));
       const QSizeF points(dots.width() * 72.0 / style.deviceDotsPerInch, dots.height() * 72.0 / style.deviceDotsPerInch);
-      pdf.setPageSize(QPageSize(points, QPageSize::Point));
-      pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-      return paint(pdf);
+      const QPageLayout page(QPageSize(points, QPageSize::Point), QPageLayout::Portrait, QMarginsF());
+      return WritePdf(path, page, static_cast<int>(style.deviceDotsPerInch),
+                      [&draw](QPdfWriter&, QPainter& painter, const FileSink&) { draw(painter); });
     }
     case Kind::None: break;
   }

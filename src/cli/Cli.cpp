@@ -26,7 +26,11 @@ Blanks come out as character 159 ("Ÿ"), as the barcode font needs them.
 barcode draws the same barcode as bars, with its quiet zones, into FILE: SVG,
 PNG (300 dpi) or PDF, chosen by the file's ending. POINTS is the barcode line's
 font size (default 24, where one module is 0.33 mm). A text that has no bars
-(a refusal text) is drawn as plain text. Exit statuses as for encode.
+(a refusal text) is drawn as plain text. A PNG has at most 1,000,000 dots and
+a PDF page at most 14,400 points (200 inches) each way; a larger barcode is
+refused with status 3 (SVG takes any size). FILE is replaced only once it is
+written whole; a device or a pipe is written directly. Exit statuses as for
+encode.
 
 render lays out ticket sheets from a settings file into a PDF or PNG; see
 'tagwright-cli render --help'.
@@ -61,7 +65,9 @@ and gives one line of output, the JSON object above. A request starts from a
 newly opened window; with "keep": true it goes on from the state that the
 request before it left. An unknown type name is taken as a name typed into
 the window: nothing is encoded and the state is shown as it stands. A line
-that is not such a request gives {"error": "..."} and changes no state.
+that is not such a request gives {"error": "..."} and changes no state; so does
+a line with a NUL byte, one nested deeper than 8 levels, and one longer than
+16 MiB (16777216 bytes), which is skipped to its end unread.
 
 Exit status:
   0  a barcode was written; for --batch, the input was read to its end
@@ -78,7 +84,7 @@ int RunCli(std::span<const std::string> args, std::istream& in, std::ostream& ou
   }
   const std::string& command = args[0];
   const std::span<const std::string> words = args.subspan(1);
-  if (command == "--help" || command == "-h" || command == "help") return ShowUsage(out, kCliUsage);
+  if (command == "--help" || command == "-h" || command == "help") return ShowUsage(out, err, kCliUsage);
   if (command == "encode") return RunEncodeCommand(words, in, out, err);
   if (command == "barcode") return RunBarcodeCommand(words, out, err);
   if (command == "render") return RunRenderCommand(words, out, err);

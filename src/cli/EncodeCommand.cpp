@@ -20,6 +20,13 @@ namespace {
 // Output is gathered and written in blocks of about this size.
 constexpr std::size_t kFlushAt = 1 << 16;
 
+// The bounds of a batch line. A request is one flat object; the longest real one, a barcode
+// text of a million characters as text_hex with a blank between bytes, takes 3 MB. A longer
+// line is read to its end without being kept, and a deeper one is refused before it is parsed,
+// so that no line costs more memory than about its own bytes.
+constexpr std::size_t kMostLineBytes = 16u << 20;
+constexpr int kMostNesting = 8;
+
 void AppendNumber(std::string& buf, std::uint64_t n) {
   char digits[20];
   const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
@@ -79,22 +86,76 @@ struct BatchRequest {
   bool keep = false;
 };
 
+// What a scan of the line finds before the parser sees it: a NUL byte, which JSON never holds
+// and the parser would take for the end of the text, or brackets nested deeper than
+// kMostNesting outside strings, which the parser would build at great cost.
+std::optional<std::string> ScanBatchLine(std::string_view line) {
+  int depth = 0;
+  bool inString = false;
+  bool escaped = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (c == '\0') return "a NUL byte at byte " + std::to_string(i + 1);
+    if (inString) {
+      if (escaped) {
+        escaped = false;
+      } else if (c == '\\') {
+        escaped = true;
+      } else if (c == '"') {
+        inString = false;
+      }
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMostNesting) return "nested deeper than " + std::to_string(kMostNesting) + " levels";
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return std::nullopt;
+}
+
+bool IsRequestKey(std::string_view key) {
+  return key == "type" || key == "check" || key == "text_hex" || key == "keep";
+}
+
 // Fills the request from one input line; gives the problem when the line is not a request.
 std::optional<std::string> ParseBatchRequest(std::string_view line, BatchRequest& request) {
   using nlohmann::json;
+  if (std::optional<std::string> problem = ScanBatchLine(line)) return problem;
+  // Only what a request can use is kept as it is read: the top object's members of the four
+  // keys, each value without its contents. A line of a million members or array elements then
+  // takes no more memory than a request; a member's value still shows its kind.
+  bool topIsObject = false;
+  std::optional<std::string> unknownKey;
+  const json::parser_callback_t usable = [&](int depth, json::parse_event_t event, json& parsed) {
+    using Event = json::parse_event_t;
+    if (depth == 0) {
+      if (event == Event::object_start) topIsObject = true;
+      return true;
+    }
+    switch (event) {
+      case Event::object_end:
+      case Event::array_end:
+        return true;
+      case Event::key:
+        if (depth > 1) return false;
+        if (IsRequestKey(parsed.get_ref<const std::string&>())) return true;
+        if (!unknownKey) unknownKey = parsed.get<std::string>();
+        return false;
+      default:
+        return depth == 1 && topIsObject;
+    }
+  };
   json j;
   try {
-    j = json::parse(line);
+    j = json::parse(line, usable);
   } catch (const json::parse_error& e) {
     return "bad JSON at byte " + std::to_string(e.byte);
   }
   if (!j.is_object()) return "a request must be a JSON object";
-  for (auto it = j.begin(); it != j.end(); ++it) {
-    const std::string& key = it.key();
-    // A misspelt "keep" would silently start from a new window, so unknown keys are refused.
-    if (key != "type" && key != "check" && key != "text_hex" && key != "keep")
-      return "unknown key \"" + key + "\"";
-  }
+  // A misspelt "keep" would silently start from a new window, so unknown keys are refused.
+  if (unknownKey) return "unknown key \"" + *unknownKey + "\"";
 
   const auto type = j.find("type");
   if (type == j.end()) return "missing key \"type\"";
@@ -127,9 +188,25 @@ std::optional<std::string> ParseBatchRequest(std::string_view line, BatchRequest
   return std::nullopt;
 }
 
-int OutputFailed(std::ostream& err) {
-  ReportFailure(err, "the output could not be written");
-  return kExitOutputFailed;
+// Reads the next line, without its line end, into `line`; false at the end of the input. A
+// line longer than kMostLineBytes is read to its end but not kept: `line` is then left empty
+// and `tooLong` set.
+bool ReadBatchLine(std::streambuf& in, std::string& line, bool& tooLong) {
+  using Traits = std::streambuf::traits_type;
+  line.clear();
+  tooLong = false;
+  int c = in.sbumpc();
+  if (Traits::eq_int_type(c, Traits::eof())) return false;
+  for (; !Traits::eq_int_type(c, Traits::eof()) && c != '\n'; c = in.sbumpc()) {
+    if (tooLong) continue;
+    if (line.size() == kMostLineBytes) {
+      tooLong = true;
+      line.clear();
+      continue;
+    }
+    line.push_back(Traits::to_char_type(c));
+  }
+  return true;
 }
 
 bool Flush(std::string& buf, std::ostream& out) {
@@ -145,11 +222,14 @@ int RunBatch(std::istream& in, std::ostream& out, std::ostream& err) {
   BarcodePipeline window = newWindow;
 
   std::string line;
+  bool tooLong = false;
   std::string buf;
   buf.reserve(kFlushAt + 4096);
   BatchRequest request;
-  for (std::size_t lineNumber = 1; std::getline(in, line); ++lineNumber) {
-    if (const auto problem = ParseBatchRequest(line, request)) {
+  for (std::size_t lineNumber = 1; in.rdbuf() != nullptr && ReadBatchLine(*in.rdbuf(), line, tooLong); ++lineNumber) {
+    if (tooLong) {
+      AppendError(buf, lineNumber, "longer than " + std::to_string(kMostLineBytes) + " bytes");
+    } else if (const auto problem = ParseBatchRequest(line, request)) {
       AppendError(buf, lineNumber, *problem);
     } else {
       if (!request.keep) window = newWindow;
@@ -160,8 +240,8 @@ int RunBatch(std::istream& in, std::ostream& out, std::ostream& err) {
     }
     if (buf.size() >= kFlushAt && !Flush(buf, out)) break;
   }
-  if (!Flush(buf, out) || !out.flush()) return OutputFailed(err);
-  return kExitOk;
+  Flush(buf, out);
+  return FinishOutput(out, err, kExitOk);
 }
 
 }  // namespace
@@ -169,7 +249,7 @@ int RunBatch(std::istream& in, std::ostream& out, std::ostream& err) {
 int RunEncodeCommand(std::span<const std::string> args, std::istream& in, std::ostream& out, std::ostream& err) {
   BarcodeOptions options;
   if (const UsageMessage message = ReadBarcodeOptions(args, options)) return ReportUsageError(err, *message);
-  if (options.help) return ShowUsage(out, kCliUsage);
+  if (options.help) return ShowUsage(out, err, kCliUsage);
   if (options.sizeGiven || options.outFile)
     return ReportUsageError(err, "--size and --out belong to the barcode command");
   if (options.batch) {
@@ -188,8 +268,7 @@ int RunEncodeCommand(std::span<const std::string> args, std::istream& in, std::o
   } else {
     out << Cp1252ToUtf8(run.window.ModifiedText()) << '\n';
   }
-  if (!out.flush()) return OutputFailed(err);
-  return run.Status();
+  return FinishOutput(out, err, run.Status());
 }
 
 }  // namespace tagwright

@@ -8,9 +8,15 @@
 
 namespace tagwright {
 
-int ShowUsage(std::ostream& out, std::string_view usage) {
+int ShowUsage(std::ostream& out, std::ostream& err, std::string_view usage) {
   out << usage;
-  return kExitOk;
+  return FinishOutput(out, err, kExitOk);
+}
+
+int FinishOutput(std::ostream& out, std::ostream& err, int status) {
+  if (out.flush()) return status;
+  ReportFailure(err, "the output could not be written");
+  return kExitOutputFailed;
 }
 
 void ReportFailure(std::ostream& err, std::string_view text) { err << "tagwright-cli: " << text << '\n'; }

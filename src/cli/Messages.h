@@ -8,8 +8,13 @@
 
 namespace tagwright {
 
-// The usage text, as --help shows it; gives kExitOk.
-int ShowUsage(std::ostream& out, std::string_view usage);
+// The usage text, as --help shows it, on out; gives kExitOk, or what FinishOutput gives where
+// out could not be written.
+int ShowUsage(std::ostream& out, std::ostream& err, std::string_view usage);
+
+// Flushes out and gives status; where out could not be written (a full disk, a closed
+// standard output), says so on err and gives kExitOutputFailed.
+int FinishOutput(std::ostream& out, std::ostream& err, int status);
 
 // "tagwright-cli: TEXT": what went wrong where no box of the window stands for it.
 void ReportFailure(std::ostream& err, std::string_view text);

@@ -38,7 +38,7 @@ int RunPrintCommand(std::span<const std::string> args, std::ostream& out, std::o
   std::optional<std::string> settingsFile;
   const Option options[] = {HelpOption(help), ValueOption("--settings", settingsFile)};
   if (const UsageMessage message = ReadCommandLine(args, options)) return ReportUsageError(err, *message, "print");
-  if (help) return ShowUsage(out, kPrintUsage);
+  if (help) return ShowUsage(out, err, kPrintUsage);
   SheetSettings sheet;
   if (const UsageMessage message = LoadSheetSettings(settingsFile, sheet, err))
     return ReportUsageError(err, *message, "print");

@@ -17,6 +17,7 @@
 #include "cli/FileNames.h"
 #include "cli/GuiApplication.h"
 #include "cli/Messages.h"
+#include "cli/PictureFile.h"
 #include "cli/SheetSettings.h"
 #include "common/NumberReading.h"
 #include "print/PageBound.h"
@@ -38,34 +39,28 @@ QPageLayout::Orientation OrientationOf(SettingsControls& controls) {
   return controls.Text("LorP") == "Landscape" ? QPageLayout::Landscape : QPageLayout::Portrait;
 }
 
-Problem CannotWrite(const std::string& path) { return {Problem::Reason::Output, path + " could not be written"}; }
-
-// A failure of the sheet is thrown as the layout throws it.
-MaybeProblem RenderPdf(SettingsControls& controls, const std::string& path, long long pages) {
-  QPdfWriter writer(QString::fromStdString(path));
-  writer.setResolution(static_cast<int>(kPdfDotsPerInch));
-  writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), OrientationOf(controls), QMarginsF()));
-  writer.setCreator(QStringLiteral("Tagwright"));
-  QPainter painter;
-  if (!painter.begin(&writer)) return CannotWrite(path);
-  // One surface for the run: font and colour carry over from page to page as on a printer.
-  PainterSurface surface(painter, kPdfDotsPerInch);
-  try {
-    for (long long page = 1; page <= pages; ++page) {
-      if (page > 1) writer.newPage();
-      DrawTicketSheet(surface, controls, nullptr);
-    }
-  } catch (...) {
-    painter.end();
-    throw;
-  }
-  if (!painter.end()) return CannotWrite(path);
-  return std::nullopt;
+QPageLayout A4Layout(SettingsControls& controls) {
+  return QPageLayout(QPageSize(QPageSize::A4), OrientationOf(controls), QMarginsF());
 }
 
-// A failure of the sheet is thrown as the layout throws it.
+// A failure of the sheet is thrown as the layout throws it, and leaves the file as it was.
+MaybeProblem RenderPdf(SettingsControls& controls, const std::string& path, long long pages) {
+  return WritePdf(path, A4Layout(controls), static_cast<int>(kPdfDotsPerInch),
+                  [&](QPdfWriter& writer, QPainter& painter, const FileSink& sink) {
+                    // One surface for the run: font and colour carry over from page to page as on
+                    // a printer.
+                    PainterSurface surface(painter, kPdfDotsPerInch);
+                    // Once a write has failed (a full disk), the pages after it are not drawn.
+                    for (long long page = 1; page <= pages && !sink.Failed(); ++page) {
+                      if (page > 1) writer.newPage();
+                      DrawTicketSheet(surface, controls, nullptr);
+                    }
+                  });
+}
+
+// A failure of the sheet is thrown as the layout throws it, before the file is touched.
 MaybeProblem RenderPng(SettingsControls& controls, const std::string& path) {
-  const QPageLayout layout(QPageSize(QPageSize::A4), OrientationOf(controls), QMarginsF());
+  const QPageLayout layout = A4Layout(controls);
   // Rounded from the exact size: Qt's own pixel rectangle comes out a dot short for A4.
   // A4 is defined in millimetres; its sizes in inches are themselves rounded.
   const QSizeF mm = layout.fullRect(QPageLayout::Millimeter).size();
@@ -82,8 +77,7 @@ MaybeProblem RenderPng(SettingsControls& controls, const std::string& path) {
     PainterSurface surface(painter, kPngDotsPerInch);
     DrawTicketSheet(surface, controls, nullptr);
   }
-  if (!image.save(QString::fromStdString(path), "PNG")) return CannotWrite(path);
-  return std::nullopt;
+  return WritePng(path, image);
 }
 
 constexpr std::string_view kRenderUsage = R"(Usage:
@@ -148,7 +142,7 @@ int RunRenderCommand(std::span<const std::string> args, std::ostream& out, std::
                   }),
   };
   if (const UsageMessage message = ReadCommandLine(args, options)) return ReportUsageError(err, *message, "render");
-  if (help) return ShowUsage(out, kRenderUsage);
+  if (help) return ShowUsage(out, err, kRenderUsage);
   if (!outFile) return ReportUsageError(err, "render needs --out FILE", "render");
   if (!IsSheetFileName(*outFile)) return ReportUsageError(err, "--out FILE must end in .pdf or .png", "render");
 

@@ -6,14 +6,12 @@
 
 #include <cerrno>
 #include <charconv>
-#include <cstdlib>
 #include <optional>
-#include <random>
-#include <system_error>
 #include <vector>
 
 #include "common/Bytes.h"
 #include "common/NumberReading.h"
+#include "common/WholeFile.h"
 #include "settings/SettingsReader.h"
 
 namespace tagwright {
@@ -22,62 +20,6 @@ namespace {
 // The format cannot escape a double quote, so one inside a text is written as the
 // typographic closing quote, which reads back as an ordinary character.
 constexpr char kQuoteStandIn = Byte(148);
-
-std::string Reason(int error) { return std::generic_category().message(error); }
-
-Problem Failure(const std::string& path, int error) {
-  return {Problem::Reason::Output, path + " could not be written: " + Reason(error)};
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
-
-// The file that a save replaces: the path itself, or where a symbolic link there points, so
-// that the link survives the rename. A link to nowhere is replaced by the file.
-std::string SaveTarget(const std::string& path) {
-  struct stat st;
-  if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-  char* resolved = ::realpath(path.c_str(), nullptr);
-  if (resolved == nullptr) return path;
-  std::string target = resolved;
-  std::free(resolved);
-  return target;
-}
-
-// A new file beside the target, named after it and hidden, made by this call alone. Its mode
-// is the default for new files (0666 less the umask), as a plain create would give.
-int CreateTempBeside(const std::string& target, std::string& tempPath) {
-  const std::size_t slash = target.rfind('/');
-  const std::string dir = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-  const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  thread_local std::mt19937_64 random{std::random_device{}()};
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    tempPath = dir + "." + base + ".";
-    for (int k = 0; k < 6; ++k) tempPath += kLetters[random() % (sizeof kLetters - 1)];
-    const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  return -1;  // errno is EEXIST
-}
-
-void SyncDirectoryOf(const std::string& target) {
-  const std::size_t slash = target.rfind('/');
-  const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
-  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);  // the rename is done; a failure here only weakens durability after a power cut
-  ::close(fd);
-}
 
 // A check field's whole number, or nothing when the value gives none.
 std::optional<std::int64_t> WholeNumber(const SettingsValue& value) {
@@ -166,27 +108,7 @@ std::string FormatFileNumber(double value) {
 }
 
 MaybeProblem SaveSettings(SettingsControls& controls, const std::string& path) {
-  const std::string line = FormatSettingsLine(controls);
-  const std::string target = SaveTarget(path);
-
-  std::string tempPath;
-  const int fd = CreateTempBeside(target, tempPath);
-  if (fd < 0) return Failure(path, errno);
-
-  // The replaced file keeps its permissions, as it would if it had been rewritten in place.
-  struct stat old;
-  if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
-
-  int error = 0;
-  if (!WriteAll(fd, line) || ::fsync(fd) != 0) error = errno;
-  if (::close(fd) != 0 && error == 0) error = errno;
-  if (error == 0 && ::rename(tempPath.c_str(), target.c_str()) != 0) error = errno;
-  if (error != 0) {
-    ::unlink(tempPath.c_str());
-    return Failure(path, error);
-  }
-  SyncDirectoryOf(target);
-  return {};
+  return WriteWholeFile(path, FormatSettingsLine(controls));
 }
 
 RestoreOutcome RestoreSettings(SettingsControls& controls, const std::string& path) {

@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,6 +56,7 @@ std::ostream& operator<<(std::ostream& os, const DecodeCase& c) { return os << c
 class DecodeCases : public ::testing::TestWithParam<DecodeCase> {
  protected:
   static void SetUpTestSuite() { std::filesystem::create_directories(Dir()); }
+  static void TearDownTestSuite() { std::filesystem::remove_all(Dir()); }
   static std::filesystem::path Dir() {
     return std::filesystem::temp_directory_path() / ("tagwright-decode-" + std::to_string(getpid()));
   }
@@ -135,6 +139,51 @@ TEST(BarcodeFiles, SvgAndPdfAreWritten) {
       (std::string(TAGWRIGHT_CLI) + " barcode --type EAN-13 590123412345 --out '" + (dir / "b.txt").string() + "' 2>/dev/null").c_str());
   EXPECT_TRUE(WIFEXITED(refused) && WEXITSTATUS(refused) == 2) << refused;
   std::filesystem::remove_all(dir);
+}
+
+// Every bar and gap of a long barcode in SVG is a whole number of modules: 7,000 characters of
+// Code 128 reach past a million dots, where six significant digits no longer hold a dot.
+TEST(BarcodeFiles, LongSvgBarsAreWholeModules) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("tagwright-long-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  const std::filesystem::path file = dir / "long.svg";
+  const std::string draw = std::string(TAGWRIGHT_CLI) + " barcode --type 'Code 128 - type B' --out '" + file.string() +
+                           "' " + std::string(7000, 'A');
+  ASSERT_EQ(std::system(draw.c_str()), 0);
+  std::ifstream in(file, std::ios::binary);
+  const std::string svg{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::filesystem::remove_all(dir);
+
+  // The bars: every rect but the white ground, which starts at the corner.
+  struct Bar {
+    double x, width;
+  };
+  // A number attribute of one element, or -1 where it has none.
+  const auto attribute = [](const std::string& element, const std::string& name) {
+    const std::string key = " " + name + "=\"";
+    const std::size_t at = element.find(key);
+    return at == std::string::npos ? -1.0 : std::stod(element.substr(at + key.size()));
+  };
+  std::vector<Bar> bars;
+  for (std::size_t at = svg.find("<rect"); at != std::string::npos; at = svg.find("<rect", at + 1)) {
+    const std::string rect = svg.substr(at, svg.find('>', at) - at);
+    const Bar bar{attribute(rect, "x"), attribute(rect, "width")};
+    if (bar.x != 0) bars.push_back(bar);
+  }
+  // Start, 7,000 characters and the check character of 11 modules each, and the stop of 13.
+  const int modules = 11 * 7002 + 13;
+  ASSERT_GT(bars.size(), 7000u);
+  std::sort(bars.begin(), bars.end(), [](const Bar& a, const Bar& b) { return a.x < b.x; });
+  double module = bars[0].width;
+  for (const Bar& bar : bars) module = std::min(module, bar.width);
+  const auto whole = [module](double length) { return std::fmod(length, module) == 0; };
+  int inexact = 0;
+  for (std::size_t i = 0; i < bars.size(); ++i) {
+    if (!whole(bars[i].width)) ++inexact;
+    if (i > 0 && !whole(bars[i].x - bars[i - 1].x - bars[i - 1].width)) ++inexact;
+  }
+  EXPECT_EQ(inexact, 0) << "bars and gaps that are no whole number of modules of " << module;
+  EXPECT_EQ(bars.back().x + bars.back().width - bars.front().x, modules * module);
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 // The command-line tool: the built binary for its command line and exit statuses, and batches
 // in-process through RunCli.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -37,15 +39,16 @@ std::string ShellQuote(const std::string& arg) {
   return quoted + "'";
 }
 
-// Runs the built tool with these arguments and no standard input.
-Outcome RunBinary(const std::vector<std::string>& args) {
+// Runs the built tool with these arguments and no standard input. Standard output goes to a
+// file that Outcome::out holds, or where `stdoutTo` sends it (">/dev/full", ">&-").
+Outcome RunBinary(const std::vector<std::string>& args, const std::string& stdoutTo = {}) {
   const std::filesystem::path dir = testing::TempDir();
   // Named by process, as CTest may run the tests side by side.
   const std::string stem = "tagwright_cli_" + std::to_string(::getpid());
   const std::filesystem::path outFile = dir / (stem + ".out"), errFile = dir / (stem + ".err");
   std::string command = ShellQuote(TAGWRIGHT_CLI);
   for (const std::string& arg : args) (command += ' ') += ShellQuote(arg);
-  ((command += " </dev/null >") += ShellQuote(outFile)) += " 2>";
+  command += " </dev/null " + (stdoutTo.empty() ? ">" + ShellQuote(outFile) : stdoutTo) + " 2>";
   command += ShellQuote(errFile);
   const int status = std::system(command.c_str());
   Outcome run;
@@ -142,6 +145,22 @@ TEST(CliBinary, PrintsTheRequiredBoxAndExitsByOutcome) {
   }
 }
 
+// What goes to standard output, the usage among it, is written or the tool says it was not.
+TEST(CliBinary, AFullOrClosedStandardOutputFails) {
+  const std::vector<std::vector<std::string>> commands = {
+      {"--help"},           {"encode", "--help"}, {"barcode", "--help"},     {"render", "--help"},
+      {"print", "--help"},  {"encode", "A B"},    {"encode", "--json", "A"},
+  };
+  for (const std::string stdoutTo : {">/dev/full", ">&-"}) {
+    for (const std::vector<std::string>& args : commands) {
+      SCOPED_TRACE(testing::PrintToString(args) + " " + stdoutTo);
+      const Outcome run = RunBinary(args, stdoutTo);
+      EXPECT_EQ(run.exitCode, 3);
+      EXPECT_EQ(run.err, "tagwright-cli: the output could not be written\n");
+    }
+  }
+}
+
 TEST(CliBinary, UnknownTypeListsEveryName) {
   const Outcome run = RunBinary({"encode", "--type", "Code39", "A"});
   EXPECT_EQ(run.exitCode, 2);
@@ -226,6 +245,12 @@ TEST(CliBatch, MalformedLineAnswersWithAnErrorAndChangesNoState) {
       R"({"type": "Code 39", "check": 1, "text_hex": "4G"})",
       R"({"type": "Code 39", "check": 1, "text_hex": "", "keep": 1})",
       R"({"type": "Code 39", "check": 1, "text_hex": "", "kep": true})",
+      // JSON has no NUL byte; the parser would take one for the end of the text.
+      Request("Code 39", 1, "A") + std::string(1, '\0') + "garbage",
+      Request("Code 39", 1, "A") + std::string(1, '\0'),
+      std::string(9, '[') + std::string(9, ']'),
+      R"({"type": ["Code 39"], "check": 1, "text_hex": ""})",
+      R"({"type": "Code 39", "check": {"a": [1, {"b": 2}]}, "text_hex": ""})",
   };
   std::vector<std::string> lines = {R"({"type": "Code 39", "check": 1, "text_hex": "41 20 42"})"};
   lines.insert(lines.end(), malformed.begin(), malformed.end());
@@ -263,6 +288,64 @@ TEST(CliBatch, CountsTypingErrorsPerRequest) {
   EXPECT_EQ(answers[2]["CheckDigits"], json::array());
   EXPECT_EQ(answers[3]["errors"], 0);
   EXPECT_EQ(Text(answers[3]["BarcodeOut"]), "(" + overflow + ")");
+}
+
+// A batch line of any shape or length costs about its own bytes, up to the longest line kept:
+// deep nesting is refused before it is parsed, a line too long is skipped to its end, and the
+// members of a wide line are dropped as they are read. Each is answered in its place and the
+// next line as if it were the first.
+TEST(CliBatch, LinesOfAnyShapeAreAnsweredInLittleMemory) {
+  struct Case {
+    const char* name;
+    std::string line;
+  };
+  std::string wide = "[";
+  while (wide.size() < (8u << 20)) wide += "{},";
+  wide += "{}]";
+  std::string keys = "{";
+  for (int i = 0; keys.size() < (8u << 20); ++i) keys += "\"k" + std::to_string(i) + "\":0,";
+  keys += "\"end\":0}";
+  const std::vector<Case> cases = {
+      {"a line of nothing", ""},
+      {"8 MiB of [", std::string(8u << 20, '[')},
+      {"20 MiB of [, past the longest line", std::string(20u << 20, '[')},
+      {"8 MiB of {} in an array", wide},
+      {"8 MiB of unknown keys", keys},
+  };
+  const std::filesystem::path dir = testing::TempDir();
+  const std::string stem = "tagwright_batch_" + std::to_string(::getpid());
+  const std::filesystem::path input = dir / (stem + ".in"), output = dir / (stem + ".out");
+  long baseline = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(input, std::ios::binary) << c.line << '\n' << Request("Code 39", 1, "A B") << '\n';
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      if (!std::freopen(input.c_str(), "rb", stdin) || !std::freopen(output.c_str(), "wb", stdout)) ::_exit(100);
+      ::execl(TAGWRIGHT_CLI, TAGWRIGHT_CLI, "encode", "--batch", static_cast<char*>(nullptr));
+      ::_exit(101);
+    }
+    int status = 0;
+    rusage usage{};
+    ASSERT_EQ(::wait4(child, &status, 0, &usage), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::istringstream lines(ReadFile(output));
+    std::string first, second;
+    std::getline(lines, first);
+    std::getline(lines, second);
+    EXPECT_TRUE(json::parse(first).value("error", "").starts_with("line 1: ")) << first.substr(0, 200);
+    EXPECT_EQ(json::parse(second)["required"], json({40, 65, 159, 66, 71, 41}));
+    // The first case, a line of nothing, is the program's own size. The longest line kept and
+    // the parser's passing values (more of them under AddressSanitizer, which holds freed
+    // memory back a while) stay within 128 MiB; parsed into values, these lines took 0.2 to
+    // 1.5 GB.
+    if (baseline == 0) baseline = usage.ru_maxrss;
+    EXPECT_LT(usage.ru_maxrss - baseline, 128 * 1024) << "kilobytes at the peak, over " << baseline;
+  }
+  std::filesystem::remove(input);
+  std::filesystem::remove(output);
 }
 
 TEST(CliBatch, AnswersEveryRequestOfALargeBatch) {
