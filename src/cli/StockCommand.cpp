@@ -91,8 +91,12 @@ std::string OneLine(const Product& p) {
 nlohmann::json AsJson(const Product& p) {
   nlohmann::json layouts = nlohmann::json::array();
   for (const Layout& l : p.layouts) {
-    layouts.push_back({{"nx", l.nx}, {"ny", l.ny}, {"x0", JsonMm(l.x0)}, {"y0", JsonMm(l.y0)},
-                       {"dx", JsonMm(l.dx)}, {"dy", JsonMm(l.dy)}});
+    layouts.push_back({{"nx", l.nx},
+                       {"ny", l.ny},
+                       {"x0", JsonMm(l.x0)},
+                       {"y0", JsonMm(l.y0)},
+                       {"dx", JsonMm(l.dx)},
+                       {"dy", JsonMm(l.dy)}});
   }
   nlohmann::json j = {
       {"brand", p.brand},
@@ -137,7 +141,8 @@ int RunSearch(std::span<const std::string> args, std::ostream& out, std::ostream
     textGiven = true;
     return std::nullopt;
   };
-  if (const UsageMessage message = ReadCommandLine(args, options, operand)) return ReportUsageError(err, *message, "stock");
+  if (const UsageMessage message = ReadCommandLine(args, options, operand))
+    return ReportUsageError(err, *message, "stock");
   if (help) return ShowUsage(out, kStockUsage);
   if (!textGiven) return ReportUsageError(err, "stock search needs a TEXT to search for", "stock");
 

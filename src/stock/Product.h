@@ -39,8 +39,8 @@ struct Product {
   LabelShape shape = LabelShape::Rectangle;
   // A round label's and a cd's width and height are its diameter, unless clipped.
   Length width, height;
-  Length radius;  // a rectangle's corner radius; a round label's or a cd's outer radius
-  Length hole;    // a cd's hole radius
+  Length radius;                // a rectangle's corner radius; a round label's or a cd's outer radius
+  Length hole;                  // a cd's hole radius
   std::vector<Layout> layouts;  // at least one
   // The template file a user's product was read from; empty for the catalogue's.
   std::string file;

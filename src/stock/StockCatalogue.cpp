@@ -201,7 +201,8 @@ MaybeProblem ParseCatalogue(std::string_view text, std::string_view name, StockC
       return Problem{Problem::Reason::Input, std::string(name) + ": line " + std::to_string(lineNumber) + ": " + wrong};
     }
   }
-  if (table != Table::Products) return Problem{Problem::Reason::Input, std::string(name) + ": not a label stock catalogue"};
+  if (table != Table::Products)
+    return Problem{Problem::Reason::Input, std::string(name) + ": not a label stock catalogue"};
   return std::nullopt;
 }
 
@@ -227,7 +228,8 @@ std::vector<std::string> CatalogueFiles() {
   std::error_code ec;
   const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (!ec) {
-    files.push_back((exe.parent_path() / ".." / "share" / "tagwright" / "stock" / "catalogue.tsv").lexically_normal().string());
+    files.push_back(
+        (exe.parent_path() / ".." / "share" / "tagwright" / "stock" / "catalogue.tsv").lexically_normal().string());
   }
 #ifdef TAGWRIGHT_SOURCE_STOCK
   // A build tree has no share/ beside its binaries; the sources it was built from do.

@@ -33,10 +33,10 @@ class StockCatalogue {
   // What search compares, kept beside each product: lower case, and the part without its
   // blanks and punctuation.
   struct SearchKeys {
-    std::string part;   // "l7160"
-    std::string digits;  // the part from its first digit on: "7160"; empty without digits
-    std::string brand;  // "avery"
-    std::string text;   // the description, lower case
+    std::string part;       // "l7160"
+    std::string digits;     // the part from its first digit on: "7160"; empty without digits
+    std::string brand;      // "avery"
+    std::string text;       // the description, lower case
     std::size_t stock = 0;  // products with the same number are the same stock
   };
   const std::vector<SearchKeys>& Keys() const { return keys_; }
@@ -46,8 +46,8 @@ class StockCatalogue {
   std::vector<Product> products_;
   std::vector<SearchKeys> keys_;
   std::vector<PaperSize> papers_;
-  std::unordered_map<std::string, std::size_t> byName_;    // brand '\n' part: index in products_
-  std::unordered_map<std::string, std::size_t> stocks_;    // brand '\n' stock: stock number
+  std::unordered_map<std::string, std::size_t> byName_;  // brand '\n' part: index in products_
+  std::unordered_map<std::string, std::size_t> stocks_;  // brand '\n' stock: stock number
 };
 
 // How search compares texts: ASCII letters in lower case; and a part's letters and digits

@@ -14,10 +14,10 @@ constexpr std::uint8_t kNoMatch = 0xff;
 
 struct Word {
   enum class Kind { Text, Number, Size } kind = Kind::Text;
-  std::string text;  // lower case, as typed
-  std::string part;  // letters and digits only: compared with parts
-  double a = 0, b = 0;      // millimetres: a number, or a size's width and height
-  bool whole = false;       // a whole number, without decimals or unit: also a count or a part
+  std::string text;     // lower case, as typed
+  std::string part;     // letters and digits only: compared with parts
+  double a = 0, b = 0;  // millimetres: a number, or a size's width and height
+  bool whole = false;   // a whole number, without decimals or unit: also a count or a part
   std::int64_t count = 0;
 };
 

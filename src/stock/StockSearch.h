@@ -18,11 +18,11 @@ enum class StockMatch {
   SameStock,
   PartStart,
   PartInside,
-  LabelsPerSheet,  // a whole number: "21"
-  LabelSize,       // "63.5 x 38.1" within 0.05 mm, width first; or "63.5", width or height
+  LabelsPerSheet,   // a whole number: "21"
+  LabelSize,        // "63.5 x 38.1" within 0.05 mm, width first; or "63.5", width or height
   LabelSizeTurned,  // "38.1 x 63.5" for a label 63.5 wide
-  Brand,           // the brand, or its start
-  Words,           // the description holds it, or the paper's id is it
+  Brand,            // the brand, or its start
+  Words,            // the description holds it, or the paper's id is it
 };
 
 struct StockHit {

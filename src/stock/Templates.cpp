@@ -71,7 +71,8 @@ class TemplateReading {
       if (p.brand == product_.brand && p.part == equiv) original = &p;
     }
     if (original == nullptr) original = known_.Find(product_.brand, equiv);
-    if (original == nullptr) return Wrong("equiv \"" + equiv + "\" names no template of " + product_.brand + " read before it");
+    if (original == nullptr)
+      return Wrong("equiv \"" + equiv + "\" names no template of " + product_.brand + " read before it");
     Product clone = *original;
     clone.brand = product_.brand;
     clone.part = product_.part;
@@ -167,8 +168,7 @@ std::optional<std::string> Unreadable(const Product& p) {
   if (p.width <= Length() || p.height <= Length()) return "the label has no size";
   if ((p.shape == LabelShape::Round || p.shape == LabelShape::Cd) && p.radius <= Length())
     return "the label has no radius";
-  if (p.paper.id.empty() && (p.paper.width <= Length() || p.paper.height <= Length()))
-    return "the paper has no size";
+  if (p.paper.id.empty() && (p.paper.width <= Length() || p.paper.height <= Length())) return "the paper has no size";
   for (const Layout& l : p.layouts) {
     if (l.nx < 1 || l.ny < 1 || l.nx > kMostLabelsPerLine || l.ny > kMostLabelsPerLine)
       return "labels across and down must be from 1 to " + std::to_string(kMostLabelsPerLine);
@@ -185,7 +185,8 @@ void WriteTemplate(QXmlStreamWriter& xml, const Product& p) {
   xml.writeAttribute(QStringLiteral("brand"), QString::fromStdString(p.brand));
   xml.writeAttribute(QStringLiteral("part"), QString::fromStdString(p.part));
   // glabels-data's convention for a paper given by its size.
-  xml.writeAttribute(QStringLiteral("size"), p.paper.id.empty() ? QStringLiteral("Other") : QString::fromStdString(p.paper.id));
+  xml.writeAttribute(QStringLiteral("size"),
+                     p.paper.id.empty() ? QStringLiteral("Other") : QString::fromStdString(p.paper.id));
   if (p.paper.id.empty()) {
     WriteLength(xml, QStringLiteral("width"), p.paper.width);
     WriteLength(xml, QStringLiteral("height"), p.paper.height);
@@ -197,7 +198,8 @@ void WriteTemplate(QXmlStreamWriter& xml, const Product& p) {
   switch (p.shape) {
     case LabelShape::Rectangle:
     case LabelShape::Ellipse:
-      xml.writeStartElement(p.shape == LabelShape::Rectangle ? QStringLiteral("Label-rectangle") : QStringLiteral("Label-ellipse"));
+      xml.writeStartElement(p.shape == LabelShape::Rectangle ? QStringLiteral("Label-rectangle")
+                                                             : QStringLiteral("Label-ellipse"));
       xml.writeAttribute(QStringLiteral("id"), QStringLiteral("0"));
       WriteLength(xml, QStringLiteral("width"), p.width);
       WriteLength(xml, QStringLiteral("height"), p.height);
@@ -231,7 +233,8 @@ void WriteTemplate(QXmlStreamWriter& xml, const Product& p) {
 std::string FileNamePart(std::string_view part) {
   std::string name;
   for (char c : part) {
-    const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.';
+    const bool plain =
+        (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.';
     name += plain ? c : '_';
   }
   // Never a hidden file, nor "." or "..".
@@ -263,7 +266,8 @@ std::vector<Product> ReadTemplateFile(const std::string& path, const StockCatalo
         xml.skipCurrentElement();
         continue;
       }
-      const std::string name = Utf8(xml.attributes().value(Latin1("brand"))) + " " + Utf8(xml.attributes().value(Latin1("part")));
+      const std::string name =
+          Utf8(xml.attributes().value(Latin1("brand"))) + " " + Utf8(xml.attributes().value(Latin1("part")));
       TemplateReading reading(xml, known, products);
       if (std::optional<Product> product = reading.Read()) {
         product->file = path;

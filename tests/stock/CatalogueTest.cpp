@@ -52,6 +52,7 @@ struct Known {
   bool roll;
 };
 
+// clang-format off
 const Known kKnown[] = {
     // Avery 7160 in avery-iso-templates.xml (points without a unit; 181.4 pt is 63.99 mm),
     // of which L7160 and J8160 are clones.
@@ -83,6 +84,7 @@ const Known kKnown[] = {
     {"Zweckform", "3490", "3490", "A4", "210mm", "297mm", LabelShape::Rectangle, "198.425", "102.047", "0", "0",
      {"3 8 '' 12.557 198.425 102.047"}, 24, false},
 };
+// clang-format on
 
 TEST(StockCatalogue, HoldsEveryProductOfTheTemplateFiles) {
   const StockCatalogue& catalogue = CommittedCatalogue();
@@ -180,8 +182,8 @@ TEST(StockGrid, SixFieldsFromTheFirstLayoutLessThePrintersMargins) {
 TEST(StockGrid, FieldTextsByName) {
   const GridFields g = GridOf(*CommittedCatalogue().Find("Avery", "L7160"), {L("5mm"), L("5mm")});
   const auto texts = GridFieldTexts(g);
-  const std::pair<std::string_view, std::string> want[] = {
-      {"LSM", "141"}, {"TSM", "595"}, {"GBC", "3744"}, {"GBR", "2160"}, {"Across", "3"}, {"Down", "7"}};
+  const std::pair<std::string_view, std::string> want[] = {{"LSM", "141"},  {"TSM", "595"},  {"GBC", "3744"},
+                                                           {"GBR", "2160"}, {"Across", "3"}, {"Down", "7"}};
   for (std::size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(texts[i], want[i]);
 }
 

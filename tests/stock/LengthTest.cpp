@@ -30,16 +30,16 @@ TEST(Length, EveryUnitConvertsExactly) {
       {"0.0625in", Units(90)},
       {"21.2", Units(424)},
       {"63.5mm", Units(3600)},
-      {"5mm", Units(0, 36000, 127)},        // 283 59/127 twips
+      {"5mm", Units(0, 36000, 127)},  // 283 59/127 twips
       {"15.5mm", Units(0, 111600, 127)},
       {"1.333333333pt", Units(26, 66666666, 100000000)},
-      {"0 pt", 0},                          // the format's own default, with its blank
+      {"0 pt", 0},  // the format's own default, with its blank
       {" 1.5in ", Units(2160)},
       {"-0.5mm", -Units(0, 3600, 127)},
       {"+.5in", Units(720)},
       {"1e2pt", Units(2000)},
-      {"3.93386e-16pt", 0},                 // far below a unit
-      {"in", 0},                            // a unit without a number, as the data has it
+      {"3.93386e-16pt", 0},  // far below a unit
+      {"in", 0},             // a unit without a number, as the data has it
       {"", 0},
   };
   for (const LengthCase& c : cases) {
@@ -71,8 +71,8 @@ TEST(Length, RoundsToWholeTwipsHalvesToEven) {
     const char* text;
     std::int64_t twips;
   } cases[] = {
-      {"0.025pt", 0},  {"0.075pt", 2}, {"0.125pt", 2}, {"-0.025pt", 0}, {"-0.075pt", -2},
-      {"0.026pt", 1},  {"5mm", 283},   {"63.5mm", 3600}, {"-5mm", -283},
+      {"0.025pt", 0}, {"0.075pt", 2}, {"0.125pt", 2},   {"-0.025pt", 0}, {"-0.075pt", -2},
+      {"0.026pt", 1}, {"5mm", 283},   {"63.5mm", 3600}, {"-5mm", -283},
   };
   for (const auto& c : cases) EXPECT_EQ(ParseLength(c.text)->RoundedTwips(), c.twips) << c.text;
 }

@@ -49,7 +49,8 @@ TEST_F(StockCommand, ShapesAndRolls) {
   } cases[] = {
       {{"stock", "search", "8293"}, "Avery\t8293\tSmall Round Labels\t20\tround 38.1 mm\tUS-Letter"},
       {{"stock", "search", "dymo", "11352"}, "Dymo\t11352\tReturn Address Labels\t1\t25 x 54 mm\t25 x 54 mm roll"},
-      {{"stock", "search", "--", "V-200"}, "Begalabel\tV-200\tElliptical labels\t27\tellipse 50.8 x 25.4 mm\tUS-Letter"},
+      {{"stock", "search", "--", "V-200"},
+       "Begalabel\tV-200\tElliptical labels\t27\tellipse 50.8 x 25.4 mm\tUS-Letter"},
   };
   for (const auto& c : cases) {
     const Outcome run = Cli(c.args);
@@ -107,7 +108,8 @@ TEST_F(StockCommand, UsageErrors) {
     EXPECT_EQ(run.status, 2) << args.back();
     EXPECT_NE(run.err.find("Run 'tagwright-cli stock --help' for usage."), std::string::npos) << run.err;
   }
-  for (const std::vector<std::string>& help : {std::vector<std::string>{"stock", "--help"}, {"stock", "search", "--help"}}) {
+  for (const std::vector<std::string>& help :
+       {std::vector<std::string>{"stock", "--help"}, {"stock", "search", "--help"}}) {
     const Outcome run = Cli(help);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out.rfind("Usage:\n  tagwright-cli stock search", 0), 0u) << run.out;

@@ -147,7 +147,8 @@ TEST_F(UserTemplates, FilesThatCannotBeReadAreLeftOutWithAMessage) {
 }
 
 TEST_F(UserTemplates, TemplatesThatCannotBeUsedAreLeftOutAndTheRestRead) {
-  const std::string label = R"(<Label-rectangle id="0" width="10mm" height="10mm"><Layout nx="1" ny="1"/></Label-rectangle>)";
+  const std::string label =
+      R"(<Label-rectangle id="0" width="10mm" height="10mm"><Layout nx="1" ny="1"/></Label-rectangle>)";
   const struct {
     std::string xml;
     const char* said;
@@ -189,7 +190,8 @@ TEST_F(UserTemplates, MissingFileIsToldNotThrown) {
 }
 
 TEST_F(UserTemplates, FoldersFromTheEnvironment) {
-  EXPECT_EQ(UserTemplateFolders(), (std::vector<std::string>{TemplateFolder().string(), (home_ / ".glabels").string()}));
+  EXPECT_EQ(UserTemplateFolders(),
+            (std::vector<std::string>{TemplateFolder().string(), (home_ / ".glabels").string()}));
   // A relative XDG_CONFIG_HOME does not count.
   setenv("XDG_CONFIG_HOME", "relative", 1);
   EXPECT_EQ(UserTemplateFolders().front(), (home_ / ".config" / "libglabels" / "templates").string());
@@ -236,8 +238,8 @@ TEST_F(UserTemplates, SavedStockIsReadBackWithTheSameGrid) {
 
 TEST_F(UserTemplates, EveryShapeIsWrittenAndReadBackExactly) {
   const std::pair<const char*, const char*> products[] = {
-      {"Avery", "L7160"}, {"Avery", "8293"}, {"Desmat", "A4ST-3CD"}, {"Begalabel", "V-200"},
-      {"Dymo", "11352"},  {"SheetLabels", "SL113"},
+      {"Avery", "L7160"},     {"Avery", "8293"}, {"Desmat", "A4ST-3CD"},
+      {"Begalabel", "V-200"}, {"Dymo", "11352"}, {"SheetLabels", "SL113"},
   };
   for (const auto& [brand, part] : products) {
     SCOPED_TRACE(std::string(brand) + " " + part);
