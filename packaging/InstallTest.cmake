@@ -9,7 +9,8 @@ if(NOT rc EQUAL 0)
 endif()
 
 set(expected bin/tagwright bin/tagwright-cli share/tagwright/sounds/start.wav
-             share/tagwright/sounds/end.wav share/applications/tagwright.desktop)
+             share/tagwright/sounds/end.wav share/tagwright/stock/catalogue.tsv
+             share/applications/tagwright.desktop)
 if(EXISTS ${SOURCE_DIR}/resources/tagwright.svg)
   list(APPEND expected share/icons/hicolor/scalable/apps/tagwright.svg)
 endif()

@@ -1,11 +1,13 @@
 # Installing Tagwright, and the Debian package that CPack builds from the same rules.
 #
-# The program finds its chimes at <dir of the executable>/../share/tagwright/sounds, so the
-# programs go to bin/ and the data to share/ under the prefix, whatever GNUInstallDirs would say.
+# The program finds its chimes at <dir of the executable>/../share/tagwright/sounds, and its
+# label stock catalogue in .../stock, so the programs go to bin/ and the data to share/ under
+# the prefix, whatever GNUInstallDirs would say.
 
 install(TARGETS tagwright tagwright-cli RUNTIME DESTINATION bin)
 install(FILES ${PROJECT_SOURCE_DIR}/sounds/start.wav ${PROJECT_SOURCE_DIR}/sounds/end.wav
         DESTINATION share/tagwright/sounds)
+install(FILES ${PROJECT_SOURCE_DIR}/resources/stock/catalogue.tsv DESTINATION share/tagwright/stock)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/tagwright.desktop DESTINATION share/applications)
 if(EXISTS ${PROJECT_SOURCE_DIR}/resources/tagwright.svg)
   install(FILES ${PROJECT_SOURCE_DIR}/resources/tagwright.svg DESTINATION share/icons/hicolor/scalable/apps)

@@ -8,6 +8,7 @@
 #include "cli/Messages.h"
 #include "cli/PrintCommand.h"
 #include "cli/RenderCommand.h"
+#include "cli/StockCommand.h"
 
 namespace tagwright {
 
@@ -17,6 +18,7 @@ const std::string_view kCliUsage = R"(Usage:
   tagwright-cli barcode [--type NAME] [--check 0|1|2] [--size POINTS] [--hex] [--] TEXT --out FILE
   tagwright-cli render [--settings FILE] [--pages N] --out FILE
   tagwright-cli print [--settings FILE]
+  tagwright-cli stock search [--json] [--limit N] [--] TEXT...
   tagwright-cli --help
 
 encode turns TEXT into the barcode-font text of a symbology, as the main window's
@@ -89,6 +91,7 @@ int RunCli(std::span<const std::string> args, std::istream& in, std::ostream& ou
   if (command == "barcode") return RunBarcodeCommand(words, out, err);
   if (command == "render") return RunRenderCommand(words, out, err);
   if (command == "print") return RunPrintCommand(words, out, err);
+  if (command == "stock") return RunStockCommand(words, out, err);
   return ReportUsageError(err, "unknown command \"" + command + "\"");
 }
 

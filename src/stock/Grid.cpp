@@ -1,0 +1,62 @@
+#include "stock/Grid.h"
+
+namespace tagwright {
+
+GridFields GridOf(const Product& product, const PrintableMargins& margins) {
+  GridFields grid;
+  if (product.layouts.empty()) return grid;
+  const Layout& first = product.layouts.front();
+  grid.lsm = (first.x0 - margins.left).RoundedTwips();
+  grid.tsm = (first.y0 - margins.top).RoundedTwips();
+  grid.gbc = first.dx.RoundedTwips();
+  grid.gbr = first.dy.RoundedTwips();
+  grid.across = first.nx;
+  grid.down = first.ny;
+  grid.layouts = product.layouts.size();
+  return grid;
+}
+
+std::array<std::pair<std::string_view, std::string>, 6> GridFieldTexts(const GridFields& grid) {
+  return {{
+      {"LSM", std::to_string(grid.lsm)},
+      {"TSM", std::to_string(grid.tsm)},
+      {"GBC", std::to_string(grid.gbc)},
+      {"GBR", std::to_string(grid.gbr)},
+      {"Across", std::to_string(grid.across)},
+      {"Down", std::to_string(grid.down)},
+  }};
+}
+
+namespace {
+
+Length LabelSide(std::int64_t pitch, Length start, Length paperSide) {
+  if (pitch > 0) return Length::FromTwips(pitch);
+  const Length rest = paperSide - 2 * start;
+  return rest > Length() ? rest : paperSide;
+}
+
+}  // namespace
+
+Product ProductFromGrid(std::string_view part, std::string_view description, const GridFields& grid,
+                        const PrintableMargins& margins, const Paper& paper) {
+  Product product;
+  product.brand = kUserBrand;
+  product.part = part;
+  product.description = description;
+  product.stock = part;
+  product.paper = paper;
+  product.shape = LabelShape::Rectangle;
+  Layout layout;
+  layout.nx = static_cast<int>(grid.across);
+  layout.ny = static_cast<int>(grid.down);
+  layout.x0 = Length::FromTwips(grid.lsm) + margins.left;
+  layout.y0 = Length::FromTwips(grid.tsm) + margins.top;
+  layout.dx = Length::FromTwips(grid.gbc);
+  layout.dy = Length::FromTwips(grid.gbr);
+  product.width = LabelSide(grid.gbc, layout.x0, paper.width);
+  product.height = LabelSide(grid.gbr, layout.y0, paper.height);
+  product.layouts.push_back(layout);
+  return product;
+}
+
+}  // namespace tagwright

@@ -1,0 +1,121 @@
+// tagwright-cli stock search, run in-process through RunCli with a home of the test's own.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "StockTestHome.h"
+#include "cli/Cli.h"
+
+namespace tagwright {
+namespace {
+
+struct Outcome {
+  int status = -1;
+  std::string out, err;
+  std::vector<std::string> lines;
+};
+
+Outcome Cli(std::vector<std::string> args) {
+  std::istringstream in;
+  std::ostringstream out, err;
+  Outcome run;
+  run.status = RunCli(args, in, out, err);
+  run.out = out.str();
+  run.err = err.str();
+  std::istringstream lines(run.out);
+  for (std::string line; std::getline(lines, line);) run.lines.push_back(line);
+  return run;
+}
+
+using StockCommand = StockTestHome;
+
+TEST_F(StockCommand, OneProductALine) {
+  const Outcome run = Cli({"stock", "search", "7160"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  ASSERT_GE(run.lines.size(), 3u);
+  EXPECT_EQ(run.lines[0], "Avery\t7160\tMailing labels\t21\t63.99 x 38.1 mm\tA4");
+  EXPECT_EQ(run.lines[1], "Avery\tL7160\tMailing labels\t21\t63.99 x 38.1 mm\tA4");
+  EXPECT_EQ(run.lines[2], "Avery\tJ8160\tMailing labels\t21\t63.99 x 38.1 mm\tA4");
+}
+
+TEST_F(StockCommand, ShapesAndRolls) {
+  const struct {
+    std::vector<std::string> args;
+    const char* line;
+  } cases[] = {
+      {{"stock", "search", "8293"}, "Avery\t8293\tSmall Round Labels\t20\tround 38.1 mm\tUS-Letter"},
+      {{"stock", "search", "dymo", "11352"}, "Dymo\t11352\tReturn Address Labels\t1\t25 x 54 mm\t25 x 54 mm roll"},
+      {{"stock", "search", "--", "V-200"},
+       "Begalabel\tV-200\tElliptical labels\t27\tellipse 50.8 x 25.4 mm\tUS-Letter"},
+  };
+  for (const auto& c : cases) {
+    const Outcome run = Cli(c.args);
+    ASSERT_FALSE(run.lines.empty()) << c.line;
+    EXPECT_EQ(run.lines[0], c.line);
+  }
+}
+
+TEST_F(StockCommand, JsonArray) {
+  const Outcome run = Cli({"stock", "search", "--json", "--limit", "2", "l7160"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  const nlohmann::json list = nlohmann::json::parse(run.out);
+  ASSERT_TRUE(list.is_array());
+  ASSERT_EQ(list.size(), 2u);
+  const nlohmann::json& first = list[0];
+  EXPECT_EQ(first["brand"], "Avery");
+  EXPECT_EQ(first["part"], "L7160");
+  EXPECT_EQ(first["stock"], "7160");
+  EXPECT_EQ(first["labelsPerSheet"], 21);
+  EXPECT_EQ(first["shape"], "rectangle");
+  EXPECT_EQ(first["paper"], "A4");
+  EXPECT_EQ(first["roll"], false);
+  EXPECT_DOUBLE_EQ(first["width"].get<double>(), 63.994);
+  EXPECT_DOUBLE_EQ(first["height"].get<double>(), 38.1);
+  ASSERT_EQ(first["layouts"].size(), 1u);
+  EXPECT_EQ(first["layouts"][0]["nx"], 3);
+  EXPECT_DOUBLE_EQ(first["layouts"][0]["x0"].get<double>(), 7.479);
+  EXPECT_EQ(Cli({"stock", "search", "--json", "nothing like this"}).out, "[]\n");
+}
+
+TEST_F(StockCommand, FindsTheUsersTemplatesAndNamesTheBrokenOnes) {
+  WriteFile(TemplateFolder() / "shop.template", R"(<Glabels-templates><Template brand="User" part="Shelf" size="A4">
+    <Label-rectangle id="0" width="70mm" height="40mm"><Layout nx="3" ny="7" x0="0" y0="8.5mm" dx="70mm" dy="40mm"/></Label-rectangle>
+  </Template></Glabels-templates>)");
+  WriteFile(home_ / ".glabels" / "broken.template", "<Glabels-templates><Template");
+  const Outcome run = Cli({"stock", "search", "user"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.lines, (std::vector<std::string>{"User\tShelf\t\t21\t70 x 40 mm\tA4"}));
+  EXPECT_NE(run.err.find("tagwright-cli: " + (home_ / ".glabels" / "broken.template").string()), std::string::npos)
+      << run.err;
+}
+
+TEST_F(StockCommand, UsageErrors) {
+  const std::vector<std::string> wrong[] = {
+      {"stock"},
+      {"stock", "find", "7160"},
+      {"stock", "search"},
+      {"stock", "search", "--limit", "0", "7160"},
+      {"stock", "search", "--limit", "many", "7160"},
+      {"stock", "search", "--json=yes", "7160"},
+      {"stock", "search", "--colour", "7160"},
+  };
+  for (const auto& args : wrong) {
+    const Outcome run = Cli(args);
+    EXPECT_EQ(run.status, 2) << args.back();
+    EXPECT_NE(run.err.find("Run 'tagwright-cli stock --help' for usage."), std::string::npos) << run.err;
+  }
+  for (const std::vector<std::string>& help :
+       {std::vector<std::string>{"stock", "--help"}, {"stock", "search", "--help"}}) {
+    const Outcome run = Cli(help);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out.rfind("Usage:\n  tagwright-cli stock search", 0), 0u) << run.out;
+  }
+  EXPECT_NE(Cli({"--help"}).out.find("tagwright-cli stock search"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tagwright

@@ -1,0 +1,276 @@
+// The user's own template files: read from the user's folders, files that cannot be used left
+// out with a message, and the user's stock written so that it is read back the same.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "StockTestHome.h"
+#include "stock/Grid.h"
+#include "stock/Templates.h"
+
+namespace tagwright {
+namespace {
+
+namespace fs = std::filesystem;
+
+Length L(const char* text) { return ParseLength(text).value(); }
+
+void ExpectSameGeometry(const Product& got, const Product& want) {
+  EXPECT_EQ(got.paper.id, want.paper.id);
+  EXPECT_EQ(got.paper.width, want.paper.width);
+  EXPECT_EQ(got.paper.height, want.paper.height);
+  EXPECT_EQ(got.shape, want.shape);
+  EXPECT_EQ(got.width, want.width);
+  EXPECT_EQ(got.height, want.height);
+  EXPECT_EQ(got.radius, want.radius);
+  EXPECT_EQ(got.hole, want.hole);
+  ASSERT_EQ(got.layouts.size(), want.layouts.size());
+  for (std::size_t i = 0; i < got.layouts.size(); ++i) {
+    EXPECT_EQ(got.layouts[i].nx, want.layouts[i].nx);
+    EXPECT_EQ(got.layouts[i].ny, want.layouts[i].ny);
+    EXPECT_EQ(got.layouts[i].x0, want.layouts[i].x0);
+    EXPECT_EQ(got.layouts[i].y0, want.layouts[i].y0);
+    EXPECT_EQ(got.layouts[i].dx, want.layouts[i].dx);
+    EXPECT_EQ(got.layouts[i].dy, want.layouts[i].dy);
+  }
+}
+
+bool AnyHolds(const std::vector<std::string>& messages, const std::string& a, const std::string& b = "") {
+  return std::any_of(messages.begin(), messages.end(), [&](const std::string& m) {
+    return m.find(a) != std::string::npos && m.find(b) != std::string::npos;
+  });
+}
+
+using UserTemplates = StockTestHome;
+
+TEST_F(UserTemplates, ReadFromBothFoldersInTheirUnits) {
+  // The format's namespace, as some of glabels-data's own files declare it.
+  WriteFile(TemplateFolder() / "shop.template", R"(<?xml version="1.0"?>
+<Glabels-templates xmlns="http://glabels.org/xmlns/3.0/">
+  <Template brand="Shop" part="Shelf-40" size="A4" description="Shelf edge strips">
+    <Meta category="label"/>
+    <Label-rectangle id="0" width="70mm" height="40mm" round="1.5 mm">
+      <Markup-margin size="2mm"/>
+      <Layout nx="3" ny="7" x0="0" y0="8.5mm" dx="70mm" dy="40mm"/>
+      <Layout nx="1" ny="1" x0="1cm" y0="2in" dx="0" dy="0"/>
+    </Label-rectangle>
+  </Template>
+  <Template brand="Avery" part="L7160-shop" equiv="L7160"/>
+</Glabels-templates>
+)");
+  WriteFile(home_ / ".glabels" / "dots.template", R"(<Glabels-templates>
+  <Template brand="Shop" part="Dot 20" size="Other" width="25mm" height="3in" _description="Price dots">
+    <Label-round id="0" radius="10mm"><Layout nx="1" ny="3" x0="2.5mm" y0="3pc" dx="0" dy="24mm"/></Label-round>
+  </Template>
+</Glabels-templates>
+)");
+  WriteFile(TemplateFolder() / "notes.xml", "<Glabels-templates/>");  // not a .template file
+  fs::create_directories(TemplateFolder() / "folder.template");
+
+  StockCatalogue catalogue = CommittedCatalogue();
+  const std::size_t before = catalogue.Products().size();
+  const std::vector<std::string> messages = LoadUserTemplates(catalogue);
+  EXPECT_TRUE(messages.empty()) << messages.front();
+  EXPECT_EQ(catalogue.Products().size(), before + 3);
+
+  const Product* shelf = catalogue.Find("Shop", "Shelf-40");
+  ASSERT_NE(shelf, nullptr);
+  Product want;
+  want.paper = {"A4", L("210mm"), L("297mm")};
+  want.width = L("70mm");
+  want.height = L("40mm");
+  want.radius = L("1.5mm");
+  want.layouts = {{3, 7, L("0"), L("8.5mm"), L("70mm"), L("40mm")}, {1, 1, L("1cm"), L("2in"), L("0"), L("0")}};
+  ExpectSameGeometry(*shelf, want);
+  EXPECT_EQ(shelf->description, "Shelf edge strips");
+  EXPECT_EQ(shelf->file, (TemplateFolder() / "shop.template").string());
+  EXPECT_EQ(shelf->LabelsPerSheet(), 22);
+  EXPECT_FALSE(shelf->IsRoll());
+
+  const Product* clone = catalogue.Find("Avery", "L7160-shop");
+  ASSERT_NE(clone, nullptr);
+  ExpectSameGeometry(*clone, *catalogue.Find("Avery", "L7160"));
+  EXPECT_EQ(clone->stock, "7160");
+  EXPECT_EQ(clone->description, "Mailing labels");
+
+  const Product* dots = catalogue.Find("Shop", "Dot 20");
+  ASSERT_NE(dots, nullptr);
+  want = {};
+  want.paper = {"", L("25mm"), L("3in")};
+  want.shape = LabelShape::Round;
+  want.width = want.height = L("20mm");
+  want.radius = L("10mm");
+  want.layouts = {{1, 3, L("2.5mm"), L("3pc"), L("0"), L("24mm")}};
+  ExpectSameGeometry(*dots, want);
+  EXPECT_TRUE(dots->IsRoll());
+}
+
+TEST_F(UserTemplates, ReplaceTheCataloguesProductOfTheSameBrandAndPart) {
+  WriteFile(TemplateFolder() / "mine.template", R"(<Glabels-templates><Template brand="Avery" part="L7160" size="A4">
+    <Label-rectangle id="0" width="63.5mm" height="38.1mm"><Layout nx="3" ny="7" x0="7.2mm" y0="15.1mm" dx="66mm" dy="38.1mm"/></Label-rectangle>
+  </Template></Glabels-templates>)");
+  StockCatalogue catalogue = CommittedCatalogue();
+  const std::size_t before = catalogue.Products().size();
+  EXPECT_TRUE(LoadUserTemplates(catalogue).empty());
+  EXPECT_EQ(catalogue.Products().size(), before);
+  EXPECT_EQ(catalogue.Find("Avery", "L7160")->width, L("63.5mm"));
+  EXPECT_FALSE(catalogue.Find("Avery", "L7160")->file.empty());
+}
+
+struct BadFile {
+  const char* name;
+  std::string text;
+  const char* said;  // what the message says beside the file's name
+};
+
+TEST_F(UserTemplates, FilesThatCannotBeReadAreLeftOutWithAMessage) {
+  const BadFile files[] = {
+      {"cut.template", R"(<Glabels-templates><Template brand="A" part="1" size="A4">)", "the file is left out"},
+      {"garbage.template", std::string("\x00\xff\xfe<\x01>\x89PNG", 10), "the file is left out"},
+      {"empty.template", "", "left out"},
+      {"html.template", "<html><body/></html>", "not a template file"},
+      {"two-roots.template", "<Glabels-templates/><Glabels-templates/>", "the file is left out"},
+      {"entity.template", "<!DOCTYPE x [<!ENTITY a \"&a;\">]><Glabels-templates>&a;</Glabels-templates>",
+       "the file is left out"},
+  };
+  for (const BadFile& f : files) WriteFile(TemplateFolder() / f.name, f.text);
+
+  StockCatalogue catalogue = CommittedCatalogue();
+  const std::size_t before = catalogue.Products().size();
+  const std::vector<std::string> messages = LoadUserTemplates(catalogue);
+  EXPECT_EQ(catalogue.Products().size(), before);
+  EXPECT_EQ(messages.size(), std::size(files));
+  for (const BadFile& f : files) EXPECT_TRUE(AnyHolds(messages, f.name, f.said)) << f.name;
+}
+
+TEST_F(UserTemplates, TemplatesThatCannotBeUsedAreLeftOutAndTheRestRead) {
+  const std::string label =
+      R"(<Label-rectangle id="0" width="10mm" height="10mm"><Layout nx="1" ny="1"/></Label-rectangle>)";
+  const struct {
+    std::string xml;
+    const char* said;
+  } templates[] = {
+      {R"(<Template brand="T" part="no-label" size="A4"/>)", "no label"},
+      {R"(<Template brand="T" part="paper" size="A99">)" + label + "</Template>", "paper \"A99\""},
+      {R"(<Template brand="T" part="length" size="A4"><Label-rectangle id="0" width="ten" height="10mm"><Layout nx="1" ny="1"/></Label-rectangle></Template>)",
+       "\"width\" is no length"},
+      {R"(<Template brand="T" part="none" size="A4"><Label-rectangle id="0" width="10mm" height="10mm"><Layout nx="0" ny="1"/></Label-rectangle></Template>)",
+       "\"nx\" must be a count"},
+      {R"(<Template brand="T" part="many" size="A4"><Label-rectangle id="0" width="10mm" height="10mm"><Layout nx="1" ny="99999999999"/></Label-rectangle></Template>)",
+       "\"ny\" must be a count"},
+      {R"(<Template brand="T" part="layout" size="A4"><Label-rectangle id="0" width="10mm" height="10mm"/></Template>)",
+       "no layout"},
+      {R"(<Template brand="T" part="size" size="A4"><Label-round id="0" radius="0"><Layout nx="1" ny="1"/></Label-round></Template>)",
+       "no size"},
+      {R"(<Template brand="T" part="star" size="A4"><Label-star id="0"><Layout nx="1" ny="1"/></Label-star></Template>)",
+       "unknown label Label-star"},
+      {R"(<Template brand="T" part="clone" equiv="nothing"/>)", "equiv \"nothing\""},
+      {R"(<Template part="brandless" size="A4">)" + label + "</Template>", "brand and a part"},
+  };
+  std::string text = "<Glabels-templates>\n";
+  for (const auto& t : templates) text += t.xml + "\n";
+  text += R"(<Template brand="T" part="good" size="A4">)" + label + "</Template>\n</Glabels-templates>\n";
+  const std::string path = WriteFile(TemplateFolder() / "mixed.template", text);
+
+  std::vector<std::string> messages;
+  const std::vector<Product> products = ReadTemplateFile(path, CommittedCatalogue(), messages);
+  ASSERT_EQ(products.size(), 1u);
+  EXPECT_EQ(products[0].part, "good");
+  EXPECT_EQ(messages.size(), std::size(templates));
+  for (const auto& t : templates) EXPECT_TRUE(AnyHolds(messages, path, t.said)) << t.said;
+}
+
+TEST_F(UserTemplates, MissingFileIsToldNotThrown) {
+  std::vector<std::string> messages;
+  EXPECT_TRUE(ReadTemplateFile((home_ / "none.template").string(), CommittedCatalogue(), messages).empty());
+  EXPECT_TRUE(AnyHolds(messages, "none.template", "could not be read"));
+}
+
+TEST_F(UserTemplates, FoldersFromTheEnvironment) {
+  EXPECT_EQ(UserTemplateFolders(),
+            (std::vector<std::string>{TemplateFolder().string(), (home_ / ".glabels").string()}));
+  // A relative XDG_CONFIG_HOME does not count.
+  setenv("XDG_CONFIG_HOME", "relative", 1);
+  EXPECT_EQ(UserTemplateFolders().front(), (home_ / ".config" / "libglabels" / "templates").string());
+  unsetenv("XDG_CONFIG_HOME");
+  EXPECT_EQ(UserTemplateFolders().front(), (home_ / ".config" / "libglabels" / "templates").string());
+  unsetenv("HOME");
+  EXPECT_TRUE(UserTemplateFolders().empty());
+  std::string path;
+  EXPECT_TRUE(SaveUserStock(*CommittedCatalogue().Find("Avery", "L7160"), path));
+}
+
+TEST_F(UserTemplates, SavedStockIsReadBackWithTheSameGrid) {
+  const PrintableMargins margins{L("4.2mm"), L("3.9mm")};
+  const GridFields grid{137, 600, 3744, 2160, 3, 7, 1};
+  const Paper a4 = {"A4", L("210mm"), L("297mm")};
+  const Product saved = ProductFromGrid("Shelf 3/7", "Shelf tickets", grid, margins, a4);
+  std::string path;
+  ASSERT_FALSE(SaveUserStock(saved, path));
+  EXPECT_EQ(path, (TemplateFolder() / "User-Shelf_3_7.template").string());
+
+  StockCatalogue catalogue = CommittedCatalogue();
+  ASSERT_TRUE(LoadUserTemplates(catalogue).empty());
+  const Product* read = catalogue.Find("User", "Shelf 3/7");
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->description, "Shelf tickets");
+  EXPECT_EQ(read->paper.id, "A4");
+  EXPECT_EQ(read->width, Length::FromTwips(3744));
+  EXPECT_EQ(read->height, Length::FromTwips(2160));
+  const GridFields again = GridOf(*read, margins);
+  EXPECT_EQ(GridFieldTexts(again), GridFieldTexts(grid));
+
+  // Saved again under the same name, the file is replaced.
+  const Product changed = ProductFromGrid("Shelf 3/7", "Shelf tickets", {0, 0, 0, 1000, 1, 12, 1}, margins, a4);
+  ASSERT_FALSE(SaveUserStock(changed, path));
+  StockCatalogue second = CommittedCatalogue();
+  ASSERT_TRUE(LoadUserTemplates(second).empty());
+  const Product* one = second.Find("User", "Shelf 3/7");
+  ASSERT_NE(one, nullptr);
+  EXPECT_EQ(one->LabelsPerSheet(), 12);
+  // One label across, no column pitch: the label is as wide as the paper less its start twice.
+  EXPECT_EQ(one->width, L("210mm") - 2 * L("4.2mm"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(TemplateFolder()), fs::directory_iterator()), 1);
+}
+
+TEST_F(UserTemplates, EveryShapeIsWrittenAndReadBackExactly) {
+  const std::pair<const char*, const char*> products[] = {
+      {"Avery", "L7160"},     {"Avery", "8293"}, {"Desmat", "A4ST-3CD"},
+      {"Begalabel", "V-200"}, {"Dymo", "11352"}, {"SheetLabels", "SL113"},
+  };
+  for (const auto& [brand, part] : products) {
+    SCOPED_TRACE(std::string(brand) + " " + part);
+    const Product& original = *CommittedCatalogue().Find(brand, part);
+    const std::string path = (home_ / "copy.template").string();
+    ASSERT_FALSE(WriteTemplateFile(original, path));
+    std::vector<std::string> messages;
+    const std::vector<Product> read = ReadTemplateFile(path, CommittedCatalogue(), messages);
+    EXPECT_TRUE(messages.empty());
+    ASSERT_EQ(read.size(), 1u);
+    ExpectSameGeometry(read[0], original);
+    EXPECT_EQ(read[0].description, original.description);
+  }
+}
+
+TEST_F(UserTemplates, StockThatCouldNotBeReadBackIsNotWritten) {
+  Product none = ProductFromGrid("Nothing", "", {0, 0, 100, 100, 0, 3, 1}, {}, {"A4", L("210mm"), L("297mm")});
+  const std::string path = (home_ / "none.template").string();
+  const MaybeProblem problem = WriteTemplateFile(none, path);
+  ASSERT_TRUE(problem);
+  EXPECT_EQ(problem->reason, Problem::Reason::Output);
+  EXPECT_FALSE(fs::exists(path));
+
+  // A folder that cannot be made.
+  WriteFile(home_ / "file", "");
+  setenv("XDG_CONFIG_HOME", (home_ / "file").c_str(), 1);
+  std::string saved;
+  const MaybeProblem blocked = SaveUserStock(*CommittedCatalogue().Find("Avery", "L7160"), saved);
+  ASSERT_TRUE(blocked);
+  EXPECT_NE(blocked->text.find("could not be made"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tagwright
