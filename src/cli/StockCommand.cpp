@@ -143,7 +143,7 @@ int RunSearch(std::span<const std::string> args, std::ostream& out, std::ostream
   };
   if (const UsageMessage message = ReadCommandLine(args, options, operand))
     return ReportUsageError(err, *message, "stock");
-  if (help) return ShowUsage(out, kStockUsage);
+  if (help) return ShowUsage(out, err, kStockUsage);
   if (!textGiven) return ReportUsageError(err, "stock search needs a TEXT to search for", "stock");
 
   StockCatalogue catalogue;
@@ -161,17 +161,13 @@ int RunSearch(std::span<const std::string> args, std::ostream& out, std::ostream
   } else {
     for (const StockHit& hit : hits) out << OneLine(*hit.product);
   }
-  if (!out.flush()) {
-    ReportFailure(err, "the output could not be written");
-    return kExitOutputFailed;
-  }
-  return kExitOk;
+  return FinishOutput(out, err, kExitOk);
 }
 
 }  // namespace
 
 int RunStockCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
-  if (!args.empty() && (args[0] == "--help" || args[0] == "help")) return ShowUsage(out, kStockUsage);
+  if (!args.empty() && (args[0] == "--help" || args[0] == "help")) return ShowUsage(out, err, kStockUsage);
   if (args.empty() || args[0] != "search") return ReportUsageError(err, "stock takes the word search", "stock");
   return RunSearch(args.subspan(1), out, err);
 }
