@@ -43,7 +43,8 @@ void WriteFile(const char* path, std::string_view bytes) {
 }
 
 bool SameValue(const SettingsValue& a, const SettingsValue& b) {
-  return a.kind == b.kind && a.text == b.text && (a.kind != SettingsValue::Number || a.number == b.number);
+  return a.kind == b.kind && a.text == b.text && a.tooLong == b.tooLong &&
+         (a.kind != SettingsValue::Number || a.number == b.number);
 }
 
 bool SameValues(const Values& a, const Values& b) {
@@ -87,6 +88,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!reader.Feed(bytes.substr(at, pieceSize))) break;
   }
   fuzz::Require(SameValues(reader.Finish(), whole), "pieces read the same as the whole");
+
+  // With a limit as short as the input's second byte says, each value is kept as the whole
+  // reading has it or skipped as too long, and none moves: a skipped value costs no place.
+  const std::size_t most = size < 2 ? 0 : data[1] % 64;
+  SettingsReader shortReader(most);
+  shortReader.Feed(bytes);
+  const Values cut = shortReader.Finish();
+  for (std::size_t i = 0; i < cut.size(); ++i) {
+    if (cut[i].tooLong) {
+      fuzz::Require(cut[i].kind == SettingsValue::Empty && cut[i].text.empty(), "a skipped value is empty");
+      fuzz::Require(whole[i].kind != SettingsValue::Empty, "only a value with bytes is skipped");
+    } else {
+      fuzz::Require(SameValue(cut[i], whole[i]), "a value within the limit is read as without it");
+      fuzz::Require(cut[i].text.size() <= most, "no kept value is longer than the limit");
+    }
+  }
 
   WriteFile(FilePath(), bytes);
   HeldControls window;
