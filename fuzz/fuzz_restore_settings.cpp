@@ -23,23 +23,31 @@ namespace {
 
 using Values = std::array<SettingsValue, kSettingsFieldCount>;
 
-// One file per process, so that fuzzers running side by side never share it; removed at exit.
-// Plain characters, so that no destructor runs before the removal.
+// One file per process, made by mkstemp so that it is new and this process's alone, and kept
+// open to be rewritten for each input; removed at exit. Plain values, so that no destructor
+// runs before the removal.
 char gPath[64];
+int gFile = -1;
 
 const char* FilePath() {
-  if (gPath[0] == '\0') {
-    std::snprintf(gPath, sizeof gPath, "/tmp/tagwright-fuzz-settings-%ld.txt", static_cast<long>(::getpid()));
+  if (gFile < 0) {
+    std::snprintf(gPath, sizeof gPath, "/tmp/tagwright-fuzz-settings-XXXXXX");
+    gFile = ::mkstemp(gPath);
+    fuzz::Require(gFile >= 0, "the fuzzer's own file can be created");
     std::atexit([] { ::unlink(gPath); });
   }
   return gPath;
 }
 
-void WriteFile(const char* path, std::string_view bytes) {
-  std::FILE* f = std::fopen(path, "wb");
-  fuzz::Require(f != nullptr, "the fuzzer's own file can be created");
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  fuzz::Require(std::fclose(f) == 0 && written, "the fuzzer's own file can be written");
+void WriteFile(std::string_view bytes) {
+  FilePath();
+  fuzz::Require(::ftruncate(gFile, 0) == 0, "the fuzzer's own file can be emptied");
+  for (off_t at = 0; !bytes.empty();) {
+    const ssize_t written = ::pwrite(gFile, bytes.data(), bytes.size(), at);
+    fuzz::Require(written > 0, "the fuzzer's own file can be written");
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+    at += written;
+  }
 }
 
 bool SameValue(const SettingsValue& a, const SettingsValue& b) {
@@ -105,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
 
-  WriteFile(FilePath(), bytes);
+  WriteFile(bytes);
   HeldControls window;
   fuzz::Require(RestoreSettings(window, FilePath()) == RestoreOutcome::Restored, "a regular file is restored");
 
