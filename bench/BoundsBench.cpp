@@ -1,7 +1,9 @@
 // Work that grows with what the operator or a damaged file gives: a barcode text of up to a
 // million characters (encode and bars), a settings file of up to 50 MB on one line, and the
-// largest sheet the program draws (10,000 tickets). Each reports its complexity, which should
+// largest sheet the program draws (10,000 tickets), with a million-character barcode too. Each reports its complexity, which should
 // come out as N, not N squared.
+#include <QImage>
+#include <QPainter>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -11,8 +13,10 @@
 
 #include "barcode/BarSymbol.h"
 #include "barcode/BarcodePipeline.h"
+#include "cli/GuiApplication.h"
 #include "cli/SheetSettings.h"
 #include "RecordingSurface.h"
+#include "tickets/PainterSurface.h"
 #include "tickets/TicketSheet.h"
 
 namespace tagwright {
@@ -71,6 +75,28 @@ void BM_SheetOfTheMostTickets(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SheetOfTheMostTickets)->Unit(benchmark::kMillisecond);
+
+// The most tickets a sheet holds, each with the same barcode of a million characters (Code
+// 128), drawn through the painter surface on a page image at 300 dpi, where the barcode font
+// is not installed and every ticket's bars are drawn. The bars of a text are made once, not
+// once a ticket.
+void BM_SheetOfTheMostTicketsWithALongBarcode(benchmark::State& state) {
+  EnsureGuiApplication();
+  HeldControls controls;
+  controls.SetText("Combo2", "100");
+  controls.SetText("Combo4", "100");
+  controls.SetText("ctype", "Code 128 - type B");
+  controls.SetText("Text1", std::string(1000000, '7'));
+  FillBarcodeLine(controls);
+  QImage page(2480, 3508, QImage::Format_RGB32);  // A4 at 300 dpi
+  for (auto _ : state) {
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    PainterSurface surface(painter, 300);
+    DrawTicketSheet(surface, controls, nullptr);
+  }
+}
+BENCHMARK(BM_SheetOfTheMostTicketsWithALongBarcode)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace tagwright
