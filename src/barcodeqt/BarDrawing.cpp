@@ -157,7 +157,10 @@ QSizeF DrawBarcodeLine(QPainter& painter, QPointF topLeft, std::string_view symb
   painter.save();
   painter.setPen(Qt::NoPen);
   painter.setBrush(style.color);
-  const auto [visibleLeft, visibleRight] = VisibleColumns(painter);
+  // Plain names, not a structured binding: a lambda may not capture those before C++20, and
+  // clang 14 refuses it still.
+  const std::pair<double, double> visible = VisibleColumns(painter);
+  const double visibleLeft = visible.first, visibleRight = visible.second;
   const auto shows = [&](double x0, double x1) { return x1 >= visibleLeft && x0 <= visibleRight; };
   int x = 0;
   for (const BarElement& e : symbol.elements) {
