@@ -40,7 +40,9 @@ BENCHMARK_CAPTURE(BM_LongBarcodeText, Code128B, "Code 128 - type B")->RangeMulti
 BENCHMARK_CAPTURE(BM_LongBarcodeText, ExtendedCode39, "Extended Code 39")->RangeMultiplier(8)->Range(1 << 10, 1 << 20)->Complexity(benchmark::oN);
 BENCHMARK_CAPTURE(BM_LongBarcodeText, Interleaved2of5, "Interleaved 2 of 5")->RangeMultiplier(8)->Range(1 << 10, 1 << 20)->Complexity(benchmark::oN);
 
-// One line of N bytes whose last value is an unclosed quoted text running to the end.
+// One line of N bytes whose last value is an unclosed quoted text running to the end. From
+// 1 MiB on that value is too long to keep and is passed over, so the larger lines cost only
+// their reading, and the fit to N says little.
 void BM_RestoreLongLine(benchmark::State& state) {
   const std::filesystem::path path =
       std::filesystem::temp_directory_path() / ("tagwright-bounds-" + std::to_string(getpid()) + ".txt");
