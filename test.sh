@@ -19,8 +19,10 @@ echo "=== Tests under AddressSanitizer and UndefinedBehaviorSanitizer ==="
 build "$ROOT/build/sanitize" RelWithDebInfo -DTAGWRIGHT_SANITIZE=ON -DTAGWRIGHT_TESTS=ON -DTAGWRIGHT_BENCH=OFF
 (cd "$ROOT/build/sanitize" && ctest --output-on-failure --timeout 900 -j"$(nproc)")
 
-echo "=== Fuzzers, ${TAGWRIGHT_FUZZ_SECONDS:-30} s each ==="
-CC=clang CXX=clang++ BUILD_TARGET=fuzzers build "$ROOT/build/fuzz" RelWithDebInfo \
+# The fuzzers need clang; the whole program is built with it here, the window and the
+# command-line tool too, so that it keeps compiling with clang as well as with gcc above.
+echo "=== Fuzzers, ${TAGWRIGHT_FUZZ_SECONDS:-30} s each (everything built with clang) ==="
+CC=clang CXX=clang++ build "$ROOT/build/fuzz" RelWithDebInfo \
   -DTAGWRIGHT_FUZZ=ON -DTAGWRIGHT_SANITIZE=ON -DTAGWRIGHT_TESTS=OFF -DTAGWRIGHT_BENCH=OFF \
   -DTAGWRIGHT_FUZZ_SECONDS="${TAGWRIGHT_FUZZ_SECONDS:-30}"
 (cd "$ROOT/build/fuzz" && ctest --output-on-failure --timeout 600 -j"$(nproc)")

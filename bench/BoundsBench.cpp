@@ -1,7 +1,9 @@
 // Work that grows with what the operator or a damaged file gives: a barcode text of up to a
 // million characters (encode and bars), a settings file of up to 50 MB on one line, and the
-// largest sheet the program draws (10,000 tickets). Each reports its complexity, which should
+// largest sheet the program draws (10,000 tickets), with a million-character barcode too. Each reports its complexity, which should
 // come out as N, not N squared.
+#include <QImage>
+#include <QPainter>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -11,8 +13,10 @@
 
 #include "barcode/BarSymbol.h"
 #include "barcode/BarcodePipeline.h"
+#include "cli/GuiApplication.h"
 #include "cli/SheetSettings.h"
 #include "RecordingSurface.h"
+#include "tickets/PainterSurface.h"
 #include "tickets/TicketSheet.h"
 
 namespace tagwright {
@@ -36,7 +40,9 @@ BENCHMARK_CAPTURE(BM_LongBarcodeText, Code128B, "Code 128 - type B")->RangeMulti
 BENCHMARK_CAPTURE(BM_LongBarcodeText, ExtendedCode39, "Extended Code 39")->RangeMultiplier(8)->Range(1 << 10, 1 << 20)->Complexity(benchmark::oN);
 BENCHMARK_CAPTURE(BM_LongBarcodeText, Interleaved2of5, "Interleaved 2 of 5")->RangeMultiplier(8)->Range(1 << 10, 1 << 20)->Complexity(benchmark::oN);
 
-// One line of N bytes whose last value is an unclosed quoted text running to the end.
+// One line of N bytes whose last value is an unclosed quoted text running to the end. From
+// 1 MiB on that value is too long to keep and is passed over, so the larger lines cost only
+// their reading, and the fit to N says little.
 void BM_RestoreLongLine(benchmark::State& state) {
   const std::filesystem::path path =
       std::filesystem::temp_directory_path() / ("tagwright-bounds-" + std::to_string(getpid()) + ".txt");
@@ -71,6 +77,28 @@ void BM_SheetOfTheMostTickets(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SheetOfTheMostTickets)->Unit(benchmark::kMillisecond);
+
+// The most tickets a sheet holds, each with the same barcode of a million characters (Code
+// 128), drawn through the painter surface on a page image at 300 dpi, where the barcode font
+// is not installed and every ticket's bars are drawn. The bars of a text are made once, not
+// once a ticket.
+void BM_SheetOfTheMostTicketsWithALongBarcode(benchmark::State& state) {
+  EnsureGuiApplication();
+  HeldControls controls;
+  controls.SetText("Combo2", "100");
+  controls.SetText("Combo4", "100");
+  controls.SetText("ctype", "Code 128 - type B");
+  controls.SetText("Text1", std::string(1000000, '7'));
+  FillBarcodeLine(controls);
+  QImage page(2480, 3508, QImage::Format_RGB32);  // A4 at 300 dpi
+  for (auto _ : state) {
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    PainterSurface surface(painter, 300);
+    DrawTicketSheet(surface, controls, nullptr);
+  }
+}
+BENCHMARK(BM_SheetOfTheMostTicketsWithALongBarcode)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace tagwright

@@ -23,9 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string ctype(symbology ? symbology->name : in.Piece());
   const std::string_view text = in.Rest();
 
-  // The window's hooks, each doing nothing, so that the pipeline takes every path that calls them.
-  const auto nothing = [] {};
-  BarcodePipeline pipeline(BarcodePipeline::Hooks{nothing, nothing, nothing, nothing});
+  BarcodePipeline pipeline;
   pipeline.SetText1(text);
   pipeline.SetCtype(ctype);
   pipeline.SetCheckDigit((option & 0x7f) % 3);

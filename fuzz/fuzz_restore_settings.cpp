@@ -23,27 +23,36 @@ namespace {
 
 using Values = std::array<SettingsValue, kSettingsFieldCount>;
 
-// One file per process, so that fuzzers running side by side never share it; removed at exit.
-// Plain characters, so that no destructor runs before the removal.
+// One file per process, made by mkstemp so that it is new and this process's alone, and kept
+// open to be rewritten for each input; removed at exit. Plain values, so that no destructor
+// runs before the removal.
 char gPath[64];
+int gFile = -1;
 
 const char* FilePath() {
-  if (gPath[0] == '\0') {
-    std::snprintf(gPath, sizeof gPath, "/tmp/tagwright-fuzz-settings-%ld.txt", static_cast<long>(::getpid()));
+  if (gFile < 0) {
+    std::snprintf(gPath, sizeof gPath, "/tmp/tagwright-fuzz-settings-XXXXXX");
+    gFile = ::mkstemp(gPath);
+    fuzz::Require(gFile >= 0, "the fuzzer's own file can be created");
     std::atexit([] { ::unlink(gPath); });
   }
   return gPath;
 }
 
-void WriteFile(const char* path, std::string_view bytes) {
-  std::FILE* f = std::fopen(path, "wb");
-  fuzz::Require(f != nullptr, "the fuzzer's own file can be created");
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  fuzz::Require(std::fclose(f) == 0 && written, "the fuzzer's own file can be written");
+void WriteFile(std::string_view bytes) {
+  FilePath();
+  fuzz::Require(::ftruncate(gFile, 0) == 0, "the fuzzer's own file can be emptied");
+  for (off_t at = 0; !bytes.empty();) {
+    const ssize_t written = ::pwrite(gFile, bytes.data(), bytes.size(), at);
+    fuzz::Require(written > 0, "the fuzzer's own file can be written");
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+    at += written;
+  }
 }
 
 bool SameValue(const SettingsValue& a, const SettingsValue& b) {
-  return a.kind == b.kind && a.text == b.text && (a.kind != SettingsValue::Number || a.number == b.number);
+  return a.kind == b.kind && a.text == b.text && a.tooLong == b.tooLong &&
+         (a.kind != SettingsValue::Number || a.number == b.number);
 }
 
 bool SameValues(const Values& a, const Values& b) {
@@ -88,7 +97,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   fuzz::Require(SameValues(reader.Finish(), whole), "pieces read the same as the whole");
 
-  WriteFile(FilePath(), bytes);
+  // With a limit as short as the input's second byte says, each value is kept as the whole
+  // reading has it or skipped as too long, and none moves: a skipped value costs no place.
+  const std::size_t most = size < 2 ? 0 : data[1] % 64;
+  SettingsReader shortReader(most);
+  shortReader.Feed(bytes);
+  const Values cut = shortReader.Finish();
+  for (std::size_t i = 0; i < cut.size(); ++i) {
+    if (cut[i].tooLong) {
+      fuzz::Require(cut[i].kind == SettingsValue::Empty && cut[i].text.empty(), "a skipped value is empty");
+      fuzz::Require(whole[i].kind != SettingsValue::Empty, "only a value with bytes is skipped");
+    } else {
+      fuzz::Require(SameValue(cut[i], whole[i]), "a value within the limit is read as without it");
+      fuzz::Require(cut[i].text.size() <= most, "no kept value is longer than the limit");
+    }
+  }
+
+  WriteFile(bytes);
   HeldControls window;
   fuzz::Require(RestoreSettings(window, FilePath()) == RestoreOutcome::Restored, "a regular file is restored");
 

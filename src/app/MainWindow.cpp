@@ -20,6 +20,7 @@
 #include <QToolButton>
 #include <QWindow>
 #include <memory>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -115,6 +116,10 @@ struct WindowOnly {
 };
 constexpr WindowOnly kWindowOnly[] = {{"Combo27", "No change", 0}, {"Check27", "", 0}, {"Check26", "", 0}};
 
+// The longest text an operator's box holds: the longest value the settings file keeps, one
+// character to a byte of Windows-1252.
+constexpr int kMostBoxCharacters = static_cast<int>(kMostSettingsValueBytes);
+
 QString Q(std::string_view ascii) { return QString::fromUtf8(ascii.data(), static_cast<qsizetype>(ascii.size())); }
 
 // The one message of a failed Preview or Print; a failure that no setting explains (a printer
@@ -180,12 +185,17 @@ void MainWindow::BuildControls() {
         QLineEdit* edit = entry.name == "required" ? required_ = new ModifiedTextBox(container, this)
                                                   : new QLineEdit(container);
         edit->setReadOnly(entry.look & kReadOnly);
+        // A box holds every text the settings file gives it (a line edit would cut it at 32,767
+        // characters, and Save would write what was cut); the pipeline's result boxes hold
+        // whatever it makes of such a text.
+        edit->setMaxLength(entry.look & kReadOnly ? std::numeric_limits<int>::max() : kMostBoxCharacters);
         w = edit;
         break;
       }
       case ControlKind::Combo: {
         auto* combo = new QComboBox(container);
         combo->setEditable(true);
+        combo->lineEdit()->setMaxLength(kMostBoxCharacters);
         combo->setInsertPolicy(QComboBox::NoInsert);
         if (!entry.offered.empty()) combo->addItems(Q(entry.offered).split(QLatin1Char('|')));
         w = combo;

@@ -6,8 +6,11 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <limits>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "barcode/BarSymbol.h"
 #include "common/Cp1252.h"
@@ -60,6 +63,51 @@ std::pair<double, double> VisibleColumns(const QPainter& painter) {
   return {visible.left(), visible.right()};
 }
 
+// The bars of the barcode-font texts drawn last. A sheet draws the same barcode line on every
+// ticket, and making the bars of a million characters takes a good part of a second, so a
+// text's bars are made once and drawn from here as long as it is among the last few (a host
+// stepping through items changes it). The module is no part of the key: it only scales the
+// bars as they are drawn.
+class RecentSymbols {
+ public:
+  struct Entry {
+    std::string symbology;
+    std::string fontText;
+    bool hasBars = false;  // false: a text the font cannot draw as bars, shown as plain text
+    BarSymbol symbol;
+    int modules = 0;       // symbol.Modules(), counted once
+  };
+
+  const Entry& For(std::string_view symbology, std::string_view fontText) {
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+      if (it->fontText == fontText && it->symbology == symbology) {
+        std::rotate(entries_.begin(), it, it + 1);  // the most recent first
+        return entries_.front();
+      }
+    }
+    Entry made;
+    made.symbology.assign(symbology);
+    made.fontText.assign(fontText);
+    made.hasBars = MakeBarSymbol(symbology, fontText, made.symbol);
+    made.modules = made.symbol.Modules();
+    entries_.insert(entries_.begin(), std::move(made));
+    // A few entries, and together no more elements than a few long barcodes hold; the newest
+    // stays whatever its size.
+    std::size_t elements = 0;
+    for (const Entry& e : entries_) elements += e.symbol.elements.size();
+    while (entries_.size() > 1 && (entries_.size() > kMostEntries || elements > kMostElements)) {
+      elements -= entries_.back().symbol.elements.size();
+      entries_.pop_back();
+    }
+    return entries_.front();
+  }
+
+ private:
+  static constexpr std::size_t kMostEntries = 4;
+  static constexpr std::size_t kMostElements = std::size_t{8} << 20;  // 48 MB of elements
+  std::vector<Entry> entries_;
+};
+
 }  // namespace
 
 bool IsFontInstalled(const QString& family) {
@@ -90,8 +138,10 @@ QFont FontForUnits(const QString& family, double points, const QPainter& painter
 
 QSizeF DrawBarcodeLine(QPainter& painter, QPointF topLeft, std::string_view symbology,
                        std::string_view fontText, const BarLineStyle& style) {
-  thread_local BarSymbol symbol;
-  if (!MakeBarSymbol(symbology, fontText, symbol)) return DrawPlainText(painter, topLeft, fontText, style);
+  thread_local RecentSymbols recent;
+  const RecentSymbols::Entry& made = recent.For(symbology, fontText);
+  if (!made.hasBars) return DrawPlainText(painter, topLeft, fontText, style);
+  const BarSymbol& symbol = made.symbol;
 
   const BarMetrics m = MetricsFor(style);
   const double left = topLeft.x() + (style.withQuietZones ? symbol.quietLeft * m.module : 0.0);
@@ -107,7 +157,10 @@ QSizeF DrawBarcodeLine(QPainter& painter, QPointF topLeft, std::string_view symb
   painter.save();
   painter.setPen(Qt::NoPen);
   painter.setBrush(style.color);
-  const auto [visibleLeft, visibleRight] = VisibleColumns(painter);
+  // Plain names, not a structured binding: a lambda may not capture those before C++20, and
+  // clang 14 refuses it still.
+  const std::pair<double, double> visible = VisibleColumns(painter);
+  const double visibleLeft = visible.first, visibleRight = visible.second;
   const auto shows = [&](double x0, double x1) { return x1 >= visibleLeft && x0 <= visibleRight; };
   int x = 0;
   for (const BarElement& e : symbol.elements) {
@@ -145,7 +198,7 @@ QSizeF DrawBarcodeLine(QPainter& painter, QPointF topLeft, std::string_view symb
   painter.restore();
 
   const int quiet = style.withQuietZones ? symbol.quietLeft + symbol.quietRight : 0;
-  return {(symbol.Modules() + quiet) * m.module, m.barHeight + band};
+  return {(made.modules + quiet) * m.module, m.barHeight + band};
 }
 
 }  // namespace tagwright

@@ -23,7 +23,7 @@ void EnsureGuiApplication() {
   static int argc = 1;
   static char name[] = "tagwright-cli";
   static char* argv[] = {name, nullptr};
-  static QGuiApplication app(argc, argv);
+  thread_local QGuiApplication app(argc, argv);  // ended at exit before Qt's own globals, so it frees its fonts
 }
 
 }  // namespace tagwright

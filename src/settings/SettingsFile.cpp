@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstdlib>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -111,28 +113,39 @@ MaybeProblem SaveSettings(SettingsControls& controls, const std::string& path) {
   return WriteWholeFile(path, FormatSettingsLine(controls));
 }
 
-RestoreOutcome RestoreSettings(SettingsControls& controls, const std::string& path) {
+RestoreOutcome RestoreSettings(SettingsControls& controls, const std::string& path,
+                               std::vector<const SettingsField*>* skipped) {
   const int fd = OpenForReading(path);
   if (fd < 0) return RestoreOutcome::NotOpened;
 
-  SettingsReader reader;
-  std::vector<char> buffer(64 * 1024);
+  std::array<SettingsValue, kSettingsFieldCount> values;
   bool failed = false;
-  for (;;) {
-    const ssize_t got = ::read(fd, buffer.data(), buffer.size());
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      failed = true;  // a file that cannot be read through is treated as one that cannot be opened
-      break;
+  // The reader's own limit keeps it small; memory can still run out on a crowded machine, and
+  // then the file counts as unread rather than ending the program.
+  try {
+    SettingsReader reader;
+    std::vector<char> buffer(64 * 1024);
+    for (;;) {
+      const ssize_t got = ::read(fd, buffer.data(), buffer.size());
+      if (got < 0) {
+        if (errno == EINTR) continue;
+        failed = true;  // a file that cannot be read through is treated as one that cannot be opened
+        break;
+      }
+      if (got == 0 || !reader.Feed(std::string_view(buffer.data(), static_cast<std::size_t>(got)))) break;
     }
-    if (got == 0 || !reader.Feed(std::string_view(buffer.data(), static_cast<std::size_t>(got)))) break;
+    if (!failed) values = reader.Finish();
+  } catch (const std::bad_alloc&) {
+    failed = true;
   }
   ::close(fd);
   if (failed) return RestoreOutcome::NotOpened;
 
-  const auto values = reader.Finish();
   const auto fields = SettingsFields();
-  for (std::size_t i = 0; i < fields.size(); ++i) Apply(controls, fields[i], values[i]);
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    Apply(controls, fields[i], values[i]);
+    if (skipped != nullptr && values[i].tooLong) skipped->push_back(&fields[i]);
+  }
   return RestoreOutcome::Restored;
 }
 

@@ -10,8 +10,10 @@
 // check value is written bare as 0, 1 or 2. Texts are Windows-1252 bytes, passed through as
 // they are.
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/Problem.h"
 #include "settings/SettingsFields.h"
@@ -44,9 +46,16 @@ std::string FormatSettingsLine(SettingsControls& controls);
 // names the file and the reason: "VomoSett.txt could not be written: Permission denied".
 MaybeProblem SaveSettings(SettingsControls& controls, const std::string& path = "VomoSett.txt");
 
+// The longest value the file gives a control, in bytes (characters of the window's boxes,
+// which hold as much): a million-character barcode text fits, and 70 values at most keep a
+// restore within 70 MiB however large the file. A longer value is skipped (read as empty),
+// so that a damaged file of gigabytes on one line cannot exhaust the memory.
+inline constexpr std::size_t kMostSettingsValueBytes = std::size_t{1} << 20;
+
 // Restored: the file was read and all 70 values were put into the controls in file order.
 // NotOpened: no regular file could be opened at the path (missing, a directory, a dangling
-// link, no permission), or reading it failed part way; no control was touched.
+// link, no permission), or reading it failed part way (out of memory too); no control was
+// touched.
 enum class RestoreOutcome { Restored, NotOpened };
 
 // Reads the first 70 values of the file, and only as far as them, then puts them into the
@@ -55,8 +64,11 @@ enum class RestoreOutcome { Restored, NotOpened };
 //   an empty or missing value as "";
 // - a check field takes an empty or missing value as 0, a number rounded half to even, a text
 //   that reads wholly as a number (blanks around it allowed) rounded the same way; 0, 1 or 2
-//   then sets the box, anything else leaves it untouched (SetCheck is not called).
-RestoreOutcome RestoreSettings(SettingsControls& controls, const std::string& path = "VomoSett.txt");
+//   then sets the box, anything else leaves it untouched (SetCheck is not called);
+// - a value longer than kMostSettingsValueBytes counts as empty; its field is added to
+//   `skipped` where the caller asks for them, in file order.
+RestoreOutcome RestoreSettings(SettingsControls& controls, const std::string& path = "VomoSett.txt",
+                               std::vector<const SettingsField*>* skipped = nullptr);
 
 // One value as read from the file.
 struct SettingsValue {
@@ -66,6 +78,8 @@ struct SettingsValue {
   enum Kind { Empty, Text, Number } kind = Empty;
   std::string text;
   double number = 0;
+  // The value was longer than kMostSettingsValueBytes and was passed over: it is Empty.
+  bool tooLong = false;
 };
 
 // The reading on its own: the first 70 values of the file's bytes.
@@ -77,6 +91,9 @@ struct SettingsValue {
 // - Any other value runs up to the next separator, without trailing blanks, and is a number
 //   when the whole of it reads as one (see ReadFileNumber).
 // - Values after the 70th are not read; values that the file lacks stay Empty.
+// - A value longer than kMostSettingsValueBytes is Empty and tooLong: its bytes are passed
+//   over, not kept. The length counts a quoted value's text between its quotes, and a bare
+//   value as written up to its separator.
 // NUL and other control characters are ordinary characters.
 std::array<SettingsValue, kSettingsFieldCount> ParseSettingsLine(std::string_view bytes);
 

@@ -1,6 +1,8 @@
 #include "settings/SettingsReader.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <system_error>
 #include <utility>
 
@@ -10,6 +12,26 @@ namespace {
 constexpr std::string_view kSeparators = ",\r\n";
 
 bool IsSeparator(char c) noexcept { return c == ',' || c == '\r' || c == '\n'; }
+
+// The first separator at or after `from`, or npos. memchr for each separator over blocks, each
+// stopping at the nearest one found so far: a bare value of a gigabyte is passed over at the
+// speed of memory, where a test of every character against three took seconds.
+std::size_t FindSeparator(std::string_view piece, std::size_t from) noexcept {
+  constexpr std::size_t kBlock = 4096;
+  for (std::size_t at = from; at < piece.size(); at += kBlock) {
+    const char* block = piece.data() + at;
+    std::size_t length = std::min(kBlock, piece.size() - at);
+    const char* nearest = nullptr;
+    for (const char separator : kSeparators) {
+      if (const void* hit = std::memchr(block, separator, length)) {
+        nearest = static_cast<const char*>(hit);
+        length = static_cast<std::size_t>(nearest - block);
+      }
+    }
+    if (nearest != nullptr) return static_cast<std::size_t>(nearest - piece.data());
+  }
+  return std::string_view::npos;
+}
 bool IsDigit(char c) noexcept { return c >= '0' && c <= '9'; }
 
 }  // namespace
@@ -74,10 +96,10 @@ bool SettingsReader::Feed(std::string_view piece) {
       case State::Quoted: {
         const std::size_t quote = piece.find('"', i);
         if (quote == std::string_view::npos) {
-          current_.text.append(piece.substr(i));
+          Keep(piece.substr(i));
           i = n;
         } else {
-          current_.text.append(piece.substr(i, quote - i));
+          Keep(piece.substr(i, quote - i));
           state_ = State::AfterQuote;
           i = quote + 1;
         }
@@ -85,9 +107,9 @@ bool SettingsReader::Feed(std::string_view piece) {
       }
       case State::AfterQuote:
       case State::Bare: {
-        const std::size_t end = piece.find_first_of(kSeparators, i);
+        const std::size_t end = FindSeparator(piece, i);
         const std::size_t stop = end == std::string_view::npos ? n : end;
-        if (state_ == State::Bare) current_.text.append(piece.substr(i, stop - i));
+        if (state_ == State::Bare) Keep(piece.substr(i, stop - i));
         if (end == std::string_view::npos) {
           i = n;
         } else {
@@ -111,8 +133,19 @@ void SettingsReader::AtSeparator(char c) {
   afterCR_ = c == '\r';
 }
 
+void SettingsReader::Keep(std::string_view part) {
+  if (current_.tooLong) return;
+  if (part.size() > most_ - current_.text.size()) {
+    current_.tooLong = true;
+    current_.kind = SettingsValue::Empty;
+    std::string().swap(current_.text);  // its memory goes back now, not at the value's end
+    return;
+  }
+  current_.text.append(part);
+}
+
 void SettingsReader::EndValue() {
-  if (state_ == State::Bare) {
+  if (state_ == State::Bare && !current_.tooLong) {
     std::string& text = current_.text;
     text.erase(text.find_last_not_of(' ') + 1);  // never all blanks: a bare value starts with a non-blank
     if (ReadFileNumber(text, current_.number)) current_.kind = SettingsValue::Number;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "settings/SettingsFields.h"
@@ -38,8 +39,8 @@ class Sheet {
   void Draw() {
     surface_.PrintLine("");
     // The position is set before any text, so bad margins fail before the first row.
-    surface_.SetCurrentX(static_cast<float>(Strict("LSM")));
-    surface_.SetCurrentY(static_cast<float>(Strict("TSM")));
+    surface_.SetCurrentX(Position(Strict("LSM"), "LSM"));
+    surface_.SetCurrentY(Position(Strict("TSM"), "TSM"));
     autoCount_ = -1;
     const double down = Strict("Down");
     // Refused before the first ticket. Across is read again for each row, but nothing in the
@@ -85,17 +86,29 @@ class Sheet {
                            "A sheet holds at most " + most + " tickets: make Across or Down smaller.");
   }
 
+  // A position in single precision, as the surface holds positions. One beyond that range
+  // (a margin or pitch of 1e308, say) has no such value, so it fails where it arises like a
+  // value that is no number, naming the field that put it there.
+  static float Position(double twips, std::string_view field) {
+    if (FitsSurface(twips)) return static_cast<float>(twips);
+    const std::string control(ControlOf(field));
+    throw TicketSheetError(TicketSheetError::Reason::NotANumber, control,
+                           std::string(field) + " (" + control + ") places a ticket beyond the largest position: " +
+                               FormatFileNumber(twips));
+  }
+  static bool FitsSurface(double twips) { return std::fabs(twips) <= std::numeric_limits<float>::max(); }
+
   // The brackets fix the order of the arithmetic, in double, then single precision as the
-  // surface holds positions.
+  // surface holds positions. A margin beyond that range is named; else the pitch put it there.
   float ColumnLeft(std::int64_t col) {
     const double pitch = Strict("GBC");
     const double margin = Strict("LSM");
-    return static_cast<float>((static_cast<double>(col) * pitch - pitch) + margin);
+    return Position((static_cast<double>(col) * pitch - pitch) + margin, FitsSurface(margin) ? "GBC" : "LSM");
   }
   float RowTop(std::int64_t row) {
     const double pitch = Strict("GBR");
     const double margin = Strict("TSM");
-    return static_cast<float>((static_cast<double>(row) * pitch - pitch) + margin);
+    return Position((static_cast<double>(row) * pitch - pitch) + margin, FitsSurface(margin) ? "GBR" : "TSM");
   }
 
   // Across is read leniently: "3x" is 3, and a text without a leading number is 0 tickets.

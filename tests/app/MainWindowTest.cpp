@@ -344,6 +344,40 @@ TEST_F(MainWindowTest, DamagedSettingsFilesLeaveAUsableWindow) {
   }
 }
 
+// The boxes hold every text the settings file gives them: a barcode text of 39,993 characters
+// and a font name of as many (both beyond a line edit's usual 32,767), and a company of the
+// longest value the file keeps. Each comes back whole, the barcode is made from all of it,
+// and Save writes the very same file again.
+TEST_F(MainWindowTest, LongTextsComeBackWholeAndSaveWritesThemWhole) {
+  std::string barcode(39993, '0');
+  for (std::size_t i = 0; i < barcode.size(); ++i) barcode[i] = static_cast<char>('0' + i % 10);
+  const std::string fontName(39993, 'F');
+  const std::string company(kMostSettingsValueBytes, 'C');
+  const int fontField = FindSettingsField("FN0")->number;
+  const std::string file =
+      FileWith({{20, "\"" + company + "\""}, {fontField, "\"" + fontName + "\""}, {68, "\"Code 128 - type B\""},
+                {70, "\"" + barcode + "\""}});
+  WriteFile(dir / "VomoSett.txt", file);
+  BoxWatcher boxes;
+  window->Activate();
+
+  // Compared as booleans: a failure would print a million characters otherwise.
+  EXPECT_TRUE(Text("Text1") == barcode) << Text("Text1").size() << " characters";
+  EXPECT_TRUE(window->GetText(FindSettingsField("FN0")->control) == fontName);
+  EXPECT_TRUE(Text("Text16") == company) << Text("Text16").size() << " characters";
+  BarcodePipeline whole;
+  whole.SetCtype("Code 128 - type B");
+  whole.SetCheckDigit(1);
+  whole.SetText1(barcode);
+  whole.RefreshBarcode();
+  EXPECT_TRUE(Text("required") == whole.ModifiedText()) << Text("required").size() << " characters";
+
+  fs::remove(dir / "VomoSett.txt");
+  QTest::mouseClick(C<QPushButton>("Command3"), Qt::LeftButton);
+  EXPECT_TRUE(ReadFile(dir / "VomoSett.txt") == file);
+  for (const auto& box : boxes.shown) ADD_FAILURE() << box.title.toStdString() << ": " << box.text.toStdString();
+}
+
 TEST_F(MainWindowTest, SaveWritesTheUntouchedWindowAndTwiceTheSameBytes) {
   QTest::mouseClick(C<QPushButton>("Command3"), Qt::LeftButton);
   const std::string first = ReadFile(dir / "VomoSett.txt");

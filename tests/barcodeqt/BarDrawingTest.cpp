@@ -5,6 +5,9 @@
 #include <QPdfWriter>
 #include <QPainter>
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "barcode/BarSymbol.h"
 #include "barcode/BarcodePipeline.h"
@@ -115,6 +118,36 @@ TEST(BarDrawing, AMillionCharacterBarcodeDrawsOnlyWhatShows) {
   draw(writer, longText);
   buffer.close();
   EXPECT_LT(pdf.size(), 200 * 1024);
+}
+
+// The bars of the last few texts are kept and drawn again: whatever the order, each text and
+// symbology draws its own bars, as it did the first time (more texts than are kept, the same
+// font text under another symbology, which cannot draw it, and a refusal among them).
+TEST(BarDrawing, TextsDrawnInAnyOrderEachDrawTheirOwnBars) {
+  std::vector<std::pair<std::string, std::string>> lines;
+  for (int item = 1; item <= 6; ++item) lines.emplace_back("Code 128 - type B", FontText("Code 128 - type B", "Item " + std::to_string(item)));
+  lines.emplace_back("EAN-13", FontText("EAN-13", "590123412345"));
+  lines.emplace_back("Code 39", lines.back().second);
+  lines.emplace_back("Code 39", FontText("Code 39", "lower case"));
+  BarLineStyle style;
+  style.unitsPerInch = style.deviceDotsPerInch = 300;
+  const auto draw = [&style](const std::pair<std::string, std::string>& line) {
+    QImage image = Page(300, {1000, 200});
+    QPainter painter(&image);
+    const QSizeF taken = DrawBarcodeLine(painter, QPointF(20, 20), line.first, line.second, style);
+    painter.end();
+    return std::make_pair(image, taken);
+  };
+  std::vector<std::pair<QImage, QSizeF>> first;
+  for (const auto& line : lines) first.push_back(draw(line));
+  EXPECT_NE(first[0].first, first[1].first);
+  EXPECT_NE(first[6].first, first[7].first);
+  for (const std::size_t at : {8u, 0u, 0u, 7u, 6u, 1u, 5u, 2u, 4u, 3u, 0u, 6u}) {
+    SCOPED_TRACE(lines[at].first + " " + std::to_string(at));
+    const auto again = draw(lines[at]);
+    EXPECT_EQ(again.first, first[at].first);
+    EXPECT_EQ(again.second, first[at].second);
+  }
 }
 
 TEST(BarDrawing, TextWithoutBarsIsWrittenPlainly) {

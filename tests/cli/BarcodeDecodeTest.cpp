@@ -186,5 +186,26 @@ TEST(BarcodeFiles, LongSvgBarsAreWholeModules) {
   EXPECT_EQ(bars.back().x + bars.back().width - bars.front().x, modules * module);
 }
 
+// A text of every byte, control characters among them, which no font has: the line is written
+// as text through the fonts that stand in for it, and the program ends cleanly, under the
+// sanitizers with nothing left allocated (the fallback fonts are freed with the application).
+TEST(BarcodeFiles, EveryByteIsWrittenAndTheProgramEndsCleanly) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("tagwright-bytes-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  std::string hex;
+  for (int b = 0; b < 256; ++b) hex += "0123456789abcdef"[b / 16], hex += "0123456789abcdef"[b % 16];
+  const std::filesystem::path png = dir / "x.png";
+  const int status = std::system(
+      (std::string(TAGWRIGHT_CLI) + " barcode --type 'Telepen ASCII' --hex " + hex + " --out '" + png.string() + "'").c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  std::string head(8, '\0');
+  std::unique_ptr<FILE, int (*)(FILE*)> f(fopen(png.c_str(), "rb"), fclose);
+  ASSERT_TRUE(f);
+  head.resize(fread(head.data(), 1, head.size(), f.get()));
+  EXPECT_EQ(head, "\x89PNG\r\n\x1a\n");
+  f.reset();
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace tagwright

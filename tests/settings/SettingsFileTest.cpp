@@ -14,6 +14,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <random>
 #include <set>
 #include <sstream>
@@ -56,8 +58,9 @@ std::vector<std::string> ControlsInFileOrder() {
   return names;
 }
 
-// A value as the tables below write it: E (empty), T<text> or N<number>.
+// A value as the tables below write it: E (empty), T<text>, N<number>, or S (too long, skipped).
 std::string Describe(const SettingsValue& v) {
+  if (v.tooLong) return v.kind == SettingsValue::Empty && v.text.empty() ? "S" : "S?";
   switch (v.kind) {
     case SettingsValue::Empty:
       return "E";
@@ -79,6 +82,60 @@ std::vector<std::string> DescribeAll(const std::array<SettingsValue, kSettingsFi
 std::vector<std::string> Padded(std::vector<std::string> first) {
   first.resize(kSettingsFieldCount, "E");
   return first;
+}
+
+// The values of kLoadedWindowLine, each as written, and a line of such values.
+std::vector<std::string> LoadedWindowValues() {
+  std::vector<std::string> values;
+  const std::string body = kLoadedWindowLine.substr(0, kLoadedWindowLine.size() - 2);
+  for (std::size_t at = 0;;) {
+    const std::size_t comma = body.find(',', at);  // no value of that line holds a comma
+    values.push_back(body.substr(at, comma - at));
+    if (comma == std::string::npos) return values;
+    at = comma + 1;
+  }
+}
+std::string Joined(std::vector<std::string>::const_iterator from, std::vector<std::string>::const_iterator to,
+                   const std::string& lineEnd = "\r\n") {
+  std::string line;
+  for (auto v = from; v != to; ++v) line += (v == from ? "" : ",") + *v;
+  return line + lineEnd;
+}
+
+// A line of /proc/self/status in KiB ("VmRSS", "VmHWM"), or -1.
+long MemoryKiB(const std::string& name) {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind(name + ":", 0) == 0) return std::stol(line.substr(name.size() + 1));
+  }
+  return -1;
+}
+
+// Runs `work` in a child process and gives the text it returns, or nothing when the child did
+// not end normally. What the child does to its memory, its limits or its rights stays there.
+std::optional<std::string> InChildProcess(const std::function<std::string()>& work) {
+  int pipe[2];
+  if (::pipe(pipe) != 0) return std::nullopt;
+  const pid_t child = ::fork();
+  if (child < 0) {
+    ::close(pipe[0]);
+    ::close(pipe[1]);
+    return std::nullopt;
+  }
+  if (child == 0) {
+    ::close(pipe[0]);
+    const std::string report = work();
+    const bool written = ::write(pipe[1], report.data(), report.size()) == static_cast<ssize_t>(report.size());
+    ::_exit(written ? 0 : 3);
+  }
+  ::close(pipe[1]);
+  std::string report;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;) report.append(buffer, static_cast<std::size_t>(n));
+  ::close(pipe[0]);
+  int status = 0;
+  if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+  return report;
 }
 
 // Every test works in a directory of its own under the system's temporary directory.
@@ -325,6 +382,35 @@ TEST(ParseSettingsLineTest, PiecesReadTheSameAsTheWhole) {
   }
 }
 
+// A value longer than the reader's limit is skipped: it reads as empty, is marked so, and the
+// values after it keep their places, however the bytes come in pieces.
+TEST(ParseSettingsLineTest, AValueLongerThanTheLimitIsSkippedAndTheRestKeepTheirPlaces) {
+  const struct {
+    std::string bytes;
+    std::vector<std::string> first;
+  } cases[] = {
+      {R"("abcd",x)", {"Tabcd", "Tx"}},
+      {R"("abcde",x)", {"S", "Tx"}},
+      {R"("",x)", {"T", "Tx"}},
+      {"abcd,1234,12345,x", {"Tabcd", "N1234", "S", "Tx"}},
+      {"abc  ,x", {"S", "Tx"}},  // a bare value counts as written, blanks before the comma too
+      {"  abcd,x", {"Tabcd", "Tx"}},  // blanks before a value are no part of it
+      {R"("ab"cdefgh,x)", {"Tab", "Tx"}},  // skipped after a quote, as ever
+      {"\"abcdefgh", {"S"}},  // a quote that never closes
+      {"abcdefgh", {"S"}},    // nor any line end
+      {"\"abcde\"\r\n\"abcd\"\r\nabcdefgh\r\n5", {"S", "Tabcd", "S", "N5"}},
+  };
+  for (const auto& c : cases) {
+    for (std::size_t size : {1u, 2u, 3u, 100u}) {
+      SettingsReader reader(4);
+      for (std::size_t at = 0; at < c.bytes.size(); at += size) {
+        if (!reader.Feed(std::string_view(c.bytes).substr(at, size))) break;
+      }
+      EXPECT_EQ(DescribeAll(reader.Finish()), Padded(c.first)) << '"' << c.bytes << "\" in pieces of " << size;
+    }
+  }
+}
+
 // --- Restoring ---
 
 TEST_F(SettingsFileTest, AFullFileComesBackAndIsWrittenTheSame) {
@@ -501,16 +587,138 @@ TEST_F(SettingsFileTest, FiftyMegabyteLinesAreReadOnlyAsFarAsTheyAreNeeded) {
     EXPECT_EQ(Saved(window), Saved(TestControls()));
   }
   {
-    // The 70th value opens a quote that never closes: it runs to the end of the file.
+    // The 70th value opens a quote that never closes: it runs to the end of the file, and is
+    // longer than any value is kept.
     std::string bytes = body.substr(0, body.size() - 2) + "\"";
     bytes.resize(size, 'y');
     WriteFile(path, bytes);
     TestControls window;
-    ASSERT_EQ(RestoreSettings(window, path), RestoreOutcome::Restored);
+    window.Put("Text1", "typed");
+    std::vector<const SettingsField*> skipped;
+    ASSERT_EQ(RestoreSettings(window, path, &skipped), RestoreOutcome::Restored);
     EXPECT_EQ(window.TextOf("Text6"), "500");
     EXPECT_EQ(window.TextOf("ctype"), "Code 39");
-    EXPECT_EQ(window.TextOf("Text1").size(), size - body.size() + 1);
+    EXPECT_EQ(window.TextOf("Text1"), "");
+    ASSERT_EQ(skipped.size(), 1u);
+    EXPECT_EQ(skipped[0]->control, "Text1");
   }
+}
+
+// The longest value that is kept, and one byte more, in a text field between others.
+TEST_F(SettingsFileTest, AValueUpToTheLimitIsKeptAndALongerOneIsSkippedAndReported) {
+  const std::vector<std::string> values = LoadedWindowValues();
+  for (const std::size_t length : {kMostSettingsValueBytes, kMostSettingsValueBytes + 1}) {
+    SCOPED_TRACE(length);
+    std::vector<std::string> changed = values;
+    changed[1] = std::string(length, '7');                 // field 2, the top margin (Text8), bare
+    changed[19] = "\"" + std::string(length, 'c') + "\"";  // field 20, the company (Text16)
+    TestControls window;
+    std::vector<const SettingsField*> skipped;
+    WriteFile(Path("VomoSett.txt"), Joined(changed.begin(), changed.end()));
+    ASSERT_EQ(RestoreSettings(window, Path("VomoSett.txt"), &skipped), RestoreOutcome::Restored);
+    const bool kept = length <= kMostSettingsValueBytes;
+    EXPECT_EQ(window.TextOf("Text8"), kept ? changed[1] : "");  // too many digits for a number: a text
+    EXPECT_EQ(window.TextOf("Text16"), kept ? std::string(length, 'c') : "");
+    std::vector<std::string> skippedFields;
+    for (const SettingsField* f : skipped) skippedFields.emplace_back(f->field);
+    EXPECT_EQ(skippedFields, kept ? std::vector<std::string>{} : (std::vector<std::string>{"TSM", "Company"}));
+    // Everything else is in its place.
+    TestControls expected;
+    expected.Put("Text16", window.TextOf("Text16"));
+    expected.Put("Text8", window.TextOf("Text8"));
+    EXPECT_EQ(Saved(window), Saved(expected));
+  }
+}
+
+// A value that never ends, in a file of a gigabyte, is passed over with little memory. The
+// file is sparse (its middle reads as NUL bytes without taking disk space); the restore runs
+// in a child process, so that the peak memory measured is that of this restore alone.
+TEST_F(SettingsFileTest, AGigabyteValueIsPassedOverWithinLittleMemory) {
+  constexpr off_t kGigabyte = off_t{1} << 30;
+  const std::vector<std::string> values = LoadedWindowValues();
+  const std::string path = Path("VomoSett.txt");
+  const struct {
+    const char* what;
+    std::string head;  // before the gigabyte
+    std::string tail;  // after it
+    std::string skipped;
+  } cases[] = {
+      // The company opens a quote, and closes it a gigabyte later; the values after it follow.
+      {"quoted, in the middle", Joined(values.begin(), values.begin() + 19, ",\"Corner"),
+       "\"," + Joined(values.begin() + 20, values.end()), "Company"},
+      // The barcode text, bare and last, with no line end.
+      {"bare, at the end", Joined(values.begin(), values.end() - 1, ",ABC"), "", "Text1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+      ASSERT_GE(fd, 0);
+      ASSERT_EQ(::write(fd, c.head.data(), c.head.size()), static_cast<ssize_t>(c.head.size()));
+      ASSERT_EQ(::ftruncate(fd, kGigabyte), 0);
+      ASSERT_EQ(::pwrite(fd, c.tail.data(), c.tail.size(), kGigabyte), static_cast<ssize_t>(c.tail.size()));
+      ASSERT_EQ(::close(fd), 0);
+    }
+    ASSERT_GE(fs::file_size(path), static_cast<std::uintmax_t>(kGigabyte));
+
+    const std::optional<std::string> report = InChildProcess([&] {
+      const long before = MemoryKiB("VmRSS");
+      TestControls window;
+      std::vector<const SettingsField*> skipped;
+      const bool restored = RestoreSettings(window, path, &skipped) == RestoreOutcome::Restored;
+      // The peak above what the child started with, then the restored line and what was skipped.
+      std::string text = std::to_string(MemoryKiB("VmHWM") - before) + "\n" + (restored ? "restored" : "not") + "\n";
+      for (const SettingsField* f : skipped) text += std::string(f->field) + " ";
+      return text + "\n" + FormatSettingsLine(window);
+    });
+    ASSERT_TRUE(report) << "the restoring child failed";
+
+    std::istringstream lines(*report);
+    long peakKiB = -1;
+    std::string restored, skipped, line;
+    lines >> peakKiB;
+    lines.ignore();
+    std::getline(lines, restored);
+    std::getline(lines, skipped);
+    std::getline(lines, line, '\0');
+    EXPECT_EQ(restored, "restored");
+    EXPECT_EQ(skipped, c.skipped + " ");
+    // Far below the file's size: a few values and the 64 KiB read buffer.
+    EXPECT_GE(peakKiB, 0);
+    EXPECT_LT(peakKiB, 100 * 1024) << "KiB more at the peak than before the restore";
+    std::cout << c.what << ": " << peakKiB << " KiB more at the peak\n";
+    // The values before and after the long one are in their places; it is empty, as the
+    // loaded window has it.
+    EXPECT_EQ(line, kLoadedWindowLine);
+    fs::remove(path);
+  }
+}
+
+// Memory that runs out while the file is read (here an address-space limit in a child
+// process, smaller than the file's 70 long values) makes the file one that cannot be read:
+// nothing is set, and no exception ends the program.
+TEST_F(SettingsFileTest, MemoryRunningOutWhileReadingLeavesEveryControlAsItWas) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit would leave";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit would leave";
+#endif
+#endif
+  const std::string path = Path("VomoSett.txt");
+  std::vector<std::string> values(kSettingsFieldCount, "\"" + std::string(kMostSettingsValueBytes, 'v') + "\"");
+  WriteFile(path, Joined(values.begin(), values.end()));
+  const std::optional<std::string> report = InChildProcess([&] {
+    TestControls window;
+    rlimit limit{};
+    limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(MemoryKiB("VmSize") + 16 * 1024) * 1024;
+    if (::setrlimit(RLIMIT_AS, &limit) != 0) return std::string("no limit could be set");
+    const RestoreOutcome outcome = RestoreSettings(window, path);
+    return std::string(outcome == RestoreOutcome::Restored ? "restored" : "not opened") + ", " +
+           std::to_string(window.sets.size()) + " set";
+  });
+  ASSERT_TRUE(report) << "the restoring child ended by an exception or a signal";
+  EXPECT_EQ(*report, "not opened, 0 set");
 }
 
 TEST_F(SettingsFileTest, NothingIsTouchedWhenNoFileCanBeOpened) {
@@ -594,34 +802,15 @@ TEST_F(SettingsFileTest, AWriteThatFailsPartWayKeepsTheOldFile) {
 // process that has become the unprivileged user "nobody" and reports what it saw.
 MaybeProblem SaveAsOrdinaryUser(SettingsControls& window, const std::string& path) {
   if (::geteuid() != 0) return SaveSettings(window, path);
-  int pipe[2];
-  if (::pipe(pipe) != 0) return Problem{Problem::Reason::Output, "no pipe"};
-  const pid_t child = ::fork();
-  if (child < 0) {
-    ::close(pipe[0]);
-    ::close(pipe[1]);
-    return Problem{Problem::Reason::Output, "no child process"};
-  }
-  if (child == 0) {
-    ::close(pipe[0]);
+  const std::optional<std::string> report = InChildProcess([&] {
     constexpr uid_t kNobody = 65534;
     if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(2);
     const MaybeProblem result = SaveSettings(window, path);
-    const std::string report = result ? "0" + result->text : "1";
-    const bool written = ::write(pipe[1], report.data(), report.size()) == static_cast<ssize_t>(report.size());
-    ::_exit(written ? 0 : 3);
-  }
-  ::close(pipe[1]);
-  std::string report;
-  char buffer[512];
-  for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;) report.append(buffer, static_cast<std::size_t>(n));
-  ::close(pipe[0]);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || report.empty())
-    return Problem{Problem::Reason::Output, "the child could not save as nobody"};
-  if (report[0] == '1') return std::nullopt;
-  return Problem{Problem::Reason::Output, report.substr(1)};
+    return result ? "0" + result->text : std::string("1");
+  });
+  if (!report || report->empty()) return Problem{Problem::Reason::Output, "the child could not save as nobody"};
+  if ((*report)[0] == '1') return std::nullopt;
+  return Problem{Problem::Reason::Output, report->substr(1)};
 }
 
 TEST_F(SettingsFileTest, AReadOnlyDirectoryKeepsTheOldFile) {

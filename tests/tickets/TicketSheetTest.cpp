@@ -548,6 +548,42 @@ TEST_F(SheetFixture, EachBadValueStopsTheSheetWhereItIsRead) {
   }
 }
 
+// Surfaces hold positions in single precision: a margin or pitch that places a ticket beyond
+// its range fails as a bad value does, where that position arises, naming the control.
+TEST_F(SheetFixture, PositionsBeyondSinglePrecisionFailAsBadValuesDo) {
+  const struct {
+    const char* control;
+    const char* value;
+    bool fails;
+    std::size_t prints;  // before the failure, or all of them
+  } cases[] = {
+      {"Text6", "1e308", true, 1},           // LSM: before the first row
+      {"Text6", "-1e308", true, 1},
+      {"Text8", "1e308", true, 1},           // TSM
+      {"Text3", "1e308", true, 1 + 7},       // GBC: the first column stands at the margin, the second fails
+      {"Text3", "-1e308", true, 1 + 7},
+      {"Text3", "2e38", true, 1 + 2 * 7},    // a pitch in range whose third column is not
+      {"Text7", "1e308", true, 1 + 3 * 7},   // GBR: the second row
+      {"Text6", "3.4e38", false, 1 + 18 * 7},  // the largest positions still draw
+      {"Text3", "1e38", false, 1 + 18 * 7},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.control) + " = " + c.value);
+    Reset();
+    Set(c.control, c.value);
+    const std::optional<TicketSheetError> failure = Draw();
+    EXPECT_EQ(surface.Prints().size(), c.prints);
+    if (!c.fails) {
+      EXPECT_FALSE(failure);
+      continue;
+    }
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->reason(), Reason::NotANumber);
+    EXPECT_EQ(failure->control(), c.control);
+    EXPECT_EQ(failure->detail(), "");  // the one "Settings Error" says it, as for other bad values
+  }
+}
+
 TEST_F(SheetFixture, MarginsAreSetBeforeAnyText) {
   Set("Combo2", "0");
   ASSERT_FALSE(Draw());
