@@ -12,6 +12,7 @@ struct Problem {
     NotANumber,       // a margin, pitch, count, font size or colour that is no number
     ColorOutOfRange,  // a colour number whose nearest whole number lies outside 0 to 15
     TooManyTickets,   // a sheet of more tickets than one sheet may hold
+    TooManyPages,     // a print run of more pages than one run may make
     NoHost,           // a call on the host's inventory window while no host is attached
     Surface,          // the drawing target failed (a font size it refused, a page not started)
     Printer,          // the print server or the printer

@@ -59,7 +59,7 @@ QByteArray BuildPage(SettingsControls& controls, PrinterState& printer, Inventor
 // and for the same reason: a count larger than one run may make.
 [[noreturn]] void TooManyPages() {
   const std::string most = std::to_string(kMostPagesPerRun);
-  throw TicketSheetError(TicketSheetError::Reason::TooManyTickets, std::string(ControlOf("NoOfPages")),
+  throw TicketSheetError(TicketSheetError::Reason::TooManyPages, std::string(ControlOf("NoOfPages")),
                          "NoOfPages asks for more than " + most + " pages",
                          "A print run holds at most " + most + " pages: make Number of pages smaller.");
 }
