@@ -1,12 +1,13 @@
 #pragma once
-// The default CUPS queue, as the print run needs it: what paper and resolution it prints on,
-// and taking one PDF as one job. Every exchange with the print server of one connection, from
-// connecting on, ends within kPrintServerSeconds: a server that accepts and never answers, or
-// that answers a byte now and then, must not freeze the window.
+// The CUPS queues, as the print run needs them: the list of them, what paper and resolution a
+// queue prints on, and taking one PDF as one job. Every exchange with the print server of one
+// connection, from connecting on, ends within kPrintServerSeconds: a server that accepts and
+// never answers, or that answers a byte now and then, must not freeze the window.
 #include <QByteArray>
 #include <QMarginsF>
 #include <QSizeF>
 #include <string>
+#include <vector>
 
 #include "common/Problem.h"
 
@@ -14,22 +15,39 @@ namespace tagwright {
 
 inline constexpr double kPrintServerSeconds = 5;
 
-// The default printer's paper and resolution: the page is built to them, so that the text
-// metrics are those of the printer, and positions count from its printable area.
+// A queue of the print server, as the printer window lists it.
+struct PrinterQueue {
+  enum class State { Ready, Stopped, NotAccepting };
+  std::string name;
+  std::string description;  // the queue's own words for itself, often the printer's model
+  bool isDefault = false;
+  State state = State::Ready;
+};
+
+// The print server's queues in its own order (by name): the system's list of printers, whose
+// positions the host's printer choice names.
+MaybeProblem ListPrinters(std::vector<PrinterQueue>& queues);
+
+// A queue's paper and resolution: the page is built on exactly that paper, so that nothing
+// between here and the printer scales it, at that resolution, so that the text metrics are
+// the printer's and bar edges fall on its dots; positions count from its printable area.
 struct PrinterPage {
+  std::string queue;  // the queue that answered
+  std::string media;  // the paper's name as the job names it ("iso_a4_210x297mm")
   QSizeF paperMillimetres{210, 297};
   QMarginsF marginsMillimetres;  // the unprintable edges, portrait
   double dotsPerInch = 600;
 };
 
-// Asks the default queue of the print server (the local one, or CUPS_SERVER's) for its default
-// media and resolution and fills `page` with them. No default printer, a server that does not
-// answer, and a printer that is stopped or does not accept jobs are each a problem.
-MaybeProblem QueryDefaultPrinterPage(PrinterPage& page);
+// Asks a queue (queue "": the default one) of the print server (the local one, or
+// CUPS_SERVER's) for the paper its driver prints on by default and its resolution. No such
+// queue, no default printer, a server that does not answer, a printer that is stopped or does
+// not accept jobs, and a paper that the queue does not make known are each a problem.
+MaybeProblem QueryPrinterPage(const std::string& queue, PrinterPage& page);
 
-// Submits one PDF as one job to the default queue. Besides the problems above, a job refused
-// at any step is one, and such a job is withdrawn, in an exchange of its own, so that no part of
-// it prints.
-MaybeProblem SubmitToDefaultPrinter(const QByteArray& pdf, const std::string& title);
+// Submits one PDF, laid out on page's paper, as one job to page.queue, asking that it be printed
+// on that paper unscaled and unturned. Besides the problems above, a job refused at any step is
+// one, and such a job is withdrawn, in an exchange of its own, so that no part of it prints.
+MaybeProblem SubmitPage(const PrinterPage& page, const QByteArray& pdf, const std::string& title);
 
 }  // namespace tagwright

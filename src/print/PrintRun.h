@@ -1,6 +1,7 @@
 #pragma once
-// Print: NoOfPages sheets, each laid out on a page of its own and sent to the default CUPS
-// queue as a job of its own; at most kMostPagesPerRun of them.
+// Print: NoOfPages sheets, each laid out on a page of its own and sent to the chosen CUPS queue
+// (the default one unless the host's printer choice names another) as a job of its own; at most
+// kMostPagesPerRun of them.
 //
 // A page is first built completely as a PDF in memory and submitted only once its sheet was
 // laid out without failure, so that a failing page never reaches the printer, while pages
@@ -10,9 +11,11 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/Problem.h"
 #include "print/CupsPrinter.h"
+#include "print/PrinterChoice.h"
 #include "print/PageBound.h"
 #include "settings/SettingsFile.h"
 #include "tickets/InventoryBrowser.h"
@@ -41,24 +44,55 @@ struct PrintRunHooks {
   // Before each page, counted from 1 to pages: false stops the run there, and the pages sent
   // stay printed. A run so stopped is cancelled, not failed: no "Settings Error".
   std::function<bool(int page, int pages)> progress;
+  // Once the printer is known, before the first page: where the pages go (its queue, paper and
+  // resolution), and, when the host's printer choice could not be followed, why the default
+  // printer prints instead ("" when it was followed or there was none).
+  std::function<void(const PrinterPage& page, const std::string& fallback)> printer;
 };
 
-// Where a page goes, and where its paper comes from: the default CUPS queue unless given.
-using PageSubmitter = std::function<MaybeProblem(const QByteArray& pdf, const std::string& title)>;
-using PageQuery = std::function<MaybeProblem(PrinterPage&)>;
+// How the run reaches the print server; CUPS unless a test gives its own.
+using PageSubmitter = std::function<MaybeProblem(const PrinterPage&, const QByteArray& pdf, const std::string& title)>;
+using PageQuery = std::function<MaybeProblem(const std::string& queue, PrinterPage&)>;
+using PrinterLister = std::function<MaybeProblem(std::vector<PrinterQueue>&)>;
+
+// Where and how a run prints, beyond the window's settings.
+struct PrintRunSetup {
+  // The host's inventory window, null in standalone use.
+  InventoryBrowser* host = nullptr;
+  // The host's printer choice: null, or a Text1 without a usable number, prints on the default.
+  const HostPrinterChoice* printerChoice = nullptr;
+  // The first page leaves the cells before this one empty (1: none), counted row by row.
+  std::int64_t firstTicket = 1;
+  // The calibration of a queue by its name; empty: none.
+  std::function<Calibration(const std::string& queue)> calibration;
+  PageSubmitter submit = SubmitPage;
+  PageQuery query = QueryPrinterPage;
+  PrinterLister list = ListPrinters;
+};
 
 struct PrintRunResult {
   int pagesSent = 0;
+  std::string queue;  // where the pages went, once the printer was known
   bool cancelled = false;  // the progress hook stopped the run before its last page
   // What stopped the run; its detail is what the operator was told beside "Settings Error".
   MaybeProblem problem;
   bool failed() const noexcept { return problem.has_value(); }
 };
 
-// The run of the Print button. host: the host's inventory window, null in this program; it
-// also stands for the host's printer choice, which is never attached, so the default stays.
+// The run of the Print button.
 PrintRunResult RunPrint(SettingsControls& controls, PrinterState& printer, const PrintRunHooks& hooks,
-                        InventoryBrowser* host = nullptr, const PageSubmitter& submit = SubmitToDefaultPrinter,
-                        const PageQuery& query = QueryDefaultPrinterPage);
+                        const PrintRunSetup& setup = {});
+
+// The printer that the host's printer choice names, as the run's step 2 reads it: its queue
+// name, or "" for the default printer with, in `fallback`, why when a choice could not be
+// followed (the list changed, the printer is gone, the list could not be read).
+std::string ChosenQueue(const HostPrinterChoice* choice, const PrinterLister& list, std::string& fallback);
+
+// One page for calibrating a printer, on the chosen printer with its calibration, as a job of
+// its own: rulers in millimetres along the top and left edges of the printable area, crosses at
+// 20 mm/20 mm and at the far corner, and the outline of every ticket cell of the window's grid
+// (LSM, TSM, GBC, GBR, Across, Down). Failures are reported as a run's.
+PrintRunResult RunCalibrationPage(SettingsControls& controls, PrinterState& printer, const PrintRunHooks& hooks,
+                                  const PrintRunSetup& setup = {});
 
 }  // namespace tagwright
