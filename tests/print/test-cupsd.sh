@@ -2,7 +2,8 @@
 # The print tests' own CUPS scheduler: its configuration, spool, state and logs in a folder of
 # the build tree, listening on its own port of 127.0.0.1, with a queue "TagwrightPDF" whose
 # device writes each job as a PDF into that folder's "out". Nothing outside the folder is
-# created or changed, and a scheduler the machine runs itself is left alone.
+# created or changed, and a scheduler the machine runs itself is left alone. A second PDF
+# queue, "TagwrightLetter", prints on Letter into "out-letter".
 #
 #   test-cupsd.sh start DIR PORT   start it (once) and make the queue ready and empty
 #   test-cupsd.sh reset DIR PORT   start it again if it was stopped; the queue ready and empty
@@ -37,8 +38,6 @@ configure() {
   for part in filter daemon cgi-bin monitor notifier driver; do
     ln -sfn "/usr/lib/cups/$part" "$DIR/lib/$part"
   done
-  # The device of the PDF queue: ours, so that no file of a user's is written.
-  install -m 0700 "$HERE/tagwright-pdf-backend.sh" "$DIR/lib/backend/tagwright-pdf"
   # Network printers for the tests that listen as a printer's port.
   ln -sfn /usr/lib/cups/backend/socket "$DIR/lib/backend/socket"
   cat >"$DIR/conf/cups-files.conf" <<CONF
@@ -75,6 +74,9 @@ CONF
 start() {
   running && return 0
   [ -f "$DIR/conf/cupsd.conf" ] || configure
+  # The device of the PDF queues: ours, so that no file of a user's is written; the tree's own
+  # version each time.
+  install -m 0700 "$HERE/tagwright-pdf-backend.sh" "$DIR/lib/backend/tagwright-pdf"
   # Its own output goes to its log: the test that starts it must not wait on it.
   cupsd -f -c "$DIR/conf/cupsd.conf" -s "$DIR/conf/cups-files.conf" </dev/null >>"$DIR/log/cupsd.out" 2>&1 &
   echo $! >"$DIR/cupsd.pid"
@@ -88,16 +90,26 @@ start() {
   exit 1
 }
 
-ready() {
-  if ! lpstat -v "$QUEUE" >/dev/null 2>&1; then
-    lpadmin -p "$QUEUE" -E -v "tagwright-pdf:$DIR/out" -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd \
-      -o pdftops-renderer-default=pdftops
+# pdf_queue NAME OUT [lpadmin options...]: a queue of the PDF-writer driver writing into OUT,
+# ready and empty.
+pdf_queue() {
+  local name=$1 out=$2
+  shift 2
+  mkdir -p "$out"
+  if ! lpstat -v "$name" >/dev/null 2>&1; then
+    lpadmin -p "$name" -E -v "tagwright-pdf:$out" -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd \
+      -o pdftops-renderer-default=pdftops "$@"
   fi
+  cupsenable "$name"
+  cupsaccept "$name"
+  cancel -a "$name" 2>/dev/null || true
+  find "$out" -maxdepth 1 -type f -delete
+}
+
+ready() {
+  pdf_queue "$QUEUE" "$DIR/out"
+  pdf_queue TagwrightLetter "$DIR/out-letter" -o PageSize=Letter
   lpadmin -d "$QUEUE"
-  cupsenable "$QUEUE"
-  cupsaccept "$QUEUE"
-  cancel -a "$QUEUE" 2>/dev/null || true
-  find "$DIR/out" -maxdepth 1 -type f -delete
 }
 
 case "$action" in
