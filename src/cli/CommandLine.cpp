@@ -1,5 +1,7 @@
 #include "cli/CommandLine.h"
 
+#include <charconv>
+
 #include <algorithm>
 #include <utility>
 
@@ -12,6 +14,18 @@ Option ValueOption(std::string_view name, std::function<UsageMessage(std::string
 Option ValueOption(std::string_view name, std::optional<std::string>& value) {
   return ValueOption(name, [&value](std::string_view given) -> UsageMessage {
     value = std::string(given);
+    return std::nullopt;
+  });
+}
+
+Option WholeNumberOption(std::string_view name, long long least, long long most, std::optional<long long>& value) {
+  return ValueOption(name, [name, least, most, &value](std::string_view given) -> UsageMessage {
+    long long n = 0;
+    const auto [end, ec] = std::from_chars(given.data(), given.data() + given.size(), n);
+    if (ec != std::errc() || end != given.data() + given.size() || n < least || n > most)
+      return std::string(name) + " takes a whole number from " + std::to_string(least) + " to " + std::to_string(most) +
+             ", not \"" + std::string(given) + "\"";
+    value = n;
     return std::nullopt;
   });
 }

@@ -32,6 +32,8 @@ struct Option {
 Option ValueOption(std::string_view name, std::function<UsageMessage(std::string_view value)> take);
 // An option whose value is kept as it is given; the last one given counts.
 Option ValueOption(std::string_view name, std::optional<std::string>& value);
+// An option whose value is a whole number from least to most, written plainly ("12").
+Option WholeNumberOption(std::string_view name, long long least, long long most, std::optional<long long>& value);
 Option FlagOption(std::string_view name, bool& given);
 // "--help" that ends the reading where it stands.
 Option HelpOption(bool& given);

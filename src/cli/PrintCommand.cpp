@@ -9,43 +9,73 @@
 #include "cli/Messages.h"
 #include "cli/SheetSettings.h"
 #include "print/PrintRun.h"
+#include "tickets/TicketSheet.h"
 
 namespace tagwright {
 namespace {
 
 constexpr std::string_view kPrintUsage = R"(Usage:
-  tagwright-cli print [--settings FILE]
+  tagwright-cli print [--settings FILE] [--printer NAME] [--first N]
+  tagwright-cli print [--settings FILE] [--printer NAME] --calibration
 
 print runs the main window's Print on a settings file (default VomoSett.txt in
 the working directory; a new window's values where there is none): the
-settings' number of pages, each laid out as one ticket sheet on an A4 page in
-the orientation of the settings ("Portrait" or "Landscape"; anything else
-prints portrait) and sent to the default CUPS printer as a job of its own.
-Pages sent before a failure stay printed; the failing page is not sent.
+settings' number of pages, each laid out as one ticket sheet on the paper of
+the printer (the CUPS queue NAME, else the default printer) in the orientation
+of the settings ("Portrait" or "Landscape"; anything else prints portrait) and
+sent to it as a job of its own, unscaled. The printer's calibration, as the
+printer window keeps it, moves and stretches what is printed. Pages sent
+before a failure stay printed; the failing page is not sent.
+
+  --first N      the first page starts at ticket N (counted row by row from
+                 1), its cells before it left empty: a sheet partly used
+  --calibration  prints the calibration page instead: millimetre rulers along
+                 the top and left edges, crosses at 20 mm/20 mm and 20 mm in
+                 from the far corner, and every ticket cell of the grid
 
 Exit status:
   0  every page was sent
-  1  "Settings Error": a setting that the layout cannot use, no default
-     printer, a print server that does not answer or a refused job (or a
-     "Barcode Typing Error", reported and drawn as the window would)
+  1  "Settings Error": a setting that the layout cannot use, no such printer
+     or no default printer, a printer whose paper is not known, a print
+     server that does not answer or a refused job (or a "Barcode Typing
+     Error", reported and drawn as the window would)
   2  the command line was wrong, or the given settings file cannot be read
 )";
 
 }  // namespace
 
 int RunPrintCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
-  bool help = false;
-  std::optional<std::string> settingsFile;
-  const Option options[] = {HelpOption(help), ValueOption("--settings", settingsFile)};
+  bool help = false, calibration = false;
+  std::optional<std::string> settingsFile, printerName;
+  std::optional<long long> first;
+  const Option options[] = {HelpOption(help), ValueOption("--settings", settingsFile),
+                            ValueOption("--printer", printerName),
+                            WholeNumberOption("--first", 1, kMostTicketsPerSheet, first),
+                            FlagOption("--calibration", calibration)};
   if (const UsageMessage message = ReadCommandLine(args, options)) return ReportUsageError(err, *message, "print");
   if (help) return ShowUsage(out, err, kPrintUsage);
+  if (calibration && first) return ReportUsageError(err, "--first does not go with --calibration", "print");
   SheetSettings sheet;
   if (const UsageMessage message = LoadSheetSettings(settingsFile, sheet, err))
     return ReportUsageError(err, *message, "print");
 
   EnsureGuiApplication();
+  PrintRunSetup setup;
+  setup.firstTicket = first.value_or(1);
+  setup.calibration = SavedCalibration;
   PrinterState printer;  // a fresh program: the printer starts in portrait
-  const PrintRunResult result = RunPrint(sheet.controls, printer, {});
+  PrintRunResult result;
+  // The named printer, chosen as the printer window chooses: by its place in the list.
+  std::optional<FixedPrinterChoice> choice;
+  std::string text;
+  if (printerName) result.problem = ChoiceOfQueue(*printerName, setup.list, text);
+  if (result.problem) {
+    result.problem->detail = NothingPrinted(result.problem->text);
+  } else {
+    if (printerName) setup.printerChoice = &choice.emplace(text);
+    result = calibration ? RunCalibrationPage(sheet.controls, printer, {}, setup)
+                         : RunPrint(sheet.controls, printer, {}, setup);
+  }
   if (result.problem) {
     ReportSettingsError(err, result.problem->detail);
     ReportFailure(err, std::to_string(result.pagesSent) + " page(s) sent; then " + result.problem->text);

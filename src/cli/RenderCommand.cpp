@@ -6,7 +6,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <exception>
 #include <optional>
@@ -44,7 +43,7 @@ QPageLayout A4Layout(SettingsControls& controls) {
 }
 
 // A failure of the sheet is thrown as the layout throws it, and leaves the file as it was.
-MaybeProblem RenderPdf(SettingsControls& controls, const std::string& path, long long pages) {
+MaybeProblem RenderPdf(SettingsControls& controls, const std::string& path, long long pages, long long first) {
   return WritePdf(path, A4Layout(controls), static_cast<int>(kPdfDotsPerInch),
                   [&](QPdfWriter& writer, QPainter& painter, const FileSink& sink) {
                     // One surface for the run: font and colour carry over from page to page as on
@@ -53,13 +52,13 @@ MaybeProblem RenderPdf(SettingsControls& controls, const std::string& path, long
                     // Once a write has failed (a full disk), the pages after it are not drawn.
                     for (long long page = 1; page <= pages && !sink.Failed(); ++page) {
                       if (page > 1) writer.newPage();
-                      DrawTicketSheet(surface, controls, nullptr);
+                      DrawTicketSheet(surface, controls, nullptr, page == 1 ? first : 1);
                     }
                   });
 }
 
 // A failure of the sheet is thrown as the layout throws it, before the file is touched.
-MaybeProblem RenderPng(SettingsControls& controls, const std::string& path) {
+MaybeProblem RenderPng(SettingsControls& controls, const std::string& path, long long first) {
   const QPageLayout layout = A4Layout(controls);
   // Rounded from the exact size: Qt's own pixel rectangle comes out a dot short for A4.
   // A4 is defined in millimetres; its sizes in inches are themselves rounded.
@@ -75,13 +74,13 @@ MaybeProblem RenderPng(SettingsControls& controls, const std::string& path) {
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, false);
     PainterSurface surface(painter, kPngDotsPerInch);
-    DrawTicketSheet(surface, controls, nullptr);
+    DrawTicketSheet(surface, controls, nullptr, first);
   }
   return WritePng(path, image);
 }
 
 constexpr std::string_view kRenderUsage = R"(Usage:
-  tagwright-cli render [--settings FILE] [--pages N] --out FILE
+  tagwright-cli render [--settings FILE] [--pages N] [--first N] --out FILE
 
 render lays out ticket sheets as Print does, from a settings file (default
 VomoSett.txt in the working directory; a new window's values where there is
@@ -89,6 +88,8 @@ none, and for the boxes the file does not keep), with the barcode line made
 from the file's barcode text and symbology. FILE ending in .pdf gets N A4
 pages (default: the settings' number of pages), portrait unless the
 orientation is "Landscape"; FILE ending in .png gets the first page at 300 dpi.
+--first N starts the first page at ticket N (counted row by row from 1), its
+cells before it left empty, as on a sheet of labels already partly used.
 
 Exit status:
   0  the file was written
@@ -108,11 +109,11 @@ std::optional<long long> PagesOfSettings(SettingsControls& controls) {
 
 }  // namespace
 
-MaybeProblem RenderSheets(SettingsControls& controls, const std::string& path, long long pages) {
+MaybeProblem RenderSheets(SettingsControls& controls, const std::string& path, long long pages, long long first) {
   try {
     EnsureGuiApplication();
-    if (EndsWithNoCase(path, ".pdf")) return RenderPdf(controls, path, pages);
-    if (EndsWithNoCase(path, ".png")) return RenderPng(controls, path);
+    if (EndsWithNoCase(path, ".pdf")) return RenderPdf(controls, path, pages, first);
+    if (EndsWithNoCase(path, ".png")) return RenderPng(controls, path, first);
   } catch (const TicketSheetError& e) {
     return e.problem();
   } catch (const std::exception& e) {
@@ -126,20 +127,13 @@ int RunRenderCommand(std::span<const std::string> args, std::ostream& out, std::
   std::optional<std::string> settingsFile;
   std::optional<std::string> outFile;
   std::optional<long long> pages;
+  std::optional<long long> first;
   const Option options[] = {
       HelpOption(help),
       ValueOption("--settings", settingsFile),
       ValueOption("--out", outFile),
-      ValueOption("--pages",
-                  [&pages](std::string_view value) -> UsageMessage {
-                    long long n = 0;
-                    const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
-                    if (ec != std::errc() || end != value.data() + value.size() || n < 1 || n > kMostPagesPerRun)
-                      return "--pages takes a whole number from 1 to " + std::to_string(kMostPagesPerRun) + ", not \"" +
-                             std::string(value) + "\"";
-                    pages = n;
-                    return std::nullopt;
-                  }),
+      WholeNumberOption("--pages", 1, kMostPagesPerRun, pages),
+      WholeNumberOption("--first", 1, kMostTicketsPerSheet, first),
   };
   if (const UsageMessage message = ReadCommandLine(args, options)) return ReportUsageError(err, *message, "render");
   if (help) return ShowUsage(out, err, kRenderUsage);
@@ -153,7 +147,7 @@ int RunRenderCommand(std::span<const std::string> args, std::ostream& out, std::
   // NoOfPages that is no number is the sheet's "Settings Error", as in the print run.
   const std::optional<long long> count = pages ? pages : PagesOfSettings(sheet.controls);
   if (!count) return ReportSettingsError(err, {});
-  if (const MaybeProblem problem = RenderSheets(sheet.controls, *outFile, *count)) return ReportProblem(err, *problem);
+  if (const MaybeProblem problem = RenderSheets(sheet.controls, *outFile, *count, first.value_or(1))) return ReportProblem(err, *problem);
   return sheet.Status();
 }
 

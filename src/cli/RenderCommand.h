@@ -13,8 +13,8 @@ namespace tagwright {
 // Draws `pages` sheets into a PDF (A4, the orientation of LorP) or the first into a PNG at
 // 300 dpi, chosen by the file's ending. Gives nothing on success; else a file that could not be
 // written (reason Output), the sheet's own problem where its layout failed, or Surface where
-// the drawing failed otherwise.
-MaybeProblem RenderSheets(SettingsControls& controls, const std::string& path, long long pages);
+// the drawing failed otherwise. first: the first page's first ticket, the cells before it empty.
+MaybeProblem RenderSheets(SettingsControls& controls, const std::string& path, long long pages, long long first = 1);
 
 // args: the words after "render".
 int RunRenderCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err);

@@ -77,15 +77,17 @@ void DrawCalibrationPage(QPainter& painter, const PrinterPage& page, QPageLayout
     if (mm % 10 == 0 && mm > 0) painter.drawText(QPointF(6 * dot, mm * dot - 0.5 * dot), QString::number(mm));
   }
 
-  // The crosses, 10 mm each way, with their place written beside them.
-  const auto cross = [&](double x, double y) {
+  // The crosses, 10 mm each way, with their place written beside them, towards the page's
+  // middle so that it stays on the paper.
+  const auto cross = [&](double x, double y, bool textLeft) {
     painter.drawLine(QPointF((x - 5) * dot, y * dot), QPointF((x + 5) * dot, y * dot));
     painter.drawLine(QPointF(x * dot, (y - 5) * dot), QPointF(x * dot, (y + 5) * dot));
-    painter.drawText(QPointF((x + 1) * dot, (y - 1) * dot),
-                     QStringLiteral("%1 mm / %2 mm").arg(x, 0, 'f', 1).arg(y, 0, 'f', 1));
+    const QString place = QStringLiteral("%1 mm / %2 mm").arg(x, 0, 'f', 1).arg(y, 0, 'f', 1);
+    const QRectF box(textLeft ? (x - 61) * dot : (x + 1) * dot, (y - 6) * dot, 60 * dot, 5 * dot);
+    painter.drawText(box, (textLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignBottom, place);
   };
-  cross(kCalibrationCrossMillimetres, kCalibrationCrossMillimetres);
-  cross(width - kCalibrationCrossMillimetres, height - kCalibrationCrossMillimetres);
+  cross(kCalibrationCrossMillimetres, kCalibrationCrossMillimetres, false);
+  cross(width - kCalibrationCrossMillimetres, height - kCalibrationCrossMillimetres, true);
 
   // The cells of the grid, as the sheet places its tickets.
   for (std::int64_t row = 0; row < grid.down; ++row) {

@@ -114,44 +114,57 @@ MaybeProblem WithPrinter(const std::string& queue, const std::function<MaybeProb
   return WithQueues([&](http_t* http, int count, cups_dest_t* dests) -> MaybeProblem {
     cups_dest_t* dest = cupsGetDest(queue.empty() ? nullptr : queue.c_str(), nullptr, count, dests);
     if (dest == nullptr)
-      return PrinterProblem(queue.empty() ? std::string("there is no default printer")
-                                          : "there is no printer " + queue);
+      return queue.empty() ? PrinterProblem("there is no default printer") : NoSuchPrinter(queue);
     if (MaybeProblem problem = NotReady(*dest)) return problem;
     return use(http, dest);
   });
 }
 
-// The paper the queue's driver prints on unless told otherwise: its "media-default", or where
-// that names none (a PPD's size without a standard name), the size of its "media-col-default".
-// libcups's own default-media call answers the locale's paper where the queue's options name
-// none, which is not what the driver prints on. The margins are those the driver keeps for that
-// paper, as the job asks for it by name.
+// An integer member of an IPP collection, 0 where it has none.
+int Member(ipp_t* collection, const char* name) {
+  return ippGetInteger(ippFindAttribute(collection, name, IPP_TAG_INTEGER), 0);
+}
+
+// The paper the queue's driver prints on unless told otherwise: the size and margins of its
+// "media-col-default", named as its "media-default" names it. libcups's own default-media call
+// answers the locale's paper where the queue's options name none, which is not what the driver
+// prints on; and its look-up by name answers a label printer's 2 × 1 in label with the width of
+// the driver's widest paper, so sizes come from the printer's own attributes or from the name.
 MaybeProblem DefaultMedia(http_t* http, cups_dest_t* dest, cups_dinfo_t* info, PrinterPage& page) {
-  cups_size_t media{};
-  bool known = false;
   ipp_attribute_t* named = cupsFindDestDefault(http, dest, info, "media");
-  const char* name = named != nullptr ? ippGetString(named, 0, nullptr) : nullptr;
-  if (name != nullptr && *name != '\0')
-    known = cupsGetDestMediaByName(http, dest, info, name, CUPS_MEDIA_FLAGS_DEFAULT, &media) != 0;
-  if (!known) {
-    if (ipp_attribute_t* col = cupsFindDestDefault(http, dest, info, "media-col")) {
-      ipp_t* size = ippGetCollection(ippFindAttribute(ippGetCollection(col, 0), "media-size", IPP_TAG_BEGIN_COLLECTION), 0);
-      const int width = ippGetInteger(ippFindAttribute(size, "x-dimension", IPP_TAG_INTEGER), 0);
-      const int length = ippGetInteger(ippFindAttribute(size, "y-dimension", IPP_TAG_INTEGER), 0);
-      known = width > 0 && length > 0 &&
-              cupsGetDestMediaBySize(http, dest, info, width, length, CUPS_MEDIA_FLAGS_DEFAULT, &media) != 0;
+  const std::string name = named != nullptr && ippGetString(named, 0, nullptr) != nullptr ? ippGetString(named, 0, nullptr) : "";
+  // In hundredths of a millimetre, as IPP gives them.
+  int width = 0, length = 0, left = 0, top = 0, right = 0, bottom = 0;
+  if (ipp_attribute_t* col = cupsFindDestDefault(http, dest, info, "media-col")) {
+    ipp_t* media = ippGetCollection(col, 0);
+    ipp_t* size = ippGetCollection(ippFindAttribute(media, "media-size", IPP_TAG_BEGIN_COLLECTION), 0);
+    width = Member(size, "x-dimension");
+    length = Member(size, "y-dimension");
+    left = Member(media, "media-left-margin");
+    top = Member(media, "media-top-margin");
+    right = Member(media, "media-right-margin");
+    bottom = Member(media, "media-bottom-margin");
+  }
+  if ((width <= 0 || length <= 0) && !name.empty()) {
+    if (pwg_media_t* pwg = pwgMediaForPWG(name.c_str())) {
+      width = pwg->width;
+      length = pwg->length;
     }
   }
-  if (!known || media.width <= 0 || media.length <= 0)
+  if (width <= 0 || length <= 0)
     return PrinterProblem(std::string("the printer ") + dest->name + " does not make its paper known");
-  // CUPS gives sizes in hundredths of a millimetre.
-  page.media = media.media;
-  page.paperMillimetres = QSizeF(media.width / 100.0, media.length / 100.0);
-  page.marginsMillimetres = QMarginsF(media.left / 100.0, media.top / 100.0, media.right / 100.0, media.bottom / 100.0);
+  page.media = name;
+  if (page.media.empty()) {
+    if (pwg_media_t* pwg = pwgMediaForSize(width, length); pwg != nullptr && pwg->pwg != nullptr) page.media = pwg->pwg;
+  }
+  page.paperMillimetres = QSizeF(width / 100.0, length / 100.0);
+  page.marginsMillimetres = QMarginsF(left / 100.0, top / 100.0, right / 100.0, bottom / 100.0);
   return std::nullopt;
 }
 
 }  // namespace
+
+Problem NoSuchPrinter(const std::string& queue) { return PrinterProblem("there is no printer " + queue); }
 
 MaybeProblem ListPrinters(std::vector<PrinterQueue>& queues) {
   queues.clear();

@@ -28,6 +28,9 @@ struct PrinterQueue {
 // positions the host's printer choice names.
 MaybeProblem ListPrinters(std::vector<PrinterQueue>& queues);
 
+// The problem of a queue name that the print server does not know.
+Problem NoSuchPrinter(const std::string& queue);
+
 // A queue's paper and resolution: the page is built on exactly that paper, so that nothing
 // between here and the printer scales it, at that resolution, so that the text metrics are
 // the printer's and bar edges fall on its dots; positions count from its printable area.

@@ -114,6 +114,19 @@ std::string ChosenQueue(const HostPrinterChoice* choice, const PrinterLister& li
   return listed;
 }
 
+std::string NothingPrinted(const std::string& why) { return "Nothing was printed: " + why + "."; }
+
+MaybeProblem ChoiceOfQueue(const std::string& queue, const PrinterLister& list, std::string& text) {
+  std::vector<PrinterQueue> queues;
+  if (MaybeProblem problem = list(queues)) return problem;
+  for (std::size_t i = 0; i < queues.size(); ++i) {
+    if (queues[i].name != queue) continue;
+    text = PrinterChoiceText(static_cast<int>(i), queue);
+    return std::nullopt;
+  }
+  return NoSuchPrinter(queue);
+}
+
 namespace {
 
 // The printer of the run, asked before anything is laid out: without one the run ends at once.
@@ -122,7 +135,7 @@ PrinterPage KnownPrinter(const PrintRunHooks& hooks, const PrintRunSetup& setup,
   const std::string queue = ChosenQueue(setup.printerChoice, setup.list, fallback);
   PrinterPage paper;
   if (MaybeProblem problem = setup.query(queue, paper)) {
-    problem->detail = (fallback.empty() ? "" : fallback + " ") + "Nothing was printed: " + problem->text + ".";
+    problem->detail = (fallback.empty() ? "" : fallback + " ") + NothingPrinted(problem->text);
     throw TicketSheetError(std::move(*problem));
   }
   result.queue = paper.queue;

@@ -88,6 +88,13 @@ PrintRunResult RunPrint(SettingsControls& controls, PrinterState& printer, const
 // followed (the list changed, the printer is gone, the list could not be read).
 std::string ChosenQueue(const HostPrinterChoice* choice, const PrinterLister& list, std::string& fallback);
 
+// The choice of the queue of that name, at its place in the printer list as it is now; the
+// problem where there is no such printer or the list cannot be read.
+MaybeProblem ChoiceOfQueue(const std::string& queue, const PrinterLister& list, std::string& text);
+
+// What the operator is told beside "Settings Error" when a run ends before its first page.
+std::string NothingPrinted(const std::string& why);
+
 // One page for calibrating a printer, on the chosen printer with its calibration, as a job of
 // its own: rulers in millimetres along the top and left edges of the printable area, crosses at
 // 20 mm/20 mm and at the far corner, and the outline of every ticket cell of the window's grid

@@ -3,6 +3,7 @@
 // (QSettings, under the XDG config folder), never in the settings file, whose fields stay as
 // they are.
 #include <string>
+#include <utility>
 
 namespace tagwright {
 
@@ -17,6 +18,16 @@ class HostPrinterChoice {
 
 // The text of Text1 for a printer at a position of the list: "2 Zebra".
 std::string PrinterChoiceText(int position, const std::string& name);
+
+// A printer choice made once, by the command line or a test.
+class FixedPrinterChoice : public HostPrinterChoice {
+ public:
+  explicit FixedPrinterChoice(std::string text) : text_(std::move(text)) {}
+  std::string Text1() const override { return text_; }
+
+ private:
+  std::string text_;
+};
 
 // A printer's correction of where it places a page: offsets move every printed page, scales
 // stretch it from the printable area's top-left corner. Applied to what is printed only.

@@ -40,6 +40,7 @@
 #include "barcode/BarcodePipeline.h"
 #include "barcodeqt/BarDrawing.h"
 #include "cli/PrintCommand.h"
+#include "cli/RenderCommand.h"
 #include "cli/SheetSettings.h"
 #include "print/PrintRun.h"
 #include "tickets/TicketSheet.h"
@@ -55,6 +56,8 @@ namespace fs = std::filesystem;
 const bool kTestCupsChosen = [] {
   setenv("CUPS_SERVER", "127.0.0.1:" TEST_CUPS_PORT, 1);
   setenv("LPDEST", "TagwrightPDF", 1);
+  // The printer choice and calibrations of the tests, not the user's.
+  setenv("XDG_CONFIG_HOME", TEST_CUPS_DIR "/config", 1);
   return true;
 }();
 std::string TestCupsFolder() { return TEST_CUPS_DIR; }
@@ -305,28 +308,95 @@ std::vector<int> InkStarts(const QImage& image, bool columns, int gap) {
   return starts;
 }
 
-// A sheet of 3 × 2 barcodes printed on each PDF queue, read where the operator meets it: the
-// PDF that the print server wrote, rasterised at 300 dpi, turned back upright for landscape. The
-// first ticket's left and top edges and both pitches are where the settings put them, within
-// half a millimetre, on A4 and on Letter, whatever the server's idea of a default paper.
-TEST_F(PrintRunTest, PrintedSheetIsTrueToSize) {
-  constexpr double kLeft = 850, kTop = 1100, kColumn = 3240, kRow = 2880;  // twips
-  constexpr double kDpi = 300, kHalfMillimetre = 0.5 / 25.4 * kDpi;        // pixels
-  const auto pixels = [](double twips) { return twips / 1440 * kDpi; };
-  controls.SetText("Text6", "850");
-  controls.SetText("Text8", "1100");
-  controls.SetText("Text3", "3240");
-  controls.SetText("Text7", "2880");
-  controls.SetText("Combo2", "3");
-  controls.SetText("Combo4", "2");
-  for (const char* line : {"Check25", "Check3", "Check4", "Check11", "Check6", "Check7"}) controls.SetCheck(line, 0);
-  BarcodePipeline pipeline;
-  pipeline.SetCtype("Code 39");
-  pipeline.SetText1("TAG42");
-  pipeline.RefreshBarcode();
-  controls.SetText("required", pipeline.ModifiedText());
-  controls.SetCheck("Check5", 1);
-  controls.SetText("Combo1", "b28n");  // not installed: our own bars, whose left edge is the cell's
+// Sheets of Code 39 barcodes, one per ticket and nothing else, printed on the PDF queues and
+// read where the operator meets them: the PDF that the print server wrote, rasterised at
+// 300 dpi and, for landscape, turned back upright.
+class PrintedSheetTest : public PrintRunTest {
+ protected:
+  static constexpr double kLeft = 850, kTop = 1100, kColumn = 3240, kRow = 2880;  // twips
+  static constexpr double kDpi = 300;
+  static constexpr double kHalfMillimetre = 0.5 / 25.4 * kDpi;  // pixels
+  static double Pixels(double twips) { return twips / 1440 * kDpi; }
+  static double PixelsOfMillimetres(double mm) { return mm / 25.4 * kDpi; }
+
+  void SetUp() override {
+    PrintRunTest::SetUp();
+    Grid(kLeft, kTop, kColumn, kRow, 3, 2);
+    for (const char* line : {"Check25", "Check3", "Check4", "Check11", "Check6", "Check7"}) controls.SetCheck(line, 0);
+    BarcodePipeline pipeline;
+    pipeline.SetCtype("Code 39");
+    pipeline.SetText1("TAG42");
+    pipeline.RefreshBarcode();
+    controls.SetText("required", pipeline.ModifiedText());
+    controls.SetCheck("Check5", 1);
+    controls.SetText("Combo1", "b28n");  // not installed: our own bars
+    controls.SetText("List1", "Portrait");
+  }
+
+  void Grid(double left, double top, double column, double row, int across, int down) {
+    controls.SetText("Text6", std::to_string(left));
+    controls.SetText("Text8", std::to_string(top));
+    controls.SetText("Text3", std::to_string(column));
+    controls.SetText("Text7", std::to_string(row));
+    controls.SetText("Combo2", std::to_string(across));
+    controls.SetText("Combo4", std::to_string(down));
+  }
+
+  // The bars start after Code 39's quiet zone of 10 modules, a module being whole dots of the
+  // queue's resolution: in twips.
+  static double QuietZone(const std::string& queue) {
+    PrinterPage page;
+    EXPECT_FALSE(QueryPrinterPage(queue, page));
+    BarLineStyle style;
+    style.deviceDotsPerInch = page.dotsPerInch;
+    return 10 * MetricsFor(style).module;
+  }
+
+  // Runs `run` and gives the pages that came out of the queue's folder, in the order printed.
+  std::vector<QImage> Printed(const std::string& out, const std::function<PrintRunResult()>& run,
+                              const std::string& paper = "595 x 842 pts (A4)") {
+    const fs::path folder = fs::path(TestCupsFolder()) / out;
+    for (const fs::path& f : PrintedFiles(folder)) fs::remove(f);
+    const PrintRunResult result = run();
+    EXPECT_FALSE(result.failed()) << ProblemText(result);
+    WaitForEmptyQueue();
+    std::vector<fs::path> files = PrintedFiles(folder);
+    // job-N.pdf: by the job's number.
+    std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
+      return std::stoi(a.stem().string().substr(4)) < std::stoi(b.stem().string().substr(4));
+    });
+    std::vector<QImage> pages;
+    for (const fs::path& f : files) {
+      EXPECT_EQ(PdfInfo(f, "Page size"), paper);
+      QImage sheet = Rasterised(f, kDpi);
+      EXPECT_LT(sheet.width(), sheet.height()) << "the paper comes out portrait";
+      // The landscape sheet lies with its top along the paper's left edge: turned back clockwise.
+      if (controls.Text("LorP") == "Landscape") sheet = sheet.transformed(QTransform().rotate(90));
+      pages.push_back(sheet);
+    }
+    return pages;
+  }
+
+  std::vector<QImage> PrintedOn(const std::string& queue, const std::string& out, const std::string& paper,
+                                PrintRunSetup setup = {}) {
+    const ChoiceOf choice = Choose(queue);
+    setup.printerChoice = &choice;
+    return Printed(out, [&] { return RunPrint(controls, printer, calls.Hooks(), setup); }, paper);
+  }
+
+  // Whether a cell's box (twips from the page's top-left corner) holds any ink.
+  static bool Inked(const QImage& page, double left, double top, double width, double height) {
+    for (int y = static_cast<int>(Pixels(top)); y < static_cast<int>(Pixels(top + height)); ++y)
+      for (int x = static_cast<int>(Pixels(left)); x < static_cast<int>(Pixels(left + width)); ++x)
+        if (qGray(page.pixel(x, y)) < 128) return true;
+    return false;
+  }
+};
+
+// The first ticket's left and top edges and both pitches are where the settings put them, within
+// half a millimetre, on A4 and on Letter, portrait and landscape, whatever the server's idea of
+// a default paper.
+TEST_F(PrintedSheetTest, PrintedSheetIsTrueToSize) {
   const struct {
     const char* queue;
     const char* out;
@@ -335,41 +405,106 @@ TEST_F(PrintRunTest, PrintedSheetIsTrueToSize) {
   for (const auto& q : queues) {
     for (const char* orientation : {"Portrait", "Landscape"}) {
       SCOPED_TRACE(std::string(q.queue) + " " + orientation);
-      const fs::path out = fs::path(TestCupsFolder()) / q.out;
-      for (const fs::path& f : PrintedFiles(out)) fs::remove(f);
       controls.SetText("List1", orientation);
-      PrintRunSetup setup;
-      const ChoiceOf choice = Choose(q.queue);
-      setup.printerChoice = &choice;
-      const PrintRunResult result = RunPrint(controls, printer, calls.Hooks(), setup);
-      ASSERT_FALSE(result.failed()) << ProblemText(result);
-      EXPECT_EQ(result.queue, q.queue);
-      WaitForEmptyQueue();
-      const std::vector<fs::path> files = PrintedFiles(out);
-      ASSERT_EQ(files.size(), 1u);
-      EXPECT_EQ(PdfInfo(files[0], "Page size"), q.paper);
-      QImage sheet = Rasterised(files[0], kDpi);
-      ASSERT_FALSE(sheet.isNull());
-      EXPECT_LT(sheet.width(), sheet.height()) << "the paper comes out portrait";
-      // The landscape sheet lies with its top along the paper's left edge: turned back clockwise.
-      if (std::string_view(orientation) == "Landscape") sheet = sheet.transformed(QTransform().rotate(90));
-      const std::vector<int> columns = InkStarts(sheet, true, 60), rows = InkStarts(sheet, false, 60);
+      const std::vector<QImage> pages = PrintedOn(q.queue, q.out, q.paper);
+      ASSERT_EQ(pages.size(), 1u);
+      const std::vector<int> columns = InkStarts(pages[0], true, 60), rows = InkStarts(pages[0], false, 60);
       ASSERT_EQ(columns.size(), 3u);
       ASSERT_EQ(rows.size(), 2u);
-      // The bars start after Code 39's quiet zone of 10 modules, a module being whole dots of
-      // the queue's resolution.
-      PrinterPage page;
-      ASSERT_FALSE(QueryPrinterPage(q.queue, page));
-      BarLineStyle style;
-      style.deviceDotsPerInch = page.dotsPerInch;
-      const double quietZone = 10 * MetricsFor(style).module;  // twips
-      EXPECT_NEAR(columns[0], pixels(kLeft + quietZone), kHalfMillimetre);
-      EXPECT_NEAR(rows[0], pixels(kTop), kHalfMillimetre);
-      EXPECT_NEAR(columns[1] - columns[0], pixels(kColumn), kHalfMillimetre);
-      EXPECT_NEAR(columns[2] - columns[1], pixels(kColumn), kHalfMillimetre);
-      EXPECT_NEAR(rows[1] - rows[0], pixels(kRow), kHalfMillimetre);
+      EXPECT_NEAR(columns[0], Pixels(kLeft + QuietZone(q.queue)), kHalfMillimetre);
+      EXPECT_NEAR(rows[0], Pixels(kTop), kHalfMillimetre);
+      EXPECT_NEAR(columns[1] - columns[0], Pixels(kColumn), kHalfMillimetre);
+      EXPECT_NEAR(columns[2] - columns[1], Pixels(kColumn), kHalfMillimetre);
+      EXPECT_NEAR(rows[1] - rows[0], Pixels(kRow), kHalfMillimetre);
     }
   }
+}
+
+// A calibration of +2.0 mm / -1.5 mm moves every printed ticket by that much, and the same
+// sheet rendered to a file stays where it was.
+TEST_F(PrintedSheetTest, CalibrationMovesThePrintedTicketsOnly) {
+  const std::vector<QImage> plain = PrintedOn("TagwrightPDF", "out", "595 x 842 pts (A4)");
+  PrintRunSetup setup;
+  setup.calibration = [](const std::string& queue) {
+    EXPECT_EQ(queue, "TagwrightPDF");
+    return Calibration{2.0, -1.5, 100, 100};
+  };
+  const std::vector<QImage> moved = PrintedOn("TagwrightPDF", "out", "595 x 842 pts (A4)", setup);
+  ASSERT_EQ(plain.size(), 1u);
+  ASSERT_EQ(moved.size(), 1u);
+  const std::vector<int> columns = InkStarts(plain[0], true, 60), rows = InkStarts(plain[0], false, 60);
+  const std::vector<int> movedColumns = InkStarts(moved[0], true, 60), movedRows = InkStarts(moved[0], false, 60);
+  ASSERT_EQ(movedColumns.size(), 3u);
+  ASSERT_EQ(movedRows.size(), 2u);
+  constexpr double kFifthMillimetre = 0.2 / 25.4 * kDpi;  // half a 203-dpi dot and a pixel
+  for (std::size_t c = 0; c < 3; ++c)
+    EXPECT_NEAR(movedColumns[c] - columns[c], PixelsOfMillimetres(2.0), kFifthMillimetre) << "column " << c;
+  for (std::size_t r = 0; r < 2; ++r)
+    EXPECT_NEAR(movedRows[r] - rows[r], PixelsOfMillimetres(-1.5), kFifthMillimetre) << "row " << r;
+
+  // render knows no printer: a calibration kept for the queue does not reach it.
+  const fs::path before = fs::path(TestCupsFolder()) / "render-before.png";
+  const fs::path after = fs::path(TestCupsFolder()) / "render-after.png";
+  ASSERT_FALSE(RenderSheets(controls, before.string(), 1));
+  SaveCalibration("TagwrightPDF", Calibration{2.0, -1.5, 100, 100});
+  ASSERT_FALSE(RenderSheets(controls, after.string(), 1));
+  SaveCalibration("TagwrightPDF", Calibration{});
+  EXPECT_EQ(QImage(QString::fromStdString(before.string())), QImage(QString::fromStdString(after.string())));
+}
+
+// Started at ticket 5 of a 3 × 6 sheet, the first printed page leaves exactly its first four
+// cells empty, and the second page starts at cell 1 again.
+TEST_F(PrintedSheetTest, AUsedSheetStartsAtTheFirstTicketOnPageOneOnly) {
+  Grid(kLeft, kTop, kColumn, 1440, 3, 6);
+  controls.SetText("Combo6", "2");
+  PrintRunSetup setup;
+  setup.firstTicket = 5;
+  const std::vector<QImage> pages = PrintedOn("TagwrightPDF", "out", "595 x 842 pts (A4)", setup);
+  ASSERT_EQ(pages.size(), 2u);
+  for (std::size_t p = 0; p < 2; ++p) {
+    for (int cell = 0; cell < 18; ++cell) {
+      const bool expected = p == 1 || cell >= 4;
+      EXPECT_EQ(Inked(pages[p], kLeft + (cell % 3) * kColumn, kTop + (cell / 3) * 1440.0, kColumn, 1440), expected)
+          << "page " << p + 1 << ", cell " << cell + 1;
+    }
+  }
+}
+
+// The calibration page on the printed paper: rulers along the top and left edges, the crosses at
+// 20 mm / 20 mm and 20 mm in from the far corner, and the outline of every cell of the grid.
+TEST_F(PrintedSheetTest, CalibrationPageMarksStandWhereTheySay) {
+  Grid(kLeft, kTop, kColumn, 1440, 3, 6);
+  const ChoiceOf choice = Choose("TagwrightPDF");
+  PrintRunSetup setup;
+  setup.printerChoice = &choice;
+  const std::vector<QImage> pages =
+      Printed("out", [&] { return RunCalibrationPage(controls, printer, calls.Hooks(), setup); });
+  ASSERT_EQ(pages.size(), 1u);
+  const QImage& page = pages[0];
+  const auto dark = [&page](double xMm, double yMm) {
+    const int x = static_cast<int>(std::lround(PixelsOfMillimetres(xMm))), y = static_cast<int>(std::lround(PixelsOfMillimetres(yMm)));
+    for (int dy = -2; dy <= 2; ++dy)
+      for (int dx = -2; dx <= 2; ++dx)
+        if (page.valid(x + dx, y + dy) && qGray(page.pixel(x + dx, y + dy)) < 128) return true;
+    return false;
+  };
+  const double width = 595 / 72.0 * 25.4, height = 842 / 72.0 * 25.4;  // the paper, no margins
+  EXPECT_TRUE(dark(100, 0.1)) << "the top ruler";
+  EXPECT_TRUE(dark(100, 1.5)) << "a millimetre tick of the top ruler";
+  EXPECT_TRUE(dark(0.1, 150)) << "the left ruler";
+  for (const auto& [x, y] : {std::pair{20.0, 20.0}, std::pair{width - 20, height - 20}}) {
+    EXPECT_TRUE(dark(x, y)) << "the cross at " << x << ", " << y;
+    EXPECT_TRUE(dark(x - 4, y)) << "its arm";
+    EXPECT_TRUE(dark(x, y + 4)) << "its arm";
+    EXPECT_FALSE(dark(x - 4, y + 4)) << "beside it";
+  }
+  const auto mm = [](double twips) { return twips / 1440 * 25.4; };
+  for (int col = 0; col <= 3; ++col)  // the upright edges of the cells, halfway down each row
+    for (int row = 0; row < 6; ++row)
+      EXPECT_TRUE(dark(mm(kLeft + col * kColumn), mm(kTop + row * 1440 + 720))) << col << ", " << row;
+  for (int row = 0; row <= 6; ++row)  // the level edges, halfway along each column
+    EXPECT_TRUE(dark(mm(kLeft + kColumn / 2), mm(kTop + row * 1440))) << row;
+  EXPECT_FALSE(dark(mm(kLeft + kColumn / 2), mm(kTop + 720))) << "inside the first cell";
 }
 
 TEST_F(PrintRunTest, LandscapeAndThenRollKeepsLandscape) {

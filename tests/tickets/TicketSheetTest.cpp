@@ -57,9 +57,9 @@ struct SheetFixture : ::testing::Test {
   void Tick(const std::string& control, int value) { controls.Put(control, value); }
 
   // The failure, if any.
-  std::optional<TicketSheetError> Draw(InventoryBrowser* host = nullptr) {
+  std::optional<TicketSheetError> Draw(InventoryBrowser* host = nullptr, std::int64_t firstTicket = 1) {
     try {
-      DrawTicketSheet(surface, controls, host, 1, NumberFormat{'.', 0});
+      DrawTicketSheet(surface, controls, host, firstTicket, NumberFormat{'.', 0});
     } catch (const TicketSheetError& e) {
       return e;
     }
@@ -492,6 +492,35 @@ TEST_F(SheetFixture, AutoCountAsksTheHostBeforeTicketsNPlusOneTwoNPlusOne) {
       EXPECT_EQ(names[static_cast<std::size_t>(ticket - 1)], "Item " + std::to_string(item)) << ticket;
     }
   }
+}
+
+// A sheet started at ticket 5 of 3 × 6 (a sheet of labels of which four are used): the cells
+// before it stay empty, the others sit where a whole sheet puts them, and the auto-count step
+// counts the tickets drawn, so the host is asked before the third drawn ticket, not the
+// third cell. A first ticket beyond the sheet draws nothing.
+TEST_F(SheetFixture, FirstTicketLeavesTheCellsBeforeItEmptyAndCountsDrawnTickets) {
+  AllLinesOff();
+  Tick("Check3", 1);  // the item name only
+  Set("Text2", "Item");
+  Set("Combo27", "2");
+  FakeHost host(controls);
+  ASSERT_FALSE(Draw(&host, 5));
+  std::vector<std::pair<double, double>> cells;  // where each item name stands
+  for (const SurfaceCall& p : surface.Prints())
+    if (p.before.italic) cells.emplace_back(p.before.x, p.before.y);
+  ASSERT_EQ(cells.size(), 14u);
+  const double left = 500, top = 500, column = 2000, row = 500;  // the window's defaults
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    const int cell = static_cast<int>(i) + 4;  // from 0: cells 0 to 3 are empty
+    EXPECT_EQ(cells[i].first, left + (cell % 3) * column) << "ticket " << cell + 1;
+    EXPECT_EQ(cells[i].second, top + (cell / 3) * row) << "ticket " << cell + 1;
+  }
+  // Before drawn tickets 3, 5, 7, 9, 11 and 13.
+  EXPECT_EQ(host.calls.size(), 2 * 6u);
+
+  surface.calls.clear();
+  ASSERT_FALSE(Draw(&host, 19));
+  for (const SurfaceCall& p : surface.Prints()) EXPECT_EQ(p.text, "") << "only the sheet's opening empty line";
 }
 
 TEST_F(SheetFixture, AutoCountWithoutAHostFailsBeforeTheSecondTicket) {
