@@ -4,6 +4,10 @@
 # device writes each job as a PDF into that folder's "out". Nothing outside the folder is
 # created or changed, and a scheduler the machine runs itself is left alone.
 #
+# Two label printers as well, CUPS's Zebra ZPL driver on 2 x 1 inch labels, whose device is a
+# socket on 127.0.0.1 that a test listens on to receive what the printer would get:
+# "TagwrightZebra203" at 203 dpi on port PORT+1 and "TagwrightZebra300" at 300 dpi on PORT+2.
+#
 #   test-cupsd.sh start DIR PORT   start it (once) and make the queue ready and empty
 #   test-cupsd.sh reset DIR PORT   start it again if it was stopped; the queue ready and empty
 #   test-cupsd.sh stop DIR PORT    stop it by its process id
@@ -88,15 +92,28 @@ start() {
   exit 1
 }
 
+# A label printer at a resolution, on its own port: PORT+1 for the first, PORT+2 for the next.
+label_queue() {
+  local name=$1 dpi=$2 port=$3
+  lpstat -v "$name" >/dev/null 2>&1 && return 0
+  lpadmin -p "$name" -E -v "socket://127.0.0.1:$port" -m drv:///sample.drv/zebra.ppd \
+    -o PageSize=w144h72 -o Resolution="$dpi"
+}
+
 ready() {
   if ! lpstat -v "$QUEUE" >/dev/null 2>&1; then
     lpadmin -p "$QUEUE" -E -v "tagwright-pdf:$DIR/out" -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd \
       -o pdftops-renderer-default=pdftops
   fi
+  label_queue TagwrightZebra203 203dpi $((PORT + 1))
+  label_queue TagwrightZebra300 300dpi $((PORT + 2))
   lpadmin -d "$QUEUE"
-  cupsenable "$QUEUE"
-  cupsaccept "$QUEUE"
-  cancel -a "$QUEUE" 2>/dev/null || true
+  # A label job left over keeps retrying its socket: cancelled, so it holds up no later test.
+  for queue in "$QUEUE" TagwrightZebra203 TagwrightZebra300; do
+    cupsenable "$queue"
+    cupsaccept "$queue"
+    cancel -a "$queue" 2>/dev/null || true
+  done
   find "$DIR/out" -maxdepth 1 -type f -delete
 }
 
