@@ -1,0 +1,179 @@
+// Printing to thermal label printers through CUPS's own Zebra ZPL driver: the tests' own print
+// server (test-cupsd.sh) has two such queues on 2 x 1 inch labels, at 203 and at 300 dpi, whose
+// device is a socket of 127.0.0.1 that the test listens on as the printer. What the driver
+// sends is read back as the printer's dots, scanned by zbarimg and measured: each bar and
+// space must be a whole number of modules in the printer's own dots.
+#include <gtest/gtest.h>
+
+#include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "ZplLabel.h"
+#include "barcode/BarSymbol.h"
+#include "barcode/BarcodePipeline.h"
+
+namespace tagwright {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::LabelGraphic;
+using testing::LabelPort;
+
+// The tests' own print server, for this program and every command it runs; set before
+// anything asks libcups for its server.
+const bool kTestCupsChosen = [] {
+  setenv("CUPS_SERVER", "127.0.0.1:" TEST_CUPS_PORT, 1);
+  setenv("LPDEST", "TagwrightPDF", 1);
+  return true;
+}();
+
+struct LabelQueue {
+  const char* name;
+  int dotsPerInch;
+  int portAfterServer;  // the device's port, counted from the print server's
+  int labelDots;        // the label's 2 inches in dots, as the driver's ^PW says
+  int graphicDots;      // the graphic's rows are whole bytes
+  std::uint16_t Port() const { return static_cast<std::uint16_t>(std::atoi(TEST_CUPS_PORT) + portAfterServer); }
+};
+constexpr LabelQueue kLabelQueues[] = {{"TagwrightZebra203", 203, 1, 406, 408},
+                                       {"TagwrightZebra300", 300, 2, 600, 600}};
+
+// The driver needs a second or two a label; a job that has not come by then is lost.
+constexpr std::chrono::seconds kLabelDeadline{60};
+
+// Files of these tests, in the build tree.
+fs::path WorkFile(const std::string& name) {
+  fs::create_directories(TEST_WORK_DIR);
+  return fs::path(TEST_WORK_DIR) / name;
+}
+
+// A command's standard output; its failure is the test's.
+std::string Output(const QString& program, const QStringList& arguments) {
+  QProcess process;
+  process.start(program, arguments);
+  if (!process.waitForFinished(60000)) ADD_FAILURE() << program.toStdString() << " did not finish";
+  return process.readAllStandardOutput().toStdString();
+}
+
+// The label that arrives at a queue's port, as the printer's dots.
+LabelGraphic ReceiveLabel(LabelPort& port, const LabelQueue& queue) {
+  const QByteArray zpl = port.Receive(kLabelDeadline);
+  LabelGraphic label;
+  std::string error;
+  if (!DecodeLabelGraphic(zpl.toStdString(), label, error)) ADD_FAILURE() << error << " in: " << zpl.left(300).toStdString();
+  EXPECT_EQ(label.printWidth, queue.labelDots);
+  EXPECT_EQ(label.Width(), queue.graphicDots);
+  EXPECT_EQ(label.rows, queue.dotsPerInch) << "one inch of rows";
+  return label;
+}
+
+// What zbarimg reads on the label, as "EAN-13:5901234123457\n".
+std::string Scan(const LabelGraphic& label, const std::string& name) {
+  const fs::path pbm = WorkFile(name + ".pbm");
+  EXPECT_TRUE(label.WritePbm(pbm));
+  return Output("zbarimg", {"--nodbus", "-q", "-Supca.enable", QString::fromStdString(pbm.string())});
+}
+
+// The row through the most bars.
+int BarRow(const LabelGraphic& label) {
+  int best = 0;
+  for (int y = 1; y < label.rows; ++y)
+    if (label.Runs(y).size() > label.Runs(best).size()) best = y;
+  return best;
+}
+
+// A symbol's bars and spaces in modules, from its first bar to its last.
+std::vector<int> ModuleRuns(const BarSymbol& symbol) {
+  std::vector<int> runs;
+  for (const BarElement& e : symbol.elements) runs.push_back(e.modules);
+  return runs;
+}
+
+// Along the row through the bars, every bar and space is a whole number of modules of `module`
+// dots (the narrowest of them), and the symbol's elements stand there in turn. Gives the module.
+int ExpectWholeModules(const LabelGraphic& label, const BarSymbol& symbol) {
+  const std::vector<int> runs = label.Runs(BarRow(label));
+  if (runs.empty()) {
+    ADD_FAILURE() << "no bars on the label";
+    return 0;
+  }
+  const int module = *std::min_element(runs.begin(), runs.end());
+  std::vector<int> modules;
+  for (const int run : runs) {
+    EXPECT_EQ(run % module, 0) << "a run of " << run << " dots, with modules of " << module;
+    modules.push_back(run / module);
+  }
+  EXPECT_EQ(modules, ModuleRuns(symbol));
+  return module;
+}
+
+struct Barcode {
+  const char* ctype;
+  const char* text;
+  const char* read;  // as zbarimg reads it
+};
+
+BarSymbol SymbolOf(const Barcode& barcode, std::string& fontText) {
+  BarcodePipeline pipeline;
+  pipeline.SetCtype(barcode.ctype);
+  pipeline.SetText1(barcode.text);
+  pipeline.RefreshBarcode();
+  fontText = pipeline.ModifiedText();
+  BarSymbol symbol;
+  EXPECT_TRUE(MakeBarSymbol(barcode.ctype, fontText, symbol)) << barcode.ctype;
+  return symbol;
+}
+
+class ThermalPrintTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Output("bash", {TEST_CUPSD_SCRIPT, "reset", TEST_CUPS_DIR, TEST_CUPS_PORT}); }
+};
+
+// The queues and the reading of their labels: a label drawn here, bar by bar on the queue's
+// own dots (two a module, from 20 dots in and 10 down), comes back dot for dot where it was
+// drawn, the page's top left the graphic's first dot, and scans.
+TEST_F(ThermalPrintTest, ALabelDrawnOnTheQueuesDotsComesBackDotForDot) {
+  const Barcode barcode{"Code 128 - type B", "Tag-1234", "CODE-128:Tag-1234\n"};
+  std::string fontText;
+  const BarSymbol symbol = SymbolOf(barcode, fontText);
+  constexpr int kLeft = 20, kTop = 10, kHeight = 100, kModule = 2;
+  for (const LabelQueue& queue : kLabelQueues) {
+    SCOPED_TRACE(queue.name);
+    const fs::path pdf = WorkFile(std::string(queue.name) + "-drawn.pdf");
+    {
+      QPdfWriter writer(QString::fromStdString(pdf.string()));
+      writer.setResolution(queue.dotsPerInch);
+      writer.setPageSize(QPageSize(QSizeF(2, 1), QPageSize::Inch));
+      writer.setPageMargins(QMarginsF());
+      QPainter painter(&writer);
+      int x = kLeft;
+      for (const BarElement& e : symbol.elements) {
+        if (e.dark) painter.fillRect(x, kTop, e.modules * kModule, kHeight, Qt::black);
+        x += e.modules * kModule;
+      }
+    }
+    LabelPort port(queue.Port());
+    ASSERT_TRUE(port.Listening()) << "port " << queue.Port();
+    Output("lp", {"-d", queue.name, "-o", "media=custom_2x1in_2x1in", "-o", "print-scaling=none",
+               QString::fromStdString(pdf.string())});
+    const LabelGraphic label = ReceiveLabel(port, queue);
+    ASSERT_FALSE(label.bytes.empty());
+    EXPECT_EQ(Scan(label, std::string(queue.name) + "-drawn"), barcode.read);
+    EXPECT_EQ(ExpectWholeModules(label, symbol), kModule);
+    const int row = BarRow(label);
+    EXPECT_TRUE(label.Black(kLeft, kTop) && label.Black(kLeft, kTop + kHeight - 1));
+    EXPECT_FALSE(label.Black(kLeft - 1, row) || label.Black(kLeft, kTop - 1) || label.Black(kLeft, kTop + kHeight));
+  }
+}
+
+}  // namespace
+}  // namespace tagwright
