@@ -91,10 +91,16 @@ int BarRow(const LabelGraphic& label) {
   return best;
 }
 
-// A symbol's bars and spaces in modules, from its first bar to its last.
+// A symbol's bars and spaces in modules, from its first bar to its last; elements of one
+// colour side by side are one run.
 std::vector<int> ModuleRuns(const BarSymbol& symbol) {
   std::vector<int> runs;
-  for (const BarElement& e : symbol.elements) runs.push_back(e.modules);
+  for (std::size_t i = 0; i < symbol.elements.size(); ++i) {
+    if (i > 0 && symbol.elements[i].dark == symbol.elements[i - 1].dark)
+      runs.back() += symbol.elements[i].modules;
+    else
+      runs.push_back(symbol.elements[i].modules);
+  }
   return runs;
 }
 
@@ -131,6 +137,34 @@ BarSymbol SymbolOf(const Barcode& barcode, std::string& fontText) {
   BarSymbol symbol;
   EXPECT_TRUE(MakeBarSymbol(barcode.ctype, fontText, symbol)) << barcode.ctype;
   return symbol;
+}
+
+// The driver's compression of rows, here with rows of 11 bytes (22 hex digits); the stream of a
+// real label uses most of it, but a row that ends in black ("!") seldom comes.
+TEST(ZplLabelTest, TheDriversRowCompressionDecodes) {
+  const std::string ones(21, 'F'), zeros(19, '0');
+  const struct {
+    const char* rows;
+    std::string hex;  // "" for a stream that does not decode
+  } cases[] = {{"gHA", std::string(22, 'A')},
+               {"HF0,", "FF0" + zeros},
+               {"A!:", "A" + ones + "A" + ones},
+               {"gIA", ""},
+               {"0F", ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rows);
+    const std::string bytes = std::to_string(std::max<std::size_t>(c.hex.size() / 2, 11));
+    LabelGraphic label;
+    std::string error;
+    const bool decoded = DecodeLabelGraphic("~DGR:T.GRF," + bytes + ",11,\n" + c.rows + "^XA\n^PW88", label, error);
+    ASSERT_EQ(decoded, !c.hex.empty()) << error;
+    if (!decoded) continue;
+    std::string hex;
+    for (const std::uint8_t b : label.bytes) hex += QByteArray::number(b + 0x100, 16).mid(1).toUpper().toStdString();
+    EXPECT_EQ(hex, c.hex);
+    EXPECT_EQ(label.rows, static_cast<int>(c.hex.size() / 22));
+    EXPECT_EQ(label.printWidth, 88);
+  }
 }
 
 class ThermalPrintTest : public ::testing::Test {
