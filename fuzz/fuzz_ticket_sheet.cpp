@@ -91,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   Surface surface;
   try {
-    DrawTicketSheet(surface, controls, withHost ? &host : nullptr, numbers);
+    DrawTicketSheet(surface, controls, withHost ? &host : nullptr, 1, numbers);
   } catch (const TicketSheetError&) {
     // The settings refused: what was drawn before stays, as on a printer.
   }

@@ -144,7 +144,11 @@ QSizeF DrawBarcodeLine(QPainter& painter, QPointF topLeft, std::string_view symb
   const BarSymbol& symbol = made.symbol;
 
   const BarMetrics m = MetricsFor(style);
-  const double left = topLeft.x() + (style.withQuietZones ? symbol.quietLeft * m.module : 0.0);
+  // The first bar's edge on a whole dot, so that with whole-dot modules every edge falls on
+  // one: a thermal printer's bars otherwise gain or lose a dot where an edge splits one.
+  const double dot = style.unitsPerInch / style.deviceDotsPerInch;
+  const double left =
+      std::round((topLeft.x() + (style.withQuietZones ? symbol.quietLeft * m.module : 0.0)) / dot) * dot;
   const double top = topLeft.y();
   const bool hasDigits = !symbol.readable.empty();
   QFont digitFont;

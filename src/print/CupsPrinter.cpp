@@ -73,31 +73,35 @@ Problem NoAnswer() { return PrinterProblem(std::string("the print server ") + cu
 
 // A stopped queue would hold the page until someone starts it again, so it counts as not
 // printing, as a queue that refuses jobs does.
-MaybeProblem NotReady(const cups_dest_t& dest) {
+PrinterQueue::State StateOf(const cups_dest_t& dest) {
   const char* state = cupsGetOption("printer-state", dest.num_options, dest.options);
-  if (state != nullptr && std::atoi(state) == IPP_PSTATE_STOPPED)
-    return PrinterProblem(std::string("the printer ") + dest.name + " is stopped");
+  if (state != nullptr && std::atoi(state) == IPP_PSTATE_STOPPED) return PrinterQueue::State::Stopped;
   const char* accepting = cupsGetOption("printer-is-accepting-jobs", dest.num_options, dest.options);
-  if (accepting != nullptr && std::string_view(accepting) == "false")
-    return PrinterProblem(std::string("the printer ") + dest.name + " is not accepting jobs");
+  if (accepting != nullptr && std::string_view(accepting) == "false") return PrinterQueue::State::NotAccepting;
+  return PrinterQueue::State::Ready;
+}
+
+MaybeProblem NotReady(const cups_dest_t& dest) {
+  switch (StateOf(dest)) {
+    case PrinterQueue::State::Stopped:
+      return PrinterProblem(std::string("the printer ") + dest.name + " is stopped");
+    case PrinterQueue::State::NotAccepting:
+      return PrinterProblem(std::string("the printer ") + dest.name + " is not accepting jobs");
+    case PrinterQueue::State::Ready:
+      break;
+  }
   return std::nullopt;
 }
 
-// Runs `use` on the default queue of the print server when that queue is ready, on one
-// connection that ends within kPrintServerSeconds from connecting on, however the server
-// behaves; gives the problem, or what `use` gives.
-MaybeProblem WithDefaultPrinter(const std::function<MaybeProblem(http_t*, cups_dest_t*)>& use) {
+// Runs `use` with the server's queues on one connection that ends within kPrintServerSeconds
+// from connecting on, however the server behaves; gives the problem, or what `use` gives.
+MaybeProblem WithQueues(const std::function<MaybeProblem(http_t*, int count, cups_dest_t* dests)>& use) {
   BoundedConnection connection;
   if (connection.http() == nullptr) return NoAnswer();
   cups_dest_t* dests = nullptr;
-  // A connection cut here gives no printers, and so no default one.
+  // A connection cut here gives no printers.
   const int count = cupsGetDests2(connection.http(), &dests);
-  MaybeProblem problem;
-  if (cups_dest_t* dest = cupsGetDest(nullptr, nullptr, count, dests); dest == nullptr) {
-    problem = PrinterProblem("there is no default printer");
-  } else if (problem = NotReady(*dest); !problem) {
-    problem = use(connection.http(), dest);
-  }
+  MaybeProblem problem = use(connection.http(), count, dests);
   // Whatever the calls made of a cut connection, the operator hears that the server does not
   // answer.
   if (connection.Release()) problem = NoAnswer();
@@ -105,18 +109,59 @@ MaybeProblem WithDefaultPrinter(const std::function<MaybeProblem(http_t*, cups_d
   return problem;
 }
 
+// Runs `use` on a queue of the server (queue "": the default one) when that queue is ready.
+MaybeProblem WithPrinter(const std::string& queue, const std::function<MaybeProblem(http_t*, cups_dest_t*)>& use) {
+  return WithQueues([&](http_t* http, int count, cups_dest_t* dests) -> MaybeProblem {
+    cups_dest_t* dest = cupsGetDest(queue.empty() ? nullptr : queue.c_str(), nullptr, count, dests);
+    if (dest == nullptr)
+      return PrinterProblem(queue.empty() ? std::string("there is no default printer")
+                                          : "there is no printer " + queue);
+    if (MaybeProblem problem = NotReady(*dest)) return problem;
+    return use(http, dest);
+  });
+}
+
+// The paper the queue's driver prints on unless told otherwise. Its "media-default" is that
+// paper; libcups's own default-media call answers the locale's paper where the queue names
+// none in its options, which is not what the driver prints on.
+MaybeProblem DefaultMedia(http_t* http, cups_dest_t* dest, cups_dinfo_t* info, PrinterPage& page) {
+  ipp_attribute_t* named = cupsFindDestDefault(http, dest, info, "media");
+  const char* name = named != nullptr ? ippGetString(named, 0, nullptr) : nullptr;
+  cups_size_t media;
+  // Borderless variants first, not at all: the margins that matter are the ones the driver
+  // keeps when it is asked for that paper, as this job asks.
+  if (name == nullptr || !cupsGetDestMediaByName(http, dest, info, name, CUPS_MEDIA_FLAGS_DEFAULT, &media) ||
+      media.width <= 0 || media.length <= 0) {
+    return PrinterProblem(std::string("the printer ") + dest->name + " does not make its paper known");
+  }
+  // CUPS gives sizes in hundredths of a millimetre.
+  page.media = media.media;
+  page.paperMillimetres = QSizeF(media.width / 100.0, media.length / 100.0);
+  page.marginsMillimetres = QMarginsF(media.left / 100.0, media.top / 100.0, media.right / 100.0, media.bottom / 100.0);
+  return std::nullopt;
+}
+
 }  // namespace
 
-MaybeProblem QueryDefaultPrinterPage(PrinterPage& page) {
-  return WithDefaultPrinter([&page](http_t* http, cups_dest_t* dest) -> MaybeProblem {
+MaybeProblem ListPrinters(std::vector<PrinterQueue>& queues) {
+  queues.clear();
+  return WithQueues([&queues](http_t*, int count, cups_dest_t* dests) -> MaybeProblem {
+    for (int i = 0; i < count; ++i) {
+      // An instance ("Zebra/wide") is a set of options of a queue, not a printer of its own.
+      if (dests[i].instance != nullptr) continue;
+      const char* info = cupsGetOption("printer-info", dests[i].num_options, dests[i].options);
+      queues.push_back({dests[i].name, info != nullptr ? info : "", dests[i].is_default != 0, StateOf(dests[i])});
+    }
+    return std::nullopt;
+  });
+}
+
+MaybeProblem QueryPrinterPage(const std::string& queue, PrinterPage& page) {
+  return WithPrinter(queue, [&page](http_t* http, cups_dest_t* dest) -> MaybeProblem {
     cups_dinfo_t* info = cupsCopyDestInfo(http, dest);
     if (info == nullptr) return PrinterProblem(std::string("the printer ") + dest->name + " does not answer");
-    // CUPS gives sizes in hundredths of a millimetre.
-    cups_size_t media;
-    if (cupsGetDestMediaDefault(http, dest, info, 0, &media) && media.width > 0 && media.length > 0) {
-      page.paperMillimetres = QSizeF(media.width / 100.0, media.length / 100.0);
-      page.marginsMillimetres = QMarginsF(media.left / 100.0, media.top / 100.0, media.right / 100.0, media.bottom / 100.0);
-    }
+    page.queue = dest->name;
+    MaybeProblem problem = DefaultMedia(http, dest, info, page);
     if (ipp_attribute_t* resolution = cupsFindDestDefault(http, dest, info, "printer-resolution")) {
       int yres = 0;
       ipp_res_t units = IPP_RES_PER_INCH;
@@ -125,16 +170,28 @@ MaybeProblem QueryDefaultPrinterPage(PrinterPage& page) {
       if (dpi >= 72 && dpi <= 4800) page.dotsPerInch = dpi;
     }
     cupsFreeDestInfo(info);
-    return std::nullopt;
+    return problem;
   });
 }
 
-MaybeProblem SubmitToDefaultPrinter(const QByteArray& pdf, const std::string& title) {
+MaybeProblem SubmitPage(const PrinterPage& page, const QByteArray& pdf, const std::string& title) {
   std::string queue;
   int job = 0;
-  const MaybeProblem problem = WithDefaultPrinter([&](http_t* http, cups_dest_t* dest) -> MaybeProblem {
+  const MaybeProblem problem = WithPrinter(page.queue, [&](http_t* http, cups_dest_t* dest) -> MaybeProblem {
     queue = dest->name;
-    job = cupsCreateJob(http, queue.c_str(), title.c_str(), dest->num_options, dest->options);
+    // The page is laid out on exactly this paper, turned already where the sheet is landscape:
+    // the job names the paper, so the driver does not pick its own, and asks for no scaling,
+    // fitting or turning, which would move every ticket off its label.
+    int count = 0;
+    cups_option_t* options = nullptr;
+    for (int i = 0; i < dest->num_options; ++i)
+      count = cupsAddOption(dest->options[i].name, dest->options[i].value, count, &options);
+    if (!page.media.empty()) count = cupsAddOption("media", page.media.c_str(), count, &options);
+    count = cupsAddOption("print-scaling", "none", count, &options);
+    count = cupsAddOption("fit-to-page", "false", count, &options);
+    count = cupsAddOption("orientation-requested", "3", count, &options);  // portrait: as laid out
+    job = cupsCreateJob(http, queue.c_str(), title.c_str(), count, options);
+    cupsFreeOptions(count, options);
     if (job == 0) return PrinterProblem("the printer " + queue + " refused the job: " + cupsLastErrorString());
     if (cupsStartDocument(http, queue.c_str(), job, title.c_str(), CUPS_FORMAT_PDF, 1) != HTTP_STATUS_CONTINUE)
       return PrinterProblem("the printer " + queue + " refused the page: " + cupsLastErrorString());

@@ -4,11 +4,13 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <cmath>
 #include <exception>
 #include <optional>
 #include <string_view>
 
 #include "common/NumberReading.h"
+#include "print/CalibrationPage.h"
 #include "tickets/PainterSurface.h"
 #include "tickets/TicketSheet.h"
 
@@ -19,31 +21,49 @@ void Call(const std::function<void()>& f) {
   if (f) f();
 }
 
-// One sheet as a one-page PDF on the printer's paper at its resolution, with positions
-// measured from its printable area.
-QByteArray BuildPage(SettingsControls& controls, PrinterState& printer, InventoryBrowser* host,
-                     const PrinterPage& page) {
+// What the page is drawn with: the sheet's own, or the calibration page.
+using PageDrawing = std::function<void(QPainter&, PainterSurface&)>;
+
+// A length in millimetres as whole dots: every shift of the page keeps the device's dots where
+// they are, so that a bar edge laid on a dot stays on one.
+double WholeDots(double millimetres, double dotsPerInch) { return std::round(millimetres * dotsPerInch / 25.4); }
+
+// One page as a one-page PDF on the printer's paper at its resolution, with positions measured
+// from its printable area and moved and stretched by the printer's calibration. The PDF page
+// is always the paper as it comes out of the printer: a landscape sheet is turned here, as the
+// printer would turn it (the sheet's top along the paper's left edge), so that nothing after
+// us turns or fits it.
+QByteArray BuildPage(PrinterState& printer, const PrinterPage& page, const Calibration& calibration,
+                     const PageDrawing& draw) {
   QByteArray pdf;
   QBuffer buffer(&pdf);
   buffer.open(QIODevice::WriteOnly);
   QPdfWriter writer(&buffer);
   writer.setResolution(static_cast<int>(page.dotsPerInch));
-  writer.setPageLayout(QPageLayout(QPageSize(page.paperMillimetres, QPageSize::Millimeter), printer.orientation,
-                                   QMarginsF()));
+  writer.setPageLayout(
+      QPageLayout(QPageSize(page.paperMillimetres, QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
+                  QPageLayout::Portrait, QMarginsF()));
   writer.setCreator(QStringLiteral("Tagwright"));
   QPainter painter;
   if (!painter.begin(&writer)) {
     throw TicketSheetError(TicketSheetError::Reason::Surface, "", "the page could not be started");
   }
-  // Turned to landscape, the paper's left edge is its former bottom, and its top the left.
+  const double dpi = page.dotsPerInch;
   const QMarginsF& m = page.marginsMillimetres;
   const bool landscape = printer.orientation == QPageLayout::Landscape;
-  const double dotsPerMm = page.dotsPerInch / 25.4;
-  const QPointF origin(dotsPerMm * (landscape ? m.bottom() : m.left()), dotsPerMm * (landscape ? m.left() : m.top()));
-  PainterSurface surface(painter, page.dotsPerInch, origin);
+  if (landscape) {
+    // The sheet's left edge is the paper's bottom, and its top the paper's left.
+    painter.translate(0, WholeDots(page.paperMillimetres.height(), dpi));
+    painter.rotate(-90);
+  }
+  const QPointF origin(WholeDots((landscape ? m.bottom() : m.left()) + calibration.offsetXMillimetres, dpi),
+                       WholeDots((landscape ? m.left() : m.top()) + calibration.offsetYMillimetres, dpi));
+  painter.translate(origin);
+  painter.scale(calibration.scaleXPercent / 100, calibration.scaleYPercent / 100);
+  PainterSurface surface(painter, dpi);
   if (printer.pen) surface.ResumePen(*printer.pen);
   try {
-    DrawTicketSheet(surface, controls, host);
+    draw(painter, surface);
   } catch (...) {
     // The printer keeps the font and colour of the moment, also when the page fails.
     printer.pen = surface.CurrentPen();
@@ -66,18 +86,93 @@ QByteArray BuildPage(SettingsControls& controls, PrinterState& printer, Inventor
 
 }  // namespace
 
-PrintRunResult RunPrint(SettingsControls& controls, PrinterState& printer, const PrintRunHooks& hooks,
-                        InventoryBrowser* host, const PageSubmitter& submit, const PageQuery& query) {
-  Call(hooks.busy);
-  // No host printer choice is attached, so every page goes to the default printer.
-  PrintRunResult result;
+std::string ChosenQueue(const HostPrinterChoice* choice, const PrinterLister& list, std::string& fallback) {
+  fallback.clear();
+  if (choice == nullptr) return {};
+  const std::string text = choice->Text1();
+  std::size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  const double position = LeadingNumber(std::string_view(text).substr(i));
+  // The name after the number: the printer that the choice was made for.
+  std::size_t nameAt = i;
+  while (nameAt < text.size() && text[nameAt] != ' ') ++nameAt;
+  while (nameAt < text.size() && text[nameAt] == ' ') ++nameAt;
+  const std::string name = text.substr(nameAt);
+  if (text.find_first_not_of(" \t") == std::string::npos) return {};  // no choice made
+  std::vector<PrinterQueue> queues;
+  if (MaybeProblem problem = list(queues)) {
+    fallback = "The printer list could not be read (" + problem->text + "), so the default printer prints.";
+    return {};
+  }
+  const bool inList = position >= 0 && position < static_cast<double>(queues.size()) && position == std::floor(position);
+  const std::string& listed = inList ? queues[static_cast<std::size_t>(position)].name : name;
+  if (!inList || (!name.empty() && listed != name)) {
+    fallback = "The chosen printer " + (name.empty() ? text : name) +
+               " is no longer in the printer list, so the default printer prints.";
+    return {};
+  }
+  return listed;
+}
+
+namespace {
+
+// The printer of the run, asked before anything is laid out: without one the run ends at once.
+PrinterPage KnownPrinter(const PrintRunHooks& hooks, const PrintRunSetup& setup, PrintRunResult& result) {
+  std::string fallback;
+  const std::string queue = ChosenQueue(setup.printerChoice, setup.list, fallback);
+  PrinterPage paper;
+  if (MaybeProblem problem = setup.query(queue, paper)) {
+    problem->detail = (fallback.empty() ? "" : fallback + " ") + "Nothing was printed: " + problem->text + ".";
+    throw TicketSheetError(std::move(*problem));
+  }
+  result.queue = paper.queue;
+  if (hooks.printer) hooks.printer(paper, fallback);
+  return paper;
+}
+
+Calibration CalibrationFor(const PrintRunSetup& setup, const std::string& queue) {
+  return setup.calibration ? Bounded(setup.calibration(queue)) : Calibration{};
+}
+
+// Every failure ends the run with the one "Settings Error"; a run that did not fail beeps.
+void Finish(const PrintRunHooks& hooks, PrintRunResult& result) {
+  if (result.problem) {
+    if (hooks.settingsError) hooks.settingsError(result.problem->detail);
+  } else {
+    Call(hooks.beep);
+  }
+  Call(hooks.normal);
+}
+
+// Runs `body`, keeping its failure, whatever it was, as the run's problem.
+void Guarded(PrintRunResult& result, const std::function<void()>& body) {
   try {
-    // The printer first: without one, nothing is laid out and the run ends at once.
-    PrinterPage paper;
-    if (MaybeProblem problem = query(paper)) {
-      problem->detail = "Nothing was printed: " + problem->text + ".";
-      throw TicketSheetError(std::move(*problem));
-    }
+    body();
+  } catch (const TicketSheetError& e) {
+    result.problem = e.problem();
+  } catch (const std::exception& e) {
+    result.problem = Problem{Problem::Reason::Surface, e.what()};
+  }
+}
+
+void Submit(const PrintRunSetup& setup, const PrinterPage& paper, const QByteArray& pdf, PrintRunResult& result) {
+  if (MaybeProblem problem = setup.submit(paper, pdf, "Tagwright tickets")) {
+    problem->detail = "Page " + std::to_string(result.pagesSent + 1) + " did not print: " + problem->text + "." +
+                      (result.pagesSent > 0 ? " The pages before it were printed." : "");
+    throw TicketSheetError(std::move(*problem));
+  }
+  ++result.pagesSent;
+}
+
+}  // namespace
+
+PrintRunResult RunPrint(SettingsControls& controls, PrinterState& printer, const PrintRunHooks& hooks,
+                        const PrintRunSetup& setup) {
+  Call(hooks.busy);
+  PrintRunResult result;
+  Guarded(result, [&] {
+    const PrinterPage paper = KnownPrinter(hooks, setup, result);
+    const Calibration calibration = CalibrationFor(setup, paper.queue);
     const std::optional<double> pages = StrictNumber(controls.Text("NoOfPages"), UserNumberFormat());
     if (!pages)
       throw TicketSheetError(TicketSheetError::Reason::NotANumber, std::string(ControlOf("NoOfPages")),
@@ -93,26 +188,37 @@ PrintRunResult RunPrint(SettingsControls& controls, PrinterState& printer, const
       const std::string orientation = controls.Text("LorP");
       if (orientation == "Portrait") printer.orientation = QPageLayout::Portrait;
       if (orientation == "Landscape") printer.orientation = QPageLayout::Landscape;
-      const QByteArray pdf = BuildPage(controls, printer, host, paper);
+      // Only the first page starts on a used sheet.
+      const std::int64_t first = page == 1 ? setup.firstTicket : 1;
+      const QByteArray pdf = BuildPage(printer, paper, calibration, [&](QPainter&, PainterSurface& surface) {
+        DrawTicketSheet(surface, controls, setup.host, first);
+      });
       if (hooks.pageBuilt) hooks.pageBuilt(pdf);
-      if (MaybeProblem problem = submit(pdf, "Tagwright tickets")) {
-        problem->detail = "Page " + std::to_string(result.pagesSent + 1) + " did not print: " + problem->text + "." +
-                          (result.pagesSent > 0 ? " The pages before it were printed." : "");
-        throw TicketSheetError(std::move(*problem));
-      }
-      ++result.pagesSent;
+      Submit(setup, paper, pdf, result);
     }
-  } catch (const TicketSheetError& e) {
-    result.problem = e.problem();
-  } catch (const std::exception& e) {
-    result.problem = Problem{Problem::Reason::Surface, e.what()};
-  }
-  if (result.problem) {
-    if (hooks.settingsError) hooks.settingsError(result.problem->detail);
-  } else {
-    Call(hooks.beep);
-  }
-  Call(hooks.normal);
+  });
+  Finish(hooks, result);
+  return result;
+}
+
+PrintRunResult RunCalibrationPage(SettingsControls& controls, PrinterState& printer, const PrintRunHooks& hooks,
+                                  const PrintRunSetup& setup) {
+  Call(hooks.busy);
+  PrintRunResult result;
+  Guarded(result, [&] {
+    const PrinterPage paper = KnownPrinter(hooks, setup, result);
+    const CalibrationGrid grid = ReadCalibrationGrid(controls);
+    const std::string orientation = controls.Text("LorP");
+    if (orientation == "Portrait") printer.orientation = QPageLayout::Portrait;
+    if (orientation == "Landscape") printer.orientation = QPageLayout::Landscape;
+    const QByteArray pdf = BuildPage(printer, paper, CalibrationFor(setup, paper.queue),
+                                     [&](QPainter& painter, PainterSurface&) {
+                                       DrawCalibrationPage(painter, paper, printer.orientation, grid);
+                                     });
+    if (hooks.pageBuilt) hooks.pageBuilt(pdf);
+    Submit(setup, paper, pdf, result);
+  });
+  Finish(hooks, result);
   return result;
 }
 

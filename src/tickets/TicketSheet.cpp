@@ -33,8 +33,9 @@ constexpr PriceFields kSpecialPrice{"SPET", "SPIT", "SpecialPP", "Text11", "Text
 
 class Sheet {
  public:
-  Sheet(TicketSurface& surface, SettingsControls& controls, InventoryBrowser* host, const NumberFormat& numbers)
-      : surface_(surface), controls_(controls), host_(host), numbers_(numbers) {}
+  Sheet(TicketSurface& surface, SettingsControls& controls, InventoryBrowser* host, std::int64_t firstTicket,
+        const NumberFormat& numbers)
+      : surface_(surface), controls_(controls), host_(host), firstTicket_(firstTicket), numbers_(numbers) {}
 
   void Draw() {
     surface_.PrintLine("");
@@ -50,11 +51,13 @@ class Sheet {
         (rows >= 1 && columns >= 1 && rows * columns > static_cast<double>(kMostTicketsPerSheet))) {
       TooManyTickets();
     }
+    std::int64_t cell = 0;
     for (std::int64_t row = 1; static_cast<double>(row) <= down; ++row) {
       const float rowTop = RowTop(row);
       surface_.SetCurrentY(rowTop);
       const double across = AcrossReading();
       for (std::int64_t col = 1; static_cast<double>(col) <= across; ++col) {
+        if (++cell < firstTicket_) continue;
         AutoCountStep();
         // Every ticket starts at the row top, however much room the one before it took.
         surface_.SetCurrentY(rowTop);
@@ -207,6 +210,7 @@ class Sheet {
   TicketSurface& surface_;
   SettingsControls& controls_;
   InventoryBrowser* host_;
+  const std::int64_t firstTicket_;
   const NumberFormat& numbers_;
   std::int64_t autoCount_ = -1;
 };
@@ -214,8 +218,8 @@ class Sheet {
 }  // namespace
 
 void DrawTicketSheet(TicketSurface& surface, SettingsControls& controls, InventoryBrowser* host,
-                     const NumberFormat& numbers) {
-  Sheet(surface, controls, host, numbers).Draw();
+                     std::int64_t firstTicket, const NumberFormat& numbers) {
+  Sheet(surface, controls, host, firstTicket, numbers).Draw();
 }
 
 void CheckFontSize(double points) {

@@ -61,9 +61,11 @@ inline constexpr std::string_view kSettingsErrorText =
     "There is some error with your settings (eg: Alpha instead of Numerals). Please remedy and retry.";
 
 // Draws one sheet; returns when it is complete, throws TicketSheetError where it fails.
-// host: the host's inventory window, null in this program. numbers: the separators of the
-// strict readings, the user's by default.
+// host: the host's inventory window, null in standalone use. firstTicket: the cell of the first
+// ticket drawn, counted row by row from 1, the cells before it left empty (a sheet of labels
+// partly used); the auto-count step counts the drawn tickets only. numbers: the separators of
+// the strict readings, the user's by default.
 void DrawTicketSheet(TicketSurface& surface, SettingsControls& controls, InventoryBrowser* host,
-                     const NumberFormat& numbers = UserNumberFormat());
+                     std::int64_t firstTicket = 1, const NumberFormat& numbers = UserNumberFormat());
 
 }  // namespace tagwright

@@ -524,16 +524,16 @@ void PrintRunTest::ExpectEachExchangeBounded(const std::string& server) {
   EXPECT_EQ(calls.pages.size(), 0u);
 
   calls = Calls{};
-  const PageQuery realQuery = [](PrinterPage& page) {
+  PrintRunSetup setup;
+  setup.query = [](const std::string& queue, PrinterPage& page) {
     cupsSetServer(nullptr);
-    return QueryDefaultPrinterPage(page);
+    return QueryPrinterPage(queue, page);
   };
-  const PageSubmitter submit = [&server](const QByteArray& pdf, const std::string& title) {
+  setup.submit = [&server](const PrinterPage& page, const QByteArray& pdf, const std::string& title) {
     cupsSetServer(server.c_str());
-    return SubmitToDefaultPrinter(pdf, title);
+    return SubmitPage(page, pdf, title);
   };
-  EXPECT_LT(SecondsOf([&] { result = RunPrint(controls, printer, calls.Hooks(), nullptr, submit, realQuery); }),
-            kNoLongerThan);
+  EXPECT_LT(SecondsOf([&] { result = RunPrint(controls, printer, calls.Hooks(), setup); }), kNoLongerThan);
   ExpectFailedRun(result, calls, 0);
   EXPECT_EQ(calls.detail, "Page 1 did not print: " + NoAnswer() + ".");
   cupsSetServer(nullptr);
@@ -708,11 +708,12 @@ TEST_F(PrintRunTest, AStoppedOrRefusingQueuePrintsNothingMore) {
 
     calls = Calls{};
     int submitted = 0;
-    const PageSubmitter stopAfterFirst = [&](const QByteArray& pdf, const std::string& title) {
+    PrintRunSetup stopAfterFirst;
+    stopAfterFirst.submit = [&](const PrinterPage& page, const QByteArray& pdf, const std::string& title) {
       if (submitted++ == 1) Admin(c.stop);
-      return SubmitToDefaultPrinter(pdf, title);
+      return SubmitPage(page, pdf, title);
     };
-    result = RunPrint(controls, printer, calls.Hooks(), nullptr, stopAfterFirst);
+    result = RunPrint(controls, printer, calls.Hooks(), stopAfterFirst);
     Admin(c.start);
     ExpectFailedRun(result, calls, 1);
     EXPECT_EQ(calls.detail, std::string("Page 2 did not print: ") + c.problem + ". The pages before it were printed.");

@@ -59,7 +59,7 @@ struct SheetFixture : ::testing::Test {
   // The failure, if any.
   std::optional<TicketSheetError> Draw(InventoryBrowser* host = nullptr) {
     try {
-      DrawTicketSheet(surface, controls, host, NumberFormat{'.', 0});
+      DrawTicketSheet(surface, controls, host, 1, NumberFormat{'.', 0});
     } catch (const TicketSheetError& e) {
       return e;
     }

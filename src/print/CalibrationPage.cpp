@@ -1,0 +1,101 @@
+#include "print/CalibrationPage.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QPen>
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "common/NumberReading.h"
+#include "tickets/TicketSheet.h"
+
+namespace tagwright {
+namespace {
+
+double Strict(SettingsControls& controls, std::string_view field) {
+  const std::string text = controls.Text(field);
+  const std::optional<double> value = StrictNumber(text, UserNumberFormat());
+  if (!value || !std::isfinite(*value)) {
+    const std::string control(ControlOf(field));
+    throw TicketSheetError(TicketSheetError::Reason::NotANumber, control,
+                           std::string(field) + " (" + control + ") is not a number: \"" + text + "\"");
+  }
+  return *value;
+}
+
+}  // namespace
+
+CalibrationGrid ReadCalibrationGrid(SettingsControls& controls) {
+  CalibrationGrid grid;
+  grid.leftMargin = Strict(controls, "LSM");
+  grid.topMargin = Strict(controls, "TSM");
+  grid.columnPitch = Strict(controls, "GBC");
+  grid.rowPitch = Strict(controls, "GBR");
+  const double across = std::floor(LeadingNumber(controls.Text("Across")));
+  const double down = std::floor(Strict(controls, "Down"));
+  if (across >= 1 && down >= 1 && across * down > static_cast<double>(kMostTicketsPerSheet)) {
+    const std::string most = std::to_string(kMostTicketsPerSheet);
+    throw TicketSheetError(TicketSheetError::Reason::TooManyTickets, "",
+                           "Across and Down ask for more than " + most + " tickets",
+                           "A sheet holds at most " + most + " tickets: make Across or Down smaller.");
+  }
+  grid.across = across >= 1 ? static_cast<std::int64_t>(across) : 0;
+  grid.down = down >= 1 ? static_cast<std::int64_t>(down) : 0;
+  return grid;
+}
+
+void DrawCalibrationPage(QPainter& painter, const PrinterPage& page, QPageLayout::Orientation orientation,
+                         const CalibrationGrid& grid) {
+  const double dot = page.dotsPerInch / 25.4;  // dots per millimetre
+  const double perTwip = page.dotsPerInch / 1440.0;
+  const QMarginsF& m = page.marginsMillimetres;
+  QSizeF area(page.paperMillimetres.width() - m.left() - m.right(), page.paperMillimetres.height() - m.top() - m.bottom());
+  if (orientation == QPageLayout::Landscape) area.transpose();
+  const double width = area.width(), height = area.height();  // millimetres
+
+  painter.save();
+  painter.setBrush(Qt::NoBrush);
+  // Lines of 0.2 mm, at least a dot.
+  QPen pen(Qt::black, std::max(1.0, std::round(0.2 * dot)));
+  pen.setCapStyle(Qt::FlatCap);
+  painter.setPen(pen);
+  QFont font(QStringLiteral("DejaVu Sans"));
+  font.setPixelSize(std::max(6, static_cast<int>(std::lround(2.5 * dot))));
+  painter.setFont(font);
+
+  // The rulers: a tick every millimetre, longer every 5, numbered every 10.
+  const auto tick = [](int mm) { return mm % 10 == 0 ? 5.0 : mm % 5 == 0 ? 3.5 : 2.0; };
+  painter.drawLine(QPointF(0, 0), QPointF(width * dot, 0));
+  for (int mm = 0; mm <= static_cast<int>(width); ++mm) {
+    painter.drawLine(QPointF(mm * dot, 0), QPointF(mm * dot, tick(mm) * dot));
+    if (mm % 10 == 0 && mm > 0) painter.drawText(QPointF(mm * dot + 0.5 * dot, 8 * dot), QString::number(mm));
+  }
+  painter.drawLine(QPointF(0, 0), QPointF(0, height * dot));
+  for (int mm = 0; mm <= static_cast<int>(height); ++mm) {
+    painter.drawLine(QPointF(0, mm * dot), QPointF(tick(mm) * dot, mm * dot));
+    if (mm % 10 == 0 && mm > 0) painter.drawText(QPointF(6 * dot, mm * dot - 0.5 * dot), QString::number(mm));
+  }
+
+  // The crosses, 10 mm each way, with their place written beside them.
+  const auto cross = [&](double x, double y) {
+    painter.drawLine(QPointF((x - 5) * dot, y * dot), QPointF((x + 5) * dot, y * dot));
+    painter.drawLine(QPointF(x * dot, (y - 5) * dot), QPointF(x * dot, (y + 5) * dot));
+    painter.drawText(QPointF((x + 1) * dot, (y - 1) * dot),
+                     QStringLiteral("%1 mm / %2 mm").arg(x, 0, 'f', 1).arg(y, 0, 'f', 1));
+  };
+  cross(kCalibrationCrossMillimetres, kCalibrationCrossMillimetres);
+  cross(width - kCalibrationCrossMillimetres, height - kCalibrationCrossMillimetres);
+
+  // The cells of the grid, as the sheet places its tickets.
+  for (std::int64_t row = 0; row < grid.down; ++row) {
+    for (std::int64_t col = 0; col < grid.across; ++col) {
+      const double x = grid.leftMargin + static_cast<double>(col) * grid.columnPitch;
+      const double y = grid.topMargin + static_cast<double>(row) * grid.rowPitch;
+      painter.drawRect(QRectF(x * perTwip, y * perTwip, grid.columnPitch * perTwip, grid.rowPitch * perTwip));
+    }
+  }
+  painter.restore();
+}
+
+}  // namespace tagwright

@@ -1,0 +1,37 @@
+#pragma once
+// The page by which the operator calibrates a printer: laid over a sheet of labels, it shows
+// how far and in which direction the printer places a page off, and where the window's grid
+// puts every ticket.
+#include <QPageLayout>
+#include <cstdint>
+
+#include "print/CupsPrinter.h"
+#include "settings/SettingsFile.h"
+
+class QPainter;
+
+namespace tagwright {
+
+// The ticket cells of the window's grid, in twips from the printable area's top-left corner.
+struct CalibrationGrid {
+  double leftMargin = 0, topMargin = 0;      // LSM, TSM
+  double columnPitch = 0, rowPitch = 0;      // GBC, GBR
+  std::int64_t across = 0, down = 0;
+};
+
+// Reads the grid as a sheet reads it; a value that is not a number, or more cells than a sheet
+// holds, fails as the sheet would (TicketSheetError).
+CalibrationGrid ReadCalibrationGrid(SettingsControls& controls);
+
+// Where the marks stand, in millimetres from the printable area's top-left corner.
+inline constexpr double kCalibrationCrossMillimetres = 20;  // the first cross, and the far one's
+                                                           // distance from the far corner
+
+// Draws the page on a painter whose units are the printer's dots with the origin at the
+// printable area's top-left corner of the sheet as it is laid out (turned for landscape):
+// millimetre rulers along the top and left edges, crosses at 20 mm/20 mm and 20 mm in from the
+// far corner, and every cell of the grid outlined.
+void DrawCalibrationPage(QPainter& painter, const PrinterPage& page, QPageLayout::Orientation orientation,
+                         const CalibrationGrid& grid);
+
+}  // namespace tagwright
