@@ -13,13 +13,17 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <numeric>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "ZplLabel.h"
 #include "barcode/BarSymbol.h"
 #include "barcode/BarcodePipeline.h"
+#include "print/CupsPrinter.h"
+#include "print/PrintRun.h"
+#include "print/PrinterChoice.h"
+#include "tickets/HeldControls.h"
 
 namespace tagwright {
 namespace {
@@ -83,11 +87,18 @@ std::string Scan(const LabelGraphic& label, const std::string& name) {
   return Output("zbarimg", {"--nodbus", "-q", "-Supca.enable", QString::fromStdString(pbm.string())});
 }
 
-// The row through the most bars.
+// A row through the bars: the bars are most of what is printed, so their pattern of runs is the
+// commonest of the rows that are not white (the digits below them have patterns of their own).
 int BarRow(const LabelGraphic& label) {
-  int best = 0;
-  for (int y = 1; y < label.rows; ++y)
-    if (label.Runs(y).size() > label.Runs(best).size()) best = y;
+  std::map<std::vector<int>, int> rowsOf;
+  int best = 0, most = 0;
+  for (int y = 0; y < label.rows; ++y) {
+    const std::vector<int> runs = label.Runs(y);
+    if (const int n = ++rowsOf[runs]; !runs.empty() && n > most) {
+      best = y;
+      most = n;
+    }
+  }
   return best;
 }
 
@@ -206,6 +217,73 @@ TEST_F(ThermalPrintTest, ALabelDrawnOnTheQueuesDotsComesBackDotForDot) {
     const int row = BarRow(label);
     EXPECT_TRUE(label.Black(kLeft, kTop) && label.Black(kLeft, kTop + kHeight - 1));
     EXPECT_FALSE(label.Black(kLeft - 1, row) || label.Black(kLeft, kTop - 1) || label.Black(kLeft, kTop + kHeight));
+  }
+}
+
+// The host's printer choice of a queue, by its position in the print server's list.
+class QueueChoice : public HostPrinterChoice {
+ public:
+  explicit QueueChoice(const std::string& queue) {
+    std::vector<PrinterQueue> queues;
+    EXPECT_FALSE(ListPrinters(queues).has_value());
+    const auto at = std::find_if(queues.begin(), queues.end(), [&](const PrinterQueue& q) { return q.name == queue; });
+    EXPECT_NE(at, queues.end()) << queue;
+    text_ = PrinterChoiceText(static_cast<int>(at - queues.begin()), queue);
+  }
+  std::string Text1() const override { return text_; }
+
+ private:
+  std::string text_;
+};
+
+// A sheet of one ticket on the whole label, a little in from its top left corner, whose only
+// line is the barcode: our own bars, as the barcode font "b28n" is not installed.
+void BarcodeTicket(HeldControls& c, const Barcode& barcode, const std::string& fontText) {
+  c.SetText("Combo2", "1");  // across
+  c.SetText("Combo4", "1");  // down
+  c.SetText("Text6", "100");  // left margin, twips
+  c.SetText("Text8", "100");  // top margin
+  c.SetText("List1", "Portrait");
+  for (const char* line : {"Check25", "Check3", "Check4", "Check11", "Check6", "Check7", "Check8", "Check9", "Check10"})
+    c.SetCheck(line, 0);
+  for (const char* name : {"Combo24", "Combo9", "Combo7", "Combo16", "Combo22", "Combo15"}) c.SetText(name, "DejaVu Sans");
+  c.SetCheck("Check5", 1);
+  c.SetText("Combo1", "b28n");
+  c.SetText("Combo5", "18");  // points: a Code 128 of eight characters fits across 2 inches
+  c.SetText("ctype", barcode.ctype);
+  c.SetText("Text1", barcode.text);
+  c.SetText("required", fontText);
+}
+
+// The program's print run on each label printer: the label is as wide as the printer's, its
+// barcode scans, and each of its bars and spaces is a whole number of the printer's dots a
+// module.
+TEST_F(ThermalPrintTest, PrintedBarcodesStandOnWholeDotsOfTheLabelPrinter) {
+  const Barcode barcodes[] = {{"EAN-13", "590123412345", "EAN-13:5901234123457\n"},
+                              {"UPC-A", "03600029145", "UPC-A:036000291452\n"},
+                              {"Code 128 - type B", "Tag-1234", "CODE-128:Tag-1234\n"}};
+  for (const LabelQueue& queue : kLabelQueues) {
+    const QueueChoice choice(queue.name);
+    for (const Barcode& barcode : barcodes) {
+      SCOPED_TRACE(std::string(queue.name) + " " + barcode.ctype);
+      std::string fontText;
+      const BarSymbol symbol = SymbolOf(barcode, fontText);
+      HeldControls controls;
+      BarcodeTicket(controls, barcode, fontText);
+      PrinterState printer;
+      LabelPort port(queue.Port());
+      ASSERT_TRUE(port.Listening()) << "port " << queue.Port();
+      PrintRunSetup setup;
+      setup.printerChoice = &choice;
+      const PrintRunResult result = RunPrint(controls, printer, {}, setup);
+      ASSERT_FALSE(result.failed()) << result.problem->text;
+      EXPECT_EQ(result.queue, queue.name);
+      const LabelGraphic label = ReceiveLabel(port, queue);
+      ASSERT_FALSE(label.bytes.empty());
+      const std::string name = std::string(queue.name) + "-" + barcode.text;
+      EXPECT_EQ(Scan(label, name), barcode.read);
+      EXPECT_GE(ExpectWholeModules(label, symbol), 1);
+    }
   }
 }
 
