@@ -121,19 +121,29 @@ MaybeProblem WithPrinter(const std::string& queue, const std::function<MaybeProb
   });
 }
 
-// The paper the queue's driver prints on unless told otherwise. Its "media-default" is that
-// paper; libcups's own default-media call answers the locale's paper where the queue names
-// none in its options, which is not what the driver prints on.
+// The paper the queue's driver prints on unless told otherwise: its "media-default", or where
+// that names none (a PPD's size without a standard name), the size of its "media-col-default".
+// libcups's own default-media call answers the locale's paper where the queue's options name
+// none, which is not what the driver prints on. The margins are those the driver keeps for that
+// paper, as the job asks for it by name.
 MaybeProblem DefaultMedia(http_t* http, cups_dest_t* dest, cups_dinfo_t* info, PrinterPage& page) {
+  cups_size_t media{};
+  bool known = false;
   ipp_attribute_t* named = cupsFindDestDefault(http, dest, info, "media");
   const char* name = named != nullptr ? ippGetString(named, 0, nullptr) : nullptr;
-  cups_size_t media;
-  // Borderless variants first, not at all: the margins that matter are the ones the driver
-  // keeps when it is asked for that paper, as this job asks.
-  if (name == nullptr || !cupsGetDestMediaByName(http, dest, info, name, CUPS_MEDIA_FLAGS_DEFAULT, &media) ||
-      media.width <= 0 || media.length <= 0) {
-    return PrinterProblem(std::string("the printer ") + dest->name + " does not make its paper known");
+  if (name != nullptr && *name != '\0')
+    known = cupsGetDestMediaByName(http, dest, info, name, CUPS_MEDIA_FLAGS_DEFAULT, &media) != 0;
+  if (!known) {
+    if (ipp_attribute_t* col = cupsFindDestDefault(http, dest, info, "media-col")) {
+      ipp_t* size = ippGetCollection(ippFindAttribute(ippGetCollection(col, 0), "media-size", IPP_TAG_BEGIN_COLLECTION), 0);
+      const int width = ippGetInteger(ippFindAttribute(size, "x-dimension", IPP_TAG_INTEGER), 0);
+      const int length = ippGetInteger(ippFindAttribute(size, "y-dimension", IPP_TAG_INTEGER), 0);
+      known = width > 0 && length > 0 &&
+              cupsGetDestMediaBySize(http, dest, info, width, length, CUPS_MEDIA_FLAGS_DEFAULT, &media) != 0;
+    }
   }
+  if (!known || media.width <= 0 || media.length <= 0)
+    return PrinterProblem(std::string("the printer ") + dest->name + " does not make its paper known");
   // CUPS gives sizes in hundredths of a millimetre.
   page.media = media.media;
   page.paperMillimetres = QSizeF(media.width / 100.0, media.length / 100.0);

@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QImage>
+#include <QTransform>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -36,6 +38,7 @@
 #include "BoxWatcher.h"
 #include "app/MainWindow.h"
 #include "barcode/BarcodePipeline.h"
+#include "barcodeqt/BarDrawing.h"
 #include "cli/PrintCommand.h"
 #include "cli/SheetSettings.h"
 #include "print/PrintRun.h"
@@ -81,10 +84,10 @@ void WaitForEmptyQueue() {
   ASSERT_EQ(Output("lpstat -o 2>/dev/null"), "") << "the queue did not empty";
 }
 
-std::vector<fs::path> PrintedFiles() {
+std::vector<fs::path> PrintedFiles(const fs::path& dir = OutputDir()) {
   std::vector<fs::path> files;
-  if (!fs::exists(OutputDir())) return files;
-  for (const auto& entry : fs::directory_iterator(OutputDir()))
+  if (!fs::exists(dir)) return files;
+  for (const auto& entry : fs::directory_iterator(dir))
     if (entry.path().extension() == ".pdf") files.push_back(entry.path());
   return files;
 }
@@ -259,6 +262,116 @@ TEST_F(PrintRunTest, PrintedBarcodesScan) {
   }
 }
 
+// The host's printer choice as the printer window holds it.
+struct ChoiceOf : HostPrinterChoice {
+  explicit ChoiceOf(std::string t = {}) : text(std::move(t)) {}
+  std::string text;
+  std::string Text1() const override { return text; }
+};
+
+// The choice of a queue by its name, at its position in the server's list.
+ChoiceOf Choose(const std::string& queue) {
+  std::vector<PrinterQueue> queues;
+  EXPECT_FALSE(ListPrinters(queues));
+  for (std::size_t i = 0; i < queues.size(); ++i)
+    if (queues[i].name == queue) return ChoiceOf(PrinterChoiceText(static_cast<int>(i), queue));
+  ADD_FAILURE() << queue << " is not in the printer list";
+  return ChoiceOf();
+}
+
+// A printed page as a grey picture at `dpi`.
+QImage Rasterised(const fs::path& pdf, double dpi) {
+  const fs::path raster = fs::temp_directory_path() / ("tagwright-printed-" + std::to_string(getpid()));
+  Output("pdftoppm -r " + std::to_string(dpi) + " -gray -singlefile '" + pdf.string() + "' '" + raster.string() + "'");
+  QImage image(QString::fromStdString(raster.string() + ".pgm"));
+  fs::remove(raster.string() + ".pgm");
+  return image;
+}
+
+// Where ink starts along one direction of a picture: the start of each run of lines with ink,
+// runs closer than `gap` pixels counting as one (the bars of one barcode).
+std::vector<int> InkStarts(const QImage& image, bool columns, int gap) {
+  const int length = columns ? image.width() : image.height();
+  const int across = columns ? image.height() : image.width();
+  std::vector<int> starts;
+  int last = -gap - 1;
+  for (int i = 0; i < length; ++i) {
+    bool ink = false;
+    for (int j = 0; j < across && !ink; ++j) ink = qGray(columns ? image.pixel(i, j) : image.pixel(j, i)) < 128;
+    if (!ink) continue;
+    if (i - last > gap) starts.push_back(i);
+    last = i;
+  }
+  return starts;
+}
+
+// A sheet of 3 × 2 barcodes printed on each PDF queue, read where the operator meets it: the
+// PDF that the print server wrote, rasterised at 300 dpi, turned back upright for landscape. The
+// first ticket's left and top edges and both pitches are where the settings put them, within
+// half a millimetre, on A4 and on Letter, whatever the server's idea of a default paper.
+TEST_F(PrintRunTest, PrintedSheetIsTrueToSize) {
+  constexpr double kLeft = 850, kTop = 1100, kColumn = 3240, kRow = 2880;  // twips
+  constexpr double kDpi = 300, kHalfMillimetre = 0.5 / 25.4 * kDpi;        // pixels
+  const auto pixels = [](double twips) { return twips / 1440 * kDpi; };
+  controls.SetText("Text6", "850");
+  controls.SetText("Text8", "1100");
+  controls.SetText("Text3", "3240");
+  controls.SetText("Text7", "2880");
+  controls.SetText("Combo2", "3");
+  controls.SetText("Combo4", "2");
+  for (const char* line : {"Check25", "Check3", "Check4", "Check11", "Check6", "Check7"}) controls.SetCheck(line, 0);
+  BarcodePipeline pipeline;
+  pipeline.SetCtype("Code 39");
+  pipeline.SetText1("TAG42");
+  pipeline.RefreshBarcode();
+  controls.SetText("required", pipeline.ModifiedText());
+  controls.SetCheck("Check5", 1);
+  controls.SetText("Combo1", "b28n");  // not installed: our own bars, whose left edge is the cell's
+  const struct {
+    const char* queue;
+    const char* out;
+    const char* paper;  // pdfinfo's page size of the paper that came out
+  } queues[] = {{"TagwrightPDF", "out", "595 x 842 pts (A4)"}, {"TagwrightLetter", "out-letter", "612 x 792 pts (letter)"}};
+  for (const auto& q : queues) {
+    for (const char* orientation : {"Portrait", "Landscape"}) {
+      SCOPED_TRACE(std::string(q.queue) + " " + orientation);
+      const fs::path out = fs::path(TestCupsFolder()) / q.out;
+      for (const fs::path& f : PrintedFiles(out)) fs::remove(f);
+      controls.SetText("List1", orientation);
+      PrintRunSetup setup;
+      const ChoiceOf choice = Choose(q.queue);
+      setup.printerChoice = &choice;
+      const PrintRunResult result = RunPrint(controls, printer, calls.Hooks(), setup);
+      ASSERT_FALSE(result.failed()) << ProblemText(result);
+      EXPECT_EQ(result.queue, q.queue);
+      WaitForEmptyQueue();
+      const std::vector<fs::path> files = PrintedFiles(out);
+      ASSERT_EQ(files.size(), 1u);
+      EXPECT_EQ(PdfInfo(files[0], "Page size"), q.paper);
+      QImage sheet = Rasterised(files[0], kDpi);
+      ASSERT_FALSE(sheet.isNull());
+      EXPECT_LT(sheet.width(), sheet.height()) << "the paper comes out portrait";
+      // The landscape sheet lies with its top along the paper's left edge: turned back clockwise.
+      if (std::string_view(orientation) == "Landscape") sheet = sheet.transformed(QTransform().rotate(90));
+      const std::vector<int> columns = InkStarts(sheet, true, 60), rows = InkStarts(sheet, false, 60);
+      ASSERT_EQ(columns.size(), 3u);
+      ASSERT_EQ(rows.size(), 2u);
+      // The bars start after Code 39's quiet zone of 10 modules, a module being whole dots of
+      // the queue's resolution.
+      PrinterPage page;
+      ASSERT_FALSE(QueryPrinterPage(q.queue, page));
+      BarLineStyle style;
+      style.deviceDotsPerInch = page.dotsPerInch;
+      const double quietZone = 10 * MetricsFor(style).module;  // twips
+      EXPECT_NEAR(columns[0], pixels(kLeft + quietZone), kHalfMillimetre);
+      EXPECT_NEAR(rows[0], pixels(kTop), kHalfMillimetre);
+      EXPECT_NEAR(columns[1] - columns[0], pixels(kColumn), kHalfMillimetre);
+      EXPECT_NEAR(columns[2] - columns[1], pixels(kColumn), kHalfMillimetre);
+      EXPECT_NEAR(rows[1] - rows[0], pixels(kRow), kHalfMillimetre);
+    }
+  }
+}
+
 TEST_F(PrintRunTest, LandscapeAndThenRollKeepsLandscape) {
   controls.SetText("List1", "Landscape");
   EXPECT_FALSE(RunPrint(controls, printer, calls.Hooks()).failed());
@@ -270,10 +383,18 @@ TEST_F(PrintRunTest, LandscapeAndThenRollKeepsLandscape) {
   WaitForEmptyQueue();
   const std::vector<fs::path> files = PrintedFiles();
   ASSERT_EQ(files.size(), 3u);
+  // Each a portrait sheet of paper with the tickets turned: the sheet's top-left ticket stands
+  // at the paper's bottom-left corner.
   for (const fs::path& f : files) {
     SCOPED_TRACE(f.string());
     EXPECT_EQ(PdfInfo(f, "Pages"), "1");
-    EXPECT_EQ(PdfInfo(f, "Page rot"), "90");
+    EXPECT_EQ(PdfInfo(f, "Page size"), "595 x 842 pts (A4)");
+    const QImage paper = Rasterised(f, 50);
+    const std::vector<int> columns = InkStarts(paper, true, 25), rows = InkStarts(paper, false, 25);
+    ASSERT_EQ(columns.size(), 1u);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_LT(columns[0], paper.width() / 4);
+    EXPECT_GT(rows[0], paper.height() * 3 / 4);
   }
   controls.SetText("List1", "portrait");  // compared exactly: not Portrait
   RunPrint(controls, printer, calls.Hooks());

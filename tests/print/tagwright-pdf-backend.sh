@@ -10,6 +10,6 @@ out=${DEVICE_URI#tagwright-pdf:}
 job=$1
 tmp="$out/.job-$job"
 if [ $# -ge 6 ]; then cat "$6" >"$tmp.ps"; else cat >"$tmp.ps"; fi || exit 1
-gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pdfwrite -sOutputFile="$tmp.pdf" "$tmp.ps" || { rm -f "$tmp.ps" "$tmp.pdf"; exit 1; }
+gs -q -dSAFER -dBATCH -dNOPAUSE -dAutoRotatePages=/None -sDEVICE=pdfwrite -sOutputFile="$tmp.pdf" "$tmp.ps" || { rm -f "$tmp.ps" "$tmp.pdf"; exit 1; }
 rm -f "$tmp.ps"
 mv "$tmp.pdf" "$out/job-$job.pdf"

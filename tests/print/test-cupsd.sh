@@ -2,7 +2,8 @@
 # The print tests' own CUPS scheduler: its configuration, spool, state and logs in a folder of
 # the build tree, listening on its own port of 127.0.0.1, with a queue "TagwrightPDF" whose
 # device writes each job as a PDF into that folder's "out". Nothing outside the folder is
-# created or changed, and a scheduler the machine runs itself is left alone.
+# created or changed, and a scheduler the machine runs itself is left alone. A second PDF
+# queue, "TagwrightLetter", prints on Letter into "out-letter".
 #
 # Two label printers as well, CUPS's Zebra ZPL driver on 2 x 1 inch labels, whose device is a
 # socket on 127.0.0.1 that a test listens on to receive what the printer would get:
@@ -41,8 +42,6 @@ configure() {
   for part in filter daemon cgi-bin monitor notifier driver; do
     ln -sfn "/usr/lib/cups/$part" "$DIR/lib/$part"
   done
-  # The device of the PDF queue: ours, so that no file of a user's is written.
-  install -m 0700 "$HERE/tagwright-pdf-backend.sh" "$DIR/lib/backend/tagwright-pdf"
   # Network printers for the tests that listen as a printer's port.
   ln -sfn /usr/lib/cups/backend/socket "$DIR/lib/backend/socket"
   cat >"$DIR/conf/cups-files.conf" <<CONF
@@ -79,6 +78,9 @@ CONF
 start() {
   running && return 0
   [ -f "$DIR/conf/cupsd.conf" ] || configure
+  # The device of the PDF queues: ours, so that no file of a user's is written; the tree's own
+  # version each time.
+  install -m 0700 "$HERE/tagwright-pdf-backend.sh" "$DIR/lib/backend/tagwright-pdf"
   # Its own output goes to its log: the test that starts it must not wait on it.
   cupsd -f -c "$DIR/conf/cupsd.conf" -s "$DIR/conf/cups-files.conf" </dev/null >>"$DIR/log/cupsd.out" 2>&1 &
   echo $! >"$DIR/cupsd.pid"
@@ -92,29 +94,45 @@ start() {
   exit 1
 }
 
-# A label printer at a resolution, on its own port: PORT+1 for the first, PORT+2 for the next.
+# queue_ready NAME: enabled, accepting, and without jobs; a label job left over would keep
+# retrying its socket and hold up later tests.
+queue_ready() {
+  cupsenable "$1"
+  cupsaccept "$1"
+  cancel -a "$1" 2>/dev/null || true
+}
+
+# pdf_queue NAME OUT [lpadmin options...]: a queue of the PDF-writer driver writing into OUT,
+# ready and empty.
+pdf_queue() {
+  local name=$1 out=$2
+  shift 2
+  mkdir -p "$out"
+  if ! lpstat -v "$name" >/dev/null 2>&1; then
+    lpadmin -p "$name" -E -v "tagwright-pdf:$out" -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd \
+      -o pdftops-renderer-default=pdftops "$@"
+  fi
+  queue_ready "$name"
+  find "$out" -maxdepth 1 -type f -delete
+}
+
+# label_queue NAME DPI PORT: a Zebra ZPL label printer on 2 x 1 inch labels whose device is
+# the socket 127.0.0.1:PORT, ready and empty.
 label_queue() {
   local name=$1 dpi=$2 port=$3
-  lpstat -v "$name" >/dev/null 2>&1 && return 0
-  lpadmin -p "$name" -E -v "socket://127.0.0.1:$port" -m drv:///sample.drv/zebra.ppd \
-    -o PageSize=w144h72 -o Resolution="$dpi"
+  if ! lpstat -v "$name" >/dev/null 2>&1; then
+    lpadmin -p "$name" -E -v "socket://127.0.0.1:$port" -m drv:///sample.drv/zebra.ppd \
+      -o PageSize=w144h72 -o Resolution="$dpi"
+  fi
+  queue_ready "$name"
 }
 
 ready() {
-  if ! lpstat -v "$QUEUE" >/dev/null 2>&1; then
-    lpadmin -p "$QUEUE" -E -v "tagwright-pdf:$DIR/out" -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd \
-      -o pdftops-renderer-default=pdftops
-  fi
+  pdf_queue "$QUEUE" "$DIR/out"
+  pdf_queue TagwrightLetter "$DIR/out-letter" -o PageSize=Letter
   label_queue TagwrightZebra203 203dpi $((PORT + 1))
   label_queue TagwrightZebra300 300dpi $((PORT + 2))
   lpadmin -d "$QUEUE"
-  # A label job left over keeps retrying its socket: cancelled, so it holds up no later test.
-  for queue in "$QUEUE" TagwrightZebra203 TagwrightZebra300; do
-    cupsenable "$queue"
-    cupsaccept "$queue"
-    cancel -a "$queue" 2>/dev/null || true
-  done
-  find "$DIR/out" -maxdepth 1 -type f -delete
 }
 
 case "$action" in
