@@ -5,6 +5,10 @@
 # created or changed, and a scheduler the machine runs itself is left alone. A second PDF
 # queue, "TagwrightLetter", prints on Letter into "out-letter".
 #
+# Two label printers as well, CUPS's Zebra ZPL driver on 2 x 1 inch labels, whose device is a
+# socket on 127.0.0.1 that a test listens on to receive what the printer would get:
+# "TagwrightZebra203" at 203 dpi on port PORT+1 and "TagwrightZebra300" at 300 dpi on PORT+2.
+#
 #   test-cupsd.sh start DIR PORT   start it (once) and make the queue ready and empty
 #   test-cupsd.sh reset DIR PORT   start it again if it was stopped; the queue ready and empty
 #   test-cupsd.sh stop DIR PORT    stop it by its process id
@@ -90,6 +94,14 @@ start() {
   exit 1
 }
 
+# queue_ready NAME: enabled, accepting, and without jobs; a label job left over would keep
+# retrying its socket and hold up later tests.
+queue_ready() {
+  cupsenable "$1"
+  cupsaccept "$1"
+  cancel -a "$1" 2>/dev/null || true
+}
+
 # pdf_queue NAME OUT [lpadmin options...]: a queue of the PDF-writer driver writing into OUT,
 # ready and empty.
 pdf_queue() {
@@ -100,15 +112,26 @@ pdf_queue() {
     lpadmin -p "$name" -E -v "tagwright-pdf:$out" -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd \
       -o pdftops-renderer-default=pdftops "$@"
   fi
-  cupsenable "$name"
-  cupsaccept "$name"
-  cancel -a "$name" 2>/dev/null || true
+  queue_ready "$name"
   find "$out" -maxdepth 1 -type f -delete
+}
+
+# label_queue NAME DPI PORT: a Zebra ZPL label printer on 2 x 1 inch labels whose device is
+# the socket 127.0.0.1:PORT, ready and empty.
+label_queue() {
+  local name=$1 dpi=$2 port=$3
+  if ! lpstat -v "$name" >/dev/null 2>&1; then
+    lpadmin -p "$name" -E -v "socket://127.0.0.1:$port" -m drv:///sample.drv/zebra.ppd \
+      -o PageSize=w144h72 -o Resolution="$dpi"
+  fi
+  queue_ready "$name"
 }
 
 ready() {
   pdf_queue "$QUEUE" "$DIR/out"
   pdf_queue TagwrightLetter "$DIR/out-letter" -o PageSize=Letter
+  label_queue TagwrightZebra203 203dpi $((PORT + 1))
+  label_queue TagwrightZebra300 300dpi $((PORT + 2))
   lpadmin -d "$QUEUE"
 }
 

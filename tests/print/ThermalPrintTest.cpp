@@ -1,0 +1,291 @@
+// Printing to thermal label printers through CUPS's own Zebra ZPL driver: the tests' own print
+// server (test-cupsd.sh) has two such queues on 2 x 1 inch labels, at 203 and at 300 dpi, whose
+// device is a socket of 127.0.0.1 that the test listens on as the printer. What the driver
+// sends is read back as the printer's dots, scanned by zbarimg and measured: each bar and
+// space must be a whole number of modules in the printer's own dots.
+#include <gtest/gtest.h>
+
+#include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ZplLabel.h"
+#include "barcode/BarSymbol.h"
+#include "barcode/BarcodePipeline.h"
+#include "print/CupsPrinter.h"
+#include "print/PrintRun.h"
+#include "print/PrinterChoice.h"
+#include "tickets/HeldControls.h"
+
+namespace tagwright {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::LabelGraphic;
+using testing::LabelPort;
+
+// The tests' own print server, for this program and every command it runs; set before
+// anything asks libcups for its server.
+const bool kTestCupsChosen = [] {
+  setenv("CUPS_SERVER", "127.0.0.1:" TEST_CUPS_PORT, 1);
+  setenv("LPDEST", "TagwrightPDF", 1);
+  return true;
+}();
+
+struct LabelQueue {
+  const char* name;
+  int dotsPerInch;
+  int portAfterServer;  // the device's port, counted from the print server's
+  int labelDots;        // the label's 2 inches in dots, as the driver's ^PW says
+  int graphicDots;      // the graphic's rows are whole bytes
+  std::uint16_t Port() const { return static_cast<std::uint16_t>(std::atoi(TEST_CUPS_PORT) + portAfterServer); }
+};
+constexpr LabelQueue kLabelQueues[] = {{"TagwrightZebra203", 203, 1, 406, 408},
+                                       {"TagwrightZebra300", 300, 2, 600, 600}};
+
+// The driver needs a second or two a label; a job that has not come by then is lost.
+constexpr std::chrono::seconds kLabelDeadline{60};
+
+// Files of these tests, in the build tree.
+fs::path WorkFile(const std::string& name) {
+  fs::create_directories(TEST_WORK_DIR);
+  return fs::path(TEST_WORK_DIR) / name;
+}
+
+// A command's standard output; its failure is the test's.
+std::string Output(const QString& program, const QStringList& arguments) {
+  QProcess process;
+  process.start(program, arguments);
+  if (!process.waitForFinished(60000)) ADD_FAILURE() << program.toStdString() << " did not finish";
+  return process.readAllStandardOutput().toStdString();
+}
+
+// The label that arrives at a queue's port, as the printer's dots.
+LabelGraphic ReceiveLabel(LabelPort& port, const LabelQueue& queue) {
+  const QByteArray zpl = port.Receive(kLabelDeadline);
+  LabelGraphic label;
+  std::string error;
+  if (!DecodeLabelGraphic(zpl.toStdString(), label, error)) ADD_FAILURE() << error << " in: " << zpl.left(300).toStdString();
+  EXPECT_EQ(label.printWidth, queue.labelDots);
+  EXPECT_EQ(label.Width(), queue.graphicDots);
+  EXPECT_EQ(label.rows, queue.dotsPerInch) << "one inch of rows";
+  return label;
+}
+
+// What zbarimg reads on the label, as "EAN-13:5901234123457\n".
+std::string Scan(const LabelGraphic& label, const std::string& name) {
+  const fs::path pbm = WorkFile(name + ".pbm");
+  EXPECT_TRUE(label.WritePbm(pbm));
+  return Output("zbarimg", {"--nodbus", "-q", "-Supca.enable", QString::fromStdString(pbm.string())});
+}
+
+// A row through the bars: the bars are most of what is printed, so their pattern of runs is the
+// commonest of the rows that are not white (the digits below them have patterns of their own).
+int BarRow(const LabelGraphic& label) {
+  std::map<std::vector<int>, int> rowsOf;
+  int best = 0, most = 0;
+  for (int y = 0; y < label.rows; ++y) {
+    const std::vector<int> runs = label.Runs(y);
+    if (const int n = ++rowsOf[runs]; !runs.empty() && n > most) {
+      best = y;
+      most = n;
+    }
+  }
+  return best;
+}
+
+// A symbol's bars and spaces in modules, from its first bar to its last; elements of one
+// colour side by side are one run.
+std::vector<int> ModuleRuns(const BarSymbol& symbol) {
+  std::vector<int> runs;
+  for (std::size_t i = 0; i < symbol.elements.size(); ++i) {
+    if (i > 0 && symbol.elements[i].dark == symbol.elements[i - 1].dark)
+      runs.back() += symbol.elements[i].modules;
+    else
+      runs.push_back(symbol.elements[i].modules);
+  }
+  return runs;
+}
+
+// Along the row through the bars, every bar and space is a whole number of modules of `module`
+// dots (the narrowest of them), and the symbol's elements stand there in turn. Gives the module.
+int ExpectWholeModules(const LabelGraphic& label, const BarSymbol& symbol) {
+  const std::vector<int> runs = label.Runs(BarRow(label));
+  if (runs.empty()) {
+    ADD_FAILURE() << "no bars on the label";
+    return 0;
+  }
+  const int module = *std::min_element(runs.begin(), runs.end());
+  std::vector<int> modules;
+  for (const int run : runs) {
+    EXPECT_EQ(run % module, 0) << "a run of " << run << " dots, with modules of " << module;
+    modules.push_back(run / module);
+  }
+  EXPECT_EQ(modules, ModuleRuns(symbol));
+  return module;
+}
+
+struct Barcode {
+  const char* ctype;
+  const char* text;
+  const char* read;  // as zbarimg reads it
+};
+
+BarSymbol SymbolOf(const Barcode& barcode, std::string& fontText) {
+  BarcodePipeline pipeline;
+  pipeline.SetCtype(barcode.ctype);
+  pipeline.SetText1(barcode.text);
+  pipeline.RefreshBarcode();
+  fontText = pipeline.ModifiedText();
+  BarSymbol symbol;
+  EXPECT_TRUE(MakeBarSymbol(barcode.ctype, fontText, symbol)) << barcode.ctype;
+  return symbol;
+}
+
+// The driver's compression of rows, here with rows of 11 bytes (22 hex digits); the stream of a
+// real label uses most of it, but a row that ends in black ("!") seldom comes.
+TEST(ZplLabelTest, TheDriversRowCompressionDecodes) {
+  const std::string ones(21, 'F'), zeros(19, '0');
+  const struct {
+    const char* rows;
+    std::string hex;  // "" for a stream that does not decode
+  } cases[] = {{"gHA", std::string(22, 'A')},
+               {"HF0,", "FF0" + zeros},
+               {"A!:", "A" + ones + "A" + ones},
+               {"gIA", ""},
+               {"0F", ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rows);
+    const std::string bytes = std::to_string(std::max<std::size_t>(c.hex.size() / 2, 11));
+    LabelGraphic label;
+    std::string error;
+    const bool decoded = DecodeLabelGraphic("~DGR:T.GRF," + bytes + ",11,\n" + c.rows + "^XA\n^PW88", label, error);
+    ASSERT_EQ(decoded, !c.hex.empty()) << error;
+    if (!decoded) continue;
+    std::string hex;
+    for (const std::uint8_t b : label.bytes) hex += QByteArray::number(b + 0x100, 16).mid(1).toUpper().toStdString();
+    EXPECT_EQ(hex, c.hex);
+    EXPECT_EQ(label.rows, static_cast<int>(c.hex.size() / 22));
+    EXPECT_EQ(label.printWidth, 88);
+  }
+}
+
+class ThermalPrintTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Output("bash", {TEST_CUPSD_SCRIPT, "reset", TEST_CUPS_DIR, TEST_CUPS_PORT}); }
+};
+
+// The queues and the reading of their labels: a label drawn here, bar by bar on the queue's
+// own dots (two a module, from 20 dots in and 10 down), comes back dot for dot where it was
+// drawn, the page's top left the graphic's first dot, and scans.
+TEST_F(ThermalPrintTest, ALabelDrawnOnTheQueuesDotsComesBackDotForDot) {
+  const Barcode barcode{"Code 128 - type B", "Tag-1234", "CODE-128:Tag-1234\n"};
+  std::string fontText;
+  const BarSymbol symbol = SymbolOf(barcode, fontText);
+  constexpr int kLeft = 20, kTop = 10, kHeight = 100, kModule = 2;
+  for (const LabelQueue& queue : kLabelQueues) {
+    SCOPED_TRACE(queue.name);
+    const fs::path pdf = WorkFile(std::string(queue.name) + "-drawn.pdf");
+    {
+      QPdfWriter writer(QString::fromStdString(pdf.string()));
+      writer.setResolution(queue.dotsPerInch);
+      writer.setPageSize(QPageSize(QSizeF(2, 1), QPageSize::Inch));
+      writer.setPageMargins(QMarginsF());
+      QPainter painter(&writer);
+      int x = kLeft;
+      for (const BarElement& e : symbol.elements) {
+        if (e.dark) painter.fillRect(x, kTop, e.modules * kModule, kHeight, Qt::black);
+        x += e.modules * kModule;
+      }
+    }
+    LabelPort port(queue.Port());
+    ASSERT_TRUE(port.Listening()) << "port " << queue.Port();
+    Output("lp", {"-d", queue.name, "-o", "media=custom_2x1in_2x1in", "-o", "print-scaling=none",
+               QString::fromStdString(pdf.string())});
+    const LabelGraphic label = ReceiveLabel(port, queue);
+    ASSERT_FALSE(label.bytes.empty());
+    EXPECT_EQ(Scan(label, std::string(queue.name) + "-drawn"), barcode.read);
+    EXPECT_EQ(ExpectWholeModules(label, symbol), kModule);
+    const int row = BarRow(label);
+    EXPECT_TRUE(label.Black(kLeft, kTop) && label.Black(kLeft, kTop + kHeight - 1));
+    EXPECT_FALSE(label.Black(kLeft - 1, row) || label.Black(kLeft, kTop - 1) || label.Black(kLeft, kTop + kHeight));
+  }
+}
+
+// The host's printer choice of a queue, by its position in the print server's list.
+class QueueChoice : public HostPrinterChoice {
+ public:
+  explicit QueueChoice(const std::string& queue) {
+    std::vector<PrinterQueue> queues;
+    EXPECT_FALSE(ListPrinters(queues).has_value());
+    const auto at = std::find_if(queues.begin(), queues.end(), [&](const PrinterQueue& q) { return q.name == queue; });
+    EXPECT_NE(at, queues.end()) << queue;
+    text_ = PrinterChoiceText(static_cast<int>(at - queues.begin()), queue);
+  }
+  std::string Text1() const override { return text_; }
+
+ private:
+  std::string text_;
+};
+
+// A sheet of one ticket on the whole label, a little in from its top left corner, whose only
+// line is the barcode: our own bars, as the barcode font "b28n" is not installed.
+void BarcodeTicket(HeldControls& c, const Barcode& barcode, const std::string& fontText) {
+  c.SetText("Combo2", "1");  // across
+  c.SetText("Combo4", "1");  // down
+  c.SetText("Text6", "100");  // left margin, twips
+  c.SetText("Text8", "100");  // top margin
+  c.SetText("List1", "Portrait");
+  for (const char* line : {"Check25", "Check3", "Check4", "Check11", "Check6", "Check7", "Check8", "Check9", "Check10"})
+    c.SetCheck(line, 0);
+  for (const char* name : {"Combo24", "Combo9", "Combo7", "Combo16", "Combo22", "Combo15"}) c.SetText(name, "DejaVu Sans");
+  c.SetCheck("Check5", 1);
+  c.SetText("Combo1", "b28n");
+  c.SetText("Combo5", "18");  // points: a Code 128 of eight characters fits across 2 inches
+  c.SetText("ctype", barcode.ctype);
+  c.SetText("Text1", barcode.text);
+  c.SetText("required", fontText);
+}
+
+// The program's print run on each label printer: the label is as wide as the printer's, its
+// barcode scans, and each of its bars and spaces is a whole number of the printer's dots a
+// module.
+TEST_F(ThermalPrintTest, PrintedBarcodesStandOnWholeDotsOfTheLabelPrinter) {
+  const Barcode barcodes[] = {{"EAN-13", "590123412345", "EAN-13:5901234123457\n"},
+                              {"UPC-A", "03600029145", "UPC-A:036000291452\n"},
+                              {"Code 128 - type B", "Tag-1234", "CODE-128:Tag-1234\n"}};
+  for (const LabelQueue& queue : kLabelQueues) {
+    const QueueChoice choice(queue.name);
+    for (const Barcode& barcode : barcodes) {
+      SCOPED_TRACE(std::string(queue.name) + " " + barcode.ctype);
+      std::string fontText;
+      const BarSymbol symbol = SymbolOf(barcode, fontText);
+      HeldControls controls;
+      BarcodeTicket(controls, barcode, fontText);
+      PrinterState printer;
+      LabelPort port(queue.Port());
+      ASSERT_TRUE(port.Listening()) << "port " << queue.Port();
+      PrintRunSetup setup;
+      setup.printerChoice = &choice;
+      const PrintRunResult result = RunPrint(controls, printer, {}, setup);
+      ASSERT_FALSE(result.failed()) << result.problem->text;
+      EXPECT_EQ(result.queue, queue.name);
+      const LabelGraphic label = ReceiveLabel(port, queue);
+      ASSERT_FALSE(label.bytes.empty());
+      const std::string name = std::string(queue.name) + "-" + barcode.text;
+      EXPECT_EQ(Scan(label, name), barcode.read);
+      EXPECT_GE(ExpectWholeModules(label, symbol), 1);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tagwright
