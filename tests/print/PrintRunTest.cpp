@@ -756,15 +756,67 @@ void ExpectSettingsErrorBox(const testing::ShownBox& box, const std::string& det
 
 // tagwright-cli print on a settings file whose number of pages is `pages`: its exit status,
 // and in err what it wrote on standard error.
-int PrintCommand(const std::string& pages, std::string& err) {
+int PrintCommand(const std::string& pages, std::string& err, const std::vector<std::string>& more = {}) {
   const fs::path file = fs::temp_directory_path() / ("tagwright-print-" + std::to_string(getpid()) + ".txt");
   std::ofstream(file) << "\"500\",\"500\",\"2000\",\"500\",\"1\",\"1\",\"" + pages + "\",\"Portrait\"\r\n";
-  const std::vector<std::string> args{"--settings", file.string()};
+  std::vector<std::string> args{"--settings", file.string()};
+  args.insert(args.end(), more.begin(), more.end());
   std::ostringstream out, errors;
   const int status = RunPrintCommand(args, out, errors);
   fs::remove(file);
   err = errors.str();
   return status;
+}
+
+// tagwright-cli print --printer: the job arrives at the named queue, not the default one; a
+// name the server does not know prints nothing and says why.
+TEST_F(PrintRunTest, TheCommandLinePrintsOnTheNamedPrinter) {
+  const fs::path letter = fs::path(TestCupsFolder()) / "out-letter";
+  for (const fs::path& f : PrintedFiles(letter)) fs::remove(f);
+  // The one ticket of these tests, saved as the window saves it.
+  const fs::path settings = fs::path(TestCupsFolder()) / "one-ticket.txt";
+  ASSERT_FALSE(SaveSettings(controls, settings.string()));
+  std::string err;
+  EXPECT_EQ(PrintCommand("1", err, {"--settings", settings.string(), "--printer", "TagwrightLetter"}), 0) << err;
+  WaitForEmptyQueue();
+  ASSERT_EQ(PrintedFiles(letter).size(), 1u);
+  EXPECT_EQ(PdfInfo(PrintedFiles(letter)[0], "Page size"), "612 x 792 pts (letter)");
+  EXPECT_TRUE(PrintedFiles().empty());
+
+  EXPECT_EQ(PrintCommand("1", err, {"--printer", "NoSuchQueue"}), 1);
+  EXPECT_NE(err.find("Nothing was printed: there is no printer NoSuchQueue."), std::string::npos) << err;
+  EXPECT_EQ(PrintCommand("1", err, {"--first", "0"}), 2);
+  ExpectNothingPrinted();
+}
+
+// The printer window's choice, read as the host's: a list that changed since the choice was
+// made, or a position beyond it, prints on the default printer and says so; a choice that still
+// stands is followed.
+TEST_F(PrintRunTest, AChoiceThatNoLongerStandsFallsBackToTheDefaultPrinter) {
+  std::vector<PrinterQueue> queues;
+  ASSERT_FALSE(ListPrinters(queues));
+  std::string fallback;
+  const ChoiceOf letter = Choose("TagwrightLetter");
+  EXPECT_EQ(ChosenQueue(&letter, ListPrinters, fallback), "TagwrightLetter");
+  EXPECT_EQ(fallback, "");
+  const ChoiceOf moved(PrinterChoiceText(0, "TagwrightGone"));
+  EXPECT_EQ(ChosenQueue(&moved, ListPrinters, fallback), "");
+  EXPECT_EQ(fallback, "The chosen printer TagwrightGone is no longer in the printer list, so the default printer prints.");
+  const ChoiceOf beyond(PrinterChoiceText(static_cast<int>(queues.size()), "TagwrightLetter"));
+  EXPECT_EQ(ChosenQueue(&beyond, ListPrinters, fallback), "");
+  EXPECT_FALSE(fallback.empty());
+
+  PrintRunSetup setup;
+  setup.printerChoice = &moved;
+  std::string told;
+  PrintRunHooks hooks = calls.Hooks();
+  hooks.printer = [&told](const PrinterPage&, const std::string& why) { told = why; };
+  const PrintRunResult result = RunPrint(controls, printer, hooks, setup);
+  EXPECT_FALSE(result.failed()) << ProblemText(result);
+  EXPECT_EQ(result.queue, "TagwrightPDF");
+  EXPECT_EQ(told, "The chosen printer TagwrightGone is no longer in the printer list, so the default printer prints.");
+  WaitForEmptyQueue();
+  EXPECT_EQ(PrintedFiles().size(), 1u);
 }
 
 // A run whose print server is `server`: first the question of the paper, then, with the
