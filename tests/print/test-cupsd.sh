@@ -1,11 +1,12 @@
 #!/bin/bash
 # The print tests' own CUPS scheduler: its configuration, spool, state and logs in a folder of
-# the build tree, listening on its own port of 127.0.0.1, with a queue "TagwrightPDF" whose
-# device writes each job as a PDF into that folder's "out". Nothing outside the folder is
+# the build tree, listening on its own port of 127.0.0.1, with a queue "TagwrightPDF", the
+# default, whose device writes each job as a PDF into that folder's "out", and a second one,
+# "TagwrightLetter", the same on Letter paper into "out-letter". Nothing outside the folder is
 # created or changed, and a scheduler the machine runs itself is left alone.
 #
-#   test-cupsd.sh start DIR PORT   start it (once) and make the queue ready and empty
-#   test-cupsd.sh reset DIR PORT   start it again if it was stopped; the queue ready and empty
+#   test-cupsd.sh start DIR PORT   start it (once) and make the queues ready and empty
+#   test-cupsd.sh reset DIR PORT   start it again if it was stopped; the queues ready and empty
 #   test-cupsd.sh stop DIR PORT    stop it by its process id
 #
 # Clients reach it through CUPS_SERVER=127.0.0.1:PORT. Needs root, as cupsd does.
@@ -15,6 +16,7 @@ action=$1
 DIR=$(realpath -m "$2")
 PORT=$3
 QUEUE=TagwrightPDF
+LETTER_QUEUE=TagwrightLetter
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 export CUPS_SERVER=127.0.0.1:$PORT
 
@@ -88,16 +90,27 @@ start() {
   exit 1
 }
 
-ready() {
-  if ! lpstat -v "$QUEUE" >/dev/null 2>&1; then
-    lpadmin -p "$QUEUE" -E -v "tagwright-pdf:$DIR/out" -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd \
-      -o pdftops-renderer-default=pdftops
+# A PDF-writer queue, added unless it is there: NAME, its out folder, options.
+pdf_queue() {
+  local name=$1 out=$2
+  shift 2
+  mkdir -p "$out"
+  if ! lpstat -v "$name" >/dev/null 2>&1; then
+    lpadmin -p "$name" -E -v "tagwright-pdf:$out" -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd \
+      -o pdftops-renderer-default=pdftops "$@"
   fi
+  cupsenable "$name"
+  cupsaccept "$name"
+  cancel -a "$name" 2>/dev/null || true
+  find "$out" -maxdepth 1 -type f -delete
+}
+
+ready() {
+  pdf_queue "$QUEUE" "$DIR/out"
+  # Letter by its media name: the driver knows two sizes of that paper, and by its PageSize
+  # name the queue would make no paper known.
+  pdf_queue "$LETTER_QUEUE" "$DIR/out-letter" -o media=na_letter_8.5x11in
   lpadmin -d "$QUEUE"
-  cupsenable "$QUEUE"
-  cupsaccept "$QUEUE"
-  cancel -a "$QUEUE" 2>/dev/null || true
-  find "$DIR/out" -maxdepth 1 -type f -delete
 }
 
 case "$action" in
