@@ -201,6 +201,8 @@ void PrinterWindow::ShowChoice() {
   }
   where_->setText(summary_.join(QStringLiteral(" — ")));
 
+  // Without a printer to keep them for, the calibration fields wait for one.
+  findChild<QGroupBox*>(QStringLiteral("Calibration"))->setEnabled(!CalibratedQueue().empty());
   const Calibration c = SavedCalibration(CalibratedQueue());
   const std::pair<QDoubleSpinBox*, double> values[] = {
       {offsetX_, c.offsetXMillimetres}, {offsetY_, c.offsetYMillimetres}, {scaleX_, c.scaleXPercent}, {scaleY_, c.scaleYPercent}};
@@ -219,9 +221,7 @@ std::string PrinterWindow::CalibratedQueue() const {
 }
 
 void PrinterWindow::SaveCalibrationFields() {
-  const std::string queue = CalibratedQueue();
-  if (queue.empty()) return;  // no printer to keep it for
-  SaveCalibration(queue, {offsetX_->value(), offsetY_->value(), scaleX_->value(), scaleY_->value()});
+  SaveCalibration(CalibratedQueue(), {offsetX_->value(), offsetY_->value(), scaleX_->value(), scaleY_->value()});
 }
 
 void PrinterWindow::Printed(const PrinterPage& page, const std::string& fallback) {

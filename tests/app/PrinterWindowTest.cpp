@@ -47,15 +47,19 @@ class PrinterWindowTest : public ::testing::Test {
     dir = fs::temp_directory_path() / ("tagwright-printers-" + std::to_string(getpid()) + "-" +
                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir);
-    // Nothing chosen and nothing calibrated, whatever a test before left.
+    // Nothing chosen, nothing calibrated and nothing printed, whatever a test before left.
     QSettings(QStringLiteral("Tagwright"), QStringLiteral("Tagwright")).clear();
+    ResetQueues();
     Open();
   }
   void TearDown() override {
     window.reset();
     fs::remove_all(dir);
+    ResetQueues();
+  }
+  // Both queues there, ready and empty, whatever a test did to them.
+  static void ResetQueues() {
     WaitForEmptyQueue();
-    // Both queues back, ready and empty, whatever the test did to them.
     EXPECT_EQ(std::system(TestCups("reset").c_str()), 0);
   }
   // The main window as the operator finds it at a start of the program.
@@ -114,12 +118,15 @@ TEST_F(PrinterWindowTest, TheChosenQueueGetsTheJobAndTheControlSaysWhere) {
   EXPECT_FALSE(Printers()->isVisible());
   EXPECT_TRUE(window->isVisible());
 
+  // The server keeps its finished jobs: one more of them is this Print's.
+  const std::string completed = std::string("lpstat -W completed -o ") + kLetter + " | wc -l";
+  const int before = std::stoi(Output(completed));
   testing::BoxWatcher boxes;
   Print();
   EXPECT_TRUE(boxes.shown.empty());
+  EXPECT_EQ(std::stoi(Output(completed)), before + 1);
   EXPECT_EQ(PrintedFiles(LetterOutputDir()).size(), 1u);
   EXPECT_TRUE(PrintedFiles().empty());
-  EXPECT_NE(Output(std::string("lpstat -W completed -o ") + kLetter), "");
 }
 
 TEST_F(PrinterWindowTest, TheListSaysEachQueuesState) {
