@@ -16,8 +16,10 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSessionManager>
+#include <QSpinBox>
 #include <QTimer>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <QWindow>
 #include <memory>
 #include <limits>
@@ -30,6 +32,7 @@
 #include "barcodeqt/BarDrawing.h"
 #include "common/Cp1252.h"
 #include "app/PreviewWindow.h"
+#include "app/PrinterWindow.h"
 #include "tickets/TicketSheet.h"
 
 namespace tagwright {
@@ -152,6 +155,15 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
   setWindowState(Qt::WindowMaximized);
   BuildControls();
   ConnectOperatorEdits();
+  // The number of cells bounds "Start at ticket", whichever way Across or Down changes.
+  for (std::string_view field : {"Across", "Down"})
+    connect(qobject_cast<QComboBox*>(Control(ControlOf(field)))->lineEdit(), &QLineEdit::textChanged, this,
+            &MainWindow::FirstTicketRange);
+  FirstTicketRange();
+  printerWindow_ = new PrinterWindow(this);
+  connect(printerWindow_, &PrinterWindow::ChoiceChanged, this, &MainWindow::ShowPrinter);
+  connect(printerWindow_, &PrinterWindow::CalibrationPageRequested, this, &MainWindow::PrintCalibrationPage);
+  ShowPrinter();
   // At log-out the session manager closes the program, which the window lets through.
   connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { closeAllowed_ = true; });
   Load();
@@ -213,7 +225,29 @@ void MainWindow::BuildControls() {
         w = list;
         break;
       }
-      case ControlKind::Button: w = new QPushButton(caption, container); break;
+      case ControlKind::Button: {
+        auto* button = new QPushButton(caption, container);
+        if (entry.look & kFlat) {
+          // Its text wraps inside it, in a label of its own that lets the clicks through.
+          button->setFlat(true);
+          button->setText(QString());
+          auto* text = new QLabel(caption, button);
+          text->setObjectName(Q(entry.name) + QStringLiteral("Text"));
+          text->setWordWrap(true);
+          text->setAttribute(Qt::WA_TransparentForMouseEvents);
+          auto* inside = new QVBoxLayout(button);
+          inside->setContentsMargins(2, 2, 2, 2);
+          inside->addWidget(text);
+        }
+        w = button;
+        break;
+      }
+      case ControlKind::SpinBox: {
+        auto* spin = new QSpinBox(container);
+        spin->setMinimum(1);
+        w = spin;
+        break;
+      }
       case ControlKind::InfoIcon: {
         auto* icon = new QToolButton(container);
         icon->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
@@ -240,7 +274,8 @@ void MainWindow::BuildControls() {
       w->setFont(SansSerif(8.25, true));
     } else if (entry.look & kBigBold) {
       w->setFont(SansSerif(9.75, true));
-    } else if (entry.kind == ControlKind::TextBox || entry.kind == ControlKind::Combo) {
+    } else if (entry.kind == ControlKind::TextBox || entry.kind == ControlKind::Combo ||
+               entry.kind == ControlKind::SpinBox) {
       w->setFont(SansSerif(8.25, false));
     } else {
       w->setFont(font());  // the window's own font, not that of the frame around it
@@ -286,6 +321,7 @@ void MainWindow::ConnectOperatorEdits() {
       if (control == "Command1") connect(button, &QPushButton::clicked, this, &MainWindow::Print);
       if (control == "Command3") connect(button, &QPushButton::clicked, this, &MainWindow::Save);
       if (control == "Command8") connect(button, &QPushButton::clicked, this, &MainWindow::Copy);
+      if (control == "PrinterButton") connect(button, &QPushButton::clicked, this, &MainWindow::OpenPrinterWindow);
       if (control == "Recalculate") connect(button, &QPushButton::clicked, this, [this] { RefreshBarcode(true); });
     } else if (auto* icon = qobject_cast<QToolButton*>(w)) {
       connect(icon, &QToolButton::clicked, this, [this, control] { ShowHelp(control); });
@@ -500,6 +536,7 @@ void MainWindow::ShowHelp(std::string_view icon) {
 void MainWindow::CloseToFarewell() {
   // The farewell window first, not modal; then the main window goes, unsaved values and all.
   if (farewell_) farewell_();
+  printerWindow_->close();
   closeAllowed_ = true;
   close();
 }
@@ -546,7 +583,7 @@ void MainWindow::Preview() {
   preview_->setWindowTitle(QStringLiteral("Ticket Preview"));
   std::optional<std::string> failure;
   try {
-    preview_->Draw([this](TicketSurface& surface) { DrawTicketSheet(surface, *this, nullptr); });
+    preview_->Draw([this](TicketSurface& surface) { DrawTicketSheet(surface, *this, nullptr, FirstTicket()); });
   } catch (const TicketSheetError& e) {
     failure = e.detail();
   } catch (const std::exception&) {
@@ -570,20 +607,38 @@ void MainWindow::Preview() {
   RestoreNormalPointer();
 }
 
+PrintRunHooks MainWindow::RunHooks(QWidget* boxParent) {
+  PrintRunHooks hooks;
+  hooks.busy = ShowBusyPointer;
+  hooks.settingsError = [boxParent](const std::string& detail) { ShowSettingsError(boxParent, detail); };
+  hooks.beep = [] { QApplication::beep(); };
+  hooks.normal = RestoreNormalPointer;
+  hooks.printer = [this, boxParent](const PrinterPage& page, const std::string& fallback) {
+    printerWindow_->Printed(page, fallback);
+    if (!fallback.empty()) QMessageBox::information(boxParent, QStringLiteral("Printer"), QString::fromStdString(fallback));
+  };
+  return hooks;
+}
+
+PrintRunSetup MainWindow::RunSetup() const {
+  PrintRunSetup setup;
+  setup.printerChoice = printerWindow_;
+  setup.firstTicket = FirstTicket();
+  setup.calibration = SavedCalibration;
+  return setup;
+}
+
 void MainWindow::Print() {
   // The pages of the run, with a Cancel that stops it before the next page; shown when the run
   // lasts longer than about a second. Made at the first page: made sooner, its own timer would
   // show it while a "Settings Error" of the printer is up.
   constexpr int kProgressAfterMilliseconds = 1000;
   std::unique_ptr<QProgressDialog> progress;
-  PrintRunHooks hooks;
-  hooks.busy = ShowBusyPointer;
+  PrintRunHooks hooks = RunHooks(this);
   hooks.settingsError = [this, &progress](const std::string& detail) {
     progress.reset();
     ShowSettingsError(this, detail);
   };
-  hooks.beep = [] { QApplication::beep(); };
-  hooks.normal = RestoreNormalPointer;
   hooks.progress = [this, &progress](int page, int pages) {
     if (!progress) {
       progress = std::make_unique<QProgressDialog>(this);
@@ -598,7 +653,38 @@ void MainWindow::Print() {
     QApplication::processEvents(progress->isVisible() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
     return !progress->wasCanceled();
   };
-  RunPrint(*this, printer_, hooks);
+  // A sheet partly used is used up once its first page went out: the next one starts whole.
+  if (RunPrint(*this, printer_, hooks, RunSetup()).pagesSent > 0) {
+    qobject_cast<QSpinBox*>(Control("FirstTicket"))->setValue(1);
+  }
+}
+
+void MainWindow::PrintCalibrationPage() { RunCalibrationPage(*this, printer_, RunHooks(printerWindow_), RunSetup()); }
+
+void MainWindow::OpenPrinterWindow() {
+  printerWindow_->Refresh();
+  printerWindow_->show();
+  printerWindow_->raise();
+  printerWindow_->activateWindow();
+}
+
+void MainWindow::ShowPrinter() {
+  auto* text = Control("PrinterButton")->findChild<QLabel*>(QStringLiteral("PrinterButtonText"));
+  text->setText(printerWindow_->Summary().join(QLatin1Char('\n')));
+  Control("PrinterButton")->setToolTip(printerWindow_->Summary().join(QStringLiteral(" — ")));
+}
+
+int MainWindow::FirstTicket() const { return qobject_cast<QSpinBox*>(Control("FirstTicket"))->value(); }
+
+void MainWindow::FirstTicketRange() {
+  bool acrossRead = false, downRead = false;
+  const int across = qobject_cast<QComboBox*>(Control(ControlOf("Across")))->currentText().trimmed().toInt(&acrossRead);
+  const int down = qobject_cast<QComboBox*>(Control(ControlOf("Down")))->currentText().trimmed().toInt(&downRead);
+  // A grid that is no number, or larger than a sheet may be, leaves the bound as it was; the
+  // run reports such a grid itself.
+  if (acrossRead && downRead && across > 0 && down > 0 && across <= kMostTicketsPerSheet / down) {
+    qobject_cast<QSpinBox*>(Control("FirstTicket"))->setMaximum(across * down);
+  }
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -17,10 +17,12 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QListWidget;
+class QSpinBox;
 
 namespace tagwright {
 
 class PreviewWindow;
+class PrinterWindow;
 class ModifiedTextBox;
 
 class MainWindow : public QWidget, public SettingsControls {
@@ -60,7 +62,14 @@ class MainWindow : public QWidget, public SettingsControls {
   void Save();           // "&Save Settings"
   void Copy();           // "Cop&y"
   void Preview();        // "Pre&view"
-  void Print();          // "&Print": NoOfPages pages to the default printer
+  void Print();          // "&Print": NoOfPages pages to the chosen printer
+  void OpenPrinterWindow();     // the printer control: the printer window, the list read again
+  void PrintCalibrationPage();  // the printer window's "Print calibration page"
+
+  // The printer window; it lives as long as the main window.
+  PrinterWindow* Printers() const noexcept { return printerWindow_; }
+  // "Start at ticket": the cell of the first ticket on the next sheet, from 1.
+  int FirstTicket() const;
 
   // The preview window while it exists: from a Preview until its Close.
   PreviewWindow* OpenPreview() const noexcept;
@@ -81,6 +90,12 @@ class MainWindow : public QWidget, public SettingsControls {
   void SpecialPriceRule();
   void BarcodeFontRule();
   void FillFontLists();
+  void FirstTicketRange();
+  void ShowPrinter();
+  // What Print and the calibration page share: the window's part of a run, with `boxParent`
+  // over the "Settings Error" box, and where and how the run prints.
+  PrintRunHooks RunHooks(QWidget* boxParent);
+  PrintRunSetup RunSetup() const;
   void ShowHelp(std::string_view icon);
   QString Encode(const std::string& bytes) const;
   std::string Decode(std::string_view control, const QString& text);
@@ -97,6 +112,7 @@ class MainWindow : public QWidget, public SettingsControls {
   std::function<void()> farewell_;
   QPointer<PreviewWindow> preview_;
   PrinterState printer_;  // the printer's orientation, kept from one print run to the next
+  PrinterWindow* printerWindow_ = nullptr;
 };
 
 }  // namespace tagwright

@@ -58,6 +58,10 @@ constexpr auto kControls = std::to_array<ControlSpec>({
     {"Check10", K::Check, "Frame2", 1440, 360, 1600, 255, "Special Price Text"},
     {"Check5", K::Check, "Frame2", 1440, 600, 1600, 255, "Barcode"},
     {"Check16", K::Check, "Frame2", 1440, 840, 1600, 255, "Strike-thru Normal Price?"},
+    // Where Print starts and where it prints: the window's own, never in the settings file.
+    {"FirstTicketLabel", K::Label, "Frame2", 1440, 1200, 915, 255, "Start at ticket"},
+    {"FirstTicket", K::SpinBox, "Frame2", 2400, 1170, 615, 285, "Start at ticket"},
+    {"PrinterButton", K::Button, "Frame2", 1440, 1560, 1575, 735, "Printer", kFlat},
 
     // "Label Information": the ticket texts.
     {"Label11", K::Label, "Frame3", 120, 360, 1155, 255, "Company"},

@@ -6,7 +6,7 @@
 
 namespace tagwright {
 
-enum class ControlKind { Frame, Label, TextBox, Combo, Check, List, Button, InfoIcon };
+enum class ControlKind { Frame, Label, TextBox, Combo, Check, List, Button, InfoIcon, SpinBox };
 
 // How a control looks, beyond its kind.
 enum Look : unsigned {
@@ -22,6 +22,7 @@ enum Look : unsigned {
   kHidden = 1u << 8,
   kReadOnly = 1u << 9,
   kFrameFont = 1u << 10,   // frame captions and the main buttons
+  kFlat = 1u << 11,        // a button that reads as text until pointed at
 };
 
 struct ControlSpec {

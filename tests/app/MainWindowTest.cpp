@@ -7,10 +7,12 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -115,6 +117,33 @@ TEST_F(MainWindowTest, NewWindowHoldsTheDefaults) {
   EXPECT_TRUE(window->Control("Combo6")->isEnabled());
   for (const char* name : {"startc", "stopc", "cdigit", "alttext", "Recalculate"})
     EXPECT_TRUE(window->Control(name)->isHidden()) << name;
+  // The window's own printing controls: the first cell of the 3 x 6 grid, and a print server
+  // that is not there, which the printer control names.
+  EXPECT_EQ(C<QSpinBox>("FirstTicket")->value(), 1);
+  EXPECT_EQ(C<QSpinBox>("FirstTicket")->maximum(), 18);
+  const QLabel* printer = window->Control("PrinterButton")->findChild<QLabel*>(QStringLiteral("PrinterButtonText"));
+  EXPECT_TRUE(printer->text().startsWith(QStringLiteral("Printer: the default printer\n"))) << printer->text().toStdString();
+}
+
+// "Start at ticket" and the printer control sit in the free corner of "Print Options", inside it
+// and clear of its other controls, on every screen.
+TEST_F(MainWindowTest, PrintingControlsFitBesideThePrintOptions) {
+  const ScaleFactors screens[] = {kNoScaling, {0.8f, 0.8f, false}, {1.25f, 1.25f, false}, {2.0f, 2.1333f, false}};
+  for (const ScaleFactors& f : screens) {
+    SCOPED_TRACE(f.x);
+    MainWindow scaled;
+    ScaleFormToScreen(&scaled, f);
+    const QWidget* frame = scaled.Control("Frame2");
+    for (const char* name : {"FirstTicketLabel", "FirstTicket", "PrinterButton"}) {
+      const QWidget* mine = scaled.Control(name);
+      EXPECT_TRUE(frame->rect().contains(mine->geometry())) << name;
+      for (const QObject* other : frame->children()) {
+        const auto* w = qobject_cast<const QWidget*>(other);
+        if (w == nullptr || w == mine) continue;
+        EXPECT_FALSE(w->geometry().intersects(mine->geometry())) << name << " " << w->objectName().toStdString();
+      }
+    }
+  }
 }
 
 TEST_F(MainWindowTest, RollRule) {

@@ -34,6 +34,9 @@ trap cleanup EXIT
 mkdir -m 700 "$work/run"
 export DISPLAY="$display" QT_QPA_PLATFORM=xcb QT_FONT_DPI=96 QT_ENABLE_HIGHDPI_SCALING=0 XDG_RUNTIME_DIR="$work/run"
 export HOME="$work"
+# The program's configuration in the session's folder, and a print server that is not there:
+# the printer control says so, and no server of the machine is asked.
+export XDG_CONFIG_HOME="$work/config" CUPS_SERVER="$work/no-print-server"
 for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 openbox --sm-disable >/dev/null 2>&1 &
 wm=$!

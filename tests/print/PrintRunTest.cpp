@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "BoxWatcher.h"
+#include "print/TestCups.h"
 #include "app/MainWindow.h"
 #include "barcode/BarcodePipeline.h"
 #include "barcodeqt/BarDrawing.h"
@@ -49,51 +50,7 @@ namespace tagwright {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The tests' own print server (test-cupsd.sh): this program and every command it runs reach
-// it through CUPS_SERVER, and its queue TagwrightPDF is the default printer through LPDEST.
-// Set before anything asks libcups for its server.
-const bool kTestCupsChosen = [] {
-  setenv("CUPS_SERVER", "127.0.0.1:" TEST_CUPS_PORT, 1);
-  setenv("LPDEST", "TagwrightPDF", 1);
-  // The printer choice and calibrations of the tests, not the user's.
-  setenv("XDG_CONFIG_HOME", TEST_CUPS_DIR "/config", 1);
-  return true;
-}();
-std::string TestCupsFolder() { return TEST_CUPS_DIR; }
-std::string TestCupsPort() { return TEST_CUPS_PORT; }
-
-// Where the test queue's device writes each job as a PDF.
-fs::path OutputDir() { return fs::path(TestCupsFolder()) / "out"; }
-
-// The set-up script's command for the tests' own print server: "stop" or "reset".
-std::string TestCups(const std::string& action) {
-  return "bash '" TEST_CUPSD_SCRIPT "' " + action + " '" + TestCupsFolder() + "' " + TestCupsPort() + " >/dev/null";
-}
-
-std::string Output(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return out;
-  std::array<char, 4096> buffer{};
-  while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) out += buffer.data();
-  pclose(pipe);
-  return out;
-}
-
-// Once no job is left, every job's file is complete.
-void WaitForEmptyQueue() {
-  for (int i = 0; i < 600 && !Output("lpstat -o 2>/dev/null").empty(); ++i) Output("sleep 0.1");
-  ASSERT_EQ(Output("lpstat -o 2>/dev/null"), "") << "the queue did not empty";
-}
-
-std::vector<fs::path> PrintedFiles(const fs::path& dir = OutputDir()) {
-  std::vector<fs::path> files;
-  if (!fs::exists(dir)) return files;
-  for (const auto& entry : fs::directory_iterator(dir))
-    if (entry.path().extension() == ".pdf") files.push_back(entry.path());
-  return files;
-}
+using namespace testing::cups;
 
 // Once CUPS is done, no page of the test came out.
 void ExpectNothingPrinted() {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "ZplLabel.h"
+#include "print/TestCups.h"
 #include "barcode/BarSymbol.h"
 #include "barcode/BarcodePipeline.h"
 #include "print/CupsPrinter.h"
@@ -32,13 +33,8 @@ namespace fs = std::filesystem;
 using testing::LabelGraphic;
 using testing::LabelPort;
 
-// The tests' own print server, for this program and every command it runs; set before
-// anything asks libcups for its server.
-const bool kTestCupsChosen = [] {
-  setenv("CUPS_SERVER", "127.0.0.1:" TEST_CUPS_PORT, 1);
-  setenv("LPDEST", "TagwrightPDF", 1);
-  return true;
-}();
+// The tests' own print server, for this program and every command it runs.
+using testing::cups::kTestCupsChosen;
 
 struct LabelQueue {
   const char* name;

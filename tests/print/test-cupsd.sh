@@ -9,8 +9,8 @@
 # socket on 127.0.0.1 that a test listens on to receive what the printer would get:
 # "TagwrightZebra203" at 203 dpi on port PORT+1 and "TagwrightZebra300" at 300 dpi on PORT+2.
 #
-#   test-cupsd.sh start DIR PORT   start it (once) and make the queue ready and empty
-#   test-cupsd.sh reset DIR PORT   start it again if it was stopped; the queue ready and empty
+#   test-cupsd.sh start DIR PORT   start it (once) and make the queues ready and empty
+#   test-cupsd.sh reset DIR PORT   start it again if it was stopped; the queues ready and empty
 #   test-cupsd.sh stop DIR PORT    stop it by its process id
 #
 # Clients reach it through CUPS_SERVER=127.0.0.1:PORT. Needs root, as cupsd does.

@@ -1,0 +1,237 @@
+#include "app/PrinterWindow.h"
+
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace tagwright {
+namespace {
+
+QString S(const std::string& text) { return QString::fromStdString(text); }
+
+QString StateWords(PrinterQueue::State state) {
+  switch (state) {
+    case PrinterQueue::State::Ready: return QStringLiteral("ready");
+    case PrinterQueue::State::Stopped: return QStringLiteral("stopped");
+    case PrinterQueue::State::NotAccepting: return QStringLiteral("not accepting jobs");
+  }
+  return {};
+}
+
+// The paper's name within the job's name for it (class_name_size, and what may follow): A4 in
+// "iso_a4_210x297mm", Letter in "na_letter_8.5x11in_borderless".
+QString PaperName(const std::string& media) {
+  const std::size_t start = media.find('_');
+  const std::size_t end = start == std::string::npos ? start : media.find('_', start + 1);
+  if (end == std::string::npos || end == start + 1) return S(media);
+  QString name = S(media.substr(start + 1, end - start - 1));
+  name[0] = name[0].toUpper();
+  return name;
+}
+
+QString Millimetres(double mm) { return QString::number(mm, 'g', 4); }
+
+QDoubleSpinBox* CalibrationField(const char* name, double least, double most, double neutral, const char* suffix,
+                                 QWidget* parent) {
+  auto* field = new QDoubleSpinBox(parent);
+  field->setObjectName(QString::fromLatin1(name));
+  field->setRange(least, most);
+  field->setDecimals(1);
+  field->setSingleStep(0.1);
+  field->setValue(neutral);
+  field->setSuffix(QString::fromLatin1(suffix));
+  return field;
+}
+
+}  // namespace
+
+QStringList PrinterSummary(const PrinterPage& page, bool isDefault, const std::string& missing) {
+  QString printer = QStringLiteral("Printer: ") + S(page.queue);
+  if (isDefault) printer += QStringLiteral(", the default");
+  if (!missing.empty()) printer += QStringLiteral(" (%1 is gone)").arg(S(missing));
+  return {printer,
+          QStringLiteral("%1, %2 × %3 mm")
+              .arg(PaperName(page.media), Millimetres(page.paperMillimetres.width()),
+                   Millimetres(page.paperMillimetres.height())),
+          QStringLiteral("%1 dpi").arg(page.dotsPerInch)};
+}
+
+QStringList PrinterSummary(const std::string& queue, const std::string& problem) {
+  return {QStringLiteral("Printer: ") + (queue.empty() ? QStringLiteral("the default printer") : S(queue)),
+          S(problem)};
+}
+
+PrinterWindow::PrinterWindow(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("PrinterWindow"));
+  setWindowTitle(QStringLiteral("Printer"));
+
+  list_ = new QTreeWidget(this);
+  list_->setObjectName(QStringLiteral("Printers"));
+  list_->setHeaderLabels({QStringLiteral("Printer"), QStringLiteral("State"), QStringLiteral("System default"),
+                          QStringLiteral("Description")});
+  list_->setRootIsDecorated(false);
+  list_->setUniformRowHeights(true);
+  list_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  connect(list_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+    if (item != nullptr) Choose(list_->indexOfTopLevelItem(item));
+  });
+
+  where_ = new QLabel(this);
+  where_->setObjectName(QStringLiteral("Where"));
+  where_->setWordWrap(true);
+  // What the print run reads; the summary above says the same in words.
+  text1_ = new QLineEdit(this);
+  text1_->setObjectName(QStringLiteral("Text1"));
+  text1_->setReadOnly(true);
+  text1_->hide();
+
+  auto* calibration = new QGroupBox(QStringLiteral("Calibration of this printer"), this);
+  calibration->setObjectName(QStringLiteral("Calibration"));
+  constexpr double kOffset = kMostCalibrationOffsetMillimetres;
+  offsetX_ = CalibrationField("OffsetX", -kOffset, kOffset, 0, " mm", calibration);
+  offsetY_ = CalibrationField("OffsetY", -kOffset, kOffset, 0, " mm", calibration);
+  scaleX_ = CalibrationField("ScaleX", kLeastCalibrationScalePercent, kMostCalibrationScalePercent, 100, " %",
+                             calibration);
+  scaleY_ = CalibrationField("ScaleY", kLeastCalibrationScalePercent, kMostCalibrationScalePercent, 100, " %",
+                             calibration);
+  auto* fields = new QFormLayout(calibration);
+  fields->addRow(QStringLiteral("Move across (right is +)"), offsetX_);
+  fields->addRow(QStringLiteral("Move down (down is +)"), offsetY_);
+  fields->addRow(QStringLiteral("Stretch across"), scaleX_);
+  fields->addRow(QStringLiteral("Stretch down"), scaleY_);
+  auto* calibrate = new QPushButton(QStringLiteral("Print &calibration page"), calibration);
+  calibrate->setObjectName(QStringLiteral("CalibrationPage"));
+  fields->addRow(calibrate);
+  for (QDoubleSpinBox* field : {offsetX_, offsetY_, scaleX_, scaleY_})
+    connect(field, &QDoubleSpinBox::valueChanged, this, &PrinterWindow::SaveCalibrationFields);
+  connect(calibrate, &QPushButton::clicked, this, &PrinterWindow::CalibrationPageRequested);
+
+  auto* buttons = new QDialogButtonBox(this);
+  QPushButton* refresh = buttons->addButton(QStringLiteral("&Refresh"), QDialogButtonBox::ActionRole);
+  refresh->setObjectName(QStringLiteral("Refresh"));
+  QPushButton* close = buttons->addButton(QDialogButtonBox::Close);
+  close->setObjectName(QStringLiteral("Close"));
+  connect(refresh, &QPushButton::clicked, this, &PrinterWindow::Refresh);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(new QLabel(QStringLiteral("Print prints on the printer chosen here:"), this));
+  layout->addWidget(list_);
+  layout->addWidget(where_);
+  layout->addWidget(text1_);
+  layout->addWidget(calibration);
+  layout->addWidget(buttons);
+  resize(560, 420);
+
+  Refresh();
+}
+
+std::string PrinterWindow::Text1() const { return text1_->text().toStdString(); }
+
+void PrinterWindow::Refresh() {
+  queues_.clear();
+  listProblem_.clear();
+  if (MaybeProblem problem = ListPrinters(queues_)) listProblem_ = problem->text;
+  const std::string saved = SavedPrinterChoice();
+  chosenRow_ = 0;
+  missing_.clear();
+  for (std::size_t i = 0; i < queues_.size(); ++i)
+    if (queues_[i].name == saved) chosenRow_ = static_cast<int>(i) + 1;
+  if (!saved.empty() && chosenRow_ == 0) missing_ = saved;
+  FillList();
+  ShowChoice();
+}
+
+void PrinterWindow::Choose(int row) {
+  if (row < 0 || row > static_cast<int>(queues_.size())) return;
+  chosenRow_ = row;
+  missing_.clear();
+  SavePrinterChoice(row == 0 ? std::string() : queues_[static_cast<std::size_t>(row) - 1].name);
+  ShowChoice();
+}
+
+void PrinterWindow::FillList() {
+  const QSignalBlocker quiet(list_);
+  list_->clear();
+  std::string defaultQueue;
+  PrinterQueue::State defaultState = PrinterQueue::State::Ready;
+  for (const PrinterQueue& q : queues_) {
+    if (!q.isDefault) continue;
+    defaultQueue = q.name;
+    defaultState = q.state;
+  }
+  auto* first = new QTreeWidgetItem(list_);
+  first->setText(0, QStringLiteral("The default printer"));
+  if (!defaultQueue.empty()) {
+    first->setText(1, StateWords(defaultState));
+    first->setText(3, QStringLiteral("now %1").arg(S(defaultQueue)));
+  }
+  for (const PrinterQueue& q : queues_) {
+    auto* item = new QTreeWidgetItem(list_);
+    item->setText(0, S(q.name));
+    item->setText(1, StateWords(q.state));
+    item->setText(2, q.isDefault ? QStringLiteral("yes") : QString());
+    item->setText(3, S(q.description));
+  }
+}
+
+void PrinterWindow::ShowChoice() {
+  const std::string queue = chosenRow_ == 0 ? std::string() : queues_[static_cast<std::size_t>(chosenRow_) - 1].name;
+  {
+    const QSignalBlocker quiet(list_);
+    list_->setCurrentItem(list_->topLevelItem(chosenRow_));
+  }
+  text1_->setText(queue.empty() ? QString() : S(PrinterChoiceText(chosenRow_ - 1, queue)));
+  PrinterPage page;
+  // A server that gave no list is not asked again: it would only make the operator wait.
+  if (!listProblem_.empty()) {
+    summary_ = PrinterSummary(queue, listProblem_);
+  } else if (MaybeProblem problem = QueryPrinterPage(queue, page)) {
+    summary_ = PrinterSummary(queue, problem->text);
+  } else {
+    summary_ = PrinterSummary(page, queue.empty(), missing_);
+  }
+  where_->setText(summary_.join(QStringLiteral(" — ")));
+
+  // Without a printer to keep them for, the calibration fields wait for one.
+  findChild<QGroupBox*>(QStringLiteral("Calibration"))->setEnabled(!CalibratedQueue().empty());
+  const Calibration c = SavedCalibration(CalibratedQueue());
+  const std::pair<QDoubleSpinBox*, double> values[] = {
+      {offsetX_, c.offsetXMillimetres}, {offsetY_, c.offsetYMillimetres}, {scaleX_, c.scaleXPercent}, {scaleY_, c.scaleYPercent}};
+  for (const auto& [field, value] : values) {
+    const QSignalBlocker quiet(field);
+    field->setValue(value);
+  }
+  emit ChoiceChanged();
+}
+
+std::string PrinterWindow::CalibratedQueue() const {
+  if (chosenRow_ > 0) return queues_[static_cast<std::size_t>(chosenRow_) - 1].name;
+  for (const PrinterQueue& q : queues_)
+    if (q.isDefault) return q.name;
+  return {};
+}
+
+void PrinterWindow::SaveCalibrationFields() {
+  SaveCalibration(CalibratedQueue(), {offsetX_->value(), offsetY_->value(), scaleX_->value(), scaleY_->value()});
+}
+
+void PrinterWindow::Printed(const PrinterPage& page, const std::string& fallback) {
+  if (!fallback.empty()) {
+    Refresh();
+    return;
+  }
+  summary_ = PrinterSummary(page, Text1().empty(), missing_);
+  where_->setText(summary_.join(QStringLiteral(" — ")));
+  emit ChoiceChanged();
+}
+
+}  // namespace tagwright

@@ -1,0 +1,77 @@
+#pragma once
+// PrinterWindow, the printer window: the print server's queues with their state, the one that
+// Print uses (or the default printer), its paper and resolution, and each printer's calibration
+// with the button that prints the calibration page. A choice is kept in the user's
+// configuration as soon as it is made; the window's Text1 names it for the print run.
+#include <QDialog>
+#include <QString>
+#include <string>
+#include <vector>
+
+#include "print/CupsPrinter.h"
+#include "print/PrinterChoice.h"
+
+class QDoubleSpinBox;
+class QLabel;
+class QLineEdit;
+class QTreeWidget;
+
+namespace tagwright {
+
+// Where the next Print goes, in parts: "Printer: NAME" (the default printer marked, and a saved
+// choice that is gone named), the paper, the resolution; or the printer and why it cannot be
+// asked.
+QStringList PrinterSummary(const PrinterPage& page, bool isDefault, const std::string& missing);
+QStringList PrinterSummary(const std::string& queue, const std::string& problem);
+
+class PrinterWindow : public QDialog, public HostPrinterChoice {
+  Q_OBJECT
+
+ public:
+  // Creating the window reads the printer list and looks the saved choice up in it.
+  explicit PrinterWindow(QWidget* parent = nullptr);
+
+  // "<position in the printer list> <name>" of the chosen printer; "" for the default printer.
+  std::string Text1() const override;
+
+  // "Refresh": the list again, the saved choice looked up in it anew.
+  void Refresh();
+  // Picks a row of the list: 0 is the default printer, row n the list's queue n - 1.
+  void Choose(int row);
+
+  // A saved choice that the list no longer holds, so that the default printer prints; "".
+  const std::string& MissingPrinter() const noexcept { return missing_; }
+  // Where the next Print goes, as the summary's parts.
+  const QStringList& Summary() const noexcept { return summary_; }
+  // A run found its printer: the summary follows what the server answered. fallback: the run
+  // could not follow the choice, so the list is read again.
+  void Printed(const PrinterPage& page, const std::string& fallback);
+
+ signals:
+  // The choice, or what is known of the chosen printer, changed.
+  void ChoiceChanged();
+  // "Print calibration page".
+  void CalibrationPageRequested();
+
+ private:
+  void FillList();
+  void ShowChoice();
+  void SaveCalibrationFields();
+  // The queue whose calibration the fields show: the chosen one, or the default one.
+  std::string CalibratedQueue() const;
+
+  std::vector<PrinterQueue> queues_;
+  std::string listProblem_;
+  std::string missing_;
+  int chosenRow_ = 0;
+  QStringList summary_;
+  QTreeWidget* list_ = nullptr;
+  QLineEdit* text1_ = nullptr;
+  QLabel* where_ = nullptr;
+  QDoubleSpinBox* offsetX_ = nullptr;
+  QDoubleSpinBox* offsetY_ = nullptr;
+  QDoubleSpinBox* scaleX_ = nullptr;
+  QDoubleSpinBox* scaleY_ = nullptr;
+};
+
+}  // namespace tagwright

@@ -1,0 +1,231 @@
+// The printer window and the main window's printer control, offscreen, against the tests' own
+// CUPS server: its default queue TagwrightPDF (A4, into "out") and TagwrightLetter (Letter,
+// into "out-letter"). Each test leaves the queues as the server's set-up makes them and the
+// configuration empty.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTreeWidget>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "BoxWatcher.h"
+#include "PreviewPixels.h"
+#include "app/MainWindow.h"
+#include "app/PreviewWindow.h"
+#include "app/PrinterWindow.h"
+#include "print/TestCups.h"
+
+// Readable failures for texts of the window.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace tagwright {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace testing::cups;
+
+const char* const kLetter = "TagwrightLetter";
+fs::path LetterOutputDir() { return fs::path(TestCupsFolder()) / "out-letter"; }
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class PrinterWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("tagwright-printers-" + std::to_string(getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir);
+    // Nothing chosen, nothing calibrated and nothing printed, whatever a test before left.
+    QSettings(QStringLiteral("Tagwright"), QStringLiteral("Tagwright")).clear();
+    ResetQueues();
+    Open();
+  }
+  void TearDown() override {
+    window.reset();
+    fs::remove_all(dir);
+    ResetQueues();
+  }
+  // Both queues there, ready and empty, whatever a test did to them.
+  static void ResetQueues() {
+    WaitForEmptyQueue();
+    EXPECT_EQ(std::system(TestCups("reset").c_str()), 0);
+  }
+  // The main window as the operator finds it at a start of the program.
+  void Open() {
+    window = std::make_unique<MainWindow>();
+    window->SetSettingsPath((dir / "VomoSett.txt").string());
+    window->show();
+    QApplication::processEvents();
+  }
+  PrinterWindow* Printers() { return window->Printers(); }
+  QTreeWidget* List() { return Printers()->findChild<QTreeWidget*>(QStringLiteral("Printers")); }
+  QString Row(int row, int column) { return List()->topLevelItem(row)->text(column); }
+  QString ControlText() {
+    return window->Control("PrinterButton")->findChild<QLabel*>(QStringLiteral("PrinterButtonText"))->text();
+  }
+  QDoubleSpinBox* Field(const char* name) { return Printers()->findChild<QDoubleSpinBox*>(QString::fromLatin1(name)); }
+  QSpinBox* FirstTicket() { return qobject_cast<QSpinBox*>(window->Control("FirstTicket")); }
+  void Click(QWidget* parent, const char* name) {
+    parent->findChild<QPushButton*>(QString::fromLatin1(name))->click();
+  }
+  // The printer window opened from the main window's control, and a row picked in its list.
+  void ChooseRow(int row) {
+    Click(window.get(), "PrinterButton");
+    ASSERT_TRUE(Printers()->isVisible());
+    ASSERT_GT(List()->topLevelItemCount(), row);
+    List()->setCurrentItem(List()->topLevelItem(row));
+  }
+  // Print as the operator clicks it, and every job of it through CUPS.
+  void Print() {
+    window->SetCheck("Check5", 0);  // no barcode line: its font is not installed here
+    Click(window.get(), "Command1");
+    WaitForEmptyQueue();
+  }
+
+  fs::path dir;
+  std::unique_ptr<MainWindow> window;
+};
+
+TEST_F(PrinterWindowTest, TheChosenQueueGetsTheJobAndTheControlSaysWhere) {
+  EXPECT_EQ(Printers()->Text1(), "");
+  EXPECT_TRUE(ControlText().startsWith(QStringLiteral("Printer: TagwrightPDF, the default\nA4, 209.9 × 297 mm\n")))
+      << ControlText().toStdString();
+
+  ChooseRow(1);
+  // The default printer's row, then the server's queues by name: the two PDF queues and the
+  // two label printers.
+  ASSERT_EQ(List()->topLevelItemCount(), 5);
+  EXPECT_EQ(Row(0, 0), QStringLiteral("The default printer"));
+  EXPECT_EQ(Row(0, 3), QStringLiteral("now TagwrightPDF"));
+  EXPECT_EQ(Row(1, 0), QStringLiteral("TagwrightLetter"));
+  EXPECT_EQ(Row(2, 0), QStringLiteral("TagwrightPDF"));
+  EXPECT_EQ(Row(2, 2), QStringLiteral("yes"));
+  EXPECT_EQ(Printers()->Text1(), "0 TagwrightLetter");
+  EXPECT_TRUE(ControlText().startsWith(QStringLiteral("Printer: TagwrightLetter\nLetter, 215.9 × 279.4 mm\n")))
+      << ControlText().toStdString();
+
+  // Closing the printer window leaves the main window as it was.
+  Click(Printers(), "Close");
+  EXPECT_FALSE(Printers()->isVisible());
+  EXPECT_TRUE(window->isVisible());
+
+  // The server keeps its finished jobs: one more of them is this Print's.
+  const std::string completed = std::string("lpstat -W completed -o ") + kLetter + " | wc -l";
+  const int before = std::stoi(Output(completed));
+  testing::BoxWatcher boxes;
+  Print();
+  EXPECT_TRUE(boxes.shown.empty());
+  EXPECT_EQ(std::stoi(Output(completed)), before + 1);
+  EXPECT_EQ(PrintedFiles(LetterOutputDir()).size(), 1u);
+  EXPECT_TRUE(PrintedFiles().empty());
+}
+
+TEST_F(PrinterWindowTest, TheListSaysEachQueuesState) {
+  const struct {
+    const char* command;
+    const char* state;
+  } cases[] = {{"true", "ready"}, {"cupsdisable TagwrightLetter", "stopped"}, {"cupsenable TagwrightLetter && cupsreject TagwrightLetter", "not accepting jobs"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    ASSERT_EQ(std::system(c.command), 0);
+    Click(window.get(), "PrinterButton");  // opening it reads the list again
+    EXPECT_EQ(Row(1, 1), QString::fromLatin1(c.state));
+  }
+}
+
+TEST_F(PrinterWindowTest, ChoiceAndCalibrationSurviveARestartAndLeaveTheSettingsFileAlone) {
+  const fs::path settings = dir / "VomoSett.txt";
+  window->Save();
+  const std::string saved = ReadFile(settings);
+  ASSERT_FALSE(saved.empty());
+
+  ChooseRow(1);
+  Field("OffsetX")->setValue(1.5);
+  Field("OffsetY")->setValue(-20);  // beyond the range: its end
+  Field("ScaleY")->setValue(104);
+  EXPECT_EQ(Field("OffsetY")->value(), -10);
+  Click(Printers(), "CalibrationPage");
+  WaitForEmptyQueue();
+  EXPECT_EQ(PrintedFiles(LetterOutputDir()).size(), 1u);
+  EXPECT_EQ(ReadFile(settings), saved);
+  window->Save();
+  EXPECT_EQ(ReadFile(settings), saved);
+
+  Open();
+  EXPECT_EQ(Printers()->Text1(), "0 TagwrightLetter");
+  EXPECT_TRUE(ControlText().startsWith(QStringLiteral("Printer: TagwrightLetter\n")));
+  EXPECT_EQ(Field("OffsetX")->value(), 1.5);
+  EXPECT_EQ(Field("OffsetY")->value(), -10);
+  EXPECT_EQ(Field("ScaleX")->value(), 100);
+  EXPECT_EQ(Field("ScaleY")->value(), 104);
+  // The default printer's calibration is its own.
+  List()->setCurrentItem(List()->topLevelItem(0));
+  EXPECT_EQ(Field("OffsetX")->value(), 0);
+}
+
+TEST_F(PrinterWindowTest, AChosenQueueDeletedMeanwhilePrintsOnTheDefaultAndSaysSo) {
+  ChooseRow(1);
+  ASSERT_EQ(std::system("lpadmin -x TagwrightLetter"), 0);
+  testing::BoxWatcher boxes;
+  Print();
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Printer"));
+  EXPECT_EQ(boxes.shown[0].text,
+            QStringLiteral("The chosen printer TagwrightLetter is no longer in the printer list, so the default printer prints."));
+  EXPECT_EQ(PrintedFiles().size(), 1u);
+  EXPECT_EQ(Printers()->Text1(), "");
+  EXPECT_TRUE(ControlText().startsWith(QStringLiteral("Printer: TagwrightPDF, the default (TagwrightLetter is gone)\n")))
+      << ControlText().toStdString();
+
+  // The next start finds it gone too, and says so before anything prints.
+  Open();
+  EXPECT_EQ(Printers()->Text1(), "");
+  EXPECT_TRUE(ControlText().startsWith(QStringLiteral("Printer: TagwrightPDF, the default (TagwrightLetter is gone)\n")));
+}
+
+TEST_F(PrinterWindowTest, StartAtTicketIsShownByPreviewAndBackToOneAfterPrint) {
+  window->SetText("Text16", "ACME");
+  window->SetText("Combo2", "2");
+  window->SetText("Combo4", "2");
+  EXPECT_EQ(FirstTicket()->value(), 1);
+  EXPECT_EQ(FirstTicket()->maximum(), 4);
+
+  for (const int first : {1, 2}) {
+    SCOPED_TRACE(first);
+    FirstTicket()->setValue(first);
+    Click(window.get(), "Command4");
+    const PreviewWindow* preview = window->OpenPreview();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(testing::DarkInFirstCompanyLine(*preview) > 0, first == 1);
+    EXPECT_GT(testing::DarkPixels(preview->Image(), preview->ImageDotsPerInch(), 0, 0, 9000, 1500), 0);
+    Click(window->OpenPreview(), "Command1");
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  // A run that failed keeps it; one that printed its first page starts the next sheet whole.
+  testing::BoxWatcher boxes;
+  window->SetText("Combo6", "x");
+  Print();
+  EXPECT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(FirstTicket()->value(), 2);
+  window->SetText("Combo6", "1");
+  Print();
+  EXPECT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(FirstTicket()->value(), 1);
+  EXPECT_EQ(PrintedFiles().size(), 1u);
+}
+
+}  // namespace
+}  // namespace tagwright
