@@ -60,6 +60,10 @@ int NoSpace(unsigned char) { return 0; }
 
 }  // namespace
 
+Problem CannotRead(const std::string& name, const std::string& why) {
+  return Problem{Problem::Reason::Input, name + " could not be read: " + why};
+}
+
 bool IsUtf8(std::string_view bytes) {
   std::size_t i = 0;
   const std::size_t n = bytes.size();
@@ -112,7 +116,7 @@ MaybeProblem ReadCsv(std::string_view bytes, const CsvOptions& options, CsvTable
 
   csv_parser parser;
   if (csv_init(&parser, 0) != 0)
-    return Problem{Problem::Reason::Input, name + " could not be read: out of memory"};
+    return CannotRead(name, "out of memory");
   csv_set_delim(&parser, static_cast<unsigned char>(table.separator));
   csv_set_space_func(&parser, NoSpace);
 
@@ -126,8 +130,7 @@ MaybeProblem ReadCsv(std::string_view bytes, const CsvOptions& options, CsvTable
     end = end == std::string_view::npos ? bytes.size() : end + 1;
     const std::size_t size = end - pos;
     if (csv_parse(&parser, bytes.data() + pos, size, OnField, OnRecordEnd, &collector) != size) {
-      problem = Problem{Problem::Reason::Input,
-                        name + " could not be read: " + csv_strerror(csv_error(&parser))};
+      problem = CannotRead(name, csv_strerror(csv_error(&parser)));
       break;
     }
     if (bytes[end - 1] == '\n') ++collector.line;

@@ -42,6 +42,9 @@ struct CsvTable {
 MaybeProblem ReadCsv(std::string_view bytes, const CsvOptions& options, CsvTable& table,
                      const std::string& name);
 
+// "items.csv could not be read: why" (reason Input).
+Problem CannotRead(const std::string& name, const std::string& why);
+
 // True where the bytes are well-formed UTF-8.
 bool IsUtf8(std::string_view bytes);
 

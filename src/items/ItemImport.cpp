@@ -54,6 +54,12 @@ const char* FieldWords(ItemField field) {
   return "";
 }
 
+// A line's stock number or barcode (Windows-1252) that an earlier line has taken.
+std::string EarlierLineHas(ItemField field, const std::string& value, int line) {
+  return std::string("has the ") + FieldWords(field) + " \"" + Cp1252ToUtf8(value) + "\" of line " +
+         std::to_string(line) + " as well";
+}
+
 struct Column {
   std::size_t index;
   ItemField field;
@@ -158,13 +164,11 @@ MaybeProblem PlanImport(std::string_view bytes, const std::string& name, const s
       continue;
     }
     if (auto it = seenStockNo.find(fromFile.stockNo); byStock && it != seenStockNo.end()) {
-      line.reason = "has the stock number \"" + ForReading(fromFile.stockNo, CsvEncoding::Windows1252) +
-                    "\" of line " + std::to_string(it->second) + " as well";
+      line.reason = EarlierLineHas(ItemField::StockNo, fromFile.stockNo, it->second);
       continue;
     }
     if (auto it = seenBarcode.find(fromFile.barcode); !fromFile.barcode.empty() && it != seenBarcode.end()) {
-      line.reason = "has the barcode \"" + ForReading(fromFile.barcode, CsvEncoding::Windows1252) +
-                    "\" of line " + std::to_string(it->second) + " as well";
+      line.reason = EarlierLineHas(ItemField::Barcode, fromFile.barcode, it->second);
       continue;
     }
     const auto& index = byStock ? byStockNo : byBarcode;
@@ -201,12 +205,12 @@ MaybeProblem PlanImportFile(const std::string& path, const std::vector<Item>& st
   plan = {};
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec))
-    return Problem{Problem::Reason::Input, path + " could not be read: " + std::strerror(EISDIR)};
+    return CannotRead(path, std::strerror(EISDIR));
   std::ifstream file(path, std::ios::binary);
   std::ostringstream bytes;
   if (file) bytes << file.rdbuf();
   if (!file || file.bad())
-    return Problem{Problem::Reason::Input, path + " could not be read: " + std::strerror(errno)};
+    return CannotRead(path, std::strerror(errno));
   return PlanImport(bytes.view(), path, stored, options, plan);
 }
 

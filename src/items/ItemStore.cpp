@@ -135,6 +135,20 @@ const char* OrderBy(ItemOrder order) {
 
 std::atomic<int> connectionCount{0};
 
+// "items.sqlite: the item list could not be written: disk I/O error"
+Problem Refused(const std::string& path, const char* what, const std::string& why) {
+  return Problem{Problem::Reason::Database, path + ": the item list could not be " + what + ": " + why};
+}
+
+Problem NotListed(std::int64_t id) {
+  return Problem{Problem::Reason::Database, "item " + std::to_string(id) + " is not in the item list"};
+}
+
+MaybeProblem CheckQuantity(const Item& item) {
+  if (ReadQuantity(std::to_string(item.quantity))) return std::nullopt;
+  return Problem{Problem::Reason::Input, BadQuantity(std::to_string(item.quantity))};
+}
+
 }  // namespace
 
 class ItemStore::Impl {
@@ -143,10 +157,7 @@ class ItemStore::Impl {
 
   QSqlDatabase Db() const { return QSqlDatabase::database(name, false); }
 
-  Problem Failed(const char* what, const QString& why) const {
-    return Problem{Problem::Reason::Database,
-                   path + ": the item list could not be " + what + ": " + why.toStdString()};
-  }
+  Problem Failed(const char* what, const QString& why) const { return Refused(path, what, why.toStdString()); }
   Problem Failed(const char* what, const QSqlQuery& q) const { return Failed(what, q.lastError().text()); }
 
   // Runs a read; items gets each row.
@@ -273,12 +284,11 @@ MaybeProblem ItemStore::Open(const std::string& path) {
     return Problem{Problem::Reason::Database, "the item list has no place: neither XDG_DATA_HOME nor HOME is set"};
   std::error_code ec;
   if (fs::is_directory(path, ec))
-    return Problem{Problem::Reason::Database, path + ": the item list could not be opened: it is a folder"};
+    return Refused(path, "opened", "it is a folder");
   const bool existed = fs::exists(path, ec);
   const fs::path folder = fs::path(path).parent_path();
   if (!existed && !folder.empty() && !fs::is_directory(folder, ec) && !fs::create_directories(folder, ec))
-    return Problem{Problem::Reason::Database,
-                   path + ": the item list could not be opened: its folder could not be made: " + ec.message()};
+    return Refused(path, "opened", "its folder could not be made: " + ec.message());
   MaybeProblem problem = impl_->Open();
   if (problem) {
     Close();
@@ -328,14 +338,13 @@ MaybeProblem ItemStore::Get(std::int64_t id, Item& item) const {
           found))
     return problem;
   if (found.empty())
-    return Problem{Problem::Reason::Database, "item " + std::to_string(id) + " is not in the item list"};
+    return NotListed(id);
   item = std::move(found.front());
   return std::nullopt;
 }
 
 MaybeProblem ItemStore::Add(Item& item) {
-  if (item.quantity < 1 || item.quantity > kMaxQuantity)
-    return Problem{Problem::Reason::Input, BadQuantity(std::to_string(item.quantity))};
+  if (MaybeProblem problem = CheckQuantity(item)) return problem;
   const Timestamp now = impl_->now();
   std::int64_t id = 0;
   MaybeProblem problem = impl_->Write([&](QSqlDatabase& db) -> MaybeProblem {
@@ -355,8 +364,7 @@ MaybeProblem ItemStore::Add(Item& item) {
 }
 
 MaybeProblem ItemStore::Update(Item& item) {
-  if (item.quantity < 1 || item.quantity > kMaxQuantity)
-    return Problem{Problem::Reason::Input, BadQuantity(std::to_string(item.quantity))};
+  if (MaybeProblem problem = CheckQuantity(item)) return problem;
   const Timestamp now = impl_->now();
   MaybeProblem problem = impl_->Write([&](QSqlDatabase& db) -> MaybeProblem {
     QSqlQuery q(db);
@@ -366,7 +374,7 @@ MaybeProblem ItemStore::Update(Item& item) {
     q.addBindValue(qlonglong(item.id));
     if (!q.exec()) return impl_->Failed("written", q);
     if (q.numRowsAffected() != 1)
-      return Problem{Problem::Reason::Database, "item " + std::to_string(item.id) + " is not in the item list"};
+      return NotListed(item.id);
     return std::nullopt;
   });
   if (!problem) item.changedAt = now;
