@@ -18,6 +18,7 @@ struct Problem {
     Printer,          // the print server or the printer
     Output,           // a file that could not be written
     Input,            // a file that could not be read
+    Database,         // the item list's database: not opened, read or written
   };
 
   Reason reason;

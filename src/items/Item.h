@@ -1,0 +1,65 @@
+#pragma once
+// One item of the shop's own list, as the till system exports it and as the main window's
+// boxes take it. Texts are Windows-1252 bytes, as everywhere in the core; prices are kept as
+// the text the shop wrote ("1,99" stays "1,99").
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tagwright {
+
+// Milliseconds since 1970-01-01 UTC.
+using Timestamp = std::int64_t;
+
+struct Item {
+  std::int64_t id = 0;  // the row id; 0 until the item is stored
+  std::string barcode;           // Text1
+  std::string name;              // Text2
+  std::string stockNo;           // Text4
+  std::string script;            // Text5
+  std::string normalPriceExcl;   // Text9
+  std::string normalPriceIncl;   // Text10
+  std::string specialPriceExcl;  // Text11
+  std::string specialPriceIncl;  // Text12
+  std::string symbology;         // empty: the window keeps its own
+  int quantity = 1;              // tickets of this item on a sheet, 1 or more
+  Timestamp changedAt = 0;
+  std::optional<Timestamp> printedAt;
+
+  // The same item as the shop sees it: everything but the id and the two timestamps.
+  bool SameContent(const Item& other) const;
+};
+
+// The columns of an item list file, in the order of the exported header.
+enum class ItemField {
+  Barcode,
+  Name,
+  StockNo,
+  Script,
+  NormalPriceExcl,
+  NormalPriceIncl,
+  SpecialPriceExcl,
+  SpecialPriceIncl,
+  Symbology,
+  Quantity,
+};
+inline constexpr std::size_t kItemFieldCount = 10;
+
+// The header names that export writes and import knows without being told.
+inline constexpr std::array<std::string_view, kItemFieldCount> kItemHeader = {
+    "barcode",           "item_name",          "stock_no",           "script",    "normal_price_excl",
+    "normal_price_incl", "special_price_excl", "special_price_incl", "symbology", "quantity"};
+
+// The text of a text field; Quantity has none (nullptr).
+std::string* ItemText(Item& item, ItemField field);
+const std::string* ItemText(const Item& item, ItemField field);
+
+// The quantity a text stands for: a whole number from 1 to kMaxQuantity, digits only.
+inline constexpr int kMaxQuantity = 100000;
+std::optional<int> ReadQuantity(std::string_view text);
+// What the operator reads of a quantity that is not one (text in UTF-8).
+std::string BadQuantity(std::string_view text);
+
+}  // namespace tagwright

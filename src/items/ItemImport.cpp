@@ -1,0 +1,237 @@
+#include "items/ItemImport.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <unordered_map>
+
+#include "common/Cp1252.h"
+#include "common/WholeFile.h"
+
+namespace tagwright {
+namespace {
+
+std::string Folded(std::string_view text) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+std::optional<ItemField> FieldOfHeader(std::string_view header, const ImportOptions& options) {
+  const std::string folded = Folded(header);
+  for (std::size_t i = 0; i < kItemHeader.size(); ++i)
+    if (folded == kItemHeader[i]) return static_cast<ItemField>(i);
+  for (const auto& [name, field] : options.headerNames)
+    if (Folded(name) == folded) return field;
+  return std::nullopt;
+}
+
+// What the operator reads of a field, in UTF-8.
+std::string ForReading(std::string_view field, CsvEncoding encoding) {
+  return encoding == CsvEncoding::Utf8 && IsUtf8(field) ? std::string(field) : Cp1252ToUtf8(field);
+}
+
+const char* FieldWords(ItemField field) {
+  switch (field) {
+    case ItemField::Barcode: return "barcode";
+    case ItemField::Name: return "item name";
+    case ItemField::StockNo: return "stock number";
+    case ItemField::Script: return "script";
+    case ItemField::NormalPriceExcl: return "normal price excluding tax";
+    case ItemField::NormalPriceIncl: return "normal price including tax";
+    case ItemField::SpecialPriceExcl: return "special price excluding tax";
+    case ItemField::SpecialPriceIncl: return "special price including tax";
+    case ItemField::Symbology: return "symbology";
+    case ItemField::Quantity: return "quantity";
+  }
+  return "";
+}
+
+// A line's stock number or barcode (Windows-1252) that an earlier line has taken.
+std::string EarlierLineHas(ItemField field, const std::string& value, int line) {
+  return std::string("has the ") + FieldWords(field) + " \"" + Cp1252ToUtf8(value) + "\" of line " +
+         std::to_string(line) + " as well";
+}
+
+struct Column {
+  std::size_t index;
+  ItemField field;
+};
+
+// The line's fields put into item; gives why not where they cannot be.
+std::string FillItem(const CsvRecord& record, const std::vector<Column>& columns, std::size_t headerSize,
+                     CsvEncoding encoding, Item& item) {
+  if (record.fields.size() > headerSize)
+    return "has " + std::to_string(record.fields.size()) + " fields where the header has " +
+           std::to_string(headerSize);
+  for (const Column& column : columns) {
+    // Fields missing at the end of a short line are empty, as some tills leave them out.
+    const std::string empty;
+    const std::string& raw = column.index < record.fields.size() ? record.fields[column.index] : empty;
+    if (column.field == ItemField::Quantity) {
+      if (raw.empty()) continue;
+      const std::optional<int> quantity = ReadQuantity(raw);
+      if (!quantity) return BadQuantity(ForReading(raw, encoding));
+      item.quantity = *quantity;
+      continue;
+    }
+    std::string* text = ItemText(item, column.field);
+    if (encoding == CsvEncoding::Windows1252) {
+      *text = raw;
+      continue;
+    }
+    std::optional<std::string> bytes = Utf8ToCp1252(raw);
+    if (!bytes)
+      return IsUtf8(raw) ? std::string("the ") + FieldWords(column.field) +
+                               " has a letter that Windows-1252 lacks: \"" + raw + "\""
+                         : std::string("the ") + FieldWords(column.field) + " is not UTF-8";
+    *text = std::move(*bytes);
+  }
+  return {};
+}
+
+}  // namespace
+
+std::size_t ImportPlan::Count(LineKind kind) const {
+  std::size_t n = 0;
+  for (const PlanLine& line : lines) n += line.kind == kind;
+  return n;
+}
+
+std::string ImportPlan::Summary() const {
+  return std::to_string(Count(LineKind::New)) + " new, " + std::to_string(Count(LineKind::Changed)) +
+         " changed, " + std::to_string(Count(LineKind::Unchanged)) + " unchanged, " +
+         std::to_string(Count(LineKind::Rejected)) + " rejected";
+}
+
+MaybeProblem PlanImport(std::string_view bytes, const std::string& name, const std::vector<Item>& stored,
+                        const ImportOptions& options, ImportPlan& plan) {
+  plan = {};
+  CsvTable table;
+  if (MaybeProblem problem = ReadCsv(bytes, options.csv, table, name)) return problem;
+  if (table.records.empty())
+    return Problem{Problem::Reason::Input, name + " is empty: an item list starts with a header line"};
+  plan.separator = table.separator;
+  plan.encoding = table.encoding;
+
+  const CsvRecord& header = table.records.front();
+  std::vector<Column> columns;
+  bool has[kItemFieldCount] = {};
+  for (std::size_t i = 0; i < header.fields.size(); ++i) {
+    const std::optional<ItemField> field = FieldOfHeader(header.fields[i], options);
+    if (!field || has[static_cast<std::size_t>(*field)]) {
+      plan.ignoredColumns.push_back(ForReading(header.fields[i], table.encoding));
+      continue;
+    }
+    has[static_cast<std::size_t>(*field)] = true;
+    columns.push_back({i, *field});
+    plan.fields.push_back(*field);
+  }
+  if (columns.empty())
+    return Problem{Problem::Reason::Input, name + ": no column of the header line names an item field"};
+
+  std::unordered_map<std::string, const Item*> byStockNo, byBarcode;
+  for (const Item& item : stored) {
+    if (!item.stockNo.empty()) byStockNo.emplace(item.stockNo, &item);
+    if (!item.barcode.empty()) byBarcode.emplace(item.barcode, &item);
+  }
+  // The lines taken so far, by what they are known by, so that no item is set twice.
+  std::unordered_map<std::string, int> seenStockNo, seenBarcode;
+  std::unordered_map<std::int64_t, int> seenId;
+
+  plan.lines.reserve(table.records.size() - 1);
+  for (std::size_t r = 1; r < table.records.size(); ++r) {
+    const CsvRecord& record = table.records[r];
+    PlanLine& line = plan.lines.emplace_back();
+    line.line = record.line;
+    Item fromFile;
+    if (std::string why = FillItem(record, columns, header.fields.size(), table.encoding, fromFile);
+        !why.empty()) {
+      line.reason = std::move(why);
+      continue;
+    }
+    const bool byStock = !fromFile.stockNo.empty();
+    const std::string& key = byStock ? fromFile.stockNo : fromFile.barcode;
+    if (key.empty()) {
+      line.reason = "has neither a stock number nor a barcode to know the item by";
+      continue;
+    }
+    if (auto it = seenStockNo.find(fromFile.stockNo); byStock && it != seenStockNo.end()) {
+      line.reason = EarlierLineHas(ItemField::StockNo, fromFile.stockNo, it->second);
+      continue;
+    }
+    if (auto it = seenBarcode.find(fromFile.barcode); !fromFile.barcode.empty() && it != seenBarcode.end()) {
+      line.reason = EarlierLineHas(ItemField::Barcode, fromFile.barcode, it->second);
+      continue;
+    }
+    const auto& index = byStock ? byStockNo : byBarcode;
+    const auto found = index.find(key);
+    if (found == index.end()) {
+      line.kind = LineKind::New;
+      line.item = std::move(fromFile);
+    } else {
+      const Item& old = *found->second;
+      if (auto it = seenId.find(old.id); it != seenId.end()) {
+        line.reason = "is the same item as line " + std::to_string(it->second);
+        continue;
+      }
+      seenId.emplace(old.id, line.line);
+      line.item = old;
+      for (const Column& column : columns) {
+        if (column.field == ItemField::Quantity) {
+          if (column.index < record.fields.size() && !record.fields[column.index].empty())
+            line.item.quantity = fromFile.quantity;
+        } else {
+          *ItemText(line.item, column.field) = *ItemText(fromFile, column.field);
+        }
+      }
+      line.kind = line.item.SameContent(old) ? LineKind::Unchanged : LineKind::Changed;
+    }
+    if (byStock) seenStockNo.emplace(line.item.stockNo, line.line);
+    if (!line.item.barcode.empty()) seenBarcode.emplace(line.item.barcode, line.line);
+  }
+  return std::nullopt;
+}
+
+MaybeProblem PlanImportFile(const std::string& path, const std::vector<Item>& stored,
+                            const ImportOptions& options, ImportPlan& plan) {
+  plan = {};
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec))
+    return CannotRead(path, std::strerror(EISDIR));
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream bytes;
+  if (file) bytes << file.rdbuf();
+  if (!file || file.bad())
+    return CannotRead(path, std::strerror(errno));
+  return PlanImport(bytes.view(), path, stored, options, plan);
+}
+
+std::string ItemsToCsv(const std::vector<Item>& items) {
+  std::string out;
+  out.reserve(64 + items.size() * 96);
+  AppendCsvLine(out, std::vector<std::string>(kItemHeader.begin(), kItemHeader.end()));
+  std::vector<std::string> fields(kItemFieldCount);
+  for (const Item& item : items) {
+    for (std::size_t i = 0; i < kItemFieldCount; ++i) {
+      const auto field = static_cast<ItemField>(i);
+      fields[i] = field == ItemField::Quantity ? std::to_string(item.quantity)
+                                               : Cp1252ToUtf8(*ItemText(item, field));
+    }
+    AppendCsvLine(out, fields);
+  }
+  return out;
+}
+
+MaybeProblem ExportItems(const std::vector<Item>& items, const std::string& path) {
+  return WriteWholeFile(path, ItemsToCsv(items));
+}
+
+}  // namespace tagwright

@@ -1,0 +1,63 @@
+#pragma once
+// Bringing the till system's item list in, and writing ours out. An import is planned first
+// (what each line of the file would do to the item list) and applied afterwards as a whole
+// (ItemStore::Apply), so that the operator sees the plan before anything changes.
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/Problem.h"
+#include "items/Csv.h"
+#include "items/Item.h"
+
+namespace tagwright {
+
+struct ImportOptions {
+  CsvOptions csv;
+  // Header names of the shop's own (as the file has them, in UTF-8; compared without regard to
+  // case and surrounding blanks) and the fields they stand for, on top of kItemHeader.
+  std::map<std::string, ItemField> headerNames;
+};
+
+enum class LineKind { New, Changed, Unchanged, Rejected };
+
+struct PlanLine {
+  int line = 0;  // the line of the file
+  LineKind kind = LineKind::Rejected;
+  // New: the item to add. Changed: the stored item with the file's fields (its id kept).
+  // Unchanged: the stored item. Rejected: empty.
+  Item item;
+  std::string reason;  // Rejected: why, in UTF-8 ("the quantity "0" is not ...")
+};
+
+struct ImportPlan {
+  char separator = ',';
+  CsvEncoding encoding = CsvEncoding::Utf8;
+  std::vector<ItemField> fields;            // the fields the file has, in no particular order
+  std::vector<std::string> ignoredColumns;  // header names that stand for no field, or for one
+                                            // an earlier column has (UTF-8)
+  std::vector<PlanLine> lines;              // in the order of the file, the header left out
+
+  std::size_t Count(LineKind kind) const;
+  // One line for the operator: "3 new, 1 changed, 5 unchanged, 2 rejected".
+  std::string Summary() const;
+};
+
+// Plans the import of a file's bytes (name is what problems call the file) against the stored
+// items. Lines are matched to stored items by stock number where the line has one, else by
+// barcode; fields the file does not have keep their stored value (a new item's default).
+// A file that cannot be read, is empty or has no column that names a field is a problem
+// (reason Input), and the plan is empty.
+MaybeProblem PlanImport(std::string_view bytes, const std::string& name, const std::vector<Item>& stored,
+                        const ImportOptions& options, ImportPlan& plan);
+// The same for the file at path.
+MaybeProblem PlanImportFile(const std::string& path, const std::vector<Item>& stored,
+                            const ImportOptions& options, ImportPlan& plan);
+
+// The items as a file in UTF-8 with the kItemHeader header, comma separated.
+std::string ItemsToCsv(const std::vector<Item>& items);
+// Writes that file whole or not at all (reason Output).
+MaybeProblem ExportItems(const std::vector<Item>& items, const std::string& path);
+
+}  // namespace tagwright

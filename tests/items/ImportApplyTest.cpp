@@ -1,0 +1,161 @@
+// Imports applied to a real item list file, and the exported file read back.
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include "ItemsTestFolder.h"
+#include "items/ItemImport.h"
+
+namespace tagwright {
+namespace {
+
+const std::string kShopFile =
+    "stock_no;barcode;item_name;normal_price_incl;special_price_incl;quantity\r\n"
+    "T1;4006381333931;Tea \xC2\xA3;1,99;;2\r\n"
+    "C1;5000112637922;\"Cola, \"\"light\"\"\";0,89;0,79;\r\n"
+    ";4000000000001;\"Jam\nstrawberry\";2,49;;1\r\n"
+    "B1;;Bread \xE2\x82\xAC;3,10;;bad\r\n";
+
+class ImportApplyTest : public ItemsTest {
+ protected:
+  void SetUp() override {
+    ItemsTest::SetUp();
+    path_ = Path("items.sqlite");
+    ASSERT_EQ(store_.Open(path_), std::nullopt);
+  }
+
+  ImportPlan Plan(const std::string& bytes) {
+    std::vector<Item> stored;
+    EXPECT_EQ(store_.All(stored), std::nullopt);
+    ImportPlan plan;
+    EXPECT_EQ(PlanImport(bytes, "shop.csv", stored, {}, plan), std::nullopt);
+    return plan;
+  }
+
+  std::vector<Item> All() {
+    std::vector<Item> items;
+    EXPECT_EQ(store_.All(items), std::nullopt);
+    return items;
+  }
+
+  std::string path_;
+  ItemStore store_{Clock()};
+};
+
+bool SameItems(const std::vector<Item>& a, const std::vector<Item>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (!a[i].SameContent(b[i]) || a[i].id != b[i].id || a[i].changedAt != b[i].changedAt) return false;
+  return true;
+}
+
+TEST_F(ImportApplyTest, ImportingTwiceChangesNothing) {
+  const ImportPlan first = Plan(kShopFile);
+  EXPECT_EQ(first.Summary(), "3 new, 0 changed, 0 unchanged, 1 rejected");
+  ASSERT_EQ(store_.Apply(first), std::nullopt);
+  const std::vector<Item> after = All();
+  ASSERT_EQ(after.size(), 3u);
+  EXPECT_EQ(after[0].name, "Tea \xA3");
+  EXPECT_EQ(after[0].quantity, 2);
+  EXPECT_EQ(after[1].name, "Cola, \"light\"");
+  EXPECT_EQ(after[1].specialPriceIncl, "0,79");
+  EXPECT_EQ(after[2].name, "Jam\nstrawberry");
+
+  const ImportPlan second = Plan(kShopFile);
+  EXPECT_EQ(second.Summary(), "0 new, 0 changed, 3 unchanged, 1 rejected");
+  ASSERT_EQ(store_.Apply(second), std::nullopt);
+  EXPECT_TRUE(SameItems(All(), after));
+
+  const ImportPlan third = Plan("barcode;normal_price_incl\n4000000000001;2,59\n");
+  EXPECT_EQ(third.Summary(), "0 new, 1 changed, 0 unchanged, 0 rejected");
+  ASSERT_EQ(store_.Apply(third), std::nullopt);
+  Item jam;
+  ASSERT_EQ(store_.Get(after[2].id, jam), std::nullopt);
+  EXPECT_EQ(jam.normalPriceIncl, "2,59");
+  EXPECT_EQ(jam.name, "Jam\nstrawberry");
+  EXPECT_GT(jam.changedAt, after[2].changedAt);
+}
+
+// An apply that fails part way, by a refusal of the database or because an item it changes
+// went away after planning, leaves the file byte for byte as it was.
+TEST_F(ImportApplyTest, FailedApplyLeavesTheFileAsItWas) {
+  ASSERT_EQ(store_.Apply(Plan(kShopFile)), std::nullopt);
+  {
+    QSqlQuery q(QSqlDatabase::addDatabase("QSQLITE", "refuser"));
+    q.finish();
+  }
+  {
+    QSqlDatabase db = QSqlDatabase::database("refuser", false);
+    db.setDatabaseName(QString::fromStdString(path_));
+    ASSERT_TRUE(db.open());
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec("CREATE TRIGGER refuse BEFORE INSERT ON items WHEN NEW.barcode = 'REFUSED'"
+                       " BEGIN SELECT RAISE(ABORT, 'refused by the test'); END"))
+        << q.lastError().text().toStdString();
+    db.close();
+  }
+  QSqlDatabase::removeDatabase("refuser");
+
+  const ImportPlan refused = Plan(
+      "barcode,item_name\n4006381333931,Green tea\n1,New one\nREFUSED,Never\n2,Another\n");
+  EXPECT_EQ(refused.Summary(), "3 new, 1 changed, 0 unchanged, 0 rejected");
+  const ImportPlan stale = Plan("stock_no,item_name\nT1,Black tea\nC1,Cola zero\nZ9,Zest\n");
+  Item cola;
+  ASSERT_EQ(store_.Delete(All()[1].id, cola), std::nullopt);
+
+  store_.Close();  // everything into the file itself, the write-ahead log taken away
+  const std::string before = ReadFile(path_);
+  ASSERT_FALSE(std::filesystem::exists(path_ + "-wal"));
+  ASSERT_EQ(store_.Open(path_), std::nullopt);
+  const std::vector<Item> items = All();
+
+  const std::pair<const ImportPlan*, std::string> cases[] = {
+      {&refused, "refused by the test"},
+      {&stale, "line 3 changes an item that is no longer in the item list: plan the import again"},
+  };
+  for (const auto& [plan, text] : cases) {
+    const MaybeProblem problem = store_.Apply(*plan);
+    ASSERT_TRUE(problem);
+    EXPECT_EQ(problem->reason, Problem::Reason::Database);
+    EXPECT_NE(problem->text.find(text), std::string::npos) << problem->text;
+    EXPECT_TRUE(SameItems(All(), items));
+  }
+  store_.Close();
+  EXPECT_EQ(ReadFile(path_), before);
+}
+
+TEST_F(ImportApplyTest, ExportedFileImportsBackAsItWas) {
+  ASSERT_EQ(store_.Apply(Plan(kShopFile)), std::nullopt);
+  Item full = FullItem();
+  full.barcode = "96385074";
+  full.script = "two\r\nlines";
+  full.specialPriceExcl = " 0,90 ";
+  ASSERT_EQ(store_.Add(full), std::nullopt);
+  const std::vector<Item> items = All();
+
+  const std::string file = Path("export.csv");
+  ASSERT_EQ(ExportItems(items, file), std::nullopt);
+  const std::string bytes = ReadFile(file);
+  EXPECT_EQ(bytes.substr(0, bytes.find('\r')),
+            "barcode,item_name,stock_no,script,normal_price_excl,normal_price_incl,special_price_excl,"
+            "special_price_incl,symbology,quantity");
+  EXPECT_NE(bytes.find("Caf\xC3\xA9 \xE2\x82\xAC \xC2\xA3"), std::string::npos);
+
+  ItemStore fresh(Clock());
+  ASSERT_EQ(fresh.Open(Path("fresh.sqlite")), std::nullopt);
+  ImportPlan plan;
+  ASSERT_EQ(PlanImportFile(file, {}, {}, plan), std::nullopt);
+  EXPECT_EQ(plan.Summary(), "4 new, 0 changed, 0 unchanged, 0 rejected");
+  ASSERT_EQ(fresh.Apply(plan), std::nullopt);
+  std::vector<Item> back;
+  ASSERT_EQ(fresh.All(back), std::nullopt);
+  ASSERT_EQ(back.size(), items.size());
+  for (std::size_t i = 0; i < items.size(); ++i) EXPECT_TRUE(back[i].SameContent(items[i])) << i;
+
+  // And into the list it came from: nothing to do.
+  ASSERT_EQ(PlanImportFile(file, items, {}, plan), std::nullopt);
+  EXPECT_EQ(plan.Summary(), "0 new, 0 changed, 4 unchanged, 0 rejected");
+}
+
+}  // namespace
+}  // namespace tagwright

@@ -1,0 +1,163 @@
+// What each line of an item list file would do: read from a table of small files.
+#include "ItemsTestFolder.h"
+
+#include "common/Cp1252.h"
+#include "items/ItemImport.h"
+
+namespace tagwright {
+namespace {
+
+const char* KindWord(LineKind kind) {
+  switch (kind) {
+    case LineKind::New: return "new";
+    case LineKind::Changed: return "changed";
+    case LineKind::Unchanged: return "unchanged";
+    case LineKind::Rejected: return "rejected";
+  }
+  return "";
+}
+
+// Each line of the plan as "line kind: barcode/name/stock no/normal incl/special incl/quantity"
+// (texts in UTF-8), or "line rejected: why".
+std::vector<std::string> Lines(const ImportPlan& plan) {
+  std::vector<std::string> out;
+  for (const PlanLine& l : plan.lines) {
+    std::string s = std::to_string(l.line) + " " + KindWord(l.kind) + ": ";
+    if (l.kind == LineKind::Rejected) {
+      s += l.reason;
+    } else {
+      const Item& i = l.item;
+      for (const std::string* t : {&i.barcode, &i.name, &i.stockNo, &i.normalPriceIncl, &i.specialPriceIncl})
+        s += Cp1252ToUtf8(*t) + "/";
+      s += std::to_string(i.quantity);
+    }
+    out.push_back(s);
+  }
+  return out;
+}
+
+struct PlanCase {
+  const char* what;
+  std::string bytes;
+  std::string summary;
+  std::vector<std::string> lines;
+  std::vector<std::string> ignored = {};
+};
+
+class ImportPlanFixtures : public ::testing::TestWithParam<PlanCase> {};
+
+TEST_P(ImportPlanFixtures, ClassifyEachLine) {
+  const PlanCase& c = GetParam();
+  ImportPlan plan;
+  ASSERT_EQ(PlanImport(c.bytes, "items.csv", {}, {}, plan), std::nullopt);
+  EXPECT_EQ(plan.Summary(), c.summary);
+  EXPECT_EQ(Lines(plan), c.lines);
+  EXPECT_EQ(plan.ignoredColumns, c.ignored);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ImportPlanFixtures,
+    ::testing::Values(
+        PlanCase{"comma",
+                 "barcode,item_name,stock_no,normal_price_incl,quantity\n"
+                 "4006381333931,Pencil,P1,0.99,2\n"
+                 "5000112637922,Cola,,1.20,\n",
+                 "2 new, 0 changed, 0 unchanged, 0 rejected",
+                 {"2 new: 4006381333931/Pencil/P1/0.99//2", "3 new: 5000112637922/Cola//1.20//1"}},
+        PlanCase{"semicolon with decimal comma",
+                 "barcode;item_name;normal_price_incl;special_price_incl\r\n4006;Apfel;1,99;1,49\r\n",
+                 "1 new, 0 changed, 0 unchanged, 0 rejected", {"2 new: 4006/Apfel//1,99/1,49/1"}},
+        PlanCase{"tab", "stock_no\titem_name\nA 1\tTea\n", "1 new, 0 changed, 0 unchanged, 0 rejected",
+                 {"2 new: /Tea/A 1///1"}},
+        PlanCase{"quoted line break and quotes",
+                 "barcode,item_name\n\"11\",\"Apple \"\"Gala\"\"\nfresh\"\n22,Pear\n",
+                 "2 new, 0 changed, 0 unchanged, 0 rejected",
+                 {"2 new: 11/Apple \"Gala\"\nfresh////1", "4 new: 22/Pear////1"}},
+        PlanCase{"UTF-8 with byte order mark, pound and euro",
+                 "\xEF\xBB\xBF" "barcode,item_name,normal_price_incl\n1,Tea \xC2\xA3,\xE2\x82\xAC" "2\n",
+                 "1 new, 0 changed, 0 unchanged, 0 rejected",
+                 {"2 new: 1/Tea \xC2\xA3//\xE2\x82\xAC" "2//1"}},
+        PlanCase{"Windows-1252 pound and euro", "barcode,item_name,normal_price_incl\n1,Tea \xA3,\x80" "2\n",
+                 "1 new, 0 changed, 0 unchanged, 0 rejected",
+                 {"2 new: 1/Tea \xC2\xA3//\xE2\x82\xAC" "2//1"}},
+        PlanCase{"header in another order with unknown columns",
+                 "Colour, Item_Name ,stock_no,barcode,Shelf\nred,Mug,M7,99,3\n",
+                 "1 new, 0 changed, 0 unchanged, 0 rejected", {"2 new: 99/Mug/M7///1"}, {"Colour", "Shelf"}},
+        PlanCase{"a column named twice counts once", "barcode,barcode\n1,2\n",
+                 "1 new, 0 changed, 0 unchanged, 0 rejected", {"2 new: 1/////1"}, {"barcode"}},
+        PlanCase{"duplicates within the file",
+                 "barcode,stock_no\n1,\n1,\n2,S\n3,S\n",
+                 "2 new, 0 changed, 0 unchanged, 2 rejected",
+                 {"2 new: 1/////1", "3 rejected: has the barcode \"1\" of line 2 as well", "4 new: 2//S///1",
+                  "5 rejected: has the stock number \"S\" of line 4 as well"}},
+        PlanCase{"too many fields, a short line is padded",
+                 "barcode,item_name\n1,a,extra\n2\n",
+                 "1 new, 0 changed, 0 unchanged, 1 rejected",
+                 {"2 rejected: has 3 fields where the header has 2", "3 new: 2/////1"}},
+        PlanCase{"quantities", "barcode,quantity\n1,0\n2,2.5\n3,-1\n4,x\n5,12\n",
+                 "1 new, 0 changed, 0 unchanged, 4 rejected",
+                 {"2 rejected: the quantity \"0\" is not a whole number from 1 to 100000",
+                  "3 rejected: the quantity \"2.5\" is not a whole number from 1 to 100000",
+                  "4 rejected: the quantity \"-1\" is not a whole number from 1 to 100000",
+                  "5 rejected: the quantity \"x\" is not a whole number from 1 to 100000", "6 new: 5/////12"}},
+        PlanCase{"a letter beyond Windows-1252, a line known by nothing",
+                 "barcode,item_name\n1,\xCE\xA9mega\n,Nameless\n",
+                 "0 new, 0 changed, 0 unchanged, 2 rejected",
+                 {"2 rejected: the item name has a letter that Windows-1252 lacks: \"\xCE\xA9mega\"",
+                  "3 rejected: has neither a stock number nor a barcode to know the item by"}},
+        PlanCase{"a header and nothing else", "barcode,item_name\n", "0 new, 0 changed, 0 unchanged, 0 rejected",
+                 {}}),
+    [](const auto& testInfo) { return CaseName(testInfo.param.what); });
+
+TEST(ImportPlan, FilesThatCannotBePlanned) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"", "items.csv is empty: an item list starts with a header line"},
+      {"\xEF\xBB\xBF\n\n", "items.csv is empty: an item list starts with a header line"},
+      {"colour,size\nred,2\n", "items.csv: no column of the header line names an item field"},
+      {"barcode\n\"1\n", "items.csv: a quoted field after line 1 is never closed"},
+  };
+  for (const auto& [bytes, text] : cases) {
+    ImportPlan plan;
+    const MaybeProblem problem = PlanImport(bytes, "items.csv", {}, {}, plan);
+    ASSERT_TRUE(problem) << bytes;
+    EXPECT_EQ(problem->reason, Problem::Reason::Input);
+    EXPECT_EQ(problem->text, text);
+    EXPECT_TRUE(plan.lines.empty());
+  }
+}
+
+TEST(ImportPlan, MatchesStoredItemsByStockNumberElseBarcode) {
+  std::vector<Item> stored(3);
+  stored[0].id = 1, stored[0].barcode = "111", stored[0].name = "Tea", stored[0].stockNo = "T1";
+  stored[0].normalPriceIncl = "2,00";
+  stored[1].id = 2, stored[1].barcode = "222", stored[1].name = "Cup", stored[1].quantity = 4;
+  stored[2].id = 3, stored[2].barcode = "333", stored[2].name = "Jam", stored[2].stockNo = "J1";
+  // The tea is known by its stock number though its barcode changed; the cup by its barcode;
+  // the jam's stock number is new, so its line is a new item even with a stored barcode.
+  ImportPlan plan;
+  ASSERT_EQ(PlanImport("stock_no;barcode;normal_price_incl\nT1;999;2,50\n;222;0,80\nJ2;333;1\n", "f", stored, {}, plan),
+            std::nullopt);
+  EXPECT_EQ(Lines(plan), (std::vector<std::string>{"2 changed: 999/Tea/T1/2,50//1", "3 changed: 222/Cup//0,80//4",
+                                                    "4 new: 333//J2/1//1"}));
+  EXPECT_EQ(plan.lines[0].item.id, 1);
+  // A file without a column leaves that field alone: here the prices and the quantity.
+  ASSERT_EQ(PlanImport("barcode,item_name\n222,Cup\n111,Tea\n", "f", stored, {}, plan), std::nullopt);
+  EXPECT_EQ(plan.Summary(), "0 new, 0 changed, 2 unchanged, 0 rejected");
+  EXPECT_EQ(plan.lines[0].item.quantity, 4);
+  // Two lines that find the same stored item.
+  ASSERT_EQ(PlanImport("stock_no,barcode\nT1,\n,999\n,111\n", "f", stored, {}, plan), std::nullopt);
+  EXPECT_EQ(Lines(plan)[2], "4 rejected: is the same item as line 2");
+}
+
+TEST(ImportPlan, HeaderNamesOfTheShopsOwn) {
+  ImportOptions options;
+  options.headerNames = {{"EAN", ItemField::Barcode}, {"Bezeichnung", ItemField::Name}, {"Menge", ItemField::Quantity}};
+  ImportPlan plan;
+  ASSERT_EQ(PlanImport("ean;bezeichnung;menge;item_name\n4006;Stift;3;ignored\n", "f", {}, options, plan),
+            std::nullopt);
+  EXPECT_EQ(Lines(plan), (std::vector<std::string>{"2 new: 4006/Stift////3"}));
+  EXPECT_EQ(plan.ignoredColumns, (std::vector<std::string>{"item_name"}));
+}
+
+}  // namespace
+}  // namespace tagwright

@@ -1,0 +1,263 @@
+// The item list's database: real SQLite files in a folder of the build tree.
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+#include <unistd.h>
+
+#include "ItemsTestFolder.h"
+
+namespace tagwright {
+namespace {
+
+namespace fs = std::filesystem;
+
+Item Named(std::string name, std::string stockNo, std::string barcode) {
+  Item item;
+  item.name = std::move(name);
+  item.stockNo = std::move(stockNo);
+  item.barcode = std::move(barcode);
+  return item;
+}
+
+std::vector<std::string> Names(const std::vector<Item>& items) {
+  std::vector<std::string> names;
+  for (const Item& item : items) names.push_back(item.name);
+  return names;
+}
+
+// Runs statements on a connection of the test's own, as another program would.
+void RunSql(const std::string& path, const std::vector<std::string>& statements) {
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "test-own");
+    db.setDatabaseName(QString::fromStdString(path));
+    ASSERT_TRUE(db.open());
+    QSqlQuery q(db);
+    for (const std::string& sql : statements)
+      ASSERT_TRUE(q.exec(QString::fromStdString(sql))) << sql << ": " << q.lastError().text().toStdString();
+    q.finish();
+    db.close();
+  }
+  QSqlDatabase::removeDatabase("test-own");
+}
+
+class ItemStoreTest : public ItemsTest {};
+
+TEST_F(ItemStoreTest, KeepsEveryFieldAcrossOpenings) {
+  const std::string path = Path("items.sqlite");
+  Item item = FullItem();
+  {
+    ItemStore store(Clock());
+    ASSERT_EQ(store.Open(path), std::nullopt);
+    ASSERT_EQ(store.Add(item), std::nullopt);
+    EXPECT_EQ(item.changedAt, time_);
+    Item empty = Named("", "", "0");
+    ASSERT_EQ(store.Add(empty), std::nullopt);
+  }
+  EXPECT_GT(item.id, 0);
+  ItemStore store(Clock());
+  ASSERT_EQ(store.Open(path), std::nullopt);
+  std::int64_t count = 0;
+  ASSERT_EQ(store.Count(count), std::nullopt);
+  EXPECT_EQ(count, 2);
+  Item back;
+  ASSERT_EQ(store.Get(item.id, back), std::nullopt);
+  EXPECT_TRUE(back.SameContent(item));
+  EXPECT_EQ(back.id, item.id);
+  EXPECT_EQ(back.changedAt, item.changedAt);
+  EXPECT_EQ(back.printedAt, std::nullopt);
+
+  back.quantity = 7;
+  back.normalPriceIncl = "2,49";
+  ASSERT_EQ(store.Update(back), std::nullopt);
+  Item again;
+  ASSERT_EQ(store.Get(item.id, again), std::nullopt);
+  EXPECT_TRUE(again.SameContent(back));
+  EXPECT_GT(again.changedAt, item.changedAt);
+
+  Item bad = back;
+  bad.quantity = 0;
+  EXPECT_EQ(store.Update(bad)->reason, Problem::Reason::Input);
+  bad = back;
+  bad.id = 999;
+  EXPECT_EQ(store.Update(bad)->reason, Problem::Reason::Database);
+}
+
+TEST_F(ItemStoreTest, PagesInTheOrderAsked) {
+  ItemStore store(Clock());
+  ASSERT_EQ(store.Open(Path("items.sqlite")), std::nullopt);
+  for (const char* name : {"d", "b", "e", "a", "c"}) {
+    Item item = Named(name, std::string("S") + name, "");
+    ASSERT_EQ(store.Add(item), std::nullopt);
+  }
+  std::vector<Item> page;
+  ASSERT_EQ(store.FetchPage(1, 2, ItemOrder::Name, page), std::nullopt);
+  EXPECT_EQ(Names(page), (std::vector<std::string>{"b", "c"}));
+  ASSERT_EQ(store.FetchPage(3, 10, ItemOrder::Id, page), std::nullopt);
+  EXPECT_EQ(Names(page), (std::vector<std::string>{"a", "c"}));
+}
+
+TEST_F(ItemStoreTest, DefaultFileIsInTheDataFolder) {
+  EXPECT_EQ(ItemStore::DefaultPath(), Path("data/Tagwright/items.sqlite"));
+  ItemStore store;
+  ASSERT_EQ(store.Open(), std::nullopt);
+  EXPECT_TRUE(fs::exists(Path("data/Tagwright/items.sqlite")));
+}
+
+TEST_F(ItemStoreTest, BringsUpTheFirstSchema) {
+  const std::string path = Path("old.sqlite");
+  RunSql(path, {"CREATE TABLE schema_version (version INTEGER NOT NULL)",
+                "INSERT INTO schema_version VALUES (1)",
+                "CREATE TABLE items (id INTEGER PRIMARY KEY AUTOINCREMENT, barcode TEXT NOT NULL DEFAULT '',"
+                " name TEXT NOT NULL DEFAULT '', stock_no TEXT NOT NULL DEFAULT '', script TEXT NOT NULL DEFAULT '',"
+                " normal_price_excl TEXT NOT NULL DEFAULT '', normal_price_incl TEXT NOT NULL DEFAULT '',"
+                " special_price_excl TEXT NOT NULL DEFAULT '', special_price_incl TEXT NOT NULL DEFAULT '',"
+                " quantity INTEGER NOT NULL DEFAULT 1 CHECK (quantity >= 1), changed_at INTEGER NOT NULL DEFAULT 0)",
+                "INSERT INTO items (barcode, name, stock_no, normal_price_incl, quantity, changed_at)"
+                " VALUES ('123', 'Caf\xC3\xA9', 'K1', '0,99', 2, 5)"});
+  ItemStore store(Clock());
+  ASSERT_EQ(store.Open(path), std::nullopt);
+  std::vector<Item> items;
+  ASSERT_EQ(store.All(items), std::nullopt);
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items[0].name, "Caf\xE9");
+  EXPECT_EQ(items[0].normalPriceIncl, "0,99");
+  EXPECT_EQ(items[0].quantity, 2);
+  EXPECT_EQ(items[0].changedAt, 5);
+  EXPECT_EQ(items[0].symbology, "");
+  EXPECT_EQ(items[0].printedAt, std::nullopt);
+  Item added = FullItem();
+  ASSERT_EQ(store.Add(added), std::nullopt);
+  ASSERT_EQ(store.MarkPrinted({added.id}), std::nullopt);
+  store.Close();
+  RunSql(path, {"SELECT 1 FROM schema_version WHERE version = 2"});
+  ASSERT_EQ(store.Open(path), std::nullopt);
+  Item back;
+  ASSERT_EQ(store.Get(added.id, back), std::nullopt);
+  EXPECT_EQ(back.symbology, "EAN-13");
+  EXPECT_TRUE(back.printedAt);
+}
+
+// A file that cannot serve as the item list is refused and left byte for byte as it was.
+TEST_F(ItemStoreTest, RefusesAFileItCannotUseAndLeavesIt) {
+  const std::string newer = Path("newer.sqlite");
+  RunSql(newer, {"CREATE TABLE schema_version (version INTEGER NOT NULL)", "INSERT INTO schema_version VALUES (3)"});
+  const std::string other = Path("other.sqlite");
+  RunSql(other, {"CREATE TABLE orders (id INTEGER)"});
+  const std::string junk = Path("junk.sqlite");
+  WriteFile(junk, std::string(4096, 'x'));
+  const std::string readOnly = Path("read-only.sqlite");
+  {
+    ItemStore store;
+    ASSERT_EQ(store.Open(readOnly), std::nullopt);
+  }
+  fs::permissions(readOnly, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::replace);
+  const bool root = ::geteuid() == 0;  // root writes whatever the permissions say
+
+  const std::pair<std::string, std::string> cases[] = {
+      {newer, newer + ": the item list was written by a newer Tagwright (schema 3; this one knows up to 2)"},
+      {other, other + " is a database of something else than an item list"},
+      {junk, junk + ": the item list could not be opened: file is not a database"},
+      {readOnly, root ? "" : readOnly + ": the item list could not be "},
+  };
+  for (const auto& [path, text] : cases) {
+    if (text.empty()) continue;
+    const std::string before = ReadFile(path);
+    const auto listing = [&] {
+      std::set<std::string> names;
+      for (const auto& entry : fs::directory_iterator(dir_)) names.insert(entry.path().filename().string());
+      return names;
+    };
+    const auto filesBefore = listing();
+    ItemStore store;
+    const MaybeProblem problem = store.Open(path);
+    ASSERT_TRUE(problem) << path;
+    EXPECT_EQ(problem->reason, Problem::Reason::Database);
+    EXPECT_EQ(problem->text.substr(0, text.size()), text);
+    EXPECT_FALSE(store.IsOpen());
+    EXPECT_EQ(ReadFile(path), before) << path;
+    EXPECT_EQ(listing(), filesBefore);
+  }
+  fs::permissions(dir_, fs::perms::owner_all);
+
+  ItemStore store;
+  const MaybeProblem folder = store.Open(dir_.string());
+  ASSERT_TRUE(folder);
+  EXPECT_EQ(folder->text, dir_.string() + ": the item list could not be opened: it is a folder");
+}
+
+TEST_F(ItemStoreTest, DeleteGivesTheItemBackForUndo) {
+  ItemStore store(Clock());
+  ASSERT_EQ(store.Open(Path("items.sqlite")), std::nullopt);
+  Item a = Named("a", "", "1"), b = FullItem(), c = Named("c", "", "3");
+  for (Item* item : {&a, &b, &c}) ASSERT_EQ(store.Add(*item), std::nullopt);
+  ASSERT_EQ(store.MarkPrinted({b.id}), std::nullopt);
+  ASSERT_EQ(store.Get(b.id, b), std::nullopt);
+
+  Item deleted;
+  ASSERT_EQ(store.Delete(b.id, deleted), std::nullopt);
+  EXPECT_TRUE(deleted.SameContent(b));
+  std::int64_t count = 0;
+  ASSERT_EQ(store.Count(count), std::nullopt);
+  EXPECT_EQ(count, 2);
+  EXPECT_TRUE(store.Delete(b.id, deleted));
+
+  ASSERT_EQ(store.Restore(deleted), std::nullopt);
+  Item back;
+  ASSERT_EQ(store.Get(b.id, back), std::nullopt);
+  EXPECT_TRUE(back.SameContent(b));
+  EXPECT_EQ(back.changedAt, b.changedAt);
+  EXPECT_EQ(back.printedAt, b.printedAt);
+
+  // An id once given is never given again, so that an undo cannot meet a newer item.
+  ASSERT_EQ(store.Delete(c.id, deleted), std::nullopt);
+  Item d = Named("d", "", "4");
+  ASSERT_EQ(store.Add(d), std::nullopt);
+  EXPECT_GT(d.id, c.id);
+  EXPECT_EQ(store.Restore(deleted), std::nullopt);
+}
+
+TEST_F(ItemStoreTest, SearchFindsNameStockNumberAndBarcode) {
+  ItemStore store(Clock());
+  ASSERT_EQ(store.Open(Path("items.sqlite")), std::nullopt);
+  for (Item item : {Named("Green Apple", "F-100", "4000001"), Named("Pear", "F-200", "4000002"),
+                    Named("100% Juice", "D_1", "5000003"), Named("Caf\xE9 cr\xE8me", "X", "123")})
+    ASSERT_EQ(store.Add(item), std::nullopt);
+  const std::pair<std::string, std::vector<std::string>> cases[] = {
+      {"apple", {"Green Apple"}},
+      {"F-", {"Green Apple", "Pear"}},
+      {"0002", {"Pear"}},
+      {"100", {"100% Juice", "Green Apple"}},
+      {"0%", {"100% Juice"}},
+      {"D_", {"100% Juice"}},
+      {"_", {"100% Juice"}},
+      {"cr\xE8", {"Caf\xE9 cr\xE8me"}},
+      {"'; DROP TABLE items; --", {}},
+  };
+  for (const auto& [text, names] : cases) {
+    std::vector<Item> found;
+    ASSERT_EQ(store.Search(text, 50, found), std::nullopt);
+    EXPECT_EQ(Names(found), names) << text;
+  }
+}
+
+TEST_F(ItemStoreTest, ChangedSinceLastPrinted) {
+  ItemStore store(Clock());
+  ASSERT_EQ(store.Open(Path("items.sqlite")), std::nullopt);
+  Item a = Named("a", "", "1"), b = Named("b", "", "2");
+  for (Item* item : {&a, &b}) ASSERT_EQ(store.Add(*item), std::nullopt);
+  std::vector<Item> changed;
+  ASSERT_EQ(store.ChangedSincePrinted(changed), std::nullopt);
+  EXPECT_EQ(Names(changed), (std::vector<std::string>{"a", "b"}));
+  ASSERT_EQ(store.MarkPrinted({a.id, b.id}), std::nullopt);
+  ASSERT_EQ(store.ChangedSincePrinted(changed), std::nullopt);
+  EXPECT_TRUE(changed.empty());
+  a.name = "A";
+  ASSERT_EQ(store.Update(a), std::nullopt);
+  ASSERT_EQ(store.ChangedSincePrinted(changed), std::nullopt);
+  EXPECT_EQ(Names(changed), (std::vector<std::string>{"A"}));
+}
+
+}  // namespace
+}  // namespace tagwright
