@@ -22,7 +22,7 @@ void Call(const std::function<void()>& f) {
 }
 
 // What the page is drawn with: the sheet's own, or the calibration page.
-using PageDrawing = std::function<void(QPainter&, PainterSurface&)>;
+using PageDrawing = std::function<SheetEnd(QPainter&, PainterSurface&)>;
 
 // A length in millimetres as whole dots: every shift of the page keeps the device's dots where
 // they are, so that a bar edge laid on a dot stays on one.
@@ -34,7 +34,7 @@ double WholeDots(double millimetres, double dotsPerInch) { return std::round(mil
 // printer would turn it (the sheet's top along the paper's left edge), so that nothing after
 // us turns or fits it.
 QByteArray BuildPage(PrinterState& printer, const PrinterPage& page, const Calibration& calibration,
-                     const PageDrawing& draw) {
+                     const PageDrawing& draw, SheetEnd& end) {
   QByteArray pdf;
   QBuffer buffer(&pdf);
   buffer.open(QIODevice::WriteOnly);
@@ -63,7 +63,7 @@ QByteArray BuildPage(PrinterState& printer, const PrinterPage& page, const Calib
   PainterSurface surface(painter, dpi);
   if (printer.pen) surface.ResumePen(*printer.pen);
   try {
-    draw(painter, surface);
+    end = draw(painter, surface);
   } catch (...) {
     // The printer keeps the font and colour of the moment, also when the page fails.
     printer.pen = surface.CurrentPen();
@@ -151,7 +151,7 @@ Calibration CalibrationFor(const PrintRunSetup& setup, const std::string& queue)
 void Finish(const PrintRunHooks& hooks, PrintRunResult& result) {
   if (result.problem) {
     if (hooks.settingsError) hooks.settingsError(result.problem->detail);
-  } else {
+  } else if (!result.noMoreItems) {
     Call(hooks.beep);
   }
   Call(hooks.normal);
@@ -203,11 +203,20 @@ PrintRunResult RunPrint(SettingsControls& controls, PrinterState& printer, const
       if (orientation == "Landscape") printer.orientation = QPageLayout::Landscape;
       // Only the first page starts on a used sheet.
       const std::int64_t first = page == 1 ? setup.firstTicket : 1;
-      const QByteArray pdf = BuildPage(printer, paper, calibration, [&](QPainter&, PainterSurface& surface) {
-        DrawTicketSheet(surface, controls, setup.host, first);
-      });
+      SheetEnd end = SheetEnd::Complete;
+      const QByteArray pdf = BuildPage(
+          printer, paper, calibration,
+          [&](QPainter&, PainterSurface& surface) { return DrawTicketSheet(surface, controls, setup.host, first); },
+          end);
       if (hooks.pageBuilt) hooks.pageBuilt(pdf);
+      // The end of the host's selection: the operator hears it, the page drawn so far prints,
+      // and the run ends there.
+      if (end == SheetEnd::NoMoreItems) {
+        result.noMoreItems = true;
+        Call(hooks.noMoreItems);
+      }
       Submit(setup, paper, pdf, result);
+      if (result.noMoreItems) break;
     }
   });
   Finish(hooks, result);
@@ -224,10 +233,14 @@ PrintRunResult RunCalibrationPage(SettingsControls& controls, PrinterState& prin
     const std::string orientation = controls.Text("LorP");
     if (orientation == "Portrait") printer.orientation = QPageLayout::Portrait;
     if (orientation == "Landscape") printer.orientation = QPageLayout::Landscape;
-    const QByteArray pdf = BuildPage(printer, paper, CalibrationFor(setup, paper.queue),
-                                     [&](QPainter& painter, PainterSurface&) {
-                                       DrawCalibrationPage(painter, paper, printer.orientation, grid);
-                                     });
+    SheetEnd end = SheetEnd::Complete;
+    const QByteArray pdf = BuildPage(
+        printer, paper, CalibrationFor(setup, paper.queue),
+        [&](QPainter& painter, PainterSurface&) {
+          DrawCalibrationPage(painter, paper, printer.orientation, grid);
+          return SheetEnd::Complete;
+        },
+        end);
     if (hooks.pageBuilt) hooks.pageBuilt(pdf);
     Submit(setup, paper, pdf, result);
   });

@@ -38,6 +38,9 @@ struct PrintRunHooks {
   // it where no setting explains the failure (a printer fault), else empty.
   std::function<void(const std::string& detail)> settingsError;
   std::function<void()> beep;           // at the end of a run that did not fail
+  // The end of the host's selection during a sheet: the system beep and the one "No More
+  // Items" box, shown modally; the page drawn so far then prints and the run ends.
+  std::function<void()> noMoreItems;
   std::function<void()> normal;         // the normal pointer, at the end whatever happened
   // Sees each page's PDF before it is submitted (tests look at the layout there).
   std::function<void(const QByteArray&)> pageBuilt;
@@ -74,6 +77,7 @@ struct PrintRunResult {
   int pagesSent = 0;
   std::string queue;  // where the pages went, once the printer was known
   bool cancelled = false;  // the progress hook stopped the run before its last page
+  bool noMoreItems = false;  // the host's selection ended during the last page sent
   // What stopped the run; its detail is what the operator was told beside "Settings Error".
   MaybeProblem problem;
   bool failed() const noexcept { return problem.has_value(); }

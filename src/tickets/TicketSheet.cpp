@@ -37,7 +37,7 @@ class Sheet {
         const NumberFormat& numbers)
       : surface_(surface), controls_(controls), host_(host), firstTicket_(firstTicket), numbers_(numbers) {}
 
-  void Draw() {
+  SheetEnd Draw() {
     surface_.PrintLine("");
     // The position is set before any text, so bad margins fail before the first row.
     surface_.SetCurrentX(Position(Strict("LSM"), "LSM"));
@@ -59,11 +59,16 @@ class Sheet {
       for (std::int64_t col = 1; static_cast<double>(col) <= across; ++col) {
         if (++cell < firstTicket_) continue;
         AutoCountStep();
+        if (host_ != nullptr && host_->EndOfSelection()) {
+          host_->ClearEndOfSelection();
+          return SheetEnd::NoMoreItems;
+        }
         // Every ticket starts at the row top, however much room the one before it took.
         surface_.SetCurrentY(rowTop);
         for (const LineRow& l : kLines) DrawLine(l, col);
       }
     }
+    return SheetEnd::Complete;
   }
 
  private:
@@ -124,8 +129,14 @@ class Sheet {
 
   void AutoCountStep() {
     ++autoCount_;
-    // Only a plain decimal matches, so the control's standing "No change" never does.
-    if (controls_.GetText(kAutoCountControl) != std::to_string(autoCount_)) return;
+    const std::string autoCount = controls_.GetText(kAutoCountControl);
+    if (autoCount == kItemQuantityAutoCount) {
+      // After the current item's own number of tickets.
+      if (host_ != nullptr && autoCount_ != host_->CurrentQuantity()) return;
+    } else if (autoCount != std::to_string(autoCount_)) {
+      // Only a plain decimal matches, so the control's standing "No change" never does.
+      return;
+    }
     if (host_ == nullptr) {
       throw TicketSheetError(TicketSheetError::Reason::NoHost, "",
                              "the inventory window was called while no host is attached");
@@ -217,9 +228,9 @@ class Sheet {
 
 }  // namespace
 
-void DrawTicketSheet(TicketSurface& surface, SettingsControls& controls, InventoryBrowser* host,
-                     std::int64_t firstTicket, const NumberFormat& numbers) {
-  Sheet(surface, controls, host, firstTicket, numbers).Draw();
+SheetEnd DrawTicketSheet(TicketSurface& surface, SettingsControls& controls, InventoryBrowser* host,
+                         std::int64_t firstTicket, const NumberFormat& numbers) {
+  return Sheet(surface, controls, host, firstTicket, numbers).Draw();
 }
 
 void CheckFontSize(double points) {

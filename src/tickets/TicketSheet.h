@@ -60,12 +60,27 @@ inline constexpr std::string_view kSettingsErrorTitle = "Settings Error";
 inline constexpr std::string_view kSettingsErrorText =
     "There is some error with your settings (eg: Alpha instead of Numerals). Please remedy and retry.";
 
-// Draws one sheet; returns when it is complete, throws TicketSheetError where it fails.
+// The auto-count text that steps after each item's own number of tickets, beyond the plain
+// counts that the list offers.
+inline constexpr std::string_view kItemQuantityAutoCount = "Item quantity";
+
+// The box of the end of the host's selection, and its title.
+inline constexpr std::string_view kNoMoreItemsTitle = "No More Items";
+inline constexpr std::string_view kNoMoreItemsText =
+    "The last item in your Inventory Database selection has been reached. If you want to print more tickets using "
+    "cycling inventory data, please Close this form and reset the database to your requirements (eg: go to First "
+    "record) then repeat procedure.";
+
+// How a sheet ended: every ticket drawn, or the host's selection ended before a ticket, whose
+// run ends there with "No More Items" (what was drawn stays).
+enum class SheetEnd { Complete, NoMoreItems };
+
+// Draws one sheet; returns how it ended, throws TicketSheetError where it fails.
 // host: the host's inventory window, null in standalone use. firstTicket: the cell of the first
 // ticket drawn, counted row by row from 1, the cells before it left empty (a sheet of labels
 // partly used); the auto-count step counts the drawn tickets only. numbers: the separators of
 // the strict readings, the user's by default.
-void DrawTicketSheet(TicketSurface& surface, SettingsControls& controls, InventoryBrowser* host,
-                     std::int64_t firstTicket = 1, const NumberFormat& numbers = UserNumberFormat());
+SheetEnd DrawTicketSheet(TicketSurface& surface, SettingsControls& controls, InventoryBrowser* host,
+                         std::int64_t firstTicket = 1, const NumberFormat& numbers = UserNumberFormat());
 
 }  // namespace tagwright
