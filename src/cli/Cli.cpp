@@ -4,6 +4,7 @@
 
 #include "cli/BarcodeCommand.h"
 #include "cli/EncodeCommand.h"
+#include "cli/ItemsCommand.h"
 #include "cli/ExitStatus.h"
 #include "cli/Messages.h"
 #include "cli/PrintCommand.h"
@@ -16,8 +17,9 @@ const std::string_view kCliUsage = R"(Usage:
   tagwright-cli encode [--type NAME] [--check 0|1|2] [--hex] [--json] [--] TEXT
   tagwright-cli encode --batch
   tagwright-cli barcode [--type NAME] [--check 0|1|2] [--size POINTS] [--hex] [--] TEXT --out FILE
-  tagwright-cli render [--settings FILE] [--pages N] --out FILE
-  tagwright-cli print [--settings FILE]
+  tagwright-cli render [--settings FILE] [--pages N] [--items DB] --out FILE
+  tagwright-cli print [--settings FILE] [--items DB]
+  tagwright-cli items import|export|list ...
   tagwright-cli stock search [--json] [--limit N] [--] TEXT...
   tagwright-cli --help
 
@@ -38,7 +40,11 @@ render lays out ticket sheets from a settings file into a PDF or PNG; see
 'tagwright-cli render --help'.
 
 print sends the settings' number of pages to the default printer, as the main
-window's Print does; see 'tagwright-cli print --help'.
+window's Print does; see 'tagwright-cli print --help'. With --items DB both
+step through the shop's item list, a ticket per item as the item window does.
+
+items brings a till system's item list in, writes it out or lists it; see
+'tagwright-cli items --help'.
 
 Options:
   --type NAME    the symbology, written exactly as the symbology list names it
@@ -91,6 +97,7 @@ int RunCli(std::span<const std::string> args, std::istream& in, std::ostream& ou
   if (command == "barcode") return RunBarcodeCommand(words, out, err);
   if (command == "render") return RunRenderCommand(words, out, err);
   if (command == "print") return RunPrintCommand(words, out, err);
+  if (command == "items") return RunItemsCommand(words, out, err);
   if (command == "stock") return RunStockCommand(words, out, err);
   return ReportUsageError(err, "unknown command \"" + command + "\"");
 }

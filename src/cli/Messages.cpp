@@ -40,9 +40,17 @@ int ReportSettingsError(std::ostream& err, std::string_view detail) {
 }
 
 int ReportProblem(std::ostream& err, const Problem& problem) {
-  if (problem.reason != Problem::Reason::Output) return ReportSettingsError(err, problem.detail);
+  const bool ownSentence = problem.reason == Problem::Reason::Input || problem.reason == Problem::Reason::Database;
+  if (problem.reason != Problem::Reason::Output && !ownSentence) return ReportSettingsError(err, problem.detail);
   ReportFailure(err, problem.text);
-  return kExitOutputFailed;
+  return ownSentence ? kExitRefused : kExitOutputFailed;
+}
+
+void ReportNoMoreItems(std::ostream& err) { err << kNoMoreItemsTitle << ": " << kNoMoreItemsText << '\n'; }
+
+int ReportEmptySelection(std::ostream& err) {
+  ReportFailure(err, "the selection holds no items; nothing was laid out");
+  return kExitNothingDone;
 }
 
 }  // namespace tagwright

@@ -32,8 +32,15 @@ void ReportTypingErrors(std::ostream& err, int count);
 int ReportSettingsError(std::ostream& err, std::string_view detail);
 
 // A problem of a file or a sheet: a file that could not be written is its sentence and
-// kExitOutputFailed; any other reason comes from the sheet and is the "Settings Error", with
+// kExitOutputFailed; a file that could not be read or the item list's database is its sentence
+// and kExitRefused; any other reason comes from the sheet and is the "Settings Error", with
 // kExitRefused.
 int ReportProblem(std::ostream& err, const Problem& problem);
+
+// The "No More Items" box: the selection of items ended during a sheet.
+void ReportNoMoreItems(std::ostream& err);
+
+// A selection of items that holds none: nothing to lay out. Gives kExitNothingDone.
+int ReportEmptySelection(std::ostream& err);
 
 }  // namespace tagwright

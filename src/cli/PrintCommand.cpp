@@ -1,11 +1,14 @@
 #include "cli/PrintCommand.h"
 
+#include <cstdint>
 #include <optional>
 #include <ostream>
+#include <vector>
 
 #include "cli/CommandLine.h"
 #include "cli/ExitStatus.h"
 #include "cli/GuiApplication.h"
+#include "cli/ItemSelection.h"
 #include "cli/Messages.h"
 #include "cli/SheetSettings.h"
 #include "print/PrintRun.h"
@@ -16,6 +19,7 @@ namespace {
 
 constexpr std::string_view kPrintUsage = R"(Usage:
   tagwright-cli print [--settings FILE] [--printer NAME] [--first N]
+                      [--items DB [--selection changed|all] [--auto-count N|quantity]]
   tagwright-cli print [--settings FILE] [--printer NAME] --calibration
 
 print runs the main window's Print on a settings file (default VomoSett.txt in
@@ -33,8 +37,14 @@ before a failure stay printed; the failing page is not sent.
                  the top and left edges, crosses at 20 mm/20 mm and 20 mm in
                  from the far corner, and every ticket cell of the grid
 
+)";
+
+constexpr std::string_view kPrintUsageEnd = R"(The items on the pages sent are then marked printed, so that a later
+--selection changed leaves them out until they change again. Unattended, for
+example from cron: tagwright-cli print --items shop.sqlite --selection changed
+
 Exit status:
-  0  every page was sent
+  0  every page was sent (or every page up to the end of the selection)
   1  "Settings Error": a setting that the layout cannot use, no such printer
      or no default printer, a printer whose paper is not known, a print
      server that does not answer or a refused job (or a "Barcode Typing
@@ -48,19 +58,37 @@ int RunPrintCommand(std::span<const std::string> args, std::ostream& out, std::o
   bool help = false, calibration = false;
   std::optional<std::string> settingsFile, printerName;
   std::optional<long long> first;
-  const Option options[] = {HelpOption(help), ValueOption("--settings", settingsFile),
-                            ValueOption("--printer", printerName),
-                            WholeNumberOption("--first", 1, kMostTicketsPerSheet, first),
-                            FlagOption("--calibration", calibration)};
+  SheetItemOptions items;
+  std::vector<Option> options = {HelpOption(help), ValueOption("--settings", settingsFile),
+                                 ValueOption("--printer", printerName),
+                                 WholeNumberOption("--first", 1, kMostTicketsPerSheet, first),
+                                 FlagOption("--calibration", calibration)};
+  items.AddTo(options);
   if (const UsageMessage message = ReadCommandLine(args, options)) return ReportUsageError(err, *message, "print");
-  if (help) return ShowUsage(out, err, kPrintUsage);
+  if (help) return ShowUsage(out, err, std::string(kPrintUsage) + std::string(kSheetItemsUsage) + std::string(kPrintUsageEnd));
+  if (const UsageMessage message = items.Check()) return ReportUsageError(err, *message, "print");
+  if (calibration && items.path) return ReportUsageError(err, "--items does not go with --calibration", "print");
   if (calibration && first) return ReportUsageError(err, "--first does not go with --calibration", "print");
   SheetSettings sheet;
   if (const UsageMessage message = LoadSheetSettings(settingsFile, sheet, err))
     return ReportUsageError(err, *message, "print");
 
+  ItemStore store;
+  std::optional<AttachedItems> attached;
+  if (const MaybeProblem problem = AttachedItems::Attach(items, sheet, err, store, attached))
+    return ReportProblem(err, *problem);
+  if (attached && attached->Empty()) return ReportEmptySelection(err);
+
   EnsureGuiApplication();
   PrintRunSetup setup;
+  PrintRunHooks hooks;
+  // The items handed over by the time each page was laid out, page by page: a ticket's item is
+  // handed over as the ticket begins, so these are the items on that page and the ones before.
+  std::vector<std::vector<std::int64_t>> itemsOfPage;
+  if (attached) {
+    setup.host = &attached->Stepper();
+    hooks.pageBuilt = [&](const QByteArray&) { itemsOfPage.push_back(attached->Stepper().TakeHandedOver()); };
+  }
   setup.firstTicket = first.value_or(1);
   setup.calibration = SavedCalibration;
   PrinterState printer;  // a fresh program: the printer starts in portrait
@@ -74,7 +102,17 @@ int RunPrintCommand(std::span<const std::string> args, std::ostream& out, std::o
   } else {
     if (printerName) setup.printerChoice = &choice.emplace(text);
     result = calibration ? RunCalibrationPage(sheet.controls, printer, {}, setup)
-                         : RunPrint(sheet.controls, printer, {}, setup);
+                         : RunPrint(sheet.controls, printer, hooks, setup);
+  }
+  if (result.noMoreItems) ReportNoMoreItems(err);
+  std::vector<std::int64_t> printed;
+  for (std::size_t page = 0; page < itemsOfPage.size() && page < static_cast<std::size_t>(result.pagesSent); ++page)
+    printed.insert(printed.end(), itemsOfPage[page].begin(), itemsOfPage[page].end());
+  if (!printed.empty()) {
+    if (const MaybeProblem problem = store.MarkPrinted(printed)) {
+      ReportFailure(err, std::to_string(result.pagesSent) + " page(s) sent; then " + problem->text);
+      return kExitRefused;
+    }
   }
   if (result.problem) {
     ReportSettingsError(err, result.problem->detail);

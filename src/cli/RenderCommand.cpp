@@ -10,11 +10,13 @@
 #include <exception>
 #include <optional>
 #include <ostream>
+#include <vector>
 
 #include "cli/CommandLine.h"
 #include "cli/ExitStatus.h"
 #include "cli/FileNames.h"
 #include "cli/GuiApplication.h"
+#include "cli/ItemSelection.h"
 #include "cli/Messages.h"
 #include "cli/PictureFile.h"
 #include "cli/SheetSettings.h"
@@ -43,22 +45,25 @@ QPageLayout A4Layout(SettingsControls& controls) {
 }
 
 // A failure of the sheet is thrown as the layout throws it, and leaves the file as it was.
-MaybeProblem RenderPdf(SettingsControls& controls, const std::string& path, long long pages, long long first) {
+MaybeProblem RenderPdf(SettingsControls& controls, const std::string& path, long long pages, long long first,
+                       InventoryBrowser* host, SheetEnd& end) {
   return WritePdf(path, A4Layout(controls), static_cast<int>(kPdfDotsPerInch),
                   [&](QPdfWriter& writer, QPainter& painter, const FileSink& sink) {
                     // One surface for the run: font and colour carry over from page to page as on
                     // a printer.
                     PainterSurface surface(painter, kPdfDotsPerInch);
                     // Once a write has failed (a full disk), the pages after it are not drawn.
-                    for (long long page = 1; page <= pages && !sink.Failed(); ++page) {
+                    // The end of the selection ends the run with the sheet it arose on.
+                    for (long long page = 1; page <= pages && !sink.Failed() && end == SheetEnd::Complete; ++page) {
                       if (page > 1) writer.newPage();
-                      DrawTicketSheet(surface, controls, nullptr, page == 1 ? first : 1);
+                      end = DrawTicketSheet(surface, controls, host, page == 1 ? first : 1);
                     }
                   });
 }
 
 // A failure of the sheet is thrown as the layout throws it, before the file is touched.
-MaybeProblem RenderPng(SettingsControls& controls, const std::string& path, long long first) {
+MaybeProblem RenderPng(SettingsControls& controls, const std::string& path, long long first, InventoryBrowser* host,
+                       SheetEnd& end) {
   const QPageLayout layout = A4Layout(controls);
   // Rounded from the exact size: Qt's own pixel rectangle comes out a dot short for A4.
   // A4 is defined in millimetres; its sizes in inches are themselves rounded.
@@ -74,13 +79,14 @@ MaybeProblem RenderPng(SettingsControls& controls, const std::string& path, long
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, false);
     PainterSurface surface(painter, kPngDotsPerInch);
-    DrawTicketSheet(surface, controls, nullptr, first);
+    end = DrawTicketSheet(surface, controls, host, first);
   }
   return WritePng(path, image);
 }
 
 constexpr std::string_view kRenderUsage = R"(Usage:
   tagwright-cli render [--settings FILE] [--pages N] [--first N] --out FILE
+                       [--items DB [--selection changed|all] [--auto-count N|quantity]]
 
 render lays out ticket sheets as Print does, from a settings file (default
 VomoSett.txt in the working directory; a new window's values where there is
@@ -91,7 +97,9 @@ orientation is "Landscape"; FILE ending in .png gets the first page at 300 dpi.
 --first N starts the first page at ticket N (counted row by row from 1), its
 cells before it left empty, as on a sheet of labels already partly used.
 
-Exit status:
+)";
+
+constexpr std::string_view kRenderUsageEnd = R"(Exit status:
   0  the file was written
   1  "Settings Error": a setting that the layout cannot use (or a
      "Barcode Typing Error", reported and drawn as the window would)
@@ -109,11 +117,15 @@ std::optional<long long> PagesOfSettings(SettingsControls& controls) {
 
 }  // namespace
 
-MaybeProblem RenderSheets(SettingsControls& controls, const std::string& path, long long pages, long long first) {
+MaybeProblem RenderSheets(SettingsControls& controls, const std::string& path, long long pages, long long first,
+                          InventoryBrowser* host, SheetEnd* end) {
+  SheetEnd ended = SheetEnd::Complete;
+  if (end == nullptr) end = &ended;
+  *end = SheetEnd::Complete;
   try {
     EnsureGuiApplication();
-    if (EndsWithNoCase(path, ".pdf")) return RenderPdf(controls, path, pages, first);
-    if (EndsWithNoCase(path, ".png")) return RenderPng(controls, path, first);
+    if (EndsWithNoCase(path, ".pdf")) return RenderPdf(controls, path, pages, first, host, *end);
+    if (EndsWithNoCase(path, ".png")) return RenderPng(controls, path, first, host, *end);
   } catch (const TicketSheetError& e) {
     return e.problem();
   } catch (const std::exception& e) {
@@ -128,15 +140,18 @@ int RunRenderCommand(std::span<const std::string> args, std::ostream& out, std::
   std::optional<std::string> outFile;
   std::optional<long long> pages;
   std::optional<long long> first;
-  const Option options[] = {
+  SheetItemOptions items;
+  std::vector<Option> options = {
       HelpOption(help),
       ValueOption("--settings", settingsFile),
       ValueOption("--out", outFile),
       WholeNumberOption("--pages", 1, kMostPagesPerRun, pages),
       WholeNumberOption("--first", 1, kMostTicketsPerSheet, first),
   };
+  items.AddTo(options);
   if (const UsageMessage message = ReadCommandLine(args, options)) return ReportUsageError(err, *message, "render");
-  if (help) return ShowUsage(out, err, kRenderUsage);
+  if (help) return ShowUsage(out, err, std::string(kRenderUsage) + std::string(kSheetItemsUsage) + std::string(kRenderUsageEnd));
+  if (const UsageMessage message = items.Check()) return ReportUsageError(err, *message, "render");
   if (!outFile) return ReportUsageError(err, "render needs --out FILE", "render");
   if (!IsSheetFileName(*outFile)) return ReportUsageError(err, "--out FILE must end in .pdf or .png", "render");
 
@@ -147,7 +162,16 @@ int RunRenderCommand(std::span<const std::string> args, std::ostream& out, std::
   // NoOfPages that is no number is the sheet's "Settings Error", as in the print run.
   const std::optional<long long> count = pages ? pages : PagesOfSettings(sheet.controls);
   if (!count) return ReportSettingsError(err, {});
-  if (const MaybeProblem problem = RenderSheets(sheet.controls, *outFile, *count, first.value_or(1))) return ReportProblem(err, *problem);
+  ItemStore store;
+  std::optional<AttachedItems> attached;
+  if (const MaybeProblem problem = AttachedItems::Attach(items, sheet, err, store, attached))
+    return ReportProblem(err, *problem);
+  if (attached && attached->Empty()) return ReportEmptySelection(err);
+  SheetEnd end = SheetEnd::Complete;
+  if (const MaybeProblem problem = RenderSheets(sheet.controls, *outFile, *count, first.value_or(1),
+                                                attached ? &attached->Stepper() : nullptr, &end))
+    return ReportProblem(err, *problem);
+  if (end == SheetEnd::NoMoreItems) ReportNoMoreItems(err);
   return sheet.Status();
 }
 

@@ -7,6 +7,8 @@
 
 #include "common/Problem.h"
 #include "settings/SettingsFile.h"
+#include "tickets/InventoryBrowser.h"
+#include "tickets/TicketSheet.h"
 
 namespace tagwright {
 
@@ -14,7 +16,10 @@ namespace tagwright {
 // 300 dpi, chosen by the file's ending. Gives nothing on success; else a file that could not be
 // written (reason Output), the sheet's own problem where its layout failed, or Surface where
 // the drawing failed otherwise. first: the first page's first ticket, the cells before it empty.
-MaybeProblem RenderSheets(SettingsControls& controls, const std::string& path, long long pages, long long first = 1);
+// host: the item window stepping through a selection, or null; where its selection ends during
+// a sheet, that sheet is the last (end: how the last sheet ended).
+MaybeProblem RenderSheets(SettingsControls& controls, const std::string& path, long long pages, long long first = 1,
+                          InventoryBrowser* host = nullptr, SheetEnd* end = nullptr);
 
 // args: the words after "render".
 int RunRenderCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err);

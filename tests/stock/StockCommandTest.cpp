@@ -2,33 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "StockTestHome.h"
-#include "cli/Cli.h"
+#include "cli/InProcessCli.h"
 
 namespace tagwright {
 namespace {
 
-struct Outcome {
-  int status = -1;
-  std::string out, err;
-  std::vector<std::string> lines;
-};
-
-Outcome Cli(std::vector<std::string> args) {
-  std::istringstream in;
-  std::ostringstream out, err;
-  Outcome run;
-  run.status = RunCli(args, in, out, err);
-  run.out = out.str();
-  run.err = err.str();
-  std::istringstream lines(run.out);
-  for (std::string line; std::getline(lines, line);) run.lines.push_back(line);
-  return run;
-}
+using testing::Cli;
+using testing::Outcome;
 
 using StockCommand = StockTestHome;
 

@@ -1,0 +1,87 @@
+#include "cli/ItemSelection.h"
+
+#include <utility>
+
+#include "cli/Messages.h"
+#include "cli/SheetSettings.h"
+#include "tickets/TicketSheet.h"
+
+namespace tagwright {
+
+const std::string_view kSheetItemsUsage = R"(--items DB steps through the shop's item list (see 'tagwright-cli items
+--help') as the item window does: each ticket shows the current item of the
+selection (--selection all, the default, or changed: those never printed or
+changed since), its barcode line encoded from the item's barcode. After
+--auto-count N tickets (1 to 6), or after each item's own quantity ("quantity",
+the default), the next item comes. Where the selection ends during a sheet,
+"No More Items" is shown on standard error, that sheet is the last one, and
+the exit status stays 0: the selection was laid out. Where the selection holds
+no item, nothing is laid out and the exit status is 4; an item list that
+cannot be opened or read gives status 1.
+
+)";
+
+Option SelectionOption(std::optional<ItemSelection>& selection) {
+  return ValueOption("--selection", [&selection](std::string_view value) -> UsageMessage {
+    if (value == "all") {
+      selection = ItemSelection::All;
+    } else if (value == "changed") {
+      selection = ItemSelection::Changed;
+    } else {
+      return "--selection takes \"changed\" or \"all\", not \"" + std::string(value) + "\"";
+    }
+    return std::nullopt;
+  });
+}
+
+Option AutoCountOption(std::optional<std::string>& autoCount) {
+  return ValueOption("--auto-count", [&autoCount](std::string_view value) -> UsageMessage {
+    if (value == "quantity") {
+      autoCount = std::string(kItemQuantityAutoCount);
+    } else if (value.size() == 1 && value[0] >= '1' && value[0] <= '6') {
+      autoCount = std::string(value);
+    } else {
+      return "--auto-count takes 1 to 6 or \"quantity\", not \"" + std::string(value) + "\"";
+    }
+    return std::nullopt;
+  });
+}
+
+MaybeProblem ReadSelection(ItemStore& store, const std::optional<std::string>& path, ItemSelection selection,
+                           std::vector<Item>& items) {
+  if (MaybeProblem problem = path ? store.Open(*path) : store.Open()) return problem;
+  return selection == ItemSelection::Changed ? store.ChangedSincePrinted(items) : store.All(items);
+}
+
+void SheetItemOptions::AddTo(std::vector<Option>& options) {
+  options.push_back(ValueOption("--items", path));
+  options.push_back(SelectionOption(selection));
+  options.push_back(AutoCountOption(autoCount));
+}
+
+UsageMessage SheetItemOptions::Check() const {
+  if (!path && (selection || autoCount)) return "--selection and --auto-count go with --items DB";
+  return std::nullopt;
+}
+
+MaybeProblem AttachedItems::Attach(const SheetItemOptions& options, SheetSettings& sheet, std::ostream& err,
+                                   ItemStore& store, std::optional<AttachedItems>& attached) {
+  if (!options.path) return std::nullopt;
+  std::vector<Item> items;
+  if (MaybeProblem problem = ReadSelection(store, options.path, options.selection.value_or(ItemSelection::All), items))
+    return problem;
+  sheet.controls.SetText(kAutoCountControl, options.autoCount.value_or(std::string(kItemQuantityAutoCount)));
+  attached.emplace(sheet, std::move(items), err);
+  return std::nullopt;
+}
+
+AttachedItems::AttachedItems(SheetSettings& sheet, std::vector<Item> selection, std::ostream& err)
+    : stepper_(sheet.controls, std::move(selection), [&sheet, &err] {
+        const int errors = FillBarcodeLine(sheet.controls);
+        sheet.typingErrors += errors;
+        ReportTypingErrors(err, errors);
+      }) {
+  stepper_.PreCmd18Click();
+}
+
+}  // namespace tagwright

@@ -1,0 +1,148 @@
+#include "cli/ItemsCommand.h"
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <ostream>
+#include <vector>
+
+#include "cli/CommandLine.h"
+#include "cli/ExitStatus.h"
+#include "cli/ItemSelection.h"
+#include "cli/Messages.h"
+#include "common/Cp1252.h"
+#include "items/ItemImport.h"
+#include "items/ItemStore.h"
+
+namespace tagwright {
+namespace {
+
+constexpr std::string_view kItemsUsage = R"(Usage:
+  tagwright-cli items import [--items DB] [--] FILE
+  tagwright-cli items export [--items DB] [--selection changed|all] --out FILE
+  tagwright-cli items list [--items DB] [--selection changed|all] [--json]
+
+The shop's item list, kept in the SQLite file DB (default: the program's own,
+$XDG_DATA_HOME/Tagwright/items.sqlite).
+
+import reads a till system's item list FILE (comma, semicolon or tab separated,
+UTF-8 or Windows-1252, a header line naming the columns), shows what it does
+(new, changed, unchanged and rejected lines, and why each rejected line is)
+and then stores the new and changed items, all at once or none of them. Lines
+are matched to stored items by stock number, else by barcode.
+
+export writes the selection to FILE as a comma separated UTF-8 item list with
+the header that import knows; list writes it on standard output the same way,
+or with --json as one JSON array of objects keyed by that header's names, with
+id, changed_at and printed_at (milliseconds since 1970 UTC; null: never).
+
+  --selection changed  the items never printed, or changed since they last were
+  --selection all      every item (the default)
+
+Exit status:
+  0  done
+  1  FILE or the item list could not be read, or the item list not written
+  2  the command line was wrong
+  3  the output could not be written
+  4  import: nothing to store (every line unchanged or rejected)
+)";
+
+constexpr std::string_view kItemsWords = "items takes the word import, export or list";
+
+int ReadItemsLine(std::span<const std::string> args, std::span<const Option> options, std::ostream& out,
+                  std::ostream& err, bool& help, const OperandTaker& operand = {}) {
+  if (const UsageMessage message = ReadCommandLine(args, options, operand))
+    return ReportUsageError(err, *message, "items");
+  if (help) return ShowUsage(out, err, kItemsUsage);
+  return -1;
+}
+
+int RunImport(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+  bool help = false;
+  std::optional<std::string> path, file;
+  const Option options[] = {HelpOption(help), ValueOption("--items", path)};
+  const auto operand = [&file](const std::string& word) -> UsageMessage {
+    if (file) return "items import takes one FILE, not also \"" + word + "\"";
+    file = word;
+    return std::nullopt;
+  };
+  if (const int status = ReadItemsLine(args, options, out, err, help, operand); status >= 0) return status;
+  if (!file) return ReportUsageError(err, "items import needs the FILE to import", "items");
+
+  ItemStore store;
+  std::vector<Item> stored;
+  if (const MaybeProblem problem = ReadSelection(store, path, ItemSelection::All, stored))
+    return ReportProblem(err, *problem);
+  ImportPlan plan;
+  if (const MaybeProblem problem = PlanImportFile(*file, stored, {}, plan)) return ReportProblem(err, *problem);
+  out << plan.Summary() << '\n';
+  for (const std::string& column : plan.ignoredColumns) out << "column \"" << column << "\" ignored\n";
+  for (const PlanLine& line : plan.lines)
+    if (line.kind == LineKind::Rejected) out << "line " << line.line << " rejected: " << line.reason << '\n';
+  if (plan.Count(LineKind::New) + plan.Count(LineKind::Changed) == 0) {
+    out << "nothing to store\n";
+    return FinishOutput(out, err, kExitNothingDone);
+  }
+  if (const MaybeProblem problem = store.Apply(plan)) return ReportProblem(err, *problem);
+  out << "stored\n";
+  return FinishOutput(out, err, kExitOk);
+}
+
+nlohmann::json AsJson(const Item& item) {
+  nlohmann::json j = {{"id", item.id}};
+  for (std::size_t f = 0; f < kItemFieldCount; ++f) {
+    const auto field = static_cast<ItemField>(f);
+    const std::string key(kItemHeader[f]);
+    if (const std::string* text = ItemText(item, field)) {
+      j[key] = Cp1252ToUtf8(*text);
+    } else {
+      j[key] = item.quantity;
+    }
+  }
+  j["changed_at"] = item.changedAt;
+  j["printed_at"] = item.printedAt ? nlohmann::json(*item.printedAt) : nlohmann::json(nullptr);
+  return j;
+}
+
+// export (out: the file) and list (out: standard output).
+int RunWriteOut(std::string_view command, std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+  bool help = false, json = false;
+  std::optional<std::string> path, outFile;
+  std::optional<ItemSelection> selection;
+  std::vector<Option> options = {HelpOption(help), ValueOption("--items", path), SelectionOption(selection)};
+  if (command == "export") {
+    options.push_back(ValueOption("--out", outFile));
+  } else {
+    options.push_back(FlagOption("--json", json));
+  }
+  if (const int status = ReadItemsLine(args, options, out, err, help); status >= 0) return status;
+  if (command == "export" && !outFile) return ReportUsageError(err, "items export needs --out FILE", "items");
+
+  ItemStore store;
+  std::vector<Item> items;
+  if (const MaybeProblem problem = ReadSelection(store, path, selection.value_or(ItemSelection::All), items)) return ReportProblem(err, *problem);
+  if (outFile) {
+    if (const MaybeProblem problem = ExportItems(items, *outFile)) return ReportProblem(err, *problem);
+    return kExitOk;
+  }
+  if (json) {
+    nlohmann::json list = nlohmann::json::array();
+    for (const Item& item : items) list.push_back(AsJson(item));
+    out << list.dump() << '\n';
+  } else {
+    out << ItemsToCsv(items);
+  }
+  return FinishOutput(out, err, kExitOk);
+}
+
+}  // namespace
+
+int RunItemsCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+  if (!args.empty() && (args[0] == "--help" || args[0] == "help")) return ShowUsage(out, err, kItemsUsage);
+  if (args.empty()) return ReportUsageError(err, kItemsWords, "items");
+  const std::span<const std::string> words = args.subspan(1);
+  if (args[0] == "import") return RunImport(words, out, err);
+  if (args[0] == "export" || args[0] == "list") return RunWriteOut(args[0], words, out, err);
+  return ReportUsageError(err, kItemsWords, "items");
+}
+
+}  // namespace tagwright

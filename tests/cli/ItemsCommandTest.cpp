@@ -1,0 +1,138 @@
+// tagwright-cli items, in-process through RunCli, on real SQLite files in a folder of the
+// build tree: import, export and list, and the item options of render and print.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "cli/InProcessCli.h"
+#include "items/Item.h"
+#include "items/ItemStore.h"
+
+namespace tagwright {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Three lines of a till system's list, semicolon separated as many write it: two items and a
+// line whose quantity is no ticket count.
+constexpr std::string_view kTillList =
+    "stock_no;barcode;item_name;normal_price_incl;quantity\r\n"
+    "A1;4006381333931;Apples;1,99;2\r\n"
+    "B2;5901234123457;Caf\xC3\xA9 beans;2.49;1\r\n"
+    "C3;;Cheese;3.10;0\r\n";
+
+using testing::Cli;
+using testing::Outcome;
+
+class ItemsCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::path(TAGWRIGHT_ITEMS_CLI_TEST_DIR) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    // The default item list is never the user's.
+    setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
+    std::ofstream(Path("till.csv"), std::ios::binary) << kTillList;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+
+  static std::string ReadFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  }
+
+  fs::path dir_;
+};
+
+// The plan is shown, then stored; the same file again stores nothing (status 4); what export
+// writes comes back unchanged, and a second export is the same file.
+TEST_F(ItemsCommandTest, ImportShowsThePlanAndExportRoundTrips) {
+  const std::string db = Path("shop.sqlite");
+  Outcome run = Cli({"items", "import", "--items", db, Path("till.csv")});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "2 new, 0 changed, 0 unchanged, 1 rejected\nline 4 rejected: " + BadQuantity("0") + "\nstored\n");
+
+  run = Cli({"items", "import", "--items", db, Path("till.csv")});
+  EXPECT_EQ(run.status, 4) << run.err;
+  EXPECT_TRUE(run.out.starts_with("0 new, 0 changed, 2 unchanged, 1 rejected\n")) << run.out;
+  EXPECT_TRUE(run.out.ends_with("nothing to store\n")) << run.out;
+
+  ASSERT_EQ(Cli({"items", "export", "--items", db, "--out", Path("export.csv")}).status, 0);
+  run = Cli({"items", "import", "--items", db, Path("export.csv")});
+  EXPECT_EQ(run.status, 4);
+  EXPECT_EQ(run.out, "0 new, 0 changed, 2 unchanged, 0 rejected\nnothing to store\n");
+  ASSERT_EQ(Cli({"items", "export", "--items", db, "--out", Path("again.csv")}).status, 0);
+  EXPECT_EQ(ReadFile(Path("again.csv")), ReadFile(Path("export.csv")));
+  // list without --json writes the same file on standard output.
+  EXPECT_EQ(Cli({"items", "list", "--items", db}).out, ReadFile(Path("export.csv")));
+}
+
+// list --json: every item with its fields in UTF-8; --selection changed leaves out what was
+// printed since it last changed.
+TEST_F(ItemsCommandTest, ListJsonShowsTheSelection) {
+  const std::string db = Path("shop.sqlite");
+  ASSERT_EQ(Cli({"items", "import", "--items", db, Path("till.csv")}).status, 0);
+  Outcome run = Cli({"items", "list", "--items", db, "--json"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const nlohmann::json all = nlohmann::json::parse(run.out);
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[0]["stock_no"], "A1");
+  EXPECT_EQ(all[0]["barcode"], "4006381333931");
+  EXPECT_EQ(all[0]["normal_price_incl"], "1,99");
+  EXPECT_EQ(all[0]["quantity"], 2);
+  EXPECT_EQ(all[1]["item_name"], "Caf\xC3\xA9 beans");
+  EXPECT_TRUE(all[1]["printed_at"].is_null());
+
+  {
+    ItemStore store;
+    ASSERT_FALSE(store.Open(db));
+    ASSERT_FALSE(store.MarkPrinted({all[0]["id"].get<std::int64_t>()}));
+  }
+  run = Cli({"items", "list", "--items", db, "--selection", "changed", "--json"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const nlohmann::json changed = nlohmann::json::parse(run.out);
+  ASSERT_EQ(changed.size(), 1u);
+  EXPECT_EQ(changed[0]["stock_no"], "B2");
+  EXPECT_FALSE(nlohmann::json::parse(Cli({"items", "list", "--items", db, "--json"}).out)[0]["printed_at"].is_null());
+}
+
+// Wrong command lines, files that cannot be read, and selections that hold nothing.
+TEST_F(ItemsCommandTest, ExitStatuses) {
+  const std::string db = Path("shop.sqlite");
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    const char* err;  // a part of standard error
+  } cases[] = {
+      {{"items"}, 2, "items takes the word import, export or list"},
+      {{"items", "frob"}, 2, "items takes the word import, export or list"},
+      {{"items", "import", "--items", db}, 2, "needs the FILE"},
+      {{"items", "import", "--items", db, "a.csv", "b.csv"}, 2, "one FILE"},
+      {{"items", "export", "--items", db}, 2, "needs --out FILE"},
+      {{"items", "list", "--items", db, "--selection", "some"}, 2, "--selection takes"},
+      {{"items", "import", "--items", db, Path("missing.csv")}, 1, "missing.csv"},
+      {{"items", "list", "--items", Path("till.csv")}, 1, "till.csv"},
+      {{"render", "--selection", "changed", "--out", Path("x.pdf")}, 2, "go with --items"},
+      {{"print", "--items", db, "--auto-count", "7"}, 2, "--auto-count takes"},
+      {{"print", "--items", db, "--calibration"}, 2, "--calibration"},
+      {{"render", "--items", db, "--out", Path("x.pdf")}, 4, "the selection holds no items"},
+      {{"print", "--items", db, "--selection", "changed"}, 4, "the selection holds no items"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    const Outcome run = Cli(c.args);
+    EXPECT_EQ(run.status, c.status) << run.err;
+    EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+  }
+  EXPECT_FALSE(fs::exists(Path("x.pdf")));
+}
+
+}  // namespace
+}  // namespace tagwright
