@@ -43,6 +43,7 @@
 #include "cli/PrintCommand.h"
 #include "cli/RenderCommand.h"
 #include "cli/SheetSettings.h"
+#include "items/ItemStore.h"
 #include "print/PrintRun.h"
 #include "tickets/TicketSheet.h"
 
@@ -424,6 +425,84 @@ TEST_F(PrintedSheetTest, AUsedSheetStartsAtTheFirstTicketOnPageOneOnly) {
       EXPECT_EQ(Inked(pages[p], kLeft + (cell % 3) * kColumn, kTop + (cell / 3) * 1440.0, kColumn, 1440), expected)
           << "page " << p + 1 << ", cell " << cell + 1;
     }
+  }
+}
+
+// EAN-13 as zbarimg reads it: the twelve digits and their check digit.
+std::string Ean13Read(const std::string& twelve) {
+  int sum = 0;
+  for (std::size_t i = 0; i < twelve.size(); ++i) sum += (twelve[i] - '0') * (i % 2 == 0 ? 1 : 3);
+  return "EAN-13:" + twelve + std::to_string((10 - sum % 10) % 10) + "\n";
+}
+
+// tagwright-cli print --items on a 3 x 2 sheet, one ticket per item, the barcode line only:
+// each printed cell, cut out on its own (zbarimg names a code once per picture), carries its
+// own item's barcode. Where the selection ends during a sheet, the pages before it print, that
+// page prints up to the end, and nothing after it; either way every item is then printed.
+TEST_F(PrintedSheetTest, EachTicketOfAnItemSelectionCarriesItsOwnItem) {
+  const struct {
+    int items;
+    const char* pages;                   // NoOfPages
+    std::vector<std::vector<int>> cells;  // per page, the item of each cell; -1: empty
+    bool noMoreItems;
+  } cases[] = {
+      {6, "1", {{0, 1, 2, 3, 4, 5}}, false},
+      // The count restarts with each sheet: the item current as a sheet begins opens it again.
+      {8, "3", {{0, 1, 2, 3, 4, 5}, {5, 6, 7, -1, -1, -1}}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.items) + " items");
+    const fs::path db = fs::path(TestCupsFolder()) / ("items-" + std::to_string(c.items) + ".sqlite");
+    for (const char* end : {"", "-wal", "-shm"}) fs::remove(db.string() + end);
+    std::vector<std::string> codes;
+    {
+      ItemStore store;
+      ASSERT_FALSE(store.Open(db.string()));
+      for (int i = 0; i < c.items; ++i) {
+        Item item;
+        item.barcode = "59012341234" + std::to_string(i);
+        item.name = "Item " + std::to_string(i);
+        item.stockNo = "S" + std::to_string(i);
+        item.symbology = "EAN-13";
+        ASSERT_FALSE(store.Add(item));
+        codes.push_back(Ean13Read(item.barcode));
+      }
+    }
+    controls.SetText("Combo6", c.pages);
+    const fs::path settings = fs::path(TestCupsFolder()) / "item-sheet.txt";
+    ASSERT_FALSE(SaveSettings(controls, settings.string()));
+    std::string err;
+    const std::vector<QImage> pages = Printed("out", [&] {
+      std::ostringstream out, errors;
+      const std::vector<std::string> args{"--settings", settings.string(), "--items", db.string(), "--auto-count", "1"};
+      EXPECT_EQ(RunPrintCommand(args, out, errors), 0);
+      err = errors.str();
+      return PrintRunResult{};
+    });
+    ASSERT_EQ(pages.size(), c.cells.size()) << err;
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+      for (int cell = 0; cell < 6; ++cell) {
+        const int item = c.cells[p][static_cast<std::size_t>(cell)];
+        const QImage cut = pages[p].copy(static_cast<int>(Pixels(kLeft + (cell % 3) * kColumn)),
+                                         static_cast<int>(Pixels(kTop + (cell / 3) * kRow)),
+                                         static_cast<int>(Pixels(kColumn)), static_cast<int>(Pixels(kRow)));
+        const fs::path png = fs::temp_directory_path() / ("tagwright-cell-" + std::to_string(getpid()) + ".png");
+        ASSERT_TRUE(cut.save(QString::fromStdString(png.string())));
+        EXPECT_EQ(Output("zbarimg --nodbus -q '" + png.string() + "'"), item < 0 ? "" : codes[static_cast<std::size_t>(item)])
+            << "page " << p + 1 << ", cell " << cell + 1;
+        fs::remove(png);
+      }
+    }
+    const std::size_t said = err.find(kNoMoreItemsText);
+    EXPECT_EQ(said != std::string::npos, c.noMoreItems) << err;
+    if (said != std::string::npos) {
+      EXPECT_EQ(err.find(kNoMoreItemsText, said + 1), std::string::npos) << "said once";
+    }
+    ItemStore store;
+    ASSERT_FALSE(store.Open(db.string()));
+    std::vector<Item> changed;
+    ASSERT_FALSE(store.ChangedSincePrinted(changed));
+    EXPECT_TRUE(changed.empty()) << changed.size() << " items not marked printed";
   }
 }
 
