@@ -52,6 +52,17 @@ Exit status:
   2  the command line was wrong, or the given settings file cannot be read
 )";
 
+// Marks the items of the pages sent as printed; the items of a page that was not sent stay as
+// they were, to be printed again.
+MaybeProblem MarkSentItemsPrinted(ItemStore& store, const std::vector<std::vector<std::int64_t>>& itemsOfPage,
+                                  int pagesSent) {
+  std::vector<std::int64_t> printed;
+  for (std::size_t page = 0; page < itemsOfPage.size() && page < static_cast<std::size_t>(pagesSent); ++page)
+    printed.insert(printed.end(), itemsOfPage[page].begin(), itemsOfPage[page].end());
+  if (printed.empty()) return std::nullopt;
+  return store.MarkPrinted(printed);
+}
+
 }  // namespace
 
 int RunPrintCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
@@ -105,21 +116,18 @@ int RunPrintCommand(std::span<const std::string> args, std::ostream& out, std::o
                          : RunPrint(sheet.controls, printer, hooks, setup);
   }
   if (result.noMoreItems) ReportNoMoreItems(err);
-  std::vector<std::int64_t> printed;
-  for (std::size_t page = 0; page < itemsOfPage.size() && page < static_cast<std::size_t>(result.pagesSent); ++page)
-    printed.insert(printed.end(), itemsOfPage[page].begin(), itemsOfPage[page].end());
-  if (!printed.empty()) {
-    if (const MaybeProblem problem = store.MarkPrinted(printed)) {
-      ReportFailure(err, std::to_string(result.pagesSent) + " page(s) sent; then " + problem->text);
-      return kExitRefused;
-    }
-  }
+  const MaybeProblem marking = MarkSentItemsPrinted(store, itemsOfPage, result.pagesSent);
+  const auto stoppedAfterSent = [&err, &result](const std::string& why) {
+    ReportFailure(err, std::to_string(result.pagesSent) + " page(s) sent; then " + why);
+    return kExitRefused;
+  };
+  int status = sheet.Status();
   if (result.problem) {
     ReportSettingsError(err, result.problem->detail);
-    ReportFailure(err, std::to_string(result.pagesSent) + " page(s) sent; then " + result.problem->text);
-    return kExitRefused;
+    status = stoppedAfterSent(result.problem->text);
   }
-  return sheet.Status();
+  if (marking) status = stoppedAfterSent(marking->text);
+  return status;
 }
 
 }  // namespace tagwright
