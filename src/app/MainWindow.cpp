@@ -555,6 +555,7 @@ void MainWindow::CloseToFarewell() {
   // The farewell window first, not modal; then the main window goes, unsaved values and all.
   if (farewell_) farewell_();
   printerWindow_->close();
+  if (itemWindow_ != nullptr) itemWindow_->close();
   closeAllowed_ = true;
   close();
 }
