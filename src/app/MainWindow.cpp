@@ -21,6 +21,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <algorithm>
 #include <memory>
 #include <limits>
 #include <optional>
@@ -31,8 +32,11 @@
 #include "app/WindowScaling.h"
 #include "barcodeqt/BarDrawing.h"
 #include "common/Cp1252.h"
+#include "app/ItemWindow.h"
 #include "app/PreviewWindow.h"
 #include "app/PrinterWindow.h"
+#include "items/ItemStepper.h"
+#include "items/ItemStore.h"
 #include "tickets/TicketSheet.h"
 
 namespace tagwright {
@@ -133,6 +137,12 @@ void ShowSettingsError(QWidget* parent, const std::string& detail) {
   box.exec();
 }
 
+// The end of the host's selection during a sheet: the beep and the one box.
+void ShowNoMoreItems(QWidget* parent) {
+  QApplication::beep();
+  QMessageBox::information(parent, Q(kNoMoreItemsTitle), Q(kNoMoreItemsText), QMessageBox::Ok);
+}
+
 QFont SansSerif(double points, bool bold) {
   QFont f(QStringLiteral("MS Sans Serif"));
   f.setPointSizeF(points);
@@ -169,7 +179,12 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
   Load();
 }
 
-MainWindow::~MainWindow() { delete preview_.data(); }
+MainWindow::~MainWindow() {
+  delete preview_.data();
+  // The stepper writes into this window: it goes before the item window and the controls.
+  host_.reset();
+  delete itemWindow_.data();
+}
 
 void MainWindow::BuildControls() {
   const int dpi = logicalDpiX() > 0 ? logicalDpiX() : 96;
@@ -322,6 +337,9 @@ void MainWindow::ConnectOperatorEdits() {
       if (control == "Command3") connect(button, &QPushButton::clicked, this, &MainWindow::Save);
       if (control == "Command8") connect(button, &QPushButton::clicked, this, &MainWindow::Copy);
       if (control == "PrinterButton") connect(button, &QPushButton::clicked, this, &MainWindow::OpenPrinterWindow);
+      if (control == "ItemsButton") connect(button, &QPushButton::clicked, this, &MainWindow::OpenItemWindow);
+      if (control == "Command5") connect(button, &QPushButton::clicked, this, &MainWindow::StepBack);
+      if (control == "Command6") connect(button, &QPushButton::clicked, this, &MainWindow::StepForward);
       if (control == "Recalculate") connect(button, &QPushButton::clicked, this, [this] { RefreshBarcode(true); });
     } else if (auto* icon = qobject_cast<QToolButton*>(w)) {
       connect(icon, &QToolButton::clicked, this, [this, control] { ShowHelp(control); });
@@ -537,6 +555,7 @@ void MainWindow::CloseToFarewell() {
   // The farewell window first, not modal; then the main window goes, unsaved values and all.
   if (farewell_) farewell_();
   printerWindow_->close();
+  if (itemWindow_ != nullptr) itemWindow_->close();
   closeAllowed_ = true;
   close();
 }
@@ -582,8 +601,9 @@ void MainWindow::Preview() {
   }
   preview_->setWindowTitle(QStringLiteral("Ticket Preview"));
   std::optional<std::string> failure;
+  SheetEnd end = SheetEnd::Complete;
   try {
-    preview_->Draw([this](TicketSurface& surface) { DrawTicketSheet(surface, *this, nullptr, FirstTicket()); });
+    preview_->Draw([this, &end](TicketSurface& surface) { end = DrawTicketSheet(surface, *this, Host(), FirstTicket()); });
   } catch (const TicketSheetError& e) {
     failure = e.detail();
   } catch (const std::exception&) {
@@ -605,6 +625,8 @@ void MainWindow::Preview() {
   setEnabled(false);
   // The preview's activation restores the pointer; not every platform activates it.
   RestoreNormalPointer();
+  // What was drawn up to the end of the selection stays in the preview behind the box.
+  if (end == SheetEnd::NoMoreItems) ShowNoMoreItems(preview_);
 }
 
 PrintRunHooks MainWindow::RunHooks(QWidget* boxParent) {
@@ -613,6 +635,7 @@ PrintRunHooks MainWindow::RunHooks(QWidget* boxParent) {
   hooks.settingsError = [boxParent](const std::string& detail) { ShowSettingsError(boxParent, detail); };
   hooks.beep = [] { QApplication::beep(); };
   hooks.normal = RestoreNormalPointer;
+  hooks.noMoreItems = [boxParent] { ShowNoMoreItems(boxParent); };
   hooks.printer = [this, boxParent](const PrinterPage& page, const std::string& fallback) {
     printerWindow_->Printed(page, fallback);
     if (!fallback.empty()) QMessageBox::information(boxParent, QStringLiteral("Printer"), QString::fromStdString(fallback));
@@ -622,6 +645,7 @@ PrintRunHooks MainWindow::RunHooks(QWidget* boxParent) {
 
 PrintRunSetup MainWindow::RunSetup() const {
   PrintRunSetup setup;
+  setup.host = Host();
   setup.printerChoice = printerWindow_;
   setup.firstTicket = FirstTicket();
   setup.calibration = SavedCalibration;
@@ -653,10 +677,83 @@ void MainWindow::Print() {
     QApplication::processEvents(progress->isVisible() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
     return !progress->wasCanceled();
   };
+  // The item in the boxes now is the run's first; those handed over before it were not printed.
+  std::vector<std::int64_t> printed;
+  if (host_ != nullptr) {
+    host_->TakeHandedOver();
+    if (!host_->Selection().empty()) printed.push_back(host_->Selection()[host_->Position()].id);
+  }
   // A sheet partly used is used up once its first page went out: the next one starts whole.
   if (RunPrint(*this, printer_, hooks, RunSetup()).pagesSent > 0) {
     qobject_cast<QSpinBox*>(Control("FirstTicket"))->setValue(1);
+    if (host_ != nullptr && itemWindow_ != nullptr) {
+      for (const std::int64_t id : host_->TakeHandedOver())
+        if (std::find(printed.begin(), printed.end(), id) == printed.end()) printed.push_back(id);
+      itemWindow_->MarkPrinted(printed);
+    }
   }
+}
+
+InventoryBrowser* MainWindow::Host() const noexcept { return host_.get(); }
+
+ItemWindow* MainWindow::Items() const noexcept { return itemWindow_.data(); }
+
+void MainWindow::OpenItemWindow() {
+  if (itemWindow_ != nullptr) {
+    itemWindow_->show();
+    itemWindow_->raise();
+    itemWindow_->activateWindow();
+    return;
+  }
+  auto* items = new ItemWindow(this);
+  const std::string path = itemsPath_.empty() ? ItemStore::DefaultPath() : itemsPath_;
+  if (const MaybeProblem problem = items->Open(path)) {
+    delete items;
+    QMessageBox::warning(this, QStringLiteral("Items"), QString::fromStdString(problem->text), QMessageBox::Ok);
+    return;
+  }
+  itemWindow_ = items;
+  connect(items, &ItemWindow::SelectionChanged, this, &MainWindow::AttachSelection);
+  connect(items, &ItemWindow::Closed, this, &MainWindow::Detach);
+  AttachSelection();
+  auto* count = qobject_cast<QComboBox*>(Control(kAutoCountControl));
+  count->addItem(Q(kItemQuantityAutoCount));
+  for (std::string_view control : {"Command5", "Command6", "Label9", "Combo27"}) Control(control)->setEnabled(true);
+  items->show();
+}
+
+void MainWindow::AttachSelection() {
+  if (itemWindow_ == nullptr) return;
+  // An edit or a new search keeps the place in the selection where the selection still reaches.
+  const std::size_t at = host_ != nullptr ? host_->Position() : 0;
+  host_ = std::make_unique<ItemStepper>(*this, itemWindow_->Selection());
+  while (host_->Position() < at && host_->Position() + 1 < host_->Selection().size()) host_->Cmd9Click();
+  host_->PreCmd18Click();
+}
+
+void MainWindow::Detach() {
+  if (itemWindow_ == nullptr) return;
+  host_.reset();
+  itemWindow_->deleteLater();
+  itemWindow_ = nullptr;
+  // The window stands alone again, exactly as before the item window opened.
+  auto* count = qobject_cast<QComboBox*>(Control(kAutoCountControl));
+  const int quantity = count->findText(Q(kItemQuantityAutoCount));
+  if (quantity >= 0) count->removeItem(quantity);
+  SetText(kAutoCountControl, "No change");
+  for (std::string_view control : {"Command5", "Command6", "Label9", "Combo27"}) Control(control)->setEnabled(false);
+}
+
+void MainWindow::StepBack() {
+  if (host_ == nullptr) return;
+  host_->Cmd8Click();
+  host_->PreCmd18Click();
+}
+
+void MainWindow::StepForward() {
+  if (host_ == nullptr) return;
+  host_->Cmd9Click();
+  host_->PreCmd18Click();
 }
 
 void MainWindow::PrintCalibrationPage() { RunCalibrationPage(*this, printer_, RunHooks(printerWindow_), RunSetup()); }

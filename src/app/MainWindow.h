@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,8 @@ class QSpinBox;
 
 namespace tagwright {
 
+class ItemStepper;
+class ItemWindow;
 class PreviewWindow;
 class PrinterWindow;
 class ModifiedTextBox;
@@ -66,6 +69,18 @@ class MainWindow : public QWidget, public SettingsControls {
   void OpenPrinterWindow();     // the printer control: the printer window, the list read again
   void PrintCalibrationPage();  // the printer window's "Print calibration page"
 
+  // "Items…": opens the item list and attaches it as the host, its selection stepped through
+  // by < and > and by a sheet's auto-count; closing the item window detaches it again.
+  void OpenItemWindow();
+  // Where the item list is kept: ItemStore::DefaultPath() unless a test sets another.
+  void SetItemsPath(std::string path) { itemsPath_ = std::move(path); }
+  // The item window while it is attached, and the host it stands for; null standalone.
+  ItemWindow* Items() const noexcept;
+  InventoryBrowser* Host() const noexcept;
+  // "<" and ">": the host's step back or forward, and the item handed over.
+  void StepBack();
+  void StepForward();
+
   // The printer window; it lives as long as the main window.
   PrinterWindow* Printers() const noexcept { return printerWindow_; }
   // "Start at ticket": the cell of the first ticket on the next sheet, from 1.
@@ -97,6 +112,10 @@ class MainWindow : public QWidget, public SettingsControls {
   PrintRunHooks RunHooks(QWidget* boxParent);
   PrintRunSetup RunSetup() const;
   void ShowHelp(std::string_view icon);
+  // A new stepper over the item window's selection, at the item it was at where it can be, that
+  // hands its item over; and the controls that step enabled.
+  void AttachSelection();
+  void Detach();
   QString Encode(const std::string& bytes) const;
   std::string Decode(std::string_view control, const QString& text);
 
@@ -113,6 +132,9 @@ class MainWindow : public QWidget, public SettingsControls {
   QPointer<PreviewWindow> preview_;
   PrinterState printer_;  // the printer's orientation, kept from one print run to the next
   PrinterWindow* printerWindow_ = nullptr;
+  std::string itemsPath_;
+  QPointer<ItemWindow> itemWindow_;
+  std::unique_ptr<ItemStepper> host_;
 };
 
 }  // namespace tagwright

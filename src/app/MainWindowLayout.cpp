@@ -68,6 +68,8 @@ constexpr auto kControls = std::to_array<ControlSpec>({
     {"Text16", K::TextBox, "Frame3", 1320, 360, 3495, 285, "Company", kRed},
     {"Command5", K::Button, "Frame3", 5160, 360, 255, 255, "<", kDisabled | kFrameFont},
     {"Command6", K::Button, "Frame3", 5400, 360, 255, 255, ">", kDisabled | kFrameFont},
+    // The item window, beside the item boxes it fills: the window's own, never in the settings file.
+    {"ItemsButton", K::Button, "Frame3", 4920, 720, 735, 285, "Items\u2026"},
     {"Label12", K::Label, "Frame3", 120, 720, 1155, 255, "Item  Name"},
     {"Text2", K::TextBox, "Frame3", 1320, 720, 3495, 285, "Item  Name", kRed | kYellow},
     {"Text13", K::TextBox, "Frame3", 120, 960, 1095, 285, "Inventory number caption", kRed},

@@ -125,16 +125,19 @@ TEST_F(MainWindowTest, NewWindowHoldsTheDefaults) {
   EXPECT_TRUE(printer->text().startsWith(QStringLiteral("Printer: the default printer\n"))) << printer->text().toStdString();
 }
 
-// "Start at ticket" and the printer control sit in the free corner of "Print Options", inside it
-// and clear of its other controls, on every screen.
+// "Start at ticket" and the printer control sit in the free corner of "Print Options", and
+// "Items…" beside the item boxes, each inside its frame and clear of its other controls, on
+// every screen.
 TEST_F(MainWindowTest, PrintingControlsFitBesideThePrintOptions) {
   const ScaleFactors screens[] = {kNoScaling, {0.8f, 0.8f, false}, {1.25f, 1.25f, false}, {2.0f, 2.1333f, false}};
   for (const ScaleFactors& f : screens) {
     SCOPED_TRACE(f.x);
     MainWindow scaled;
     ScaleFormToScreen(&scaled, f);
-    const QWidget* frame = scaled.Control("Frame2");
-    for (const char* name : {"FirstTicketLabel", "FirstTicket", "PrinterButton"}) {
+    const std::pair<const char*, const char*> added[] = {
+        {"Frame2", "FirstTicketLabel"}, {"Frame2", "FirstTicket"}, {"Frame2", "PrinterButton"}, {"Frame3", "ItemsButton"}};
+    for (const auto& [frameName, name] : added) {
+      const QWidget* frame = scaled.Control(frameName);
       const QWidget* mine = scaled.Control(name);
       EXPECT_TRUE(frame->rect().contains(mine->geometry())) << name;
       for (const QObject* other : frame->children()) {

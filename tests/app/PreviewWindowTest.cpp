@@ -10,6 +10,7 @@
 
 #include "BoxWatcher.h"
 #include "PreviewPixels.h"
+#include "ShownMainWindow.h"
 #include "app/MainWindow.h"
 #include "app/PreviewWindow.h"
 #include "tickets/TicketSheet.h"
@@ -24,32 +25,7 @@ using testing::BoxWatcher;
 using testing::DarkInFirstCompanyLine;
 using testing::DarkPixels;
 
-class PreviewTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("tagwright-preview-" + std::to_string(getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    window = std::make_unique<MainWindow>();
-    window->SetSettingsPath((dir / "VomoSett.txt").string());
-    window->show();
-    QApplication::processEvents();  // the first activation
-  }
-  void TearDown() override {
-    window.reset();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    fs::remove_all(dir);
-  }
-  void ClickPreview() { qobject_cast<QPushButton*>(window->Control("Command4"))->click(); }
-  void ClickClose() {
-    window->OpenPreview()->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
-
-  fs::path dir;
-  std::unique_ptr<MainWindow> window;
-};
+using PreviewTest = testing::ShownMainWindowTest;
 
 TEST_F(PreviewTest, DefaultsOpenTheToolWindowOverADisabledMainWindow) {
   auto* button = qobject_cast<QPushButton*>(window->Control("Command4"));

@@ -20,6 +20,8 @@
 #include "app/MainWindow.h"
 #include "app/PreviewWindow.h"
 #include "app/PrinterWindow.h"
+#include "items/ItemStore.h"
+#include "tickets/TicketSheet.h"
 #include "print/TestCups.h"
 
 // Readable failures for texts of the window.
@@ -225,6 +227,47 @@ TEST_F(PrinterWindowTest, StartAtTicketIsShownByPreviewAndBackToOneAfterPrint) {
   EXPECT_EQ(boxes.shown.size(), 1u);
   EXPECT_EQ(FirstTicket()->value(), 1);
   EXPECT_EQ(PrintedFiles().size(), 1u);
+}
+
+// With the item window attached, each run prints the items it handed over and marks them
+// printed; the end of the selection ends the run with "No More Items" after its page.
+TEST_F(PrinterWindowTest, PrintMarksTheItemsItPrintedAndStopsAtTheEndOfTheSelection) {
+  const std::string items = (dir / "items.sqlite").string();
+  {
+    ItemStore store;
+    ASSERT_FALSE(store.Open(items));
+    for (const char* name : {"A", "B", "C", "D"}) {
+      Item item;
+      item.name = name;
+      ASSERT_FALSE(store.Add(item));
+    }
+  }
+  window->SetItemsPath(items);
+  Click(window.get(), "ItemsButton");
+  window->SetText("Combo2", "3");
+  window->SetText("Combo4", "1");
+  window->SetText("Combo27", "1");
+  const struct {
+    std::vector<std::string> leftUnprinted;
+    bool noMoreItems;
+  } runs[] = {{{"D"}, false}, {{}, true}};
+  testing::BoxWatcher boxes;
+  for (const auto& run : runs) {
+    boxes.shown.clear();
+    Print();
+    ASSERT_EQ(boxes.shown.size(), run.noMoreItems ? 1u : 0u);
+    if (run.noMoreItems) {
+      EXPECT_EQ(boxes.shown[0].title.toStdString(), kNoMoreItemsTitle);
+    }
+    ItemStore store;
+    ASSERT_FALSE(store.Open(items));
+    std::vector<Item> unprinted;
+    ASSERT_FALSE(store.ChangedSincePrinted(unprinted));
+    std::vector<std::string> names;
+    for (const Item& item : unprinted) names.push_back(item.name);
+    EXPECT_EQ(names, run.leftUnprinted);
+  }
+  EXPECT_EQ(PrintedFiles().size(), 2u);
 }
 
 }  // namespace

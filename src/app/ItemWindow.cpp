@@ -1,0 +1,346 @@
+#include "app/ItemWindow.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <limits>
+
+#include "common/Cp1252.h"
+
+namespace tagwright {
+namespace {
+
+// The table's columns, left to right: the name first, with the tick that selects an item.
+struct Column {
+  ItemField field;
+  const char* caption;
+};
+constexpr Column kColumns[] = {
+    {ItemField::Name, "Item Name"},
+    {ItemField::StockNo, "Stock No"},
+    {ItemField::Barcode, "Barcode"},
+    {ItemField::Script, "Script"},
+    {ItemField::NormalPriceExcl, "Normal Price Excl Tax"},
+    {ItemField::NormalPriceIncl, "Normal Price Incl Tax"},
+    {ItemField::SpecialPriceExcl, "Special Price Excl Tax"},
+    {ItemField::SpecialPriceIncl, "Special Price Incl Tax"},
+    {ItemField::Symbology, "Barcode Type"},
+    {ItemField::Quantity, "Quantity"},
+};
+constexpr int kColumnCount = static_cast<int>(std::size(kColumns));
+
+// The most items a search shows and a selection holds.
+constexpr int kMostFound = 1000000;
+
+constexpr const char* kChoices[] = {"Items ticked", "All items found", "Changed since last printed"};
+
+QString FromBytes(const std::string& bytes) { return QString::fromStdString(Cp1252ToUtf8(bytes)); }
+
+std::optional<std::string> ToBytes(const QString& text) { return Utf8ToCp1252(text.toStdString()); }
+
+}  // namespace
+
+ItemTableModel::ItemTableModel(ItemStore& store, QObject* parent) : QAbstractTableModel(parent), store_(store) {}
+
+MaybeProblem ItemTableModel::Reload(const std::string& search) {
+  beginResetModel();
+  search_ = search;
+  rows_.clear();
+  total_ = 0;
+  MaybeProblem problem = search_.empty() ? store_.Count(total_) : store_.Search(search_, kMostFound, rows_);
+  if (problem) rows_.clear(), total_ = 0;
+  endResetModel();
+  // The first page at once: the view asks for the following ones as they scroll into view.
+  if (canFetchMore({})) fetchMore({});
+  return problem;
+}
+
+int ItemTableModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+int ItemTableModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kColumnCount; }
+
+QVariant ItemTableModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= rowCount()) return {};
+  const Item& item = rows_[static_cast<std::size_t>(index.row())];
+  const Column& column = kColumns[index.column()];
+  if (role == Qt::CheckStateRole && index.column() == 0) return ticked_.count(item.id) ? Qt::Checked : Qt::Unchecked;
+  if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
+  if (column.field == ItemField::Quantity) return item.quantity;
+  return FromBytes(*ItemText(item, column.field));
+}
+
+QVariant ItemTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (role != Qt::DisplayRole) return {};
+  if (orientation == Qt::Vertical) return section + 1;
+  return QString::fromLatin1(kColumns[section].caption);
+}
+
+Qt::ItemFlags ItemTableModel::flags(const QModelIndex& index) const {
+  Qt::ItemFlags f = QAbstractTableModel::flags(index) | Qt::ItemIsEditable;
+  if (index.column() == 0) f |= Qt::ItemIsUserCheckable;
+  return f;
+}
+
+bool ItemTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  if (!index.isValid() || index.row() >= rowCount()) return false;
+  Item& row = rows_[static_cast<std::size_t>(index.row())];
+  if (role == Qt::CheckStateRole && index.column() == 0) {
+    if (value.toInt() == Qt::Checked) {
+      ticked_.insert(row.id);
+    } else {
+      ticked_.erase(row.id);
+    }
+    emit dataChanged(index, index, {Qt::CheckStateRole});
+    emit TicksChanged();
+    return true;
+  }
+  if (role != Qt::EditRole) return false;
+  Item edited = row;
+  const Column& column = kColumns[index.column()];
+  if (column.field == ItemField::Quantity) {
+    const std::string text = value.toString().trimmed().toStdString();
+    const std::optional<int> quantity = ReadQuantity(text);
+    if (!quantity) {
+      emit ProblemRaised(QString::fromStdString(BadQuantity(text)));
+      return false;
+    }
+    edited.quantity = *quantity;
+  } else {
+    const std::optional<std::string> bytes = ToBytes(value.toString());
+    if (!bytes) {
+      emit ProblemRaised(QStringLiteral("The item list keeps Western European characters only: \"%1\" was not stored.")
+                             .arg(value.toString()));
+      return false;
+    }
+    *ItemText(edited, column.field) = *bytes;
+  }
+  if (edited.SameContent(row)) return true;
+  if (const MaybeProblem problem = store_.Update(edited)) {
+    emit ProblemRaised(QString::fromStdString(problem->text));
+    return false;
+  }
+  row = edited;
+  emit dataChanged(this->index(index.row(), 0), this->index(index.row(), kColumnCount - 1));
+  emit ItemEdited();
+  return true;
+}
+
+bool ItemTableModel::canFetchMore(const QModelIndex& parent) const {
+  return !parent.isValid() && search_.empty() && static_cast<std::int64_t>(rows_.size()) < total_;
+}
+
+void ItemTableModel::fetchMore(const QModelIndex& parent) {
+  if (!canFetchMore(parent)) return;
+  std::vector<Item> page;
+  if (const MaybeProblem problem = store_.FetchPage(static_cast<std::int64_t>(rows_.size()), kPageRows,
+                                                    ItemOrder::Name, page)) {
+    total_ = static_cast<std::int64_t>(rows_.size());  // no more fetching after a failure
+    emit ProblemRaised(QString::fromStdString(problem->text));
+    return;
+  }
+  if (page.empty()) {
+    total_ = static_cast<std::int64_t>(rows_.size());  // the list shrank meanwhile
+    return;
+  }
+  const int first = rowCount();
+  beginInsertRows({}, first, first + static_cast<int>(page.size()) - 1);
+  rows_.insert(rows_.end(), std::make_move_iterator(page.begin()), std::make_move_iterator(page.end()));
+  endInsertRows();
+}
+
+ItemWindow::ItemWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+  setObjectName(QStringLiteral("ItemWindow"));
+  setWindowTitle(QStringLiteral("Items"));
+  model_ = new ItemTableModel(store_, this);
+
+  search_ = new QLineEdit(this);
+  search_->setObjectName(QStringLiteral("ItemSearch"));
+  search_->setPlaceholderText(QStringLiteral("Name, stock number or barcode"));
+  search_->setClearButtonEnabled(true);
+  choice_ = new QComboBox(this);
+  choice_->setObjectName(QStringLiteral("ItemChoice"));
+  for (const char* text : kChoices) choice_->addItem(QString::fromLatin1(text));
+  choice_->setCurrentIndex(static_cast<int>(Choice::Found));
+
+  table_ = new QTableView(this);
+  table_->setObjectName(QStringLiteral("ItemTable"));
+  table_->setModel(model_);
+  table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  table_->setSelectionMode(QAbstractItemView::SingleSelection);
+  table_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                          QAbstractItemView::AnyKeyPressed);
+  table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
+  table_->horizontalHeader()->setStretchLastSection(true);
+  // Each column as wide as its caption, the name wider: it holds the tick too.
+  table_->resizeColumnsToContents();
+  table_->setColumnWidth(0, 220);
+
+  auto* add = new QPushButton(QStringLiteral("&Add"), this);
+  add->setObjectName(QStringLiteral("AddItem"));
+  auto* remove = new QPushButton(QStringLiteral("&Delete"), this);
+  remove->setObjectName(QStringLiteral("DeleteItem"));
+  undo_ = new QPushButton(QStringLiteral("&Undo delete"), this);
+  undo_->setObjectName(QStringLiteral("UndoDelete"));
+  undo_->setEnabled(false);
+  auto* close = new QPushButton(QStringLiteral("&Close"), this);
+  close->setObjectName(QStringLiteral("CloseItems"));
+
+  auto* top = new QHBoxLayout;
+  auto* searchLabel = new QLabel(QStringLiteral("&Search"), this);
+  searchLabel->setBuddy(search_);
+  top->addWidget(searchLabel);
+  top->addWidget(search_, 1);
+  auto* choiceLabel = new QLabel(QStringLiteral("&Tickets for"), this);
+  choiceLabel->setBuddy(choice_);
+  top->addWidget(choiceLabel);
+  top->addWidget(choice_);
+  auto* bottom = new QHBoxLayout;
+  for (QPushButton* b : {add, remove, undo_}) bottom->addWidget(b);
+  bottom->addStretch(1);
+  bottom->addWidget(close);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(top);
+  layout->addWidget(table_, 1);
+  layout->addLayout(bottom);
+  resize(900, 500);
+
+  connect(search_, &QLineEdit::textChanged, this, [this] {
+    Reload();
+    if (choice_->currentIndex() == static_cast<int>(Choice::Found)) emit SelectionChanged();
+  });
+  connect(choice_, &QComboBox::currentIndexChanged, this, &ItemWindow::SelectionChanged);
+  connect(model_, &ItemTableModel::ProblemRaised, this, &ItemWindow::ShowProblem);
+  connect(model_, &ItemTableModel::ItemEdited, this, &ItemWindow::SelectionChanged);
+  connect(model_, &ItemTableModel::TicksChanged, this, [this] {
+    if (choice_->currentIndex() == static_cast<int>(Choice::Ticked)) emit SelectionChanged();
+  });
+  connect(add, &QPushButton::clicked, this, &ItemWindow::AddItem);
+  connect(remove, &QPushButton::clicked, this, &ItemWindow::DeleteCurrent);
+  connect(undo_, &QPushButton::clicked, this, &ItemWindow::UndoDelete);
+  connect(close, &QPushButton::clicked, this, &QWidget::close);
+}
+
+ItemWindow::~ItemWindow() = default;
+
+MaybeProblem ItemWindow::Open(const std::string& path) {
+  if (MaybeProblem problem = store_.Open(path)) return problem;
+  if (MaybeProblem problem = model_->Reload({})) return problem;
+  // The columns as wide as the first rows need.
+  table_->resizeColumnsToContents();
+  table_->setColumnWidth(0, std::max(table_->columnWidth(0), 220));
+  return {};
+}
+
+void ItemWindow::SetChoice(Choice choice) { choice_->setCurrentIndex(static_cast<int>(choice)); }
+
+void ItemWindow::SetSearch(const QString& text) { search_->setText(text); }
+
+void ItemWindow::Reload() {
+  const std::string text = ToBytes(search_->text()).value_or(std::string());
+  if (const MaybeProblem problem = model_->Reload(text)) ShowProblem(QString::fromStdString(problem->text));
+}
+
+std::vector<Item> ItemWindow::Selection() {
+  std::vector<Item> items;
+  MaybeProblem problem;
+  switch (static_cast<Choice>(choice_->currentIndex())) {
+    case Choice::Ticked:
+      for (const std::int64_t id : model_->Ticked()) {
+        Item item;
+        if ((problem = store_.Get(id, item))) break;
+        items.push_back(std::move(item));
+      }
+      break;
+    case Choice::Found:
+      if (!model_->SearchText().empty()) {
+        problem = store_.Search(model_->SearchText(), kMostFound, items);
+      } else {
+        problem = store_.FetchPage(0, kMostFound, ItemOrder::Name, items);
+      }
+      break;
+    case Choice::ChangedSincePrinted: problem = store_.ChangedSincePrinted(items); break;
+  }
+  if (problem) {
+    ShowProblem(QString::fromStdString(problem->text));
+    items.clear();
+  }
+  return items;
+}
+
+void ItemWindow::MarkPrinted(const std::vector<std::int64_t>& ids) {
+  if (ids.empty()) return;
+  if (const MaybeProblem problem = store_.MarkPrinted(ids)) ShowProblem(QString::fromStdString(problem->text));
+}
+
+void ItemWindow::AddItem() {
+  Item item;
+  if (const MaybeProblem problem = store_.Add(item)) {
+    ShowProblem(QString::fromStdString(problem->text));
+    return;
+  }
+  // A new item has no name yet: it is the first row of every item, where its name is typed.
+  {
+    const QSignalBlocker quiet(search_);
+    search_->clear();
+  }
+  Reload();
+  const std::vector<Item>& rows = model_->Rows();
+  const auto it = std::find_if(rows.begin(), rows.end(), [&](const Item& r) { return r.id == item.id; });
+  if (it != rows.end()) {
+    const QModelIndex cell = model_->index(static_cast<int>(it - rows.begin()), 0);
+    table_->setCurrentIndex(cell);
+    table_->edit(cell);
+  }
+  emit SelectionChanged();
+}
+
+void ItemWindow::DeleteCurrent() {
+  const int row = table_->currentIndex().row();
+  if (row < 0 || row >= model_->rowCount()) return;
+  const std::int64_t id = model_->Rows()[static_cast<std::size_t>(row)].id;
+  Item deleted;
+  if (const MaybeProblem problem = store_.Delete(id, deleted)) {
+    ShowProblem(QString::fromStdString(problem->text));
+    return;
+  }
+  deleted_ = deleted;
+  haveDeleted_ = true;
+  undo_->setEnabled(true);
+  model_->Untick(id);
+  Reload();
+  emit SelectionChanged();
+}
+
+void ItemWindow::UndoDelete() {
+  if (!haveDeleted_) return;
+  if (const MaybeProblem problem = store_.Restore(deleted_)) {
+    ShowProblem(QString::fromStdString(problem->text));
+    return;
+  }
+  haveDeleted_ = false;
+  undo_->setEnabled(false);
+  Reload();
+  emit SelectionChanged();
+}
+
+void ItemWindow::ShowProblem(const QString& text) {
+  QMessageBox::warning(this, windowTitle(), text, QMessageBox::Ok);
+}
+
+void ItemWindow::closeEvent(QCloseEvent* event) {
+  QWidget::closeEvent(event);
+  emit Closed();
+}
+
+}  // namespace tagwright
