@@ -16,11 +16,7 @@ namespace {
 double Strict(SettingsControls& controls, std::string_view field) {
   const std::string text = controls.Text(field);
   const std::optional<double> value = StrictNumber(text, UserNumberFormat());
-  if (!value || !std::isfinite(*value)) {
-    const std::string control(ControlOf(field));
-    throw TicketSheetError(TicketSheetError::Reason::NotANumber, control,
-                           std::string(field) + " (" + control + ") is not a number: \"" + text + "\"");
-  }
+  if (!value || !std::isfinite(*value)) throw NotANumberError(field, text);
   return *value;
 }
 
@@ -34,12 +30,8 @@ CalibrationGrid ReadCalibrationGrid(SettingsControls& controls) {
   grid.rowPitch = Strict(controls, "GBR");
   const double across = std::floor(LeadingNumber(controls.Text("Across")));
   const double down = std::floor(Strict(controls, "Down"));
-  if (across >= 1 && down >= 1 && across * down > static_cast<double>(kMostTicketsPerSheet)) {
-    const std::string most = std::to_string(kMostTicketsPerSheet);
-    throw TicketSheetError(TicketSheetError::Reason::TooManyTickets, "",
-                           "Across and Down ask for more than " + most + " tickets",
-                           "A sheet holds at most " + most + " tickets: make Across or Down smaller.");
-  }
+  if (across >= 1 && down >= 1 && across * down > static_cast<double>(kMostTicketsPerSheet))
+    throw TooManyTicketsError();
   grid.across = across >= 1 ? static_cast<std::int64_t>(across) : 0;
   grid.down = down >= 1 ? static_cast<std::int64_t>(down) : 0;
   return grid;

@@ -147,6 +147,14 @@ Calibration CalibrationFor(const PrintRunSetup& setup, const std::string& queue)
   return setup.calibration ? Bounded(setup.calibration(queue)) : Calibration{};
 }
 
+// The printer takes the orientation that LorP names; "Roll" and any other text leave it as
+// the last run set it.
+void TakeOrientation(SettingsControls& controls, PrinterState& printer) {
+  const std::string orientation = controls.Text("LorP");
+  if (orientation == "Portrait") printer.orientation = QPageLayout::Portrait;
+  if (orientation == "Landscape") printer.orientation = QPageLayout::Landscape;
+}
+
 // Every failure ends the run with the one "Settings Error"; a run that did not fail beeps.
 void Finish(const PrintRunHooks& hooks, PrintRunResult& result) {
   if (result.problem) {
@@ -198,9 +206,7 @@ PrintRunResult RunPrint(SettingsControls& controls, PrinterState& printer, const
         result.cancelled = true;
         break;
       }
-      const std::string orientation = controls.Text("LorP");
-      if (orientation == "Portrait") printer.orientation = QPageLayout::Portrait;
-      if (orientation == "Landscape") printer.orientation = QPageLayout::Landscape;
+      TakeOrientation(controls, printer);
       // Only the first page starts on a used sheet.
       const std::int64_t first = page == 1 ? setup.firstTicket : 1;
       SheetEnd end = SheetEnd::Complete;
@@ -230,9 +236,7 @@ PrintRunResult RunCalibrationPage(SettingsControls& controls, PrinterState& prin
   Guarded(result, [&] {
     const PrinterPage paper = KnownPrinter(hooks, setup, result);
     const CalibrationGrid grid = ReadCalibrationGrid(controls);
-    const std::string orientation = controls.Text("LorP");
-    if (orientation == "Portrait") printer.orientation = QPageLayout::Portrait;
-    if (orientation == "Landscape") printer.orientation = QPageLayout::Landscape;
+    TakeOrientation(controls, printer);
     SheetEnd end = SheetEnd::Complete;
     const QByteArray pdf = BuildPage(
         printer, paper, CalibrationFor(setup, paper.queue),

@@ -49,7 +49,7 @@ class Sheet {
     const double rows = std::floor(down), columns = std::floor(AcrossReading());
     if (down >= static_cast<double>(kMostTicketsPerSheet + 1) ||
         (rows >= 1 && columns >= 1 && rows * columns > static_cast<double>(kMostTicketsPerSheet))) {
-      TooManyTickets();
+      throw TooManyTicketsError();
     }
     std::int64_t cell = 0;
     for (std::int64_t row = 1; static_cast<double>(row) <= down; ++row) {
@@ -80,19 +80,10 @@ class Sheet {
     const std::string_view control = ControlOf(field);
     const std::string text = controls_.GetText(control);
     const std::optional<double> value = StrictNumber(text, numbers_);
-    if (!value) {
-      throw TicketSheetError(TicketSheetError::Reason::NotANumber, std::string(control),
-                             std::string(field) + " (" + std::string(control) + ") is not a number: \"" + text + "\"");
-    }
+    if (!value) throw NotANumberError(field, text);
     return *value;
   }
 
-  [[noreturn]] static void TooManyTickets() {
-    const std::string most = std::to_string(kMostTicketsPerSheet);
-    throw TicketSheetError(TicketSheetError::Reason::TooManyTickets, "",
-                           "Across and Down ask for more than " + most + " tickets",
-                           "A sheet holds at most " + most + " tickets: make Across or Down smaller.");
-  }
 
   // A position in single precision, as the surface holds positions. One beyond that range
   // (a margin or pitch of 1e308, say) has no such value, so it fails where it arises like a
@@ -227,6 +218,19 @@ class Sheet {
 };
 
 }  // namespace
+
+TicketSheetError NotANumberError(std::string_view field, const std::string& text) {
+  const std::string control(ControlOf(field));
+  return TicketSheetError(TicketSheetError::Reason::NotANumber, control,
+                          std::string(field) + " (" + control + ") is not a number: \"" + text + "\"");
+}
+
+TicketSheetError TooManyTicketsError() {
+  const std::string most = std::to_string(kMostTicketsPerSheet);
+  return TicketSheetError(TicketSheetError::Reason::TooManyTickets, "",
+                          "Across and Down ask for more than " + most + " tickets",
+                          "A sheet holds at most " + most + " tickets: make Across or Down smaller.");
+}
 
 SheetEnd DrawTicketSheet(TicketSurface& surface, SettingsControls& controls, InventoryBrowser* host,
                          std::int64_t firstTicket, const NumberFormat& numbers) {

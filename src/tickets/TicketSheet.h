@@ -50,6 +50,11 @@ class TicketSheetError : public std::runtime_error {
 // ticket is drawn instead of keeping the window busy for hours ("1000000" each is 10^12).
 inline constexpr std::int64_t kMostTicketsPerSheet = 10000;
 
+// The sheet's own failures, for whatever else reads a sheet's grid (the calibration page): a
+// field whose text is not a number, and more tickets than a sheet holds.
+TicketSheetError NotANumberError(std::string_view field, const std::string& text);
+TicketSheetError TooManyTicketsError();
+
 // Controls read beside those of the settings file's table.
 inline constexpr std::string_view kBarcodeOutControl = "required";  // the barcode line's text
 inline constexpr std::string_view kAutoCountControl = "Combo27";    // tickets per item, "No change"
