@@ -60,6 +60,31 @@ std::string EarlierLineHas(ItemField field, const std::string& value, int line) 
          std::to_string(line) + " as well";
 }
 
+std::string SharedBarcode(const std::string& barcode) {
+  return "has the barcode \"" + Cp1252ToUtf8(barcode) +
+         "\" of more than one item, and no stock number to tell which it is";
+}
+
+// The stored items of one barcode, as far as a line known by its barcode can use them: the one
+// item of that barcode, or else the one of them without a stock number (the item such a line
+// stands for when the list was exported); otherwise the line cannot tell which it is.
+struct ItemsOfBarcode {
+  const Item* only = nullptr;
+  const Item* withoutStockNo = nullptr;
+  int count = 0;
+  int countWithoutStockNo = 0;
+
+  void Add(const Item& item) {
+    only = &item;
+    ++count;
+    if (item.stockNo.empty()) withoutStockNo = &item, ++countWithoutStockNo;
+  }
+  const Item* Match() const {
+    if (count == 1) return only;
+    return countWithoutStockNo == 1 ? withoutStockNo : nullptr;
+  }
+};
+
 struct Column {
   std::size_t index;
   ItemField field;
@@ -137,12 +162,14 @@ MaybeProblem PlanImport(std::string_view bytes, const std::string& name, const s
   if (columns.empty())
     return Problem{Problem::Reason::Input, name + ": no column of the header line names an item field"};
 
-  std::unordered_map<std::string, const Item*> byStockNo, byBarcode;
+  std::unordered_map<std::string, const Item*> byStockNo;
+  std::unordered_map<std::string, ItemsOfBarcode> byBarcode;
   for (const Item& item : stored) {
     if (!item.stockNo.empty()) byStockNo.emplace(item.stockNo, &item);
-    if (!item.barcode.empty()) byBarcode.emplace(item.barcode, &item);
+    if (!item.barcode.empty()) byBarcode[item.barcode].Add(item);
   }
-  // The lines taken so far, by what they are known by, so that no item is set twice.
+  // The lines taken so far, by what they are known by, so that no item is set twice. Items of
+  // different stock numbers may share a barcode, so only lines known by their barcode count.
   std::unordered_map<std::string, int> seenStockNo, seenBarcode;
   std::unordered_map<std::int64_t, int> seenId;
 
@@ -167,17 +194,25 @@ MaybeProblem PlanImport(std::string_view bytes, const std::string& name, const s
       line.reason = EarlierLineHas(ItemField::StockNo, fromFile.stockNo, it->second);
       continue;
     }
-    if (auto it = seenBarcode.find(fromFile.barcode); !fromFile.barcode.empty() && it != seenBarcode.end()) {
+    if (auto it = seenBarcode.find(fromFile.barcode); !byStock && it != seenBarcode.end()) {
       line.reason = EarlierLineHas(ItemField::Barcode, fromFile.barcode, it->second);
       continue;
     }
-    const auto& index = byStock ? byStockNo : byBarcode;
-    const auto found = index.find(key);
-    if (found == index.end()) {
+    const Item* match = nullptr;
+    if (byStock) {
+      if (const auto found = byStockNo.find(key); found != byStockNo.end()) match = found->second;
+    } else if (const auto found = byBarcode.find(key); found != byBarcode.end()) {
+      match = found->second.Match();
+      if (!match) {
+        line.reason = SharedBarcode(key);
+        continue;
+      }
+    }
+    if (!match) {
       line.kind = LineKind::New;
       line.item = std::move(fromFile);
     } else {
-      const Item& old = *found->second;
+      const Item& old = *match;
       if (auto it = seenId.find(old.id); it != seenId.end()) {
         line.reason = "is the same item as line " + std::to_string(it->second);
         continue;
@@ -194,8 +229,11 @@ MaybeProblem PlanImport(std::string_view bytes, const std::string& name, const s
       }
       line.kind = line.item.SameContent(old) ? LineKind::Unchanged : LineKind::Changed;
     }
-    if (byStock) seenStockNo.emplace(line.item.stockNo, line.line);
-    if (!line.item.barcode.empty()) seenBarcode.emplace(line.item.barcode, line.line);
+    if (byStock) {
+      seenStockNo.emplace(line.item.stockNo, line.line);
+    } else {
+      seenBarcode.emplace(line.item.barcode, line.line);
+    }
   }
   return std::nullopt;
 }

@@ -131,6 +131,15 @@ TEST_F(ImportApplyTest, ExportedFileImportsBackAsItWas) {
   full.script = "two\r\nlines";
   full.specialPriceExcl = " 0,90 ";
   ASSERT_EQ(store_.Add(full), std::nullopt);
+  // The same barcode on items of their own stock numbers, and on one without: the window
+  // stores them, so the file must bring every one of them back.
+  for (const char* stockNo : {"M1", "M2", ""}) {
+    Item mug;
+    mug.barcode = "4000000000002";
+    mug.name = std::string("Mug ") + stockNo;
+    mug.stockNo = stockNo;
+    ASSERT_EQ(store_.Add(mug), std::nullopt);
+  }
   const std::vector<Item> items = All();
 
   const std::string file = Path("export.csv");
@@ -145,7 +154,7 @@ TEST_F(ImportApplyTest, ExportedFileImportsBackAsItWas) {
   ASSERT_EQ(fresh.Open(Path("fresh.sqlite")), std::nullopt);
   ImportPlan plan;
   ASSERT_EQ(PlanImportFile(file, {}, {}, plan), std::nullopt);
-  EXPECT_EQ(plan.Summary(), "4 new, 0 changed, 0 unchanged, 0 rejected");
+  EXPECT_EQ(plan.Summary(), "7 new, 0 changed, 0 unchanged, 0 rejected");
   ASSERT_EQ(fresh.Apply(plan), std::nullopt);
   std::vector<Item> back;
   ASSERT_EQ(fresh.All(back), std::nullopt);
@@ -154,7 +163,7 @@ TEST_F(ImportApplyTest, ExportedFileImportsBackAsItWas) {
 
   // And into the list it came from: nothing to do.
   ASSERT_EQ(PlanImportFile(file, items, {}, plan), std::nullopt);
-  EXPECT_EQ(plan.Summary(), "0 new, 0 changed, 4 unchanged, 0 rejected");
+  EXPECT_EQ(plan.Summary(), "0 new, 0 changed, 7 unchanged, 0 rejected");
 }
 
 }  // namespace

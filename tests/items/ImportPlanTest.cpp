@@ -90,6 +90,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "2 new, 0 changed, 0 unchanged, 2 rejected",
                  {"2 new: 1/////1", "3 rejected: has the barcode \"1\" of line 2 as well", "4 new: 2//S///1",
                   "5 rejected: has the stock number \"S\" of line 4 as well"}},
+        PlanCase{"a barcode shared by items of their own stock numbers",
+                 "barcode,stock_no\n7,A\n7,B\n7,\n",
+                 "3 new, 0 changed, 0 unchanged, 0 rejected",
+                 {"2 new: 7//A///1", "3 new: 7//B///1", "4 new: 7/////1"}},
         PlanCase{"too many fields, a short line is padded",
                  "barcode,item_name\n1,a,extra\n2\n",
                  "1 new, 0 changed, 0 unchanged, 1 rejected",
@@ -147,6 +151,16 @@ TEST(ImportPlan, MatchesStoredItemsByStockNumberElseBarcode) {
   // Two lines that find the same stored item.
   ASSERT_EQ(PlanImport("stock_no,barcode\nT1,\n,999\n,111\n", "f", stored, {}, plan), std::nullopt);
   EXPECT_EQ(Lines(plan)[2], "4 rejected: is the same item as line 2");
+  // A barcode of several stored items: a line without a stock number is the one item of that
+  // barcode without one, and otherwise cannot tell which it is.
+  stored.resize(5);
+  stored[3].id = 4, stored[3].barcode = "111", stored[3].stockNo = "T2";
+  stored[4].id = 5, stored[4].barcode = "333", stored[4].name = "Honey";
+  ASSERT_EQ(PlanImport("barcode,item_name\n111,Tea\n333,Honey\n", "f", stored, {}, plan), std::nullopt);
+  EXPECT_EQ(Lines(plan), (std::vector<std::string>{
+                             "2 rejected: has the barcode \"111\" of more than one item, and no stock number to "
+                             "tell which it is",
+                             "3 unchanged: 333/Honey////1"}));
 }
 
 TEST(ImportPlan, HeaderNamesOfTheShopsOwn) {
