@@ -81,7 +81,8 @@ int RunPrintCommand(std::span<const std::string> args, std::ostream& out, std::o
   if (calibration && items.path) return ReportUsageError(err, "--items does not go with --calibration", "print");
   if (calibration && first) return ReportUsageError(err, "--first does not go with --calibration", "print");
   SheetSettings sheet;
-  if (const UsageMessage message = LoadSheetSettings(settingsFile, sheet, err))
+  if (const UsageMessage message = LoadSheetSettings(settingsFile, items.path ? SheetBarcode::OfTheItems : SheetBarcode::OfTheSettings,
+                                                        sheet, err))
     return ReportUsageError(err, *message, "print");
 
   ItemStore store;

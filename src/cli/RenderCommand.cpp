@@ -156,7 +156,8 @@ int RunRenderCommand(std::span<const std::string> args, std::ostream& out, std::
   if (!IsSheetFileName(*outFile)) return ReportUsageError(err, "--out FILE must end in .pdf or .png", "render");
 
   SheetSettings sheet;
-  if (const UsageMessage message = LoadSheetSettings(settingsFile, sheet, err))
+  if (const UsageMessage message = LoadSheetSettings(settingsFile, items.path ? SheetBarcode::OfTheItems : SheetBarcode::OfTheSettings,
+                                                        sheet, err))
     return ReportUsageError(err, *message, "render");
 
   // NoOfPages that is no number is the sheet's "Settings Error", as in the print run.

@@ -20,13 +20,14 @@ int FillBarcodeLine(HeldControls& controls) {
 
 int SheetSettings::Status() const { return typingErrors > 0 ? kExitRefused : kExitOk; }
 
-UsageMessage LoadSheetSettings(const std::optional<std::string>& settingsFile, SheetSettings& sheet,
-                               std::ostream& err) {
+UsageMessage LoadSheetSettings(const std::optional<std::string>& settingsFile, SheetBarcode barcode,
+                               SheetSettings& sheet, std::ostream& err) {
   // A missing default file is a window that was never saved; a file named on the command
   // line must be there.
   const RestoreOutcome restored = RestoreSettings(sheet.controls, settingsFile.value_or("VomoSett.txt"));
   if (settingsFile && restored != RestoreOutcome::Restored)
     return "the settings file " + *settingsFile + " could not be read";
+  if (barcode == SheetBarcode::OfTheItems) return std::nullopt;
   sheet.typingErrors = FillBarcodeLine(sheet.controls);
   ReportTypingErrors(err, sheet.typingErrors);
   return std::nullopt;

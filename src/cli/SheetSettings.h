@@ -21,10 +21,16 @@ struct SheetSettings {
   int Status() const;
 };
 
+// Whose barcode text the sheets print: the settings file's own, or the items' that an item list
+// hands over before the first ticket (the file's own is then never printed, so it is not
+// encoded and its typing errors count for nothing).
+enum class SheetBarcode { OfTheSettings, OfTheItems };
+
 // Restores the controls from the settings file named on the command line, or else from
-// VomoSett.txt in the working directory where there is one, and fills the barcode line; its
-// typing errors go to err. Gives the usage error of a named file that cannot be read.
-UsageMessage LoadSheetSettings(const std::optional<std::string>& settingsFile, SheetSettings& sheet,
-                               std::ostream& err);
+// VomoSett.txt in the working directory where there is one, and fills the barcode line where
+// the sheets print the settings' own; its typing errors go to err. Gives the usage error of a
+// named file that cannot be read.
+UsageMessage LoadSheetSettings(const std::optional<std::string>& settingsFile, SheetBarcode barcode,
+                               SheetSettings& sheet, std::ostream& err);
 
 }  // namespace tagwright

@@ -10,8 +10,11 @@
 #include <vector>
 
 #include "cli/InProcessCli.h"
+#include "barcode/BarcodePipeline.h"
 #include "items/Item.h"
 #include "items/ItemStore.h"
+#include "settings/SettingsFile.h"
+#include "tickets/HeldControls.h"
 
 namespace tagwright {
 namespace {
@@ -101,6 +104,29 @@ TEST_F(ItemsCommandTest, ListJsonShowsTheSelection) {
   ASSERT_EQ(changed.size(), 1u);
   EXPECT_EQ(changed[0]["stock_no"], "B2");
   EXPECT_FALSE(nlohmann::json::parse(Cli({"items", "list", "--items", db, "--json"}).out)[0]["printed_at"].is_null());
+}
+
+// The example list of the README imports whole, and its items print whatever barcode text the
+// settings file holds: the first item replaces it before the first ticket, so a text the
+// settings' symbology refuses is no typing error there (without the items it is one).
+TEST_F(ItemsCommandTest, TheExampleListPrintsOverTheSettingsOwnBarcode) {
+  const std::string db = Path("shop.sqlite");
+  const Outcome import = Cli({"items", "import", "--items", db, TAGWRIGHT_EXAMPLE_ITEMS});
+  EXPECT_EQ(import.status, 0) << import.err;
+  EXPECT_EQ(import.out, "6 new, 0 changed, 0 unchanged, 0 rejected\nstored\n");
+
+  HeldControls controls;
+  controls.SetText("T1", "Code 39");
+  controls.SetCheck("CheckDigit", 1);
+  controls.SetText("Text1", std::string(782, '%'));  // the check character's sum runs over
+  ASSERT_EQ(SaveSettings(controls, Path("shop.txt")), std::nullopt);
+  const Outcome alone = Cli({"render", "--settings", Path("shop.txt"), "--out", Path("alone.pdf")});
+  EXPECT_EQ(alone.status, 1) << alone.err;
+  const Outcome withItems = Cli({"render", "--settings", Path("shop.txt"), "--out", Path("items.pdf"), "--items", db,
+                                 "--auto-count", "quantity"});
+  EXPECT_EQ(withItems.status, 0) << withItems.err;
+  EXPECT_EQ(withItems.err.find(kTypingErrorText), std::string::npos) << withItems.err;
+  EXPECT_TRUE(fs::exists(Path("items.pdf")));
 }
 
 // Wrong command lines, files that cannot be read, and selections that hold nothing.
