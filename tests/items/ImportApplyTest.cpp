@@ -124,6 +124,50 @@ TEST_F(ImportApplyTest, FailedApplyLeavesTheFileAsItWas) {
   EXPECT_EQ(ReadFile(path_), before);
 }
 
+// A file of 50 MB: 50,000 items with a long script each, the last line too long. Every other line
+// is stored; the same file with a line the database refuses at its very end stores nothing.
+TEST_F(ImportApplyTest, AFiftyMegabyteFile) {
+  const std::string script(1000, 'x');
+  std::string file = "stock_no,barcode,item_name,script\n";
+  file.reserve(51'000'000);
+  for (int i = 0; i < 50'000; ++i)
+    file += "S" + std::to_string(i) + "," + std::to_string(4'000'000'000'000LL + i) + ",Item " + std::to_string(i) +
+            "," + script + "\n";
+  file += "S-last,1,Last,script,extra\n";
+  ASSERT_GE(file.size(), 50'000'000u);
+
+  const ImportPlan plan = Plan(file);
+  EXPECT_EQ(plan.Summary(), "50000 new, 0 changed, 0 unchanged, 1 rejected");
+  EXPECT_EQ(plan.lines.back().reason, "has 5 fields where the header has 4");
+  ASSERT_EQ(store_.Apply(plan), std::nullopt);
+  std::int64_t count = 0;
+  ASSERT_EQ(store_.Count(count), std::nullopt);
+  EXPECT_EQ(count, 50'000);
+  Item last;
+  ASSERT_EQ(store_.Get(All().back().id, last), std::nullopt);
+  EXPECT_EQ(last.script, script);
+
+  ItemStore fresh(Clock());
+  ASSERT_EQ(fresh.Open(Path("fresh.sqlite")), std::nullopt);
+  ImportPlan refused;
+  file.replace(file.rfind("S-last"), std::string::npos, std::string(1001, 'L') + ",1,Last,script\n");
+  ASSERT_EQ(PlanImport(file, "big.csv", {}, {}, refused), std::nullopt);
+  EXPECT_EQ(refused.Summary(), "50001 new, 0 changed, 0 unchanged, 0 rejected");
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "refuser");
+    db.setDatabaseName(QString::fromStdString(Path("fresh.sqlite")));
+    ASSERT_TRUE(db.open());
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec("CREATE TRIGGER refuse BEFORE INSERT ON items WHEN length(NEW.stock_no) > 1000"
+                       " BEGIN SELECT RAISE(ABORT, 'refused by the test'); END"))
+        << q.lastError().text().toStdString();
+  }
+  QSqlDatabase::removeDatabase("refuser");
+  ASSERT_TRUE(fresh.Apply(refused));
+  ASSERT_EQ(fresh.Count(count), std::nullopt);
+  EXPECT_EQ(count, 0);
+}
+
 TEST_F(ImportApplyTest, ExportedFileImportsBackAsItWas) {
   ASSERT_EQ(store_.Apply(Plan(kShopFile)), std::nullopt);
   Item full = FullItem();
