@@ -37,6 +37,7 @@
 #include "app/PrinterWindow.h"
 #include "items/ItemStepper.h"
 #include "items/ItemStore.h"
+#include "tickets/TicketFit.h"
 #include "tickets/TicketSheet.h"
 
 namespace tagwright {
@@ -600,6 +601,18 @@ void MainWindow::Preview() {
     });
   }
   preview_->setWindowTitle(QStringLiteral("Ticket Preview"));
+  // The paper that Print would use now, and how far the sheet reaches on it; where no printer
+  // answers or the settings do not draw, the sheet shows without them.
+  PrinterPage page;
+  SheetPaper sheetPaper;
+  std::optional<SheetPaper> paper;
+  if (!PaperOfRun(*this, printer_, RunSetup(), page, sheetPaper)) paper = sheetPaper;
+  QRectF firstTicket;
+  try {
+    firstTicket = FirstTicketBounds(*this, preview_->ImageDotsPerInch());
+  } catch (const std::exception&) {
+  }
+  preview_->Prepare(paper, SheetBounds(*this, firstTicket));
   std::optional<std::string> failure;
   SheetEnd end = SheetEnd::Complete;
   try {
@@ -621,7 +634,12 @@ void MainWindow::Preview() {
   if (QWindow* mine = windowHandle(); mine != nullptr && preview_->windowHandle() != nullptr) {
     preview_->windowHandle()->setTransientParent(mine);
   }
+  preview_->SetFitLine(QString::fromStdString(
+      SheetFitWarning(*this, firstTicket, preview_->Drawn(), paper ? std::optional(paper->paper) : std::nullopt,
+                      paper ? (PaperText(page) + QStringLiteral(" on ")).toStdString() + page.queue : std::string())));
   preview_->showMaximized();
+  preview_->activateWindow();
+  preview_->setFocus();
   setEnabled(false);
   // The preview's activation restores the pointer; not every platform activates it.
   RestoreNormalPointer();

@@ -2,9 +2,16 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScreen>
+#include <QScrollArea>
+#include <algorithm>
+#include <cmath>
 
 #include "app/Pointer.h"
 #include "app/WindowScaling.h"
@@ -17,6 +24,32 @@ namespace {
 // The window and its button as designed, in twips.
 constexpr int kLeft = 60, kTop = 210, kWidth = 9510, kHeight = 6870;
 constexpr int kCloseLeft = 8400, kCloseTop = 6360, kCloseWidth = 975, kCloseHeight = 375;
+// The line that says what does not fit, left of Close.
+constexpr int kFitLeft = 120, kFitWidth = 8160;
+
+// The paper's edge and its printable area: thin and light, so that they never pass for ink.
+const QColor kPaperEdge(150, 150, 150);
+const QColor kPrintableEdge(185, 185, 185);
+
+// The sheet as drawn: the window's image, and the window's colour beyond it.
+class SheetView : public QWidget {
+ public:
+  SheetView(const QImage& image, QWidget* parent) : QWidget(parent), image_(image) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    QPainter painter(this);
+    const QRect area = event->rect();
+    painter.fillRect(area, palette().color(QPalette::Window));
+    painter.drawImage(area.topLeft(), image_, QRectF(QPointF(area.topLeft()) * image_.devicePixelRatio(),
+                                                     QSizeF(area.size()) * image_.devicePixelRatio()));
+  }
+
+ private:
+  const QImage& image_;
+};
 
 }  // namespace
 
@@ -25,7 +58,6 @@ PreviewWindow::PreviewWindow(QWidget* owner) : QWidget(nullptr), owner_(owner) {
   setWindowTitle(QStringLiteral("Ticket Preview"));
   // A fixed tool window: a caption and nothing else in it, so Close is the one way back.
   setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-  setAttribute(Qt::WA_OpaquePaintEvent);
 
   const QScreen* screen = this->screen();
   if (screen == nullptr) screen = QGuiApplication::primaryScreen();
@@ -42,26 +74,95 @@ PreviewWindow::PreviewWindow(QWidget* owner) : QWidget(nullptr), owner_(owner) {
   image_.fill(palette().color(QPalette::Window));
 
   setGeometry(TwipsToPixels(kLeft, dpi), TwipsToPixels(kTop, dpi), TwipsToPixels(kWidth, dpi), TwipsToPixels(kHeight, dpi));
-  auto* close = new QPushButton(QStringLiteral("Close"), this);
-  close->setObjectName(QStringLiteral("Command1"));
-  close->setGeometry(TwipsToPixels(kCloseLeft, dpi), TwipsToPixels(kCloseTop, dpi), TwipsToPixels(kCloseWidth, dpi),
-                     TwipsToPixels(kCloseHeight, dpi));
-  connect(close, &QPushButton::clicked, this, &PreviewWindow::CloseAndReturn);
+  area_ = new QScrollArea(this);
+  area_->setFrameShape(QFrame::NoFrame);
+  area_->setWidgetResizable(true);
+  sheet_ = new SheetView(image_, area_);
+  area_->setWidget(sheet_);
+  area_->setGeometry(rect());
+
+  fitLine_ = new QLabel(this);
+  fitLine_->setObjectName(QStringLiteral("FitLine"));
+  fitLine_->setWordWrap(true);
+  fitLine_->setAutoFillBackground(true);
+  QPalette warning = fitLine_->palette();
+  warning.setColor(QPalette::Window, QColor(255, 255, 200));
+  warning.setColor(QPalette::WindowText, Qt::black);
+  fitLine_->setPalette(warning);
+  fitLine_->setGeometry(TwipsToPixels(kFitLeft, dpi), TwipsToPixels(kCloseTop, dpi), TwipsToPixels(kFitWidth, dpi),
+                        TwipsToPixels(kCloseHeight, dpi));
+  fitLine_->hide();
+
+  close_ = new QPushButton(QStringLiteral("&Close"), this);
+  close_->setObjectName(QStringLiteral("Command1"));
+  close_->setGeometry(TwipsToPixels(kCloseLeft, dpi), TwipsToPixels(kCloseTop, dpi), TwipsToPixels(kCloseWidth, dpi),
+                      TwipsToPixels(kCloseHeight, dpi));
+  connect(close_, &QPushButton::clicked, this, &PreviewWindow::CloseAndReturn);
+  // The keyboard scrolls the sheet; Esc, which the sheet leaves alone, closes.
+  setFocusProxy(area_);
 
   setWindowState(Qt::WindowMaximized);
 }
 
 PreviewWindow::~PreviewWindow() = default;
 
+int PreviewWindow::Pixels(double twips) const {
+  return static_cast<int>(std::ceil(std::max(0.0, twips) * dotsPerInch_ / 1440));
+}
+
+void PreviewWindow::Prepare(const std::optional<SheetPaper>& paper, const QRectF& reach) {
+  QRectF whole = reach;
+  if (paper) whole |= paper->paper;
+  const qreal ratio = image_.devicePixelRatio();
+  const QSize logical = (QSizeF(image_.size()) / ratio).toSize();
+  // A margin beyond the sheet, so that its last edge shows.
+  const QSize needed(Pixels(whole.right()) + 8, Pixels(whole.bottom()) + 8);
+  if (needed.width() > logical.width() || needed.height() > logical.height()) {
+    const QSize grown = logical.expandedTo(needed);
+    image_ = QImage((QSizeF(grown) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image_.setDevicePixelRatio(ratio);
+    image_.fill(palette().color(QPalette::Window));
+  }
+  sheet_->setMinimumSize(needed);
+  if (!paper) return;
+  QPainter painter(&image_);
+  const double perTwip = dotsPerInch_ / 1440;
+  const auto onImage = [perTwip](const QRectF& twips) {
+    return QRectF(twips.topLeft() * perTwip, twips.size() * perTwip);
+  };
+  QPen edge(kPaperEdge, 0);
+  painter.setPen(edge);
+  painter.drawRect(onImage(paper->paper));
+  QPen printable(kPrintableEdge, 0, Qt::DashLine);
+  painter.setPen(printable);
+  painter.drawRect(onImage(paper->printable));
+}
+
 void PreviewWindow::Draw(const std::function<void(TicketSurface&)>& drawing) {
   {
     QPainter painter(&image_);
     painter.setRenderHint(QPainter::TextAntialiasing);
     PainterSurface surface(painter, dotsPerInch_, QPointF(0, 0));
-    drawing(surface);
+    try {
+      drawing(surface);
+    } catch (...) {
+      drawn_ = surface.DrawnBounds();
+      throw;
+    }
+    drawn_ = surface.DrawnBounds();
   }
-  update();
+  sheet_->update();
 }
+
+void PreviewWindow::SetFitLine(const QString& text) {
+  fitLine_->setText(text);
+  fitLine_->setToolTip(text);
+  fitLine_->setVisible(!text.isEmpty());
+  if (!text.isEmpty()) fitLine_->raise();
+  close_->raise();
+}
+
+QString PreviewWindow::FitLine() const { return fitLine_->text(); }
 
 void PreviewWindow::CloseAndReturn() {
   if (closing_) return;
@@ -72,12 +173,17 @@ void PreviewWindow::CloseAndReturn() {
   deleteLater();
 }
 
-void PreviewWindow::paintEvent(QPaintEvent* event) {
-  QPainter painter(this);
-  const QRect area = event->rect();
-  painter.fillRect(area, palette().color(QPalette::Window));  // beyond the image, should the window outgrow it
-  painter.drawImage(area.topLeft(), image_, QRectF(QPointF(area.topLeft()) * image_.devicePixelRatio(),
-                                                   QSizeF(area.size()) * image_.devicePixelRatio()));
+void PreviewWindow::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    CloseAndReturn();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void PreviewWindow::resizeEvent(QResizeEvent* event) {
+  area_->setGeometry(rect());
+  QWidget::resizeEvent(event);
 }
 
 void PreviewWindow::closeEvent(QCloseEvent* event) {

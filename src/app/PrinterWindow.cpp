@@ -57,11 +57,12 @@ QStringList PrinterSummary(const PrinterPage& page, bool isDefault, const std::s
   QString printer = QStringLiteral("Printer: ") + S(page.queue);
   if (isDefault) printer += QStringLiteral(", the default");
   if (!missing.empty()) printer += QStringLiteral(" (%1 is gone)").arg(S(missing));
-  return {printer,
-          QStringLiteral("%1, %2 × %3 mm")
-              .arg(PaperName(page.media), Millimetres(page.paperMillimetres.width()),
-                   Millimetres(page.paperMillimetres.height())),
-          QStringLiteral("%1 dpi").arg(page.dotsPerInch)};
+  return {printer, PaperText(page), QStringLiteral("%1 dpi").arg(page.dotsPerInch)};
+}
+
+QString PaperText(const PrinterPage& page) {
+  return QStringLiteral("%1, %2 × %3 mm")
+      .arg(PaperName(page.media), Millimetres(page.paperMillimetres.width()), Millimetres(page.paperMillimetres.height()));
 }
 
 QStringList PrinterSummary(const std::string& queue, const std::string& problem) {

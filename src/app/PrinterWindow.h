@@ -22,6 +22,8 @@ namespace tagwright {
 // choice that is gone named), the paper, the resolution; or the printer and why it cannot be
 // asked.
 QStringList PrinterSummary(const PrinterPage& page, bool isDefault, const std::string& missing);
+// The paper as the operator knows it: "A4, 210 × 297 mm".
+QString PaperText(const PrinterPage& page);
 QStringList PrinterSummary(const std::string& queue, const std::string& problem);
 
 class PrinterWindow : public QDialog, public HostPrinterChoice {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/NumberReading.h"
+#include "print/SheetPaper.h"
 #include "tickets/TicketSheet.h"
 
 namespace tagwright {
@@ -41,10 +42,10 @@ void DrawCalibrationPage(QPainter& painter, const PrinterPage& page, QPageLayout
                          const CalibrationGrid& grid) {
   const double dot = page.dotsPerInch / 25.4;  // dots per millimetre
   const double perTwip = page.dotsPerInch / 1440.0;
-  const QMarginsF& m = page.marginsMillimetres;
-  QSizeF area(page.paperMillimetres.width() - m.left() - m.right(), page.paperMillimetres.height() - m.top() - m.bottom());
-  if (orientation == QPageLayout::Landscape) area.transpose();
-  const double width = area.width(), height = area.height();  // millimetres
+  const QMarginsF m = SheetMargins(page, orientation);
+  const QSizeF paper = SheetPaperSize(page, orientation);
+  const double width = paper.width() - m.left() - m.right();  // millimetres
+  const double height = paper.height() - m.top() - m.bottom();
 
   painter.save();
   painter.setBrush(Qt::NoBrush);

@@ -11,6 +11,7 @@
 
 #include "common/NumberReading.h"
 #include "print/CalibrationPage.h"
+#include "print/SheetPaper.h"
 #include "tickets/PainterSurface.h"
 #include "tickets/TicketSheet.h"
 
@@ -49,15 +50,14 @@ QByteArray BuildPage(PrinterState& printer, const PrinterPage& page, const Calib
     throw TicketSheetError(TicketSheetError::Reason::Surface, "", "the page could not be started");
   }
   const double dpi = page.dotsPerInch;
-  const QMarginsF& m = page.marginsMillimetres;
-  const bool landscape = printer.orientation == QPageLayout::Landscape;
-  if (landscape) {
+  if (printer.orientation == QPageLayout::Landscape) {
     // The sheet's left edge is the paper's bottom, and its top the paper's left.
     painter.translate(0, WholeDots(page.paperMillimetres.height(), dpi));
     painter.rotate(-90);
   }
-  const QPointF origin(WholeDots((landscape ? m.bottom() : m.left()) + calibration.offsetXMillimetres, dpi),
-                       WholeDots((landscape ? m.left() : m.top()) + calibration.offsetYMillimetres, dpi));
+  const QMarginsF m = SheetMargins(page, printer.orientation);
+  const QPointF origin(WholeDots(m.left() + calibration.offsetXMillimetres, dpi),
+                       WholeDots(m.top() + calibration.offsetYMillimetres, dpi));
   painter.translate(origin);
   painter.scale(calibration.scaleXPercent / 100, calibration.scaleYPercent / 100);
   PainterSurface surface(painter, dpi);
@@ -147,12 +147,8 @@ Calibration CalibrationFor(const PrintRunSetup& setup, const std::string& queue)
   return setup.calibration ? Bounded(setup.calibration(queue)) : Calibration{};
 }
 
-// The printer takes the orientation that LorP names; "Roll" and any other text leave it as
-// the last run set it.
 void TakeOrientation(SettingsControls& controls, PrinterState& printer) {
-  const std::string orientation = controls.Text("LorP");
-  if (orientation == "Portrait") printer.orientation = QPageLayout::Portrait;
-  if (orientation == "Landscape") printer.orientation = QPageLayout::Landscape;
+  printer.orientation = SheetOrientation(controls, printer);
 }
 
 // Every failure ends the run with the one "Settings Error"; a run that did not fail beeps.
@@ -186,6 +182,22 @@ void Submit(const PrintRunSetup& setup, const PrinterPage& paper, const QByteArr
 }
 
 }  // namespace
+
+QPageLayout::Orientation SheetOrientation(SettingsControls& controls, const PrinterState& printer) {
+  const std::string orientation = controls.Text("LorP");
+  if (orientation == "Portrait") return QPageLayout::Portrait;
+  if (orientation == "Landscape") return QPageLayout::Landscape;
+  return printer.orientation;
+}
+
+MaybeProblem PaperOfRun(SettingsControls& controls, const PrinterState& printer, const PrintRunSetup& setup,
+                        PrinterPage& page, SheetPaper& sheet) {
+  std::string fallback;
+  if (MaybeProblem problem = setup.query(ChosenQueue(setup.printerChoice, setup.list, fallback), page))
+    return problem;
+  sheet = PaperOfSheet(page, SheetOrientation(controls, printer));
+  return std::nullopt;
+}
 
 PrintRunResult RunPrint(SettingsControls& controls, PrinterState& printer, const PrintRunHooks& hooks,
                         const PrintRunSetup& setup) {

@@ -15,8 +15,9 @@
 
 #include "common/Problem.h"
 #include "print/CupsPrinter.h"
-#include "print/PrinterChoice.h"
 #include "print/PageBound.h"
+#include "print/PrinterChoice.h"
+#include "print/SheetPaper.h"
 #include "settings/SettingsFile.h"
 #include "tickets/InventoryBrowser.h"
 #include "tickets/PainterSurface.h"
@@ -82,6 +83,16 @@ struct PrintRunResult {
   MaybeProblem problem;
   bool failed() const noexcept { return problem.has_value(); }
 };
+
+// The orientation a run lays its sheets out in: LorP's "Portrait" or "Landscape"; "Roll" and
+// any other text leave the printer's as the last run set it.
+QPageLayout::Orientation SheetOrientation(SettingsControls& controls, const PrinterState& printer);
+
+// The paper that a run would print on now, as its sheet would lie on it: the chosen printer's,
+// or the default printer's where there is no choice or it cannot be followed. The problem where
+// no printer makes its paper known.
+MaybeProblem PaperOfRun(SettingsControls& controls, const PrinterState& printer, const PrintRunSetup& setup,
+                        PrinterPage& page, SheetPaper& sheet);
 
 // The run of the Print button.
 PrintRunResult RunPrint(SettingsControls& controls, PrinterState& printer, const PrintRunHooks& hooks,

@@ -32,9 +32,9 @@ double LogicalPerDot(const QPainter& painter, double dotsPerInch) {
 }
 
 // The text in the painter's font and colour with its cell's top-left at `at`, in device dots;
-// gives its advance in dots.
-double DrawCell(QPainter& painter, const QFont& font, Rgb color, QPointF at, std::string_view text) {
-  if (text.empty()) return 0;
+// gives the cell it took, its advance by the font's height, in dots.
+QSizeF DrawCell(QPainter& painter, const QFont& font, Rgb color, QPointF at, std::string_view text) {
+  if (text.empty()) return {0, 0};
   const QString shown = ToQString(text);
   const QFontMetricsF metrics(font, painter.device());
   painter.save();
@@ -43,7 +43,16 @@ double DrawCell(QPainter& painter, const QFont& font, Rgb color, QPointF at, std
   painter.setBackgroundMode(Qt::TransparentMode);
   painter.drawText(QPointF(at.x(), at.y() + metrics.ascent()), shown);
   painter.restore();
-  return metrics.horizontalAdvance(shown);
+  return {metrics.horizontalAdvance(shown), metrics.height()};
+}
+
+// The ink of a text beyond its cell, in dots: glyphs such as a bold W reach past the advance,
+// an italic f before the start.
+QMarginsF Overhang(const QFont& font, const QPainter& painter, std::string_view text) {
+  if (text.empty()) return {};
+  const QString shown = ToQString(text);
+  const QFontMetricsF metrics(font, painter.device());
+  return {std::max(0.0, -metrics.leftBearing(shown.front())), 0, std::max(0.0, -metrics.rightBearing(shown.back())), 0};
 }
 
 }  // namespace
@@ -76,15 +85,22 @@ float PainterSurface::TextHeight() const {
   return static_cast<float>(dots * kTwipsPerInch / dotsPerInch_);
 }
 
+void PainterSurface::Took(QSizeF dots, QMarginsF overhang) {
+  if (dots.isEmpty()) return;
+  const double twipsPerDot = kTwipsPerInch / dotsPerInch_;
+  drawn_ |= QRectF(QPointF(x_, y_), dots * twipsPerDot).marginsAdded(overhang * twipsPerDot);
+}
+
 void PainterSurface::PrintLine(std::string_view text) {
-  DrawCell(painter_, font_, color_, DotsAt(origin_, x_, y_, dotsPerInch_), text);
+  Took(DrawCell(painter_, font_, color_, DotsAt(origin_, x_, y_, dotsPerInch_), text), Overhang(font_, painter_, text));
   x_ = 0;
   y_ += TextHeight();
 }
 
 void PainterSurface::PrintOnLine(std::string_view text) {
-  const double advance = DrawCell(painter_, font_, color_, DotsAt(origin_, x_, y_, dotsPerInch_), text);
-  x_ = static_cast<float>(x_ + advance * kTwipsPerInch / dotsPerInch_);
+  const QSizeF cell = DrawCell(painter_, font_, color_, DotsAt(origin_, x_, y_, dotsPerInch_), text);
+  Took(cell, Overhang(font_, painter_, text));
+  x_ = static_cast<float>(x_ + cell.width() * kTwipsPerInch / dotsPerInch_);
 }
 
 void PainterSurface::PrintBarcodeLine(std::string_view symbology, std::string_view fontText) {
@@ -99,6 +115,7 @@ void PainterSurface::PrintBarcodeLine(std::string_view symbology, std::string_vi
   style.deviceDotsPerInch = dotsPerInch_;
   style.withQuietZones = true;
   const QSizeF taken = DrawBarcodeLine(painter_, DotsAt(origin_, x_, y_, dotsPerInch_), symbology, fontText, style);
+  Took(taken);
   x_ = 0;
   y_ = static_cast<float>(y_ + taken.height() * kTwipsPerInch / dotsPerInch_);
 }

@@ -3,7 +3,9 @@
 // PDF or PNG file. Every target goes through this one painter path, so that what the preview
 // shows is what prints.
 #include <QFont>
+#include <QMarginsF>
 #include <QPointF>
+#include <QRectF>
 
 #include "tickets/TicketSurface.h"
 
@@ -30,6 +32,10 @@ class PainterSurface : public TicketSurface {
     color_ = pen.color;
   }
 
+  // Everything drawn so far, as the text cells and barcodes took their room, in twips from the
+  // drawable area's top-left corner; empty while nothing was drawn.
+  QRectF DrawnBounds() const { return drawn_; }
+
   float CurrentX() const override;
   float CurrentY() const override;
   void SetCurrentX(float x) override;
@@ -46,6 +52,10 @@ class PainterSurface : public TicketSurface {
   void PrintBarcodeLine(std::string_view symbology, std::string_view fontText) override;
 
  private:
+  // Adds a cell of that many dots at the current position, and the ink beyond it, to what
+  // was drawn.
+  void Took(QSizeF dots, QMarginsF overhang = {});
+
   QPainter& painter_;
   double dotsPerInch_;
   QPointF origin_;
@@ -53,6 +63,7 @@ class PainterSurface : public TicketSurface {
   float y_ = 0;
   QFont font_;
   Rgb color_{0, 0, 0};
+  QRectF drawn_;
 };
 
 }  // namespace tagwright

@@ -5,6 +5,9 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
 #include <QTimer>
 #include <filesystem>
 
@@ -13,6 +16,8 @@
 #include "ShownMainWindow.h"
 #include "app/MainWindow.h"
 #include "app/PreviewWindow.h"
+#include "tickets/HeldControls.h"
+#include "tickets/TicketFit.h"
 #include "tickets/TicketSheet.h"
 
 namespace tagwright {
@@ -47,7 +52,7 @@ TEST_F(PreviewTest, DefaultsOpenTheToolWindowOverADisabledMainWindow) {
   EXPECT_TRUE(preview->windowState() & Qt::WindowMaximized);
   auto* close = preview->findChild<QPushButton*>(QStringLiteral("Command1"));
   ASSERT_NE(close, nullptr);
-  EXPECT_EQ(close->text(), QStringLiteral("Close"));
+  EXPECT_EQ(close->text(), QStringLiteral("&Close"));
   EXPECT_TRUE(preview->isEnabled());
   EXPECT_FALSE(window->isEnabled());
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -134,6 +139,64 @@ TEST_F(PreviewTest, APreviewAfterAFailedOneStartsOnACleanImage) {
   ASSERT_NE(window->OpenPreview(), nullptr);
   EXPECT_EQ(DarkInFirstCompanyLine(*window->OpenPreview()), 0);
   ClickClose();
+}
+
+// The preview has the keyboard when it opens, on the sheet so that the arrow keys scroll it;
+// Esc closes it as Close does (whose caption carries the access key Alt+C).
+TEST_F(PreviewTest, EscCloses) {
+  ClickPreview();
+  PreviewWindow* preview = window->OpenPreview();
+  ASSERT_NE(preview, nullptr);
+  EXPECT_NE(qobject_cast<QScrollArea*>(preview->focusWidget()), nullptr);
+  QTest::keyClick(preview->focusWidget(), Qt::Key_Escape);
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(window->OpenPreview(), nullptr);
+  EXPECT_TRUE(window->isEnabled());
+}
+
+// Tickets drawn over their neighbours are said in a line, and the drawing stays as it is.
+TEST_F(PreviewTest, TicketsThatOverlapAreSaid) {
+  window->SetText("Text16", "ACME");
+  window->SetText("Text7", "3000");  // rows far apart
+  ClickPreview();
+  EXPECT_EQ(window->OpenPreview()->FitLine().toStdString(), "");
+  ClickClose();
+  window->SetText("Text7", "100");  // the rows closer than a ticket is tall
+  ClickPreview();
+  PreviewWindow* preview = window->OpenPreview();
+  const QString line = preview->FitLine();
+  EXPECT_TRUE(line.startsWith(QStringLiteral("Tickets overlap the row below"))) << line.toStdString();
+  auto* shown = preview->findChild<QWidget*>(QStringLiteral("FitLine"));
+  ASSERT_NE(shown, nullptr);
+  EXPECT_TRUE(shown->isVisible());
+  EXPECT_GT(DarkInFirstCompanyLine(*preview), 0);
+  ClickClose();
+}
+
+// The paper's edge and printable area in light grey, never mistaken for ink, and a sheet
+// larger than the window scrolls.
+TEST(PreviewWindowTest, ThePaperShowsAndALargeSheetScrolls) {
+  PreviewWindow preview;
+  preview.resize(400, 300);
+  SheetPaper paper;
+  paper.paper = QRectF(-360, -360, 11906, 16838);  // A4 with 1/4 inch margins
+  paper.printable = paper.paper.marginsRemoved(QMarginsF(360, 360, 360, 360));
+  preview.Prepare(paper, QRectF(500, 500, 3000, 2000));
+  const QImage& image = preview.Image();
+  const double dpi = preview.ImageDotsPerInch(), ratio = image.devicePixelRatio();
+  const auto pixel = [&](double xTwips, double yTwips) {
+    return qGray(image.pixel(static_cast<int>(xTwips * dpi * ratio / 1440), static_cast<int>(yTwips * dpi * ratio / 1440)));
+  };
+  const int background = qGray(preview.palette().color(QPalette::Window).rgb());
+  EXPECT_NE(pixel(11906 - 360, 5000), background) << "the paper's right edge";
+  EXPECT_NE(pixel(5000, 16838 - 360), background) << "the paper's bottom edge";
+  EXPECT_GE(pixel(11906 - 360, 5000), 128) << "light, not ink";
+  EXPECT_EQ(testing::DarkPixels(image, dpi, 0, 0, 11906, 16838), 0);
+  preview.show();
+  auto* area = preview.findChild<QScrollArea*>();
+  ASSERT_NE(area, nullptr);
+  EXPECT_GT(area->verticalScrollBar()->maximum(), 0);
+  EXPECT_GT(area->horizontalScrollBar()->maximum(), 0);
 }
 
 TEST(PreviewWindowTest, WhatWasDrawnUpToAFailureStaysInTheImage) {

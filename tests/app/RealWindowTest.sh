@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real program in a real X server: the window shows, typing a barcode text updates the
 # "Modified Barcode text" (read back through Copy and the clipboard), Save writes VomoSett.txt
-# in the working directory, and a second start restores it.
+# in the working directory, and a second start restores it; the preview takes the keyboard and
+# Esc or Alt+C closes it.
 program="$1"
 source "$(dirname "$0")/XSession.sh" 1280 1024
 settings="$work/shop"
@@ -50,6 +51,24 @@ kill "$app"; status=0; wait "$app" 2>/dev/null || status=$?; app=""
 echo -n "" | xclip -selection clipboard
 start
 copy_gives "(CODE39W)" || fail "the second start restored '$got'"
+
+# Preview (1560, 6360 twips) comes up with the keyboard: Esc closes it, and so does its Close's
+# access key, Alt+C; each time the main window is back.
+gone() {
+  for _ in $(seq 100); do
+    xdotool search --onlyvisible --name '^Ticket Preview$' >/dev/null 2>&1 || return 0
+    sleep 0.05
+  done
+  return 1
+}
+for keys in Escape alt+c; do
+  click_at $((1560 + 400)) $((6360 + 180))
+  preview="$(wait_for '^Ticket Preview$')" || fail "Preview showed no window"
+  for _ in $(seq 40); do [ "$(xdotool getactivewindow 2>/dev/null)" = "$preview" ] && break; sleep 0.05; done
+  [ "$(xdotool getactivewindow 2>/dev/null)" = "$preview" ] || fail "the preview did not take the keyboard"
+  xdotool key "$keys"
+  gone || fail "$keys left the preview open"
+done
 
 # Ended through "&Close" (8280, 6360 twips) and the farewell window's "&Close" (3600, 3960), so
 # that the program's own end runs, and with it the leak check of a sanitizer build.
