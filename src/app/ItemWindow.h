@@ -114,6 +114,7 @@ class ItemWindow : public QWidget {
 
  private:
   void Reload();
+  // The items the selection holds now, or why they cannot be read.
   MaybeProblem ReadSelection(std::vector<Item>& items);
   void ShowProblem(const QString& text);
 
