@@ -206,6 +206,11 @@ TEST_F(ItemImportDialogTest, AFileOfOtherHeaderNamesGoesThroughTheColumnsStep) {
   EXPECT_EQ(dialog->FileColumnField(1)->currentData().toInt(), static_cast<int>(ItemField::Name));
   EXPECT_TRUE(dialog->NextButton()->isEnabled());
 
+  // UTF-8 chosen for this Windows-1252 file: the names cannot be read.
+  dialog->Encoding()->setCurrentIndex(dialog->Encoding()->findText(QStringLiteral("UTF-8")));
+  EXPECT_EQ(dialog->Status(), QStringLiteral("0 new, 0 changed, 0 unchanged, 2 rejected"));
+  dialog->Encoding()->setCurrentIndex(0);
+
   Click(dialog->NextButton());
   ASSERT_EQ(dialog->CurrentStep(), ItemImportDialog::Step::Plan);
   EXPECT_EQ(dialog->PlanModel().data(dialog->PlanModel().index(0, 2), Qt::DisplayRole).toString(),
