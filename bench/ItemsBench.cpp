@@ -7,23 +7,13 @@
 
 #include "items/ItemImport.h"
 #include "items/ItemStore.h"
+#include "ShopList.h"
 
 namespace tagwright {
 namespace {
 
-std::string ShopFile(int lines) {
-  std::string file = "stock_no;barcode;item_name;script;normal_price_excl;normal_price_incl;quantity\r\n";
-  for (int i = 0; i < lines; ++i) {
-    const std::string n = std::to_string(i);
-    file += "S" + n + ";" + std::to_string(4000000000000LL + i) + ";\"Item " + n +
-            ", caf\xC3\xA9 \xE2\x82\xAC\";made here;" + std::to_string(i % 100) + ",49;" +
-            std::to_string(i % 100 + 1) + ",99;" + std::to_string(i % 5 + 1) + "\r\n";
-  }
-  return file;
-}
-
 void BM_Import(benchmark::State& state) {
-  const std::string file = ShopFile(static_cast<int>(state.range(0)));
+  const std::string file = testing::ShopListFile(static_cast<int>(state.range(0)));
   std::string folder = (std::filesystem::temp_directory_path() / "tagwright-items-bench-XXXXXX").string();
   if (!::mkdtemp(folder.data())) {
     state.SkipWithError("no temporary folder");

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -14,7 +15,9 @@
 #include <algorithm>
 #include <limits>
 
+#include "app/ItemImportDialog.h"
 #include "common/Cp1252.h"
+#include "items/ItemImport.h"
 
 namespace tagwright {
 namespace {
@@ -47,7 +50,16 @@ QString FromBytes(const std::string& bytes) { return QString::fromStdString(Cp12
 
 std::optional<std::string> ToBytes(const QString& text) { return Utf8ToCp1252(text.toStdString()); }
 
+// What the file dialogs offer.
+constexpr const char* kListFiles = "Item lists (*.csv *.txt);;All files (*)";
+
 }  // namespace
+
+QString ItemFieldCaption(ItemField field) {
+  for (const Column& column : kColumns)
+    if (column.field == field) return QString::fromLatin1(column.caption);
+  return {};
+}
 
 ItemTableModel::ItemTableModel(ItemStore& store, QObject* parent) : QAbstractTableModel(parent), store_(store) {}
 
@@ -193,6 +205,10 @@ ItemWindow::ItemWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   undo_ = new QPushButton(QStringLiteral("&Undo delete"), this);
   undo_->setObjectName(QStringLiteral("UndoDelete"));
   undo_->setEnabled(false);
+  auto* import = new QPushButton(QStringLiteral("&Import..."), this);
+  import->setObjectName(QStringLiteral("ImportItems"));
+  auto* exportButton = new QPushButton(QStringLiteral("E&xport..."), this);
+  exportButton->setObjectName(QStringLiteral("ExportItems"));
   auto* close = new QPushButton(QStringLiteral("&Close"), this);
   close->setObjectName(QStringLiteral("CloseItems"));
 
@@ -208,6 +224,8 @@ ItemWindow::ItemWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   auto* bottom = new QHBoxLayout;
   for (QPushButton* b : {add, remove, undo_}) bottom->addWidget(b);
   bottom->addStretch(1);
+  bottom->addWidget(import);
+  bottom->addWidget(exportButton);
   bottom->addWidget(close);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
@@ -228,6 +246,16 @@ ItemWindow::ItemWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   connect(add, &QPushButton::clicked, this, &ItemWindow::AddItem);
   connect(remove, &QPushButton::clicked, this, &ItemWindow::DeleteCurrent);
   connect(undo_, &QPushButton::clicked, this, &ItemWindow::UndoDelete);
+  connect(import, &QPushButton::clicked, this, [this] {
+    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Import Items"), {},
+                                                      QString::fromLatin1(kListFiles));
+    if (!path.isEmpty()) ImportFile(path.toStdString());
+  });
+  connect(exportButton, &QPushButton::clicked, this, [this] {
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Export Items"),
+                                                      QStringLiteral("items.csv"), QString::fromLatin1(kListFiles));
+    if (!path.isEmpty()) ExportTo(path.toStdString());
+  });
   connect(close, &QPushButton::clicked, this, &QWidget::close);
 }
 
@@ -253,29 +281,29 @@ void ItemWindow::Reload() {
 
 std::vector<Item> ItemWindow::Selection() {
   std::vector<Item> items;
-  MaybeProblem problem;
-  switch (static_cast<Choice>(choice_->currentIndex())) {
-    case Choice::Ticked:
-      for (const std::int64_t id : model_->Ticked()) {
-        Item item;
-        if ((problem = store_.Get(id, item))) break;
-        items.push_back(std::move(item));
-      }
-      break;
-    case Choice::Found:
-      if (!model_->SearchText().empty()) {
-        problem = store_.Search(model_->SearchText(), kMostFound, items);
-      } else {
-        problem = store_.FetchPage(0, kMostFound, ItemOrder::Name, items);
-      }
-      break;
-    case Choice::ChangedSincePrinted: problem = store_.ChangedSincePrinted(items); break;
-  }
-  if (problem) {
+  if (const MaybeProblem problem = ReadSelection(items)) {
     ShowProblem(QString::fromStdString(problem->text));
     items.clear();
   }
   return items;
+}
+
+MaybeProblem ItemWindow::ReadSelection(std::vector<Item>& items) {
+  items.clear();
+  switch (static_cast<Choice>(choice_->currentIndex())) {
+    case Choice::Ticked:
+      for (const std::int64_t id : model_->Ticked()) {
+        Item item;
+        if (MaybeProblem problem = store_.Get(id, item)) return problem;
+        items.push_back(std::move(item));
+      }
+      return std::nullopt;
+    case Choice::Found:
+      if (!model_->SearchText().empty()) return store_.Search(model_->SearchText(), kMostFound, items);
+      return store_.FetchPage(0, kMostFound, ItemOrder::Name, items);
+    case Choice::ChangedSincePrinted: return store_.ChangedSincePrinted(items);
+  }
+  return std::nullopt;
 }
 
 void ItemWindow::MarkPrinted(const std::vector<std::int64_t>& ids) {
@@ -332,6 +360,29 @@ void ItemWindow::UndoDelete() {
   undo_->setEnabled(false);
   Reload();
   emit SelectionChanged();
+}
+
+ItemImportDialog* ItemWindow::ImportFile(const std::string& path) {
+  auto* dialog = new ItemImportDialog(store_, this);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  if (const MaybeProblem problem = dialog->Load(path)) {
+    delete dialog;
+    ShowProblem(QString::fromStdString(problem->text));
+    return nullptr;
+  }
+  connect(dialog, &ItemImportDialog::Imported, this, [this] {
+    Reload();
+    emit SelectionChanged();
+  });
+  dialog->open();
+  return dialog;
+}
+
+void ItemWindow::ExportTo(const std::string& path) {
+  std::vector<Item> items;
+  MaybeProblem problem = ReadSelection(items);
+  if (!problem) problem = ExportItems(items, path);
+  if (problem) ShowProblem(QString::fromStdString(problem->text));
 }
 
 void ItemWindow::ShowProblem(const QString& text) {

@@ -1,8 +1,9 @@
 #pragma once
 // ItemWindow, the item window: the shop's item list in a table that fetches its rows as they
 // scroll into view, a search over name, stock number and barcode, editing in place, adding,
-// deleting with an undo of the last delete, and the selection that the main window's < and >
-// and a sheet's auto-count step through.
+// deleting with an undo of the last delete, importing a till's list file and exporting the
+// selection, and the selection that the main window's < and > and a sheet's auto-count step
+// through.
 #include <QAbstractTableModel>
 #include <QWidget>
 #include <cstdint>
@@ -20,6 +21,11 @@ class QPushButton;
 class QTableView;
 
 namespace tagwright {
+
+class ItemImportDialog;
+
+// The caption of a field's column in the item window ("Item Name").
+QString ItemFieldCaption(ItemField field);
 
 // The rows of the table: every item page by page in name order, or the items a search found.
 class ItemTableModel : public QAbstractTableModel {
@@ -90,6 +96,12 @@ class ItemWindow : public QWidget {
   void AddItem();
   void DeleteCurrent();
   void UndoDelete();
+  // Import... and Export... after their file dialogs. ImportFile opens the import dialog on the
+  // file (not waiting for it) and gives it, or tells the operator why the file cannot be
+  // imported and gives nullptr. ExportTo writes the selection; the operator is told where that
+  // fails.
+  ItemImportDialog* ImportFile(const std::string& path);
+  void ExportTo(const std::string& path);
 
  signals:
   // The selection holds other items, or an item of it changed.
@@ -102,6 +114,8 @@ class ItemWindow : public QWidget {
 
  private:
   void Reload();
+  // The items the selection holds now, or why they cannot be read.
+  MaybeProblem ReadSelection(std::vector<Item>& items);
   void ShowProblem(const QString& text);
 
   ItemStore store_;

@@ -24,20 +24,6 @@ std::string Folded(std::string_view text) {
   return out;
 }
 
-std::optional<ItemField> FieldOfHeader(std::string_view header, const ImportOptions& options) {
-  const std::string folded = Folded(header);
-  for (std::size_t i = 0; i < kItemHeader.size(); ++i)
-    if (folded == kItemHeader[i]) return static_cast<ItemField>(i);
-  for (const auto& [name, field] : options.headerNames)
-    if (Folded(name) == folded) return field;
-  return std::nullopt;
-}
-
-// What the operator reads of a field, in UTF-8.
-std::string ForReading(std::string_view field, CsvEncoding encoding) {
-  return encoding == CsvEncoding::Utf8 && IsUtf8(field) ? std::string(field) : Cp1252ToUtf8(field);
-}
-
 const char* FieldWords(ItemField field) {
   switch (field) {
     case ItemField::Barcode: return "barcode";
@@ -123,6 +109,19 @@ std::string FillItem(const CsvRecord& record, const std::vector<Column>& columns
 }
 
 }  // namespace
+
+std::string ForReading(std::string_view field, CsvEncoding encoding) {
+  return encoding == CsvEncoding::Utf8 && IsUtf8(field) ? std::string(field) : Cp1252ToUtf8(field);
+}
+
+std::optional<ItemField> FieldOfHeader(std::string_view header, const ImportOptions& options) {
+  const std::string folded = Folded(header);
+  for (std::size_t i = 0; i < kItemHeader.size(); ++i)
+    if (folded == kItemHeader[i]) return static_cast<ItemField>(i);
+  for (const auto& [name, field] : options.headerNames)
+    if (Folded(name) == folded) return field;
+  return std::nullopt;
+}
 
 std::size_t ImportPlan::Count(LineKind kind) const {
   std::size_t n = 0;
@@ -238,18 +237,26 @@ MaybeProblem PlanImport(std::string_view bytes, const std::string& name, const s
   return std::nullopt;
 }
 
-MaybeProblem PlanImportFile(const std::string& path, const std::vector<Item>& stored,
-                            const ImportOptions& options, ImportPlan& plan) {
-  plan = {};
+MaybeProblem ReadItemFile(const std::string& path, std::string& bytes) {
+  bytes.clear();
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec))
     return CannotRead(path, std::strerror(EISDIR));
   std::ifstream file(path, std::ios::binary);
-  std::ostringstream bytes;
-  if (file) bytes << file.rdbuf();
+  std::ostringstream all;
+  if (file) all << file.rdbuf();
   if (!file || file.bad())
     return CannotRead(path, std::strerror(errno));
-  return PlanImport(bytes.view(), path, stored, options, plan);
+  bytes = std::move(all).str();
+  return std::nullopt;
+}
+
+MaybeProblem PlanImportFile(const std::string& path, const std::vector<Item>& stored,
+                            const ImportOptions& options, ImportPlan& plan) {
+  plan = {};
+  std::string bytes;
+  if (MaybeProblem problem = ReadItemFile(path, bytes)) return problem;
+  return PlanImport(bytes, path, stored, options, plan);
 }
 
 std::string ItemsToCsv(const std::vector<Item>& items) {

@@ -3,6 +3,7 @@
 // (what each line of the file would do to the item list) and applied afterwards as a whole
 // (ItemStore::Apply), so that the operator sees the plan before anything changes.
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,14 @@ struct ImportOptions {
   // case and surrounding blanks) and the fields they stand for, on top of kItemHeader.
   std::map<std::string, ItemField> headerNames;
 };
+
+// The field a column of this header name stands for, as planning reads the header: a name of
+// kItemHeader or of options.headerNames (without regard to case and surrounding blanks); none
+// where the name stands for no field.
+std::optional<ItemField> FieldOfHeader(std::string_view header, const ImportOptions& options);
+
+// What the operator reads of a field of a file in this encoding, in UTF-8.
+std::string ForReading(std::string_view field, CsvEncoding encoding);
 
 enum class LineKind { New, Changed, Unchanged, Rejected };
 
@@ -51,6 +60,9 @@ struct ImportPlan {
 // (reason Input), and the plan is empty.
 MaybeProblem PlanImport(std::string_view bytes, const std::string& name, const std::vector<Item>& stored,
                         const ImportOptions& options, ImportPlan& plan);
+// The bytes of the item list file at path; a file that cannot be read is a problem (reason
+// Input) that names the path.
+MaybeProblem ReadItemFile(const std::string& path, std::string& bytes);
 // The same for the file at path.
 MaybeProblem PlanImportFile(const std::string& path, const std::vector<Item>& stored,
                             const ImportOptions& options, ImportPlan& plan);

@@ -19,6 +19,8 @@
 #include "app/ItemWindow.h"
 #include "app/MainWindow.h"
 #include "app/PreviewWindow.h"
+#include "ShopList.h"
+#include "items/ItemImport.h"
 #include "items/ItemStepper.h"
 #include "items/ItemStore.h"
 #include "tickets/TicketSheet.h"
@@ -293,6 +295,48 @@ TEST_F(ItemWindowTest, ALongListIsFetchedAPageAtATime) {
             QStringLiteral("Item %1").arg(1000 + ItemTableModel::kPageRows + 49));
   EXPECT_EQ(window->Host() != nullptr ? static_cast<ItemStepper*>(window->Host())->Selection().size() : 0u,
             static_cast<std::size_t>(ItemTableModel::kPageRows + 50));
+}
+
+// 100,000 items, stored as an import stores them: the window opens on its first page, fetches
+// more only as the table scrolls to its end, and the search finds one item among them all.
+TEST_F(ItemWindowTest, AHundredThousandItemsOpenAPageAtATime) {
+  constexpr int kItems = 100000;
+  {
+    ItemStore store;
+    ASSERT_FALSE(store.Open((dir / "items.sqlite").string()));
+    ImportPlan plan;
+    ASSERT_FALSE(PlanImport(testing::ShopListFile(kItems), "shop.csv", {}, {}, plan));
+    ASSERT_FALSE(store.Apply(plan));
+  }
+  Click("ItemsButton");
+  ASSERT_NE(window->Items(), nullptr);
+  ItemWindow& items = *window->Items();
+  QApplication::processEvents();
+  ItemTableModel& model = *items.Model();
+  const auto cell = [&](int row, int column) { return model.data(model.index(row, column), Qt::DisplayRole).toString(); };
+  const int opened = model.rowCount();
+  EXPECT_GE(opened, ItemTableModel::kPageRows);
+  EXPECT_LE(opened, 3 * ItemTableModel::kPageRows);
+  EXPECT_EQ(cell(0, 0), QStringLiteral("Item 0, café €"));
+  EXPECT_EQ(Text("Text4"), "S0");  // the first item handed over
+
+  auto* table = items.findChild<QTableView*>(QStringLiteral("ItemTable"));
+  for (int scroll = 1; scroll <= 3; ++scroll) {
+    const int before = model.rowCount();
+    table->scrollToBottom();
+    QApplication::processEvents();
+    EXPECT_GT(model.rowCount(), before) << scroll;
+  }
+  EXPECT_LE(model.rowCount(), opened + 6 * ItemTableModel::kPageRows);
+
+  items.SetSearch(QStringLiteral("S77777"));
+  ASSERT_EQ(model.rowCount(), 1);
+  EXPECT_EQ(cell(0, 0), QStringLiteral("Item 77777, café €"));
+  EXPECT_EQ(cell(0, 2), QStringLiteral("4000000077777"));
+  EXPECT_EQ(Text("Text4"), "S77777");
+  std::int64_t count = 0;
+  ASSERT_FALSE(items.Store().Count(count));
+  EXPECT_EQ(count, kItems);
 }
 
 }  // namespace

@@ -1,0 +1,116 @@
+#pragma once
+// ItemImportDialog: an item list file brought into the item window in two steps. Where the
+// file's header has columns that name no item field, the operator first says what each column
+// holds (and, where the guess was wrong, the separator and the encoding); then the operator sees
+// what each line would do before anything changes, and imports the plan as a whole or cancels.
+#include <QAbstractTableModel>
+#include <QDialog>
+#include <string>
+#include <vector>
+
+#include "common/Problem.h"
+#include "items/ItemImport.h"
+#include "items/ItemStore.h"
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class QTableView;
+class QTableWidget;
+
+namespace tagwright {
+
+// The lines of a plan, read only as the table shows them: a plan of 100,000 lines opens at once.
+class ImportPlanModel : public QAbstractTableModel {
+ public:
+  using QAbstractTableModel::QAbstractTableModel;
+
+  // The plan outlives the model's use of it (the dialog owns both).
+  void SetPlan(const ImportPlan* plan);
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+ private:
+  const ImportPlan* plan_ = nullptr;
+};
+
+class ItemImportDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  enum class Step { Columns, Plan };
+
+  explicit ItemImportDialog(ItemStore& store, QWidget* parent = nullptr);
+  ~ItemImportDialog() override;
+
+  // Reads the file and plans its import against the stored items. The problem where the file
+  // cannot be read or planned at all (missing, empty, a quote left open) or the list cannot be
+  // read. A header that names no item field, or has columns that name none, starts at the
+  // columns step; any other file at the plan.
+  MaybeProblem Load(const std::string& path);
+
+  Step CurrentStep() const;
+  // The columns step: the separator and the encoding (the first entry: as detected), and one row
+  // per column of the file, whose box says which field it fills (data: the ItemField as int,
+  // -1 for none).
+  QComboBox* Separator() const { return separator_; }
+  QComboBox* Encoding() const { return encoding_; }
+  int FileColumns() const;
+  QString FileColumnHeader(int column) const;
+  QComboBox* FileColumnField(int column) const;
+  // Planning again with the choices made: why it fails, or the summary of the plan.
+  QString Status() const;
+
+  // The plan step.
+  const ImportPlan& Plan() const { return plan_; }
+  const ImportOptions& Options() const { return options_; }
+  const ImportPlanModel& PlanModel() const { return *planModel_; }
+  QString Summary() const;
+
+  // Columns step: on to the plan. Plan step: back to the columns, Import, Cancel.
+  QPushButton* NextButton() const { return next_; }
+  QPushButton* BackButton() const { return back_; }
+  QPushButton* ImportButton() const { return import_; }
+  QPushButton* CancelButton() const { return cancel_; }
+
+ signals:
+  // The plan was applied: the item list holds other items.
+  void Imported();
+
+ private:
+  MaybeProblem Read(const std::string& path);
+  void ReadColumns();
+  void ColumnChosen(int column);
+  void Replan();
+  void ShowStep(Step step);
+  void Import();
+
+  ItemStore& store_;
+  std::string path_;
+  std::string bytes_;
+  std::vector<Item> stored_;
+  ImportOptions options_;
+  CsvTable table_;  // the file as the current separator and encoding split it
+  ImportPlan plan_;
+  MaybeProblem problem_;  // why the choices made give no plan
+  bool planned_ = false;
+
+  QStackedWidget* steps_ = nullptr;
+  QComboBox* separator_ = nullptr;
+  QComboBox* encoding_ = nullptr;
+  QTableWidget* columns_ = nullptr;
+  QLabel* status_ = nullptr;
+  QLabel* summary_ = nullptr;
+  QTableView* lines_ = nullptr;
+  ImportPlanModel* planModel_ = nullptr;
+  QPushButton* next_ = nullptr;
+  QPushButton* back_ = nullptr;
+  QPushButton* import_ = nullptr;
+  QPushButton* cancel_ = nullptr;
+};
+
+}  // namespace tagwright
