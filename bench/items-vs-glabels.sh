@@ -3,7 +3,8 @@
 # 8 down, 63.5 x 33.9 mm), each with the item's name, both its prices and its own EAN-13:
 # rendered by tagwright-cli from its item list, and by glabels-3-batch merging the same rows
 # from CSV onto the same sheet. Prints each one's wall time and peak resident memory (GNU time)
-# and the ratios. Run by hand against a Release build:
+# and processor time, and the ratios (on a machine shared with other work the processor
+# time is the steadier of the two). Run by hand against a Release build:
 #
 #   bench/items-vs-glabels.sh build-release [ITEMS]
 #
@@ -71,12 +72,12 @@ cat > "$work/items.glabels" <<'EOF'
 </Glabels-document>
 EOF
 
-# measure NAME COMMAND...: runs it with its output kept beside, its wall seconds and peak KiB
-# left in $work/NAME.time.
+# measure NAME COMMAND...: runs it with its output kept beside, its wall seconds, peak KiB and
+# user and system seconds left in $work/NAME.time.
 measure() {
   local name="$1"
   shift
-  if ! /usr/bin/time -f "%e %M" -o "$work/$name.time" "$@" >"$work/$name.out" 2>"$work/$name.err"; then
+  if ! /usr/bin/time -f "%e %M %U %S" -o "$work/$name.time" "$@" >"$work/$name.out" 2>"$work/$name.err"; then
     echo "$0: $name failed:" >&2
     cat "$work/$name.err" >&2
     exit 1
@@ -108,17 +109,21 @@ measure glabels glabels-3-batch --output "$work/glabels.pdf" --input "$work/item
 check tagwright "$work/tagwright.pdf" "$tw_pages" $(( items + tw_pages - 1 ))
 check glabels "$work/glabels.pdf" "$gl_pages" "$items"
 
-read -r import_s import_kib < "$work/import.time"
-read -r tw_s tw_kib < "$work/tagwright.time"
-read -r gl_s gl_kib < "$work/glabels.time"
+# NAME: its wall seconds, peak KiB and processor seconds.
+times() { awk '{ printf "%s %s %.2f\n", $1, $2, $3 + $4 }' "$work/$1.time"; }
+read -r import_s import_kib import_cpu < <(times import)
+read -r tw_s tw_kib tw_cpu < <(times tagwright)
+read -r gl_s gl_kib gl_cpu < <(times glabels)
 echo "$items items, one ticket each ($(nproc) cores, $(uname -m))"
-printf '%-30s %8s %13s %8s %8s %8s\n' "" "wall s" "peak RSS MiB" "PDF MiB" "pages" "tickets"
-row() { printf '%-30s %8.2f %13.1f %8s %8s %8s\n' "$1" "$2" "$(echo "$3 / 1024" | bc -l)" "$4" "$5" "$6"; }
+printf '%-30s %8s %8s %13s %8s %8s %8s\n' "" "wall s" "CPU s" "peak RSS MiB" "PDF MiB" "pages" "tickets"
+row() { printf '%-30s %8.2f %8.2f %13.1f %8s %8s %8s\n' "$1" "$2" "$3" "$(echo "$4 / 1024" | bc -l)" "$5" "$6" "$7"; }
 mib() { echo "scale=2; $(stat -c %s "$1") / 1048576" | bc; }
-row "tagwright-cli items import" "$import_s" "$import_kib" "-" "-" "-"
-row "tagwright-cli render --items" "$tw_s" "$tw_kib" "$(mib "$work/tagwright.pdf")" "$tw_pages" $(( items + tw_pages - 1 ))
-row "glabels-3-batch --input" "$gl_s" "$gl_kib" "$(mib "$work/glabels.pdf")" "$gl_pages" "$items"
+row "tagwright-cli items import" "$import_s" "$import_cpu" "$import_kib" "-" "-" "-"
+row "tagwright-cli render --items" "$tw_s" "$tw_cpu" "$tw_kib" "$(mib "$work/tagwright.pdf")" "$tw_pages" $(( items + tw_pages - 1 ))
+row "glabels-3-batch --input" "$gl_s" "$gl_cpu" "$gl_kib" "$(mib "$work/glabels.pdf")" "$gl_pages" "$items"
 ratio() { echo "scale=1; $1 / $2" | bc -l; }
-echo "glabels / tagwright render, time:          $(ratio "$gl_s" "$tw_s")x"
-echo "glabels / tagwright import + render, time: $(ratio "$gl_s" "$(echo "$import_s + $tw_s" | bc -l)")x"
-echo "glabels / tagwright render, peak memory:   $(ratio "$gl_kib" "$tw_kib")x"
+echo "glabels / tagwright render, wall time:          $(ratio "$gl_s" "$tw_s")x"
+echo "glabels / tagwright render, CPU time:           $(ratio "$gl_cpu" "$tw_cpu")x"
+echo "glabels / tagwright import + render, wall time: $(ratio "$gl_s" "$(echo "$import_s + $tw_s" | bc -l)")x"
+echo "glabels / tagwright import + render, CPU time:  $(ratio "$gl_cpu" "$(echo "$import_cpu + $tw_cpu" | bc -l)")x"
+echo "glabels / tagwright render, peak memory:        $(ratio "$gl_kib" "$tw_kib")x"
