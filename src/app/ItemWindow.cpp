@@ -13,7 +13,9 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <iterator>
 #include <limits>
+#include <span>
 
 #include "app/ItemImportDialog.h"
 #include "common/Cp1252.h"
@@ -288,20 +290,37 @@ std::vector<Item> ItemWindow::Selection() {
   return items;
 }
 
+std::vector<std::int64_t> ItemWindow::SelectionIds() {
+  std::vector<std::int64_t> ids;
+  if (const MaybeProblem problem = ReadSelectionIds(ids)) {
+    ShowProblem(QString::fromStdString(problem->text));
+    ids.clear();
+  }
+  return ids;
+}
+
+MaybeProblem ItemWindow::ReadSelectionIds(std::vector<std::int64_t>& ids) {
+  ids.clear();
+  switch (static_cast<Choice>(choice_->currentIndex())) {
+    case Choice::Ticked: ids.assign(model_->Ticked().begin(), model_->Ticked().end()); return std::nullopt;
+    case Choice::Found:
+      if (!model_->SearchText().empty()) return store_.SearchIds(model_->SearchText(), kMostFound, ids);
+      return store_.AllIds(ItemOrder::Name, ids);
+    case Choice::ChangedSincePrinted: return store_.ChangedSincePrintedIds(ids);
+  }
+  return std::nullopt;
+}
+
 MaybeProblem ItemWindow::ReadSelection(std::vector<Item>& items) {
   items.clear();
-  switch (static_cast<Choice>(choice_->currentIndex())) {
-    case Choice::Ticked:
-      for (const std::int64_t id : model_->Ticked()) {
-        Item item;
-        if (MaybeProblem problem = store_.Get(id, item)) return problem;
-        items.push_back(std::move(item));
-      }
-      return std::nullopt;
-    case Choice::Found:
-      if (!model_->SearchText().empty()) return store_.Search(model_->SearchText(), kMostFound, items);
-      return store_.FetchPage(0, kMostFound, ItemOrder::Name, items);
-    case Choice::ChangedSincePrinted: return store_.ChangedSincePrinted(items);
+  std::vector<std::int64_t> ids;
+  if (MaybeProblem problem = ReadSelectionIds(ids)) return problem;
+  constexpr std::size_t kAtATime = 500;
+  std::vector<Item> some;
+  for (std::size_t at = 0; at < ids.size(); at += kAtATime) {
+    const auto part = std::span<const std::int64_t>(ids).subspan(at, std::min(kAtATime, ids.size() - at));
+    if (MaybeProblem problem = store_.FetchByIds(part, some)) return problem;
+    std::move(some.begin(), some.end(), std::back_inserter(items));
   }
   return std::nullopt;
 }

@@ -84,6 +84,8 @@ class ItemWindow : public QWidget {
   // The items the selection holds now; empty where the list cannot be read (the operator is
   // told).
   std::vector<Item> Selection();
+  // The same as ids, which is what the main window steps through.
+  std::vector<std::int64_t> SelectionIds();
   // Marks the items printed now; the operator is told where that fails.
   void MarkPrinted(const std::vector<std::int64_t>& ids);
 
@@ -116,6 +118,7 @@ class ItemWindow : public QWidget {
   void Reload();
   // The items the selection holds now, or why they cannot be read.
   MaybeProblem ReadSelection(std::vector<Item>& items);
+  MaybeProblem ReadSelectionIds(std::vector<std::int64_t>& ids);
   void ShowProblem(const QString& text);
 
   ItemStore store_;

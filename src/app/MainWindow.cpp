@@ -699,7 +699,7 @@ void MainWindow::Print() {
   std::vector<std::int64_t> printed;
   if (host_ != nullptr) {
     host_->TakeHandedOver();
-    if (!host_->Selection().empty()) printed.push_back(host_->Selection()[host_->Position()].id);
+    if (host_->Size() > 0) printed.push_back(host_->CurrentId());
   }
   // A sheet partly used is used up once its first page went out: the next one starts whole.
   if (RunPrint(*this, printer_, hooks, RunSetup()).pagesSent > 0) {
@@ -744,9 +744,18 @@ void MainWindow::AttachSelection() {
   if (itemWindow_ == nullptr) return;
   // An edit or a new search keeps the place in the selection where the selection still reaches.
   const std::size_t at = host_ != nullptr ? host_->Position() : 0;
-  host_ = std::make_unique<ItemStepper>(*this, itemWindow_->Selection());
-  while (host_->Position() < at && host_->Position() + 1 < host_->Selection().size()) host_->Cmd9Click();
-  host_->PreCmd18Click();
+  host_ = std::make_unique<ItemStepper>(*this, itemWindow_->Store(), itemWindow_->SelectionIds());
+  while (host_->Position() < at && host_->Position() + 1 < host_->Size()) host_->Cmd9Click();
+  HandOver();
+}
+
+void MainWindow::HandOver() {
+  try {
+    host_->PreCmd18Click();
+  } catch (const TicketSheetError& e) {
+    // The item boxes keep what they had.
+    QMessageBox::warning(this, QStringLiteral("Items"), QString::fromStdString(e.problem().text), QMessageBox::Ok);
+  }
 }
 
 void MainWindow::Detach() {
@@ -765,13 +774,13 @@ void MainWindow::Detach() {
 void MainWindow::StepBack() {
   if (host_ == nullptr) return;
   host_->Cmd8Click();
-  host_->PreCmd18Click();
+  HandOver();
 }
 
 void MainWindow::StepForward() {
   if (host_ == nullptr) return;
   host_->Cmd9Click();
-  host_->PreCmd18Click();
+  HandOver();
 }
 
 void MainWindow::PrintCalibrationPage() { RunCalibrationPage(*this, printer_, RunHooks(printerWindow_), RunSetup()); }

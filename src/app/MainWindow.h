@@ -115,6 +115,8 @@ class MainWindow : public QWidget, public SettingsControls {
   // A new stepper over the item window's selection, at the item it was at where it can be, that
   // hands its item over; and the controls that step enabled.
   void AttachSelection();
+  // The current item of the selection into the item boxes; a list that cannot be read is said.
+  void HandOver();
   void Detach();
   QString Encode(const std::string& bytes) const;
   std::string Decode(std::string_view control, const QString& text);

@@ -53,6 +53,12 @@ MaybeProblem ReadSelection(ItemStore& store, const std::optional<std::string>& p
   return selection == ItemSelection::Changed ? store.ChangedSincePrinted(items) : store.All(items);
 }
 
+MaybeProblem ReadSelectionIds(ItemStore& store, const std::string& path, ItemSelection selection,
+                              std::vector<std::int64_t>& ids) {
+  if (MaybeProblem problem = store.Open(path)) return problem;
+  return selection == ItemSelection::Changed ? store.ChangedSincePrintedIds(ids) : store.AllIds(ItemOrder::Id, ids);
+}
+
 void SheetItemOptions::AddTo(std::vector<Option>& options) {
   options.push_back(ValueOption("--items", path));
   options.push_back(SelectionOption(selection));
@@ -67,21 +73,27 @@ UsageMessage SheetItemOptions::Check() const {
 MaybeProblem AttachedItems::Attach(const SheetItemOptions& options, SheetSettings& sheet, std::ostream& err,
                                    ItemStore& store, std::optional<AttachedItems>& attached) {
   if (!options.path) return std::nullopt;
-  std::vector<Item> items;
-  if (MaybeProblem problem = ReadSelection(store, options.path, options.selection.value_or(ItemSelection::All), items))
+  std::vector<std::int64_t> ids;
+  if (MaybeProblem problem =
+          ReadSelectionIds(store, *options.path, options.selection.value_or(ItemSelection::All), ids))
     return problem;
   sheet.controls.SetText(kAutoCountControl, options.autoCount.value_or(std::string(kItemQuantityAutoCount)));
-  attached.emplace(sheet, std::move(items), err);
+  attached.emplace(sheet, store, std::move(ids), err);
+  try {
+    attached->stepper_.PreCmd18Click();
+  } catch (const TicketSheetError& e) {
+    attached.reset();
+    return e.problem();
+  }
   return std::nullopt;
 }
 
-AttachedItems::AttachedItems(SheetSettings& sheet, std::vector<Item> selection, std::ostream& err)
-    : stepper_(sheet.controls, std::move(selection), [&sheet, &err] {
+AttachedItems::AttachedItems(SheetSettings& sheet, const ItemStore& store, std::vector<std::int64_t> selection,
+                             std::ostream& err)
+    : stepper_(sheet.controls, store, std::move(selection), [&sheet, &err] {
         const int errors = FillBarcodeLine(sheet.controls);
         sheet.typingErrors += errors;
         ReportTypingErrors(err, errors);
-      }) {
-  stepper_.PreCmd18Click();
-}
+      }) {}
 
 }  // namespace tagwright

@@ -33,6 +33,10 @@ Option AutoCountOption(std::optional<std::string>& autoCount);
 MaybeProblem ReadSelection(ItemStore& store, const std::optional<std::string>& path, ItemSelection selection,
                            std::vector<Item>& items);
 
+// The same as ids, for stepping through: the store opened at path.
+MaybeProblem ReadSelectionIds(ItemStore& store, const std::string& path, ItemSelection selection,
+                              std::vector<std::int64_t>& ids);
+
 // What render's and print's usage say of the item options, a paragraph of its own.
 extern const std::string_view kSheetItemsUsage;
 
@@ -51,14 +55,14 @@ struct SheetItemOptions {
 // its typing errors reported on err and counted into the sheet's.
 class AttachedItems {
  public:
-  AttachedItems(SheetSettings& sheet, std::vector<Item> selection, std::ostream& err);
+  AttachedItems(SheetSettings& sheet, const ItemStore& store, std::vector<std::int64_t> selection, std::ostream& err);
   // The store and selection of the options, the auto-count box set from them ("Item quantity"
   // unless given: the settings file does not keep that box, and a sheet should step through
   // the items), and the window attached. Nothing is attached without --items.
   static MaybeProblem Attach(const SheetItemOptions& options, SheetSettings& sheet, std::ostream& err,
                              ItemStore& store, std::optional<AttachedItems>& attached);
   ItemStepper& Stepper() { return stepper_; }
-  bool Empty() const { return stepper_.Selection().empty(); }
+  bool Empty() const { return stepper_.Size() == 0; }
 
  private:
   ItemStepper stepper_;

@@ -1,6 +1,7 @@
 #include "items/ItemStepper.h"
 
 #include <algorithm>
+#include <span>
 #include <utility>
 
 #include "tickets/TicketSheet.h"
@@ -22,8 +23,9 @@ constexpr ItemBox kItemBoxes[] = {
 
 }  // namespace
 
-ItemStepper::ItemStepper(SettingsControls& controls, std::vector<Item> selection, std::function<void()> handedOver)
-    : controls_(controls), selection_(std::move(selection)), handedOverHook_(std::move(handedOver)) {}
+ItemStepper::ItemStepper(SettingsControls& controls, const ItemStore& store, std::vector<std::int64_t> selection,
+                         std::function<void()> handedOver)
+    : controls_(controls), store_(store), selection_(std::move(selection)), handedOverHook_(std::move(handedOver)) {}
 
 void ItemStepper::Cmd8Click() {
   if (position_ > 0) --position_;
@@ -41,20 +43,53 @@ void ItemStepper::PreCmd9Click() {
   }
 }
 
+const Item* ItemStepper::Held() const {
+  if (selection_.empty() || position_ < pageStart_ || position_ >= pageStart_ + kPageItems) return nullptr;
+  const std::int64_t id = selection_[position_];
+  const std::size_t at = position_ - pageStart_;
+  if (at < page_.size() && page_[at].id == id) return &page_[at];
+  // Items deleted since the selection was made are missing from the page, so the rest moved up.
+  for (const Item& item : page_)
+    if (item.id == id) return &item;
+  return nullptr;
+}
+
+const Item& ItemStepper::Current() {
+  if (const Item* item = Held()) return *item;
+  pageStart_ = position_ - position_ % kPageItems;
+  const std::size_t count = std::min(kPageItems, selection_.size() - pageStart_);
+  if (MaybeProblem problem =
+          store_.FetchByIds(std::span<const std::int64_t>(selection_).subspan(pageStart_, count), page_)) {
+    page_.clear();
+    // What the operator reads beside the run's one box.
+    if (problem->detail.empty()) problem->detail = problem->text;
+    throw TicketSheetError(std::move(*problem));
+  }
+  if (const Item* item = Held()) return *item;
+  const std::string gone =
+      "Item " + std::to_string(selection_[position_]) + " is no longer in the item list: choose the items again.";
+  throw TicketSheetError(Problem{Problem::Reason::Database, gone, gone});
+}
+
 void ItemStepper::PreCmd18Click() {
   if (selection_.empty()) return;
-  const Item& item = selection_[position_];
+  const Item& item = Current();
   // The symbology first: the barcode text is then encoded under the item's own.
   if (!item.symbology.empty()) controls_.SetText(kSymbologyControl, item.symbology);
   for (const ItemBox& box : kItemBoxes) controls_.SetText(box.control, item.*box.text);
-  if (std::find(handedOver_.begin(), handedOver_.end(), item.id) == handedOver_.end()) handedOver_.push_back(item.id);
+  if (handedOverSet_.insert(item.id).second) handedOver_.push_back(item.id);
   if (handedOverHook_) handedOverHook_();
 }
 
 int ItemStepper::CurrentQuantity() const {
-  return selection_.empty() ? 1 : std::max(1, selection_[position_].quantity);
+  // The current item was handed over before its tickets, so it is in the page at hand.
+  const Item* item = Held();
+  return item != nullptr ? std::max(1, item->quantity) : 1;
 }
 
-std::vector<std::int64_t> ItemStepper::TakeHandedOver() { return std::exchange(handedOver_, {}); }
+std::vector<std::int64_t> ItemStepper::TakeHandedOver() {
+  handedOverSet_.clear();
+  return std::exchange(handedOver_, {});
+}
 
 }  // namespace tagwright

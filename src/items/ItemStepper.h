@@ -3,12 +3,17 @@
 // hands the current one over into the main window's item boxes (the yellow ones), as the <
 // and > buttons and a sheet's auto-count step ask. Beyond the last item of the selection it
 // raises the end of the selection, which ends the run with "No More Items".
+//
+// The selection is held as item ids, and the items are read from the item list a page at a
+// time as the stepping reaches them, so that a run over a long list holds little of it.
 #include <cstdint>
 #include <functional>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "items/Item.h"
+#include "items/ItemStore.h"
 #include "settings/SettingsFile.h"
 #include "tickets/InventoryBrowser.h"
 
@@ -16,31 +21,50 @@ namespace tagwright {
 
 class ItemStepper : public InventoryBrowser {
  public:
-  // handedOver: called after each hand-over, where the boxes' new barcode text must be encoded
-  // again by the caller (the window re-encodes on its own and passes nothing).
-  ItemStepper(SettingsControls& controls, std::vector<Item> selection, std::function<void()> handedOver = {});
+  // Items read at a time.
+  static constexpr std::size_t kPageItems = 200;
+
+  // store: the open item list the ids are of; it must outlive the stepper. handedOver: called
+  // after each hand-over, where the boxes' new barcode text must be encoded again by the caller
+  // (the window re-encodes on its own and passes nothing).
+  ItemStepper(SettingsControls& controls, const ItemStore& store, std::vector<std::int64_t> selection,
+              std::function<void()> handedOver = {});
 
   void Cmd8Click() override;      // one item back; the first stays the first
   void Cmd9Click() override;      // one item forward; the last stays the last
   void PreCmd9Click() override;   // during a sheet: the next item, or beyond the last, the end
-  void PreCmd18Click() override;  // writes the current item into the item boxes
+  // Writes the current item into the item boxes. An item list that cannot be read, or an item
+  // deleted since the selection was made, throws TicketSheetError (reason Database): a sheet
+  // stops there with its message.
+  void PreCmd18Click() override;
   bool EndOfSelection() const override { return end_; }
   void ClearEndOfSelection() override { end_ = false; }
   int CurrentQuantity() const override;
 
-  const std::vector<Item>& Selection() const { return selection_; }
+  std::size_t Size() const { return selection_.size(); }
   std::size_t Position() const { return position_; }  // of the current item, from 0
+  // The current item's id; 0 for an empty selection.
+  std::int64_t CurrentId() const { return selection_.empty() ? 0 : selection_[position_]; }
   // The items handed over since the last call, each once, in the order first handed over: a
   // print run marks them printed.
   std::vector<std::int64_t> TakeHandedOver();
 
  private:
+  // The current item where its page is at hand, else null.
+  const Item* Held() const;
+  // The current item, read with its page where it is not at hand.
+  const Item& Current();
+
   SettingsControls& controls_;
-  std::vector<Item> selection_;
+  const ItemStore& store_;
+  std::vector<std::int64_t> selection_;
   std::function<void()> handedOverHook_;
   std::size_t position_ = 0;
   bool end_ = false;
+  std::vector<Item> page_;  // the items of selection_ from pageStart_ on, as far as stored
+  std::size_t pageStart_ = 0;
   std::vector<std::int64_t> handedOver_;
+  std::unordered_set<std::int64_t> handedOverSet_;
 };
 
 }  // namespace tagwright

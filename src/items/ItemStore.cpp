@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <unordered_map>
 
 #include "common/Cp1252.h"
 #include "items/ItemImport.h"
@@ -22,6 +23,11 @@ namespace fs = std::filesystem;
 constexpr const char* kColumns =
     "id, barcode, name, stock_no, script, normal_price_excl, normal_price_incl, special_price_excl, "
     "special_price_incl, symbology, quantity, changed_at, printed_at";
+
+// A search: the three bound patterns of Containing.
+constexpr const char* kSearched = "name LIKE ? ESCAPE '\\' OR stock_no LIKE ? ESCAPE '\\' OR barcode LIKE ? ESCAPE '\\'";
+// The items that "changed since last printed" selects.
+constexpr const char* kChangedSincePrinted = "printed_at IS NULL OR changed_at > printed_at";
 
 // The first schema: the item texts and when they changed.
 constexpr const char* kSchema1[] = {
@@ -173,6 +179,19 @@ class ItemStore::Impl {
     return std::nullopt;
   }
 
+  // Runs a read of ids alone.
+  MaybeProblem SelectIds(const QString& sql, const QVariantList& values, std::vector<std::int64_t>& ids) const {
+    ids.clear();
+    QSqlQuery q(Db());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql)) return Failed("read", q);
+    for (const QVariant& v : values) q.addBindValue(v);
+    if (!q.exec()) return Failed("read", q);
+    while (q.next()) ids.push_back(q.value(0).toLongLong());
+    if (q.lastError().isValid()) return Failed("read", q);
+    return std::nullopt;
+  }
+
   // Runs body in one transaction: committed where it gives no problem, rolled back where it
   // does or the commit fails.
   template <typename Body>
@@ -319,10 +338,8 @@ MaybeProblem ItemStore::FetchPage(std::int64_t offset, int limit, ItemOrder orde
 
 MaybeProblem ItemStore::Search(std::string_view text, int limit, std::vector<Item>& items) const {
   const QString pattern = Containing(text);
-  return impl_->Select(QStringLiteral("SELECT %1 FROM items WHERE name LIKE ? ESCAPE '\\'"
-                                      " OR stock_no LIKE ? ESCAPE '\\' OR barcode LIKE ? ESCAPE '\\'"
-                                      " ORDER BY name, id LIMIT ?")
-                           .arg(QString::fromUtf8(kColumns)),
+  return impl_->Select(QStringLiteral("SELECT %1 FROM items WHERE %2 ORDER BY name, id LIMIT ?")
+                           .arg(QString::fromUtf8(kColumns), QString::fromUtf8(kSearched)),
                        {pattern, pattern, pattern, limit}, items);
 }
 
@@ -407,10 +424,48 @@ MaybeProblem ItemStore::Restore(const Item& deleted) {
 }
 
 MaybeProblem ItemStore::ChangedSincePrinted(std::vector<Item>& items) const {
-  return impl_->Select(QStringLiteral("SELECT %1 FROM items WHERE printed_at IS NULL OR changed_at > printed_at"
-                                      " ORDER BY id")
-                           .arg(QString::fromUtf8(kColumns)),
+  return impl_->Select(QStringLiteral("SELECT %1 FROM items WHERE %2 ORDER BY id")
+                           .arg(QString::fromUtf8(kColumns), QString::fromUtf8(kChangedSincePrinted)),
                        {}, items);
+}
+
+MaybeProblem ItemStore::AllIds(ItemOrder order, std::vector<std::int64_t>& ids) const {
+  return impl_->SelectIds(QStringLiteral("SELECT id FROM items%1").arg(QString::fromUtf8(OrderBy(order))), {}, ids);
+}
+
+MaybeProblem ItemStore::SearchIds(std::string_view text, int limit, std::vector<std::int64_t>& ids) const {
+  const QString pattern = Containing(text);
+  return impl_->SelectIds(QStringLiteral("SELECT id FROM items WHERE %1 ORDER BY name, id LIMIT ?")
+                              .arg(QString::fromUtf8(kSearched)),
+                          {pattern, pattern, pattern, limit}, ids);
+}
+
+MaybeProblem ItemStore::ChangedSincePrintedIds(std::vector<std::int64_t>& ids) const {
+  return impl_->SelectIds(
+      QStringLiteral("SELECT id FROM items WHERE %1 ORDER BY id").arg(QString::fromUtf8(kChangedSincePrinted)), {},
+      ids);
+}
+
+MaybeProblem ItemStore::FetchByIds(std::span<const std::int64_t> ids, std::vector<Item>& items) const {
+  items.clear();
+  if (ids.empty()) return std::nullopt;
+  QString marks = QStringLiteral("?");
+  QVariantList values{qlonglong(ids.front())};
+  for (std::size_t i = 1; i < ids.size(); ++i) {
+    marks += QStringLiteral(", ?");
+    values.push_back(qlonglong(ids[i]));
+  }
+  std::vector<Item> found;
+  if (MaybeProblem problem = impl_->Select(
+          QStringLiteral("SELECT %1 FROM items WHERE id IN (%2)").arg(QString::fromUtf8(kColumns), marks), values,
+          found))
+    return problem;
+  std::unordered_map<std::int64_t, Item*> byId;
+  for (Item& item : found) byId.emplace(item.id, &item);
+  items.reserve(found.size());
+  for (const std::int64_t id : ids)
+    if (const auto it = byId.find(id); it != byId.end()) items.push_back(*it->second);
+  return std::nullopt;
 }
 
 MaybeProblem ItemStore::MarkPrinted(const std::vector<std::int64_t>& ids) {

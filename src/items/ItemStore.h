@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,6 +66,14 @@ class ItemStore {
 
   // The items never printed, or changed since they last were, by id.
   MaybeProblem ChangedSincePrinted(std::vector<Item>& items) const;
+
+  // The same choices as ids alone, for a selection that is stepped through: every item in an
+  // order, the items a search finds (as Search), and those changed since they were printed.
+  MaybeProblem AllIds(ItemOrder order, std::vector<std::int64_t>& ids) const;
+  MaybeProblem SearchIds(std::string_view text, int limit, std::vector<std::int64_t>& ids) const;
+  MaybeProblem ChangedSincePrintedIds(std::vector<std::int64_t>& ids) const;
+  // The stored items of those ids, in the order of ids; an id no longer stored is left out.
+  MaybeProblem FetchByIds(std::span<const std::int64_t> ids, std::vector<Item>& items) const;
   // Stamps the items as printed now, all in one transaction.
   MaybeProblem MarkPrinted(const std::vector<std::int64_t>& ids);
 

@@ -293,7 +293,7 @@ TEST_F(ItemWindowTest, ALongListIsFetchedAPageAtATime) {
   EXPECT_EQ(model.rowCount(), ItemTableModel::kPageRows + 50);
   EXPECT_EQ(model.data(model.index(model.rowCount() - 1, 0), Qt::DisplayRole).toString(),
             QStringLiteral("Item %1").arg(1000 + ItemTableModel::kPageRows + 49));
-  EXPECT_EQ(window->Host() != nullptr ? static_cast<ItemStepper*>(window->Host())->Selection().size() : 0u,
+  EXPECT_EQ(window->Host() != nullptr ? static_cast<ItemStepper*>(window->Host())->Size() : 0u,
             static_cast<std::size_t>(ItemTableModel::kPageRows + 50));
 }
 

@@ -2,9 +2,11 @@
 // and the auto-count step of a sheet, on a recording surface.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "ItemsTestFolder.h"
 #include "RecordingSurface.h"
 #include "TestControls.h"
 #include "items/ItemStepper.h"
@@ -18,7 +20,6 @@ std::vector<Item> Items(const std::vector<int>& quantities) {
   std::vector<Item> items;
   for (std::size_t i = 0; i < quantities.size(); ++i) {
     Item item;
-    item.id = static_cast<std::int64_t>(i) + 1;
     item.name = std::string(1, static_cast<char>('A' + i));
     item.barcode = "59012341234" + std::to_string(i);
     item.stockNo = "S" + item.name;
@@ -28,6 +29,23 @@ std::vector<Item> Items(const std::vector<int>& quantities) {
   }
   return items;
 }
+
+// A new item list in the test's folder holding the items; gives their ids in that order.
+class ItemStepperTest : public ItemsTest {
+ protected:
+  std::vector<std::int64_t> Stored(std::vector<Item> items) {
+    store_.Close();
+    std::filesystem::remove(Path("items.sqlite"));
+    EXPECT_EQ(store_.Open(Path("items.sqlite")), std::nullopt);
+    std::vector<std::int64_t> ids;
+    for (Item& item : items) {
+      EXPECT_EQ(store_.Add(item), std::nullopt);
+      ids.push_back(item.id);
+    }
+    return ids;
+  }
+  ItemStore store_;
+};
 
 // A 3 x 2 sheet whose tickets show the item name only.
 TestControls ItemNameSheet(const std::string& autoCount) {
@@ -53,7 +71,7 @@ std::string Sheet(TestControls& controls, ItemStepper& stepper, SheetEnd& end) {
 
 // Each auto-count across two sheets (the counter restarts with each sheet, so the item current
 // when a sheet begins gets its count again there), and the end of the selection before a ticket.
-TEST(ItemStepper, AutoCountStepsThroughTheSelectionSheetBySheet) {
+TEST_F(ItemStepperTest, AutoCountStepsThroughTheSelectionSheetBySheet) {
   const struct {
     const char* autoCount;
     std::vector<int> quantities;
@@ -69,7 +87,7 @@ TEST(ItemStepper, AutoCountStepsThroughTheSelectionSheetBySheet) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.autoCount);
     TestControls controls = ItemNameSheet(c.autoCount);
-    ItemStepper stepper(controls, Items(c.quantities));
+    ItemStepper stepper(controls, store_, Stored(Items(c.quantities)));
     stepper.PreCmd18Click();  // attached: the first item in the boxes
     SheetEnd end = SheetEnd::Complete;
     EXPECT_EQ(Sheet(controls, stepper, end), c.first);
@@ -84,13 +102,14 @@ TEST(ItemStepper, AutoCountStepsThroughTheSelectionSheetBySheet) {
 
 // < and > move one item and stay at the ends; the hand-over fills every yellow box and takes
 // the item's own symbology, and the items handed over are noted once each for marking printed.
-TEST(ItemStepper, ButtonsStepAndStopAtBothEnds) {
+TEST_F(ItemStepperTest, ButtonsStepAndStopAtBothEnds) {
   TestControls controls;
   std::vector<Item> items = Items({1, 1, 1});
   items[1].symbology = "EAN-13";
   items[1].script = "fresh";
   int encoded = 0;
-  ItemStepper stepper(controls, items, [&encoded] { ++encoded; });
+  const std::vector<std::int64_t> ids = Stored(items);
+  ItemStepper stepper(controls, store_, ids, [&encoded] { ++encoded; });
   stepper.Cmd8Click();
   stepper.PreCmd18Click();
   EXPECT_EQ(controls.TextOf("Text2"), "A") << "< at the first item stays there";
@@ -110,9 +129,48 @@ TEST(ItemStepper, ButtonsStepAndStopAtBothEnds) {
   EXPECT_FALSE(stepper.EndOfSelection()) << "the buttons never end the selection";
   stepper.Cmd8Click();
   stepper.PreCmd18Click();
-  EXPECT_EQ(stepper.TakeHandedOver(), (std::vector<std::int64_t>{1, 2, 3}));
+  EXPECT_EQ(stepper.TakeHandedOver(), ids);
   EXPECT_TRUE(stepper.TakeHandedOver().empty());
   EXPECT_EQ(encoded, 4);
+}
+
+// A selection longer than a page is read a page at a time, forward and back; an item deleted
+// after the selection was made, and a list that cannot be read, stop the hand-over with why.
+TEST_F(ItemStepperTest, ALongSelectionIsReadPageByPage) {
+  std::vector<Item> items(ItemStepper::kPageItems * 2 + 50);
+  for (std::size_t i = 0; i < items.size(); ++i) items[i].name = "Item " + std::to_string(i);
+  std::vector<std::int64_t> ids = Stored(items);
+  std::reverse(ids.begin(), ids.end());  // a selection in an order of its own
+  TestControls controls;
+  ItemStepper stepper(controls, store_, ids);
+  const auto name = [&] {
+    stepper.PreCmd18Click();
+    return controls.TextOf("Text2");
+  };
+  EXPECT_EQ(name(), "Item " + std::to_string(items.size() - 1));
+  for (std::size_t i = 1; i < items.size(); ++i) {
+    stepper.Cmd9Click();
+    ASSERT_EQ(name(), "Item " + std::to_string(items.size() - 1 - i)) << i;
+  }
+  for (std::size_t i = 0; i < ItemStepper::kPageItems + 1; ++i) stepper.Cmd8Click();
+  EXPECT_EQ(name(), "Item " + std::to_string(ItemStepper::kPageItems + 1));
+
+  Item deleted;
+  ASSERT_EQ(store_.Delete(ids[5], deleted), std::nullopt);
+  while (stepper.Position() > 6) stepper.Cmd8Click();
+  EXPECT_EQ(name(), "Item " + std::to_string(items.size() - 1 - 6));
+  stepper.Cmd8Click();
+  try {
+    stepper.PreCmd18Click();
+    ADD_FAILURE() << "the deleted item was handed over";
+  } catch (const TicketSheetError& e) {
+    EXPECT_EQ(e.problem().reason, Problem::Reason::Database);
+    EXPECT_EQ(e.problem().detail, "Item " + std::to_string(ids[5]) + " is no longer in the item list: choose the items again.");
+  }
+  EXPECT_EQ(controls.TextOf("Text2"), "Item " + std::to_string(items.size() - 1 - 6)) << "the boxes keep what they had";
+  while (stepper.Position() < ItemStepper::kPageItems * 2) stepper.Cmd9Click();
+  store_.Close();
+  EXPECT_THROW(stepper.PreCmd18Click(), TicketSheetError) << "a page not at hand, from a list that is gone";
 }
 
 }  // namespace
