@@ -33,17 +33,27 @@ void ReportTypingErrors(std::ostream& err, int count) {
   for (int i = 0; i < count; ++i) err << kTypingErrorTitle << ": " << kTypingErrorText << '\n';
 }
 
-int ReportSettingsError(std::ostream& err, std::string_view detail) {
-  err << kSettingsErrorTitle << ": " << kSettingsErrorText << '\n';
-  if (!detail.empty()) err << detail << '\n';
-  return kExitRefused;
+namespace {
+
+// A setting that the layout cannot use: a box's value that failed, or Across and Down together.
+bool IsSettingsProblem(const Problem& problem) {
+  return !problem.control.empty() || problem.reason == Problem::Reason::TooManyTickets;
 }
 
+}  // namespace
+
 int ReportProblem(std::ostream& err, const Problem& problem) {
-  const bool ownSentence = problem.reason == Problem::Reason::Input || problem.reason == Problem::Reason::Database;
-  if (problem.reason != Problem::Reason::Output && !ownSentence) return ReportSettingsError(err, problem.detail);
-  ReportFailure(err, problem.text);
-  return ownSentence ? kExitRefused : kExitOutputFailed;
+  if (problem.reason == Problem::Reason::Output) {
+    ReportFailure(err, problem.text);
+    return kExitOutputFailed;
+  }
+  if (IsSettingsProblem(problem)) {
+    err << kSettingsErrorTitle << ": " << kSettingsErrorText << '\n';
+    if (!problem.detail.empty()) err << problem.detail << '\n';
+  } else {
+    ReportFailure(err, problem.detail.empty() ? problem.text : problem.detail);
+  }
+  return kExitRefused;
 }
 
 void ReportNoMoreItems(std::ostream& err) { err << kNoMoreItemsTitle << ": " << kNoMoreItemsText << '\n'; }

@@ -108,11 +108,14 @@ constexpr std::string_view kRenderUsageEnd = R"(Exit status:
 )";
 
 // The settings' number of pages, read as the print run reads it: strictly, and a fraction
-// prints the whole pages below it. Nothing when NoOfPages is no number.
-std::optional<long long> PagesOfSettings(SettingsControls& controls) {
-  const std::optional<double> n = StrictNumber(controls.Text("NoOfPages"), UserNumberFormat());
-  if (!n) return std::nullopt;
-  return *n < 1 ? 0 : static_cast<long long>(std::min(std::floor(*n), static_cast<double>(kMostPagesPerRun)));
+// prints the whole pages below it. NoOfPages that is no number is the sheet's "Settings Error",
+// as in the print run.
+MaybeProblem PagesOfSettings(SettingsControls& controls, long long& pages) {
+  const std::string text = controls.Text("NoOfPages");
+  const std::optional<double> n = StrictNumber(text, UserNumberFormat());
+  if (!n) return NotANumberError("NoOfPages", text).problem();
+  pages = *n < 1 ? 0 : static_cast<long long>(std::min(std::floor(*n), static_cast<double>(kMostPagesPerRun)));
+  return std::nullopt;
 }
 
 }  // namespace
@@ -159,16 +162,16 @@ int RunRenderCommand(std::span<const std::string> args, std::ostream& out, std::
   if (const UsageMessage message = LoadSheetSettings(settingsFile, sheet, err))
     return ReportUsageError(err, *message, "render");
 
-  // NoOfPages that is no number is the sheet's "Settings Error", as in the print run.
-  const std::optional<long long> count = pages ? pages : PagesOfSettings(sheet.controls);
-  if (!count) return ReportSettingsError(err, {});
+  long long count = pages.value_or(0);
+  if (!pages)
+    if (const MaybeProblem problem = PagesOfSettings(sheet.controls, count)) return ReportProblem(err, *problem);
   ItemStore store;
   std::optional<AttachedItems> attached;
   if (const MaybeProblem problem = AttachedItems::Attach(items, sheet, err, store, attached))
     return ReportProblem(err, *problem);
   if (attached && attached->Empty()) return ReportEmptySelection(err);
   SheetEnd end = SheetEnd::Complete;
-  if (const MaybeProblem problem = RenderSheets(sheet.controls, *outFile, *count, first.value_or(1),
+  if (const MaybeProblem problem = RenderSheets(sheet.controls, *outFile, count, first.value_or(1),
                                                 attached ? &attached->Stepper() : nullptr, &end))
     return ReportProblem(err, *problem);
   if (end == SheetEnd::NoMoreItems) ReportNoMoreItems(err);
