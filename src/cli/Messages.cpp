@@ -1,9 +1,12 @@
 #include "cli/Messages.h"
 
+#include <algorithm>
 #include <ostream>
+#include <string>
 
 #include "barcode/BarcodePipeline.h"
 #include "cli/ExitStatus.h"
+#include "common/Cp1252.h"
 #include "tickets/TicketSheet.h"
 
 namespace tagwright {
@@ -31,6 +34,18 @@ int ReportUsageError(std::ostream& err, std::string_view message, std::string_vi
 
 void ReportTypingErrors(std::ostream& err, int count) {
   for (int i = 0; i < count; ++i) err << kTypingErrorTitle << ": " << kTypingErrorText << '\n';
+}
+
+void ReportRefusal(std::ostream& err, std::string_view symbology, std::string_view modifiedText) {
+  // The box holds the refusal with its blanks made character 159 for the barcode font.
+  std::string refusal(modifiedText);
+  std::replace(refusal.begin(), refusal.end(), '\x9f', ' ');
+  ReportFailure(err, ShownText(Cp1252ToUtf8(symbology)) + " refuses the text: " + Cp1252ToUtf8(refusal));
+}
+
+void ReportNewWindowValues(std::ostream& err) {
+  ReportFailure(err, "no settings file VomoSett.txt could be read in the working directory, so a new window's "
+                     "values are laid out");
 }
 
 namespace {

@@ -26,6 +26,13 @@ int ReportUsageError(std::ostream& err, std::string_view message, std::string_vi
 // One line on err for each "Barcode Typing Error" box that the window would have shown.
 void ReportTypingErrors(std::ostream& err, int count);
 
+// The encoder's refusal ("Error in code") of a text under the symbology: the modified barcode
+// text that the window's box would show, said on err.
+void ReportRefusal(std::ostream& err, std::string_view symbology, std::string_view modifiedText);
+
+// No settings file was named and none could be read in the working directory: the sheets are
+// laid out from a new window's values, as a window that was never saved holds them.
+void ReportNewWindowValues(std::ostream& err);
 
 // A problem of a file, a sheet or a print run: a file that could not be written is its sentence
 // and kExitOutputFailed. A setting that the layout cannot use is the window's "Settings Error"

@@ -23,7 +23,8 @@ constexpr std::string_view kPrintUsage = R"(Usage:
   tagwright-cli print [--settings FILE] [--printer NAME] --calibration
 
 print runs the main window's Print on a settings file (default VomoSett.txt in
-the working directory; a new window's values where there is none): the
+the working directory; a new window's values where there is none, as standard
+error then says): the
 settings' number of pages, each laid out as one ticket sheet on the paper of
 the printer (the CUPS queue NAME, else the default printer) in the orientation
 of the settings ("Portrait" or "Landscape"; anything else prints portrait) and

@@ -90,10 +90,11 @@ constexpr std::string_view kRenderUsage = R"(Usage:
 
 render lays out ticket sheets as Print does, from a settings file (default
 VomoSett.txt in the working directory; a new window's values where there is
-none, and for the boxes the file does not keep), with the barcode line made
-from the file's barcode text and symbology. FILE ending in .pdf gets N A4
-pages (default: the settings' number of pages), portrait unless the
-orientation is "Landscape"; FILE ending in .png gets the first page at 300 dpi.
+none, as standard error then says, and for the boxes the file does not keep),
+with the barcode line made from the file's barcode text and symbology. FILE
+ending in .pdf gets N A4 pages (default: the settings' number of pages),
+portrait unless the orientation is "Landscape"; FILE ending in .png gets the
+first page at 300 dpi.
 --first N starts the first page at ticket N (counted row by row from 1), its
 cells before it left empty, as on a sheet of labels already partly used.
 

@@ -22,8 +22,9 @@ struct SheetSettings {
 };
 
 // Restores the controls from the settings file named on the command line, or else from
-// VomoSett.txt in the working directory where there is one, and fills the barcode line; its
-// typing errors go to err. Gives the usage error of a named file that cannot be read.
+// VomoSett.txt in the working directory where there is one (err says where there is none), and
+// fills the barcode line; its typing errors go to err. Gives the usage error of a named file
+// that cannot be read.
 UsageMessage LoadSheetSettings(const std::optional<std::string>& settingsFile, SheetSettings& sheet,
                                std::ostream& err);
 

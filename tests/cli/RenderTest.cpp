@@ -143,6 +143,15 @@ TEST_F(Render, BadSettingIsTheSettingsError) {
   }
 }
 
+// Without a settings file the sheets come from a new window's values, and the tool says so.
+TEST_F(Render, WithoutASettingsFileANewWindowIsLaidOutAndSaidSo) {
+  const auto [status, out] = Cli("--out sheet.pdf");
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(out, "tagwright-cli: no settings file VomoSett.txt could be read in the working directory, so a new "
+                 "window's values are laid out\n");
+  EXPECT_TRUE(fs::exists(Path("sheet.pdf")));
+}
+
 // Texts and counts without measure end in bounded time: a barcode of a million characters on
 // every ticket renders, with only the bars that can show on the page in the file, and a
 // million tickets across and down are refused with the reason.
