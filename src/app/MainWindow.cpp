@@ -274,7 +274,7 @@ void MainWindow::BuildControls() {
       }
     }
     w->setObjectName(Q(entry.name));
-    w->setAccessibleName(QString(caption).remove(QLatin1Char('&')));
+    w->setAccessibleName(QString::fromStdString(AccessibleName(entry)));
     w->setGeometry(TwipsToPixels(entry.left, dpi), TwipsToPixels(entry.top, dpi), TwipsToPixels(entry.width, dpi), TwipsToPixels(entry.height, dpi));
     if (entry.look & kDisabled) w->setEnabled(false);
     if (entry.look & kHidden) w->hide();
@@ -570,10 +570,8 @@ void MainWindow::Save() {
   if (!lost_.empty()) {
     QString message = QStringLiteral("Settings saved, but these characters cannot be kept in %1 and were saved as \"?\":")
                           .arg(Encode(settingsPath_));
-    for (const auto& [control, chars] : lost_) {
-      const SettingsField* field = FindSettingsField(control);
-      message += QStringLiteral("\n%1: %2").arg(Q(field != nullptr ? field->field : control), chars);
-    }
+    for (const auto& [control, chars] : lost_)
+      message += QStringLiteral("\n%1: %2").arg(QString::fromStdString(BoxName(control)), chars);
     QMessageBox::warning(this, QStringLiteral("Save Settings"), message, QMessageBox::Ok);
   }
 }

@@ -2,6 +2,7 @@
 // The main window's controls as data: name, kind, container, place and size in twips, caption
 // and look. The window is built by walking this table, and tests find every control by name.
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace tagwright {
@@ -33,9 +34,14 @@ struct ControlSpec {
   std::string_view caption;    // captions, button texts, accessible names
   unsigned look = kPlain;
   std::string_view offered = "";  // a combo box's or list's entries, separated by '|'
+  std::string_view line = "";     // a box of the font table: the caption of its row
 };
 
 std::span<const ControlSpec> MainWindowControls() noexcept;
+
+// The name by which a screen reader calls the control: its caption without access-key marks,
+// after the row's caption in the font table ("Item Name Font Color").
+std::string AccessibleName(const ControlSpec& control);
 
 // The window's design size and caption.
 inline constexpr int kMainWindowWidth = 9510;

@@ -13,7 +13,7 @@ namespace tagwright {
 namespace {
 
 std::string UnknownTypeMessage(std::string_view name) {
-  std::string message = "unknown --type \"" + std::string(name) + "\"; the symbologies are:";
+  std::string message = "unknown --type \"" + ShownText(name) + "\"; the symbologies are:";
   for (const Symbology& s : Symbologies()) {
     message += "\n  ";
     message += s.name;
@@ -38,7 +38,7 @@ UsageMessage ReadBarcodeOptions(std::span<const std::string> args, BarcodeOption
       ValueOption("--check",
                   [&o](std::string_view value) -> UsageMessage {
                     if (value.size() != 1 || value[0] < '0' || value[0] > '2')
-                      return "--check takes 0, 1 or 2, not \"" + std::string(value) + "\"";
+                      return "--check takes 0, 1 or 2, not \"" + ShownText(value) + "\"";
                     o.check = value[0] - '0';
                     o.checkGiven = true;
                     return std::nullopt;
@@ -48,7 +48,7 @@ UsageMessage ReadBarcodeOptions(std::span<const std::string> args, BarcodeOption
                     double size = 0;
                     const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), size);
                     if (ec != std::errc() || end != value.data() + value.size() || !(size >= 4 && size <= 400))
-                      return "--size takes a number of points from 4 to 400, not \"" + std::string(value) + "\"";
+                      return "--size takes a number of points from 4 to 400, not \"" + ShownText(value) + "\"";
                     o.size = size;
                     o.sizeGiven = true;
                     return std::nullopt;
@@ -110,6 +110,7 @@ SingleRun RunInNewWindow(const BarcodeOptions& options, const std::string& text,
   run.window.SetText1(text);
   run.outcome = run.window.RefreshBarcode();
   ReportTypingErrors(err, run.outcome.typingErrors);
+  if (run.outcome.kind == BarcodeOutcome::Kind::Refused) ReportRefusal(err, options.type, run.window.ModifiedText());
   return run;
 }
 

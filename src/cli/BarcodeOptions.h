@@ -48,7 +48,7 @@ struct SingleRun {
 };
 
 // Runs the text with the options' symbology and check-digit box; the typing-error boxes that
-// the run showed go to err.
+// the run showed, and an encoder's refusal of the text, go to err.
 SingleRun RunInNewWindow(const BarcodeOptions& options, const std::string& text, std::ostream& err);
 
 }  // namespace tagwright

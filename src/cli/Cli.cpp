@@ -10,6 +10,7 @@
 #include "cli/PrintCommand.h"
 #include "cli/RenderCommand.h"
 #include "cli/StockCommand.h"
+#include "common/Cp1252.h"
 
 namespace tagwright {
 
@@ -25,7 +26,9 @@ const std::string_view kCliUsage = R"(Usage:
 
 encode turns TEXT into the barcode-font text of a symbology, as the main window's
 "Modified Barcode text" box shows it, and prints it as UTF-8 with a line end.
-Blanks come out as character 159 ("Ÿ"), as the barcode font needs them.
+Blanks come out as character 159 ("Ÿ"), as the barcode font needs them. A
+text that the symbology refuses prints nothing: the refusal ("Error in code",
+"Incorrect number of digits") goes to standard error.
 
 barcode draws the same barcode as bars, with its quiet zones, into FILE: SVG,
 PNG (300 dpi) or PDF, chosen by the file's ending. POINTS is the barcode line's
@@ -99,7 +102,7 @@ int RunCli(std::span<const std::string> args, std::istream& in, std::ostream& ou
   if (command == "print") return RunPrintCommand(words, out, err);
   if (command == "items") return RunItemsCommand(words, out, err);
   if (command == "stock") return RunStockCommand(words, out, err);
-  return ReportUsageError(err, "unknown command \"" + command + "\"");
+  return ReportUsageError(err, "unknown command \"" + ShownText(command) + "\"");
 }
 
 }  // namespace tagwright

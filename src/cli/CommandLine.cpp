@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "common/Cp1252.h"
+
 namespace tagwright {
 
 Option ValueOption(std::string_view name, std::function<UsageMessage(std::string_view value)> take) {
@@ -24,7 +26,7 @@ Option WholeNumberOption(std::string_view name, long long least, long long most,
     const auto [end, ec] = std::from_chars(given.data(), given.data() + given.size(), n);
     if (ec != std::errc() || end != given.data() + given.size() || n < least || n > most)
       return std::string(name) + " takes a whole number from " + std::to_string(least) + " to " + std::to_string(most) +
-             ", not \"" + std::string(given) + "\"";
+             ", not \"" + ShownText(given) + "\"";
     value = n;
     return std::nullopt;
   });
@@ -55,7 +57,8 @@ UsageMessage ReadCommandLine(std::span<const std::string> args, std::span<const 
     const auto option = std::ranges::find_if(options, [&](const Option& o) {
       return o.name == name && (o.kind != Option::Kind::Help || !hasValue);
     });
-    if (option == options.end()) return (operand ? "unknown option \"" : "unknown argument \"") + arg + "\"";
+    if (option == options.end())
+      return (operand ? "unknown option \"" : "unknown argument \"") + ShownText(arg) + "\"";
 
     switch (option->kind) {
       case Option::Kind::Help:

@@ -265,7 +265,8 @@ int RunEncodeCommand(std::span<const std::string> args, std::istream& in, std::o
     std::string buf;
     AppendState(buf, run.window, run.outcome.typingErrors);
     out << buf;
-  } else {
+  } else if (run.outcome.kind != BarcodeOutcome::Kind::Refused) {
+    // A refusal is no font text: it went to err.
     out << Cp1252ToUtf8(run.window.ModifiedText()) << '\n';
   }
   return FinishOutput(out, err, run.Status());

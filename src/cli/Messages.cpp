@@ -1,9 +1,12 @@
 #include "cli/Messages.h"
 
+#include <algorithm>
 #include <ostream>
+#include <string>
 
 #include "barcode/BarcodePipeline.h"
 #include "cli/ExitStatus.h"
+#include "common/Cp1252.h"
 #include "tickets/TicketSheet.h"
 
 namespace tagwright {
@@ -33,17 +36,39 @@ void ReportTypingErrors(std::ostream& err, int count) {
   for (int i = 0; i < count; ++i) err << kTypingErrorTitle << ": " << kTypingErrorText << '\n';
 }
 
-int ReportSettingsError(std::ostream& err, std::string_view detail) {
-  err << kSettingsErrorTitle << ": " << kSettingsErrorText << '\n';
-  if (!detail.empty()) err << detail << '\n';
-  return kExitRefused;
+void ReportRefusal(std::ostream& err, std::string_view symbology, std::string_view modifiedText) {
+  // The box holds the refusal with its blanks made character 159 for the barcode font.
+  std::string refusal(modifiedText);
+  std::replace(refusal.begin(), refusal.end(), '\x9f', ' ');
+  ReportFailure(err, ShownText(Cp1252ToUtf8(symbology)) + " refuses the text: " + Cp1252ToUtf8(refusal));
 }
 
+void ReportNewWindowValues(std::ostream& err) {
+  ReportFailure(err, "no settings file VomoSett.txt could be read in the working directory, so a new window's "
+                     "values are laid out");
+}
+
+namespace {
+
+// A setting that the layout cannot use: a box's value that failed, or Across and Down together.
+bool IsSettingsProblem(const Problem& problem) {
+  return !problem.control.empty() || problem.reason == Problem::Reason::TooManyTickets;
+}
+
+}  // namespace
+
 int ReportProblem(std::ostream& err, const Problem& problem) {
-  const bool ownSentence = problem.reason == Problem::Reason::Input || problem.reason == Problem::Reason::Database;
-  if (problem.reason != Problem::Reason::Output && !ownSentence) return ReportSettingsError(err, problem.detail);
-  ReportFailure(err, problem.text);
-  return ownSentence ? kExitRefused : kExitOutputFailed;
+  if (problem.reason == Problem::Reason::Output) {
+    ReportFailure(err, problem.text);
+    return kExitOutputFailed;
+  }
+  if (IsSettingsProblem(problem)) {
+    err << kSettingsErrorTitle << ": " << kSettingsErrorText << '\n';
+    if (!problem.detail.empty()) err << problem.detail << '\n';
+  } else {
+    ReportFailure(err, problem.detail.empty() ? problem.text : problem.detail);
+  }
+  return kExitRefused;
 }
 
 void ReportNoMoreItems(std::ostream& err) { err << kNoMoreItemsTitle << ": " << kNoMoreItemsText << '\n'; }

@@ -26,15 +26,19 @@ int ReportUsageError(std::ostream& err, std::string_view message, std::string_vi
 // One line on err for each "Barcode Typing Error" box that the window would have shown.
 void ReportTypingErrors(std::ostream& err, int count);
 
-// The one "Settings Error" box of a sheet or a print run, and below it its detail (what the
-// operator is told where no setting explains the failure) unless that is empty. Gives
-// kExitRefused.
-int ReportSettingsError(std::ostream& err, std::string_view detail);
+// The encoder's refusal ("Error in code") of a text under the symbology: the modified barcode
+// text that the window's box would show, said on err.
+void ReportRefusal(std::ostream& err, std::string_view symbology, std::string_view modifiedText);
 
-// A problem of a file or a sheet: a file that could not be written is its sentence and
-// kExitOutputFailed; a file that could not be read or the item list's database is its sentence
-// and kExitRefused; any other reason comes from the sheet and is the "Settings Error", with
-// kExitRefused.
+// No settings file was named and none could be read in the working directory: the sheets are
+// laid out from a new window's values, as a window that was never saved holds them.
+void ReportNewWindowValues(std::ostream& err);
+
+// A problem of a file, a sheet or a print run: a file that could not be written is its sentence
+// and kExitOutputFailed. A setting that the layout cannot use is the window's "Settings Error"
+// box: its message, and below it the informative line that names the box. Anything else (a file
+// that could not be read, the item list's database, the printer) is its informative line, or
+// its sentence where it has none. These give kExitRefused.
 int ReportProblem(std::ostream& err, const Problem& problem);
 
 // The "No More Items" box: the selection of items ended during a sheet.

@@ -23,7 +23,8 @@ constexpr std::string_view kPrintUsage = R"(Usage:
   tagwright-cli print [--settings FILE] [--printer NAME] --calibration
 
 print runs the main window's Print on a settings file (default VomoSett.txt in
-the working directory; a new window's values where there is none): the
+the working directory; a new window's values where there is none, as standard
+error then says): the
 settings' number of pages, each laid out as one ticket sheet on the paper of
 the printer (the CUPS queue NAME, else the default printer) in the orientation
 of the settings ("Portrait" or "Landscape"; anything else prints portrait) and
@@ -45,10 +46,11 @@ example from cron: tagwright-cli print --items shop.sqlite --selection changed
 
 Exit status:
   0  every page was sent (or every page up to the end of the selection)
-  1  "Settings Error": a setting that the layout cannot use, no such printer
-     or no default printer, a printer whose paper is not known, a print
-     server that does not answer or a refused job (or a "Barcode Typing
-     Error", reported and drawn as the window would)
+  1  "Settings Error": a setting that the layout cannot use, named below the
+     message; or no such printer or no default printer, a printer whose paper
+     is not known, a print server that does not answer or a refused job, each
+     said in a line of its own; or a "Barcode Typing Error", reported and
+     drawn as the window would
   2  the command line was wrong, or the given settings file cannot be read
 )";
 
@@ -124,7 +126,7 @@ int RunPrintCommand(std::span<const std::string> args, std::ostream& out, std::o
   };
   int status = sheet.Status();
   if (result.problem) {
-    ReportSettingsError(err, result.problem->detail);
+    ReportProblem(err, *result.problem);
     status = stoppedAfterSent(result.problem->text);
   }
   if (marking) status = stoppedAfterSent(marking->text);

@@ -90,10 +90,11 @@ constexpr std::string_view kRenderUsage = R"(Usage:
 
 render lays out ticket sheets as Print does, from a settings file (default
 VomoSett.txt in the working directory; a new window's values where there is
-none, and for the boxes the file does not keep), with the barcode line made
-from the file's barcode text and symbology. FILE ending in .pdf gets N A4
-pages (default: the settings' number of pages), portrait unless the
-orientation is "Landscape"; FILE ending in .png gets the first page at 300 dpi.
+none, as standard error then says, and for the boxes the file does not keep),
+with the barcode line made from the file's barcode text and symbology. FILE
+ending in .pdf gets N A4 pages (default: the settings' number of pages),
+portrait unless the orientation is "Landscape"; FILE ending in .png gets the
+first page at 300 dpi.
 --first N starts the first page at ticket N (counted row by row from 1), its
 cells before it left empty, as on a sheet of labels already partly used.
 
@@ -108,11 +109,14 @@ constexpr std::string_view kRenderUsageEnd = R"(Exit status:
 )";
 
 // The settings' number of pages, read as the print run reads it: strictly, and a fraction
-// prints the whole pages below it. Nothing when NoOfPages is no number.
-std::optional<long long> PagesOfSettings(SettingsControls& controls) {
-  const std::optional<double> n = StrictNumber(controls.Text("NoOfPages"), UserNumberFormat());
-  if (!n) return std::nullopt;
-  return *n < 1 ? 0 : static_cast<long long>(std::min(std::floor(*n), static_cast<double>(kMostPagesPerRun)));
+// prints the whole pages below it. NoOfPages that is no number is the sheet's "Settings Error",
+// as in the print run.
+MaybeProblem PagesOfSettings(SettingsControls& controls, long long& pages) {
+  const std::string text = controls.Text("NoOfPages");
+  const std::optional<double> n = StrictNumber(text, UserNumberFormat());
+  if (!n) return NotANumberError("NoOfPages", text).problem();
+  pages = *n < 1 ? 0 : static_cast<long long>(std::min(std::floor(*n), static_cast<double>(kMostPagesPerRun)));
+  return std::nullopt;
 }
 
 }  // namespace
@@ -160,16 +164,16 @@ int RunRenderCommand(std::span<const std::string> args, std::ostream& out, std::
                                                         sheet, err))
     return ReportUsageError(err, *message, "render");
 
-  // NoOfPages that is no number is the sheet's "Settings Error", as in the print run.
-  const std::optional<long long> count = pages ? pages : PagesOfSettings(sheet.controls);
-  if (!count) return ReportSettingsError(err, {});
+  long long count = pages.value_or(0);
+  if (!pages)
+    if (const MaybeProblem problem = PagesOfSettings(sheet.controls, count)) return ReportProblem(err, *problem);
   ItemStore store;
   std::optional<AttachedItems> attached;
   if (const MaybeProblem problem = AttachedItems::Attach(items, sheet, err, store, attached))
     return ReportProblem(err, *problem);
   if (attached && attached->Empty()) return ReportEmptySelection(err);
   SheetEnd end = SheetEnd::Complete;
-  if (const MaybeProblem problem = RenderSheets(sheet.controls, *outFile, *count, first.value_or(1),
+  if (const MaybeProblem problem = RenderSheets(sheet.controls, *outFile, count, first.value_or(1),
                                                 attached ? &attached->Stepper() : nullptr, &end))
     return ReportProblem(err, *problem);
   if (end == SheetEnd::NoMoreItems) ReportNoMoreItems(err);

@@ -3,6 +3,7 @@
 #include "barcode/BarcodePipeline.h"
 #include "cli/ExitStatus.h"
 #include "cli/Messages.h"
+#include "common/Cp1252.h"
 #include "settings/SettingsFile.h"
 #include "tickets/TicketSheet.h"
 
@@ -25,8 +26,10 @@ UsageMessage LoadSheetSettings(const std::optional<std::string>& settingsFile, S
   // A missing default file is a window that was never saved; a file named on the command
   // line must be there.
   const RestoreOutcome restored = RestoreSettings(sheet.controls, settingsFile.value_or("VomoSett.txt"));
-  if (settingsFile && restored != RestoreOutcome::Restored)
-    return "the settings file " + *settingsFile + " could not be read";
+  if (restored != RestoreOutcome::Restored) {
+    if (settingsFile) return "the settings file " + ShownText(*settingsFile) + " could not be read";
+    ReportNewWindowValues(err);
+  }
   if (barcode == SheetBarcode::OfTheItems) return std::nullopt;
   sheet.typingErrors = FillBarcodeLine(sheet.controls);
   ReportTypingErrors(err, sheet.typingErrors);

@@ -27,9 +27,9 @@ struct SheetSettings {
 enum class SheetBarcode { OfTheSettings, OfTheItems };
 
 // Restores the controls from the settings file named on the command line, or else from
-// VomoSett.txt in the working directory where there is one, and fills the barcode line where
-// the sheets print the settings' own; its typing errors go to err. Gives the usage error of a
-// named file that cannot be read.
+// VomoSett.txt in the working directory where there is one (err says where there is none), and
+// fills the barcode line where the sheets print the settings' own; its typing errors go to err.
+// Gives the usage error of a named file that cannot be read.
 UsageMessage LoadSheetSettings(const std::optional<std::string>& settingsFile, SheetBarcode barcode,
                                SheetSettings& sheet, std::ostream& err);
 

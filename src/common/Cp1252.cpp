@@ -33,6 +33,35 @@ std::optional<unsigned char> UnicodeToCp1252(char32_t cp) {
   return std::nullopt;
 }
 
+// The code point that starts at utf8[i], moving i behind it; nothing, with i where it was, where
+// no well-formed UTF-8 sequence starts there.
+std::optional<char32_t> DecodeUtf8(std::string_view utf8, std::size_t& i) {
+  const auto b0 = static_cast<unsigned char>(utf8[i]);
+  int extra = 0;
+  char32_t cp = 0;
+  if (b0 < 0x80) {
+    cp = b0;
+  } else if ((b0 & 0xE0) == 0xC0 && b0 >= 0xC2) {
+    extra = 1, cp = b0 & 0x1F;
+  } else if ((b0 & 0xF0) == 0xE0) {
+    extra = 2, cp = b0 & 0x0F;
+  } else if ((b0 & 0xF8) == 0xF0 && b0 <= 0xF4) {
+    extra = 3, cp = b0 & 0x07;
+  } else {
+    return std::nullopt;
+  }
+  for (int k = 1; k <= extra; ++k) {
+    if (i + k >= utf8.size()) return std::nullopt;
+    const auto b = static_cast<unsigned char>(utf8[i + k]);
+    if ((b & 0xC0) != 0x80) return std::nullopt;
+    cp = (cp << 6) | (b & 0x3F);
+  }
+  if ((extra == 2 && cp < 0x800) || (extra == 3 && cp < 0x10000)) return std::nullopt;  // overlong
+  if ((cp >= 0xD800 && cp < 0xE000) || cp > 0x10FFFF) return std::nullopt;           // no character
+  i += 1 + extra;
+  return cp;
+}
+
 }  // namespace
 
 char32_t Cp1252ToUnicode(unsigned char byte) noexcept {
@@ -50,31 +79,31 @@ std::optional<std::string> Utf8ToCp1252(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
   for (std::size_t i = 0; i < utf8.size();) {
-    const auto b0 = static_cast<unsigned char>(utf8[i]);
-    int extra = 0;
-    char32_t cp = 0;
-    if (b0 < 0x80) {
-      cp = b0;
-    } else if ((b0 & 0xE0) == 0xC0 && b0 >= 0xC2) {
-      extra = 1, cp = b0 & 0x1F;
-    } else if ((b0 & 0xF0) == 0xE0) {
-      extra = 2, cp = b0 & 0x0F;
-    } else if ((b0 & 0xF8) == 0xF0 && b0 <= 0xF4) {
-      extra = 3, cp = b0 & 0x07;
-    } else {
-      return std::nullopt;
-    }
-    for (int k = 1; k <= extra; ++k) {
-      if (i + k >= utf8.size()) return std::nullopt;
-      const auto b = static_cast<unsigned char>(utf8[i + k]);
-      if ((b & 0xC0) != 0x80) return std::nullopt;
-      cp = (cp << 6) | (b & 0x3F);
-    }
-    if ((extra == 2 && cp < 0x800) || (extra == 3 && cp < 0x10000)) return std::nullopt;  // overlong
-    const auto byte = UnicodeToCp1252(cp);
+    const std::optional<char32_t> cp = DecodeUtf8(utf8, i);
+    const std::optional<unsigned char> byte = cp ? UnicodeToCp1252(*cp) : std::nullopt;
     if (!byte) return std::nullopt;
     out.push_back(static_cast<char>(*byte));
-    i += 1 + extra;
+  }
+  return out;
+}
+
+std::string ShownText(std::string_view utf8) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  const auto escaped = [](std::string& out, unsigned code) {
+    ((out += "\\x") += kDigits[code / 16]) += kDigits[code % 16];
+  };
+  std::string out;
+  out.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size();) {
+    const std::size_t at = i;
+    const std::optional<char32_t> cp = DecodeUtf8(utf8, i);
+    if (!cp) {
+      escaped(out, static_cast<unsigned char>(utf8[i++]));
+    } else if (*cp < 0x20 || (*cp >= 0x7F && *cp < 0xA0)) {
+      escaped(out, static_cast<unsigned>(*cp));
+    } else {
+      out.append(utf8.substr(at, i - at));
+    }
   }
   return out;
 }

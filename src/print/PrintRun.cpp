@@ -81,7 +81,7 @@ QByteArray BuildPage(PrinterState& printer, const PrinterPage& page, const Calib
   const std::string most = std::to_string(kMostPagesPerRun);
   throw TicketSheetError(TicketSheetError::Reason::TooManyPages, std::string(ControlOf("NoOfPages")),
                          "NoOfPages asks for more than " + most + " pages",
-                         "A print run holds at most " + most + " pages: make Number of pages smaller.");
+                         "A print run holds at most " + most + " pages: make " + BoxName("NoOfPages") + " smaller.");
 }
 
 }  // namespace
@@ -206,10 +206,9 @@ PrintRunResult RunPrint(SettingsControls& controls, PrinterState& printer, const
   Guarded(result, [&] {
     const PrinterPage paper = KnownPrinter(hooks, setup, result);
     const Calibration calibration = CalibrationFor(setup, paper.queue);
-    const std::optional<double> pages = StrictNumber(controls.Text("NoOfPages"), UserNumberFormat());
-    if (!pages)
-      throw TicketSheetError(TicketSheetError::Reason::NotANumber, std::string(ControlOf("NoOfPages")),
-                             "NoOfPages is not a number");
+    const std::string pagesText = controls.Text("NoOfPages");
+    const std::optional<double> pages = StrictNumber(pagesText, UserNumberFormat());
+    if (!pages) throw NotANumberError("NoOfPages", pagesText);
     if (*pages >= static_cast<double>(kMostPagesPerRun + 1)) TooManyPages();
     // The whole pages: "2.5" prints two.
     const int count = *pages < 1 ? 0 : static_cast<int>(*pages);

@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "common/Cp1252.h"
 #include "settings/SettingsFields.h"
 
 namespace tagwright {
@@ -40,8 +41,8 @@ class Sheet {
   SheetEnd Draw() {
     surface_.PrintLine("");
     // The position is set before any text, so bad margins fail before the first row.
-    surface_.SetCurrentX(Position(Strict("LSM"), "LSM"));
-    surface_.SetCurrentY(Position(Strict("TSM"), "TSM"));
+    surface_.SetCurrentX(Position("LSM"));
+    surface_.SetCurrentY(Position("TSM"));
     autoCount_ = -1;
     const double down = Strict("Down");
     // Refused before the first ticket. Across is read again for each row, but nothing in the
@@ -76,38 +77,42 @@ class Sheet {
   int Check(std::string_view field) { return controls_.Check(field); }
   bool On(std::string_view field) { return Check(field) == 1; }
 
-  double Strict(std::string_view field) {
-    const std::string_view control = ControlOf(field);
-    const std::string text = controls_.GetText(control);
+  // The strict reading of a field; text: the text it was read from.
+  double Strict(std::string_view field, std::string& text) {
+    text = controls_.GetText(ControlOf(field));
     const std::optional<double> value = StrictNumber(text, numbers_);
     if (!value) throw NotANumberError(field, text);
     return *value;
   }
-
+  double Strict(std::string_view field) {
+    std::string text;
+    return Strict(field, text);
+  }
 
   // A position in single precision, as the surface holds positions. One beyond that range
   // (a margin or pitch of 1e308, say) has no such value, so it fails where it arises like a
-  // value that is no number, naming the field that put it there.
-  static float Position(double twips, std::string_view field) {
+  // value that is no number, naming the field that put it there and its text.
+  static float Position(double twips, std::string_view field, const std::string& text) {
     if (FitsSurface(twips)) return static_cast<float>(twips);
-    const std::string control(ControlOf(field));
-    throw TicketSheetError(TicketSheetError::Reason::NotANumber, control,
-                           std::string(field) + " (" + control + ") places a ticket beyond the largest position: " +
-                               FormatFileNumber(twips));
+    throw BeyondLargestPositionError(field, text, twips);
+  }
+  float Position(std::string_view field) {
+    std::string text;
+    const double twips = Strict(field, text);
+    return Position(twips, field, text);
   }
   static bool FitsSurface(double twips) { return std::fabs(twips) <= std::numeric_limits<float>::max(); }
 
   // The brackets fix the order of the arithmetic, in double, then single precision as the
   // surface holds positions. A margin beyond that range is named; else the pitch put it there.
-  float ColumnLeft(std::int64_t col) {
-    const double pitch = Strict("GBC");
-    const double margin = Strict("LSM");
-    return Position((static_cast<double>(col) * pitch - pitch) + margin, FitsSurface(margin) ? "GBC" : "LSM");
-  }
-  float RowTop(std::int64_t row) {
-    const double pitch = Strict("GBR");
-    const double margin = Strict("TSM");
-    return Position((static_cast<double>(row) * pitch - pitch) + margin, FitsSurface(margin) ? "GBR" : "TSM");
+  float ColumnLeft(std::int64_t col) { return Place(col, "GBC", "LSM"); }
+  float RowTop(std::int64_t row) { return Place(row, "GBR", "TSM"); }
+  float Place(std::int64_t number, std::string_view pitchField, std::string_view marginField) {
+    std::string pitchText, marginText;
+    const double pitch = Strict(pitchField, pitchText);
+    const double margin = Strict(marginField, marginText);
+    const double twips = (static_cast<double>(number) * pitch - pitch) + margin;
+    return FitsSurface(margin) ? Position(twips, pitchField, pitchText) : Position(twips, marginField, marginText);
   }
 
   // Across is read leniently: "3x" is 3, and a text without a leading number is 0 tickets.
@@ -140,14 +145,17 @@ class Sheet {
   void SetFont(char set, bool withItalic) {
     const std::string n(1, set);
     surface_.SetFontName(Text("FN" + n));
-    surface_.SetFontSize(Strict("FS" + n));
-    const std::int64_t color = RoundHalfEven(Strict("FC" + n));
-    if (color < 0 || color >= kQbColorCount) {
-      const std::string_view control = ControlOf("FC" + n);
-      throw TicketSheetError(TicketSheetError::Reason::ColorOutOfRange, std::string(control),
-                             "FC" + n + " (" + std::string(control) + ") is no colour from 0 to 15: " +
-                                 std::to_string(color));
+    std::string text;
+    const double points = Strict("FS" + n, text);
+    try {
+      surface_.SetFontSize(points);
+    } catch (const TicketSheetError& e) {
+      // The surface's refusal of the size: the box that holds it is named.
+      if (e.reason() != TicketSheetError::Reason::Surface || !e.control().empty()) throw;
+      throw FontSizeRefusedError("FS" + n, text, e.what());
     }
+    const std::int64_t color = RoundHalfEven(Strict("FC" + n, text));
+    if (color < 0 || color >= kQbColorCount) throw ColorOutOfRangeError("FC" + n, text, color);
     surface_.SetForeColor(QbColor(static_cast<int>(color)));
     surface_.SetFontBold(On("BF" + n));
     if (withItalic) surface_.SetFontItalic(On("IF" + n));
@@ -219,17 +227,62 @@ class Sheet {
 
 }  // namespace
 
-TicketSheetError NotANumberError(std::string_view field, const std::string& text) {
+namespace {
+
+// A box's value (Windows-1252) as the sentences show it: in Unicode, control characters as
+// \xNN, and its first 40 characters followed by "…" where it is longer.
+std::string ShownValue(std::string_view text) {
+  constexpr std::size_t kMostShown = 40;
+  std::string shown = ShownText(Cp1252ToUtf8(text.substr(0, kMostShown)));
+  if (text.size() > kMostShown) shown += "\u2026";
+  return shown;
+}
+
+// A failure of the value of one field: the control that holds it, the sentence for logs and
+// tests ("FS3 (Combo21) is not a number: "x""), and the one for the operator, which begins
+// with the box's name and its value (the box "is" the value).
+TicketSheetError FieldError(TicketSheetError::Reason reason, std::string_view field, const std::string& what,
+                            const std::string& value, std::string_view rest) {
   const std::string control(ControlOf(field));
-  return TicketSheetError(TicketSheetError::Reason::NotANumber, control,
-                          std::string(field) + " (" + control + ") is not a number: \"" + text + "\"");
+  return TicketSheetError(reason, control, std::string(field) + " (" + control + ") " + what,
+                          BoxName(field) + " is " + value + std::string(rest));
+}
+
+std::string Quoted(std::string_view text) { return "\"" + ShownValue(text) + "\""; }
+
+}  // namespace
+
+TicketSheetError NotANumberError(std::string_view field, const std::string& text) {
+  return FieldError(TicketSheetError::Reason::NotANumber, field, "is not a number: \"" + text + "\"", Quoted(text),
+                    ", which is not a number.");
+}
+
+TicketSheetError ColorOutOfRangeError(std::string_view field, const std::string& text, std::int64_t color) {
+  // A colour that is a number is shown as one, without the blanks that may stand around it.
+  const std::size_t first = text.find_first_not_of(' '), last = text.find_last_not_of(' ');
+  const std::string_view number = std::string_view(text).substr(first, last + 1 - first);
+  return FieldError(TicketSheetError::Reason::ColorOutOfRange, field,
+                    "is no colour from 0 to 15: " + std::to_string(color), ShownValue(number),
+                    "; colours are 0 to " + std::to_string(kQbColorCount - 1) + ".");
+}
+
+TicketSheetError BeyondLargestPositionError(std::string_view field, const std::string& text, double twips) {
+  return FieldError(TicketSheetError::Reason::NotANumber, field,
+                    "places a ticket beyond the largest position: " + FormatFileNumber(twips), Quoted(text),
+                    ", which places a ticket beyond the largest position.");
+}
+
+TicketSheetError FontSizeRefusedError(std::string_view field, const std::string& text, const std::string& why) {
+  return FieldError(TicketSheetError::Reason::Surface, field, "is refused: " + why, Quoted(text),
+                    "; font sizes are above 0 and at most " + FormatFileNumber(kLargestFontPoints) + ".");
 }
 
 TicketSheetError TooManyTicketsError() {
   const std::string most = std::to_string(kMostTicketsPerSheet);
   return TicketSheetError(TicketSheetError::Reason::TooManyTickets, "",
                           "Across and Down ask for more than " + most + " tickets",
-                          "A sheet holds at most " + most + " tickets: make Across or Down smaller.");
+                          "A sheet holds at most " + most + " tickets: make " + BoxName("Across") + " or " +
+                              BoxName("Down") + " smaller.");
 }
 
 SheetEnd DrawTicketSheet(TicketSurface& surface, SettingsControls& controls, InventoryBrowser* host,

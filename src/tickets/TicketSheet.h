@@ -31,9 +31,9 @@ class TicketSheetError : public std::runtime_error {
 
   explicit TicketSheetError(Problem problem) : std::runtime_error(problem.text), problem_(std::move(problem)) {}
   // control: the main window's control whose value failed ("Combo21"), or "" where none did;
-  // what: a sentence for logs and tests; detail: what the operator is told beside the one
-  // "Settings Error" message where no setting explains the failure (a printer that does not
-  // answer, too many tickets), else empty.
+  // what: a sentence for logs and tests; detail: what the operator is told below the one
+  // "Settings Error" message: the box that is wrong and its value, or what else happened (a
+  // printer that does not answer, too many tickets).
   TicketSheetError(Reason reason, std::string control, const std::string& what, std::string detail = {})
       : TicketSheetError(Problem{reason, what, std::move(detail), std::move(control)}) {}
 
@@ -50,9 +50,18 @@ class TicketSheetError : public std::runtime_error {
 // ticket is drawn instead of keeping the window busy for hours ("1000000" each is 10^12).
 inline constexpr std::int64_t kMostTicketsPerSheet = 10000;
 
-// The sheet's own failures, for whatever else reads a sheet's grid (the calibration page): a
-// field whose text is not a number, and more tickets than a sheet holds.
+// The sheet's own failures, for whatever else reads the sheet's fields (the calibration page,
+// the print run's number of pages). Each names the box that holds the field and its text (a
+// Windows-1252 text) on the informative line:
+// "Left Start Margin (twips)" is "5OO", which is not a number.
 TicketSheetError NotANumberError(std::string_view field, const std::string& text);
+// "Font Color" of Item Name is 99; colours are 0 to 15.
+TicketSheetError ColorOutOfRangeError(std::string_view field, const std::string& text, std::int64_t color);
+// "Column Gap (twips)" is "1e308", which places a ticket beyond the largest position.
+TicketSheetError BeyondLargestPositionError(std::string_view field, const std::string& text, double twips);
+// "Font Size" of Script is "0"; font sizes are above 0 and at most 2048. why: the surface's own words.
+TicketSheetError FontSizeRefusedError(std::string_view field, const std::string& text, const std::string& why);
+// A sheet holds at most 10000 tickets: make "# Impressions across" or "# Impressions down" smaller.
 TicketSheetError TooManyTicketsError();
 
 // Controls read beside those of the settings file's table.

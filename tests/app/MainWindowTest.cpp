@@ -77,7 +77,33 @@ TEST_F(MainWindowTest, EveryControlOfTheTableIsThereByNameWithItsCaption) {
     QWidget* w = window->Control(entry.name);
     ASSERT_NE(w, nullptr) << entry.name;
     EXPECT_EQ(w->objectName().toStdString(), entry.name);
-    EXPECT_EQ(w->accessibleName(), QString::fromUtf8(entry.caption.data(), static_cast<int>(entry.caption.size())).remove('&'));
+    EXPECT_EQ(w->accessibleName().toStdString(), AccessibleName(entry));
+  }
+  // The captions of the saved settings' boxes are the settings file's table's, by which the
+  // sheet's sentences name them; in the font table a box is known by its row and its column.
+  const struct {
+    const char* control;
+    const char* shown;       // a label's text, a check box's caption
+    const char* accessible;  // what a screen reader calls it
+  } captions[] = {
+      {"Label2", "Left Start Margin (twips)", "Left Start Margin (twips)"},
+      {"Text6", nullptr, "Left Start Margin (twips)"},
+      {"Label12", "Item  Name", "Item  Name"},
+      {"Label18", "Font Color", "Font Color"},
+      {"FontRow1", "Item Name", "Item Name"},
+      {"Combo17", nullptr, "Item Name Font Color"},
+      {"Check21", nullptr, "Barcode Italic?"},
+      {"Check16", "Strike-thru Normal Price?", "Strike-thru Normal Price?"},
+      {"Command8", "Cop&y", "Copy"},
+  };
+  for (const auto& c : captions) {
+    QWidget* w = window->Control(c.control);
+    ASSERT_NE(w, nullptr) << c.control;
+    EXPECT_EQ(w->accessibleName().toStdString(), c.accessible) << c.control;
+    if (c.shown == nullptr) continue;
+    const QString shown = qobject_cast<QLabel*>(w) != nullptr ? qobject_cast<QLabel*>(w)->text()
+                                                              : qobject_cast<QAbstractButton*>(w)->text();
+    EXPECT_EQ(shown.toStdString(), c.shown) << c.control;
   }
   EXPECT_EQ(window->windowTitle(), QStringLiteral("Tagwright Ticket Writer & Barcode Printer"));
   // Places are twips converted at the screen's resolution, relative to their frame, then
@@ -444,7 +470,9 @@ TEST_F(MainWindowTest, CharactersTheFileCannotHoldAreReported) {
   C<QLineEdit>("Text2")->setText(QStringLiteral("Tea \u4E2D"));
   QTest::mouseClick(C<QPushButton>("Command3"), Qt::LeftButton);
   ASSERT_EQ(boxes.shown.size(), 1u);
-  EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral("Text2: \u4E2D"))) << boxes.shown[0].text.toStdString();
+  // The box by the caption beside it on the window (its two blanks too), not by its field's name.
+  EXPECT_TRUE(boxes.shown[0].text.endsWith(QStringLiteral("saved as \"?\":\n\"Item  Name\": \u4E2D")))
+      << boxes.shown[0].text.toStdString();
   EXPECT_NE(ReadFile(dir / "VomoSett.txt").find("\"Tea ?\""), std::string::npos);
 }
 

@@ -82,8 +82,20 @@ TEST_F(PreviewTest, CloseGivesTheMainWindowBackWithItsUnsavedEdits) {
   EXPECT_EQ(window->GetText("Text16"), "Unsaved");
 }
 
+// Below its message the box names the box that is wrong, by the caption the window shows, and
+// its value as the box shows it.
 TEST_F(PreviewTest, ABadValueShowsTheSettingsErrorAndKeepsTheMainWindow) {
-  for (const auto& [control, bad] : {std::pair{"Combo4", "x"}, std::pair{"Combo25", "16"}, std::pair{"Combo26", ""}}) {
+  const struct {
+    const char* control;
+    const char* bad;  // Windows-1252, as the window's boxes hold their texts
+    QString line;
+  } cases[] = {
+      {"Combo4", "x", QStringLiteral(R"-("# Impressions down" is "x", which is not a number.)-")},
+      {"Combo25", "16", QStringLiteral(R"-("Font Color" of Company is 16; colours are 0 to 15.)-")},
+      {"Combo26", "", QStringLiteral(R"-("Font Size" of Company is "", which is not a number.)-")},
+      {"Text6", "5OO\xE9", QStringLiteral("\"Left Start Margin (twips)\" is \"5OO\u00e9\", which is not a number.")},
+  };
+  for (const auto& [control, bad, line] : cases) {
     SCOPED_TRACE(control);
     const std::string good = window->GetText(control);
     window->SetText(control, bad);
@@ -94,7 +106,7 @@ TEST_F(PreviewTest, ABadValueShowsTheSettingsErrorAndKeepsTheMainWindow) {
     EXPECT_EQ(boxes.shown[0].text, QStringLiteral("There is some error with your settings (eg: Alpha instead of "
                                                   "Numerals). Please remedy and retry."));
     EXPECT_EQ(boxes.shown[0].icon, QMessageBox::Warning);
-    EXPECT_TRUE(boxes.shown[0].informativeText.isEmpty());  // the setting explains itself
+    EXPECT_EQ(boxes.shown[0].informativeText, line);
     EXPECT_TRUE(boxes.shown[0].busy);  // the normal pointer comes back once the box is closed
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(window->isEnabled());
@@ -112,7 +124,8 @@ TEST_F(PreviewTest, TooManyTicketsAreRefusedWithTheReason) {
   ClickPreview();
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Settings Error"));
-  EXPECT_EQ(boxes.shown[0].informativeText, QStringLiteral("A sheet holds at most 10000 tickets: make Across or Down smaller."));
+  EXPECT_EQ(boxes.shown[0].informativeText,
+            QStringLiteral(R"-(A sheet holds at most 10000 tickets: make "# Impressions across" or "# Impressions down" smaller.)-"));
   EXPECT_EQ(window->OpenPreview(), nullptr);
   window->SetText("Combo2", "3");
   window->SetText("Combo4", "6");

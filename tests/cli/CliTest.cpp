@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -108,7 +109,7 @@ TEST(CliBinary, PrintsTheRequiredBoxAndExitsByOutcome) {
   struct Case {
     std::vector<std::string> args;
     int exitCode;
-    std::string out;  // exact standard output, when not empty
+    std::optional<std::string> out;  // exact standard output, where given
     std::string errHas;
   };
   const std::vector<Case> cases = {
@@ -117,11 +118,12 @@ TEST(CliBinary, PrintsTheRequiredBoxAndExitsByOutcome) {
       {{"encode", "--check=0", "--", "--"}, 0, "(--)\n", ""},
       // Character 233 adds nothing to the extended check sum and goes to the font as typed.
       {{"encode", "--type", "Extended Code 39", "--hex", "e9"}, 0, "\xC2\xA7\xC3\xA9" "0\xC2\xAC\n", ""},
-      {{"encode", "Hello"}, 1, "Error" + kY + "in" + kY + "code\n", ""},
-      {{"encode", "--type=EAN-13", "12345"}, 1, "Incorrect" + kY + "number" + kY + "of" + kY + "digits\n", ""},
+      // A refusal is no font text: it is said on standard error, as the usage says.
+      {{"encode", "Hello"}, 1, "", "tagwright-cli: Code 39 refuses the text: Error in code\n"},
+      {{"encode", "--type=EAN-13", "12345"}, 1, "", "tagwright-cli: EAN-13 refuses the text: Incorrect number of digits\n"},
       // A check sum of 42,000 overflows: the typing error, and no BarcodeOut in a new window.
       {{"encode", std::string(1000, '%')}, 1, "\n", "Invalid barcode. Please retry or change Type."},
-      {{}, 2, "", "Usage:"},
+      {{}, 2, std::nullopt, "Usage:"},
       {{"encode"}, 2, "", "missing TEXT"},
       {{"encode", "--type", "code 39", "A"}, 2, "", "UPCE+5"},
       {{"encode", "--check", "3", "A"}, 2, "", "--check"},
@@ -135,8 +137,8 @@ TEST(CliBinary, PrintsTheRequiredBoxAndExitsByOutcome) {
     SCOPED_TRACE(testing::PrintToString(c.args));
     const Outcome run = RunBinary(c.args);
     EXPECT_EQ(run.exitCode, c.exitCode);
-    if (!c.out.empty()) {
-      EXPECT_EQ(run.out, c.out);
+    if (c.out) {
+      EXPECT_EQ(run.out, *c.out);
     }
     EXPECT_NE(run.err.find(c.errHas), std::string::npos) << run.err;
     if (c.exitCode == 0) {
@@ -166,6 +168,44 @@ TEST(CliBinary, UnknownTypeListsEveryName) {
   EXPECT_EQ(run.exitCode, 2);
   for (const char* name : {"Code 39", "Royal Mail", "Code 128 - type C", "Telepen ASCII", "UPCE+5"})
     EXPECT_NE(run.err.find(std::string("\n  ") + name), std::string::npos) << name;
+}
+
+// What the operator typed is said back as it reads, never handed raw to the terminal: an
+// escape sequence would recolour or clear it instead of showing.
+TEST(CliBinary, WordsSaidBackShowTheirControlCharacters) {
+  const struct {
+    std::vector<std::string> args;
+    std::string said;
+  } cases[] = {
+      {{"encode", "--type", "Code\x1b[2J39\xff", "A"}, "unknown --type \"Code\\x1b[2J39\\xff\"; the symbologies are:"},
+      {{"barcode", "--size", "1\x07", "A", "--out", "a.svg"}, "--size takes a number of points from 4 to 400, not \"1\\x07\""},
+      {{"encode", "--bogus\r", "A"}, "unknown option \"--bogus\\x0d\""},
+      {{"\x1b]0;title\x07"}, "unknown command \"\\x1b]0;title\\x07\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    const Outcome run = RunBinary(c.args);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find("tagwright-cli: " + c.said), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find_first_of("\x1b\x07\r"), std::string::npos) << run.err;
+  }
+}
+
+// A refused text is said on standard error by both commands; standard output keeps what is no
+// refusal (the JSON state), and barcode still draws the refusal as the window's box shows it.
+TEST(CliBinary, ARefusalIsSaidOnStandardError) {
+  const std::string svg = (std::filesystem::path(testing::TempDir()) /
+                           ("tagwright_refused_" + std::to_string(::getpid()) + ".svg")).string();
+  const Outcome state = RunBinary({"encode", "--json", "--type", "EAN-13", "12345"});
+  const Outcome drawn = RunBinary({"barcode", "--type", "EAN-13", "12345", "--out", svg});
+  for (const Outcome* run : {&state, &drawn}) {
+    EXPECT_EQ(run->exitCode, 1);
+    EXPECT_EQ(run->err, "tagwright-cli: EAN-13 refuses the text: Incorrect number of digits\n");
+  }
+  EXPECT_EQ(Text(json::parse(state.out)["required"]), "Incorrect\x9Fnumber\x9Fof\x9F" "digits");
+  EXPECT_EQ(drawn.out, "");
+  EXPECT_TRUE(std::filesystem::exists(svg));
+  std::filesystem::remove(svg);
 }
 
 TEST(CliBinary, JsonGivesEveryFieldAndBoxAsCodes) {

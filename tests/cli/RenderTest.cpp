@@ -120,19 +120,36 @@ TEST_F(Render, PagesDefaultToTheSettingsAndLandscapeTurnsThePage) {
   EXPECT_NE(info.find("842 x 595 pts (A4)"), std::string::npos) << info;
 }
 
+// The window's box, and below it the informative line that names the box that is wrong.
 TEST_F(Render, BadSettingIsTheSettingsError) {
   struct Case {
-    std::string control, value;
+    std::string control, value, line;
   };
-  for (const Case& c : {Case{"Text6", "5OO"}, Case{"Combo5", "0"}, Case{"Combo18", "16"}, Case{"Combo6", "x"}}) {
+  for (const Case& c : {
+           Case{"Text6", "5OO", R"-("Left Start Margin (twips)" is "5OO", which is not a number.)-"},
+           Case{"Combo5", "0", R"-("Font Size" of Barcode is "0"; font sizes are above 0 and at most 2048.)-"},
+           Case{"Combo18", "16", R"-("Font Color" of Inventory No is 16; colours are 0 to 15.)-"},
+           Case{"Combo6", "x", R"-("Number of pages" is "x", which is not a number.)-"},
+           Case{"Text16", "\x1b[2J", ""},  // a text drawn as it stands: no failure
+           Case{"Combo4", "\x1b[2J", R"-("# Impressions down" is "\x1b[2J", which is not a number.)-"},
+       }) {
+    SCOPED_TRACE(c.control);
     Settings({{c.control, c.value}});
     const auto [status, out] = Cli("--out sheet.pdf");
-    EXPECT_EQ(status, 1) << c.control;
-    EXPECT_EQ(out,
-              "Settings Error: There is some error with your settings (eg: Alpha instead of Numerals). "
-              "Please remedy and retry.\n")
-        << c.control;
+    EXPECT_EQ(status, c.line.empty() ? 0 : 1);
+    EXPECT_EQ(out, c.line.empty() ? ""
+                                  : "Settings Error: There is some error with your settings (eg: Alpha instead of "
+                                    "Numerals). Please remedy and retry.\n" + c.line + "\n");
   }
+}
+
+// Without a settings file the sheets come from a new window's values, and the tool says so.
+TEST_F(Render, WithoutASettingsFileANewWindowIsLaidOutAndSaidSo) {
+  const auto [status, out] = Cli("--out sheet.pdf");
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(out, "tagwright-cli: no settings file VomoSett.txt could be read in the working directory, so a new "
+                 "window's values are laid out\n");
+  EXPECT_TRUE(fs::exists(Path("sheet.pdf")));
 }
 
 // Texts and counts without measure end in bounded time: a barcode of a million characters on
@@ -150,7 +167,8 @@ TEST_F(Render, AMillionCharacterBarcodeRendersAndAMillionTicketsAreRefused) {
   EXPECT_EQ(status, 1);
   EXPECT_EQ(out,
             "Settings Error: There is some error with your settings (eg: Alpha instead of Numerals). "
-            "Please remedy and retry.\nA sheet holds at most 10000 tickets: make Across or Down smaller.\n");
+            "Please remedy and retry.\nA sheet holds at most 10000 tickets: make \"# Impressions across\" or "
+            "\"# Impressions down\" smaller.\n");
 }
 
 TEST_F(Render, CommandLineMistakes) {

@@ -26,5 +26,24 @@ TEST(Cp1252, RefusesWhatItCannotHold) {
   EXPECT_EQ(Utf8ToCp1252("\xFF"), std::nullopt);
 }
 
+// A text from outside shown in a sentence: a terminal gets no control character to act on, and
+// a byte that is not UTF-8 is shown by its number; every other character shows as itself.
+TEST(ShownText, ControlCharactersAndStrayBytesAreShownAsNumbers) {
+  const struct {
+    std::string utf8, shown;
+  } cases[] = {
+      {"Code 39", "Code 39"},
+      {"\u00e9\u20ac\u4E2D\U0001F600", "\u00e9\u20ac\u4E2D\U0001F600"},
+      {"\x1b[31mred", "\\x1b[31mred"},
+      {std::string("a\0b\tc\nd\x7f", 8), "a\\x00b\\x09c\\x0ad\\x7f"},
+      {"\u0081\u009b", "\\x81\\x9b"},  // C1 controls, as Windows-1252's unassigned codes become
+      {"\xC3", "\\xc3"},                 // cut short
+      {"\xC0\x80", "\\xc0\\x80"},          // overlong
+      {"\xED\xA0\x80", "\\xed\\xa0\\x80"}, // a surrogate
+      {"\xFFok", "\\xffok"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ShownText(c.utf8), c.shown) << c.utf8;
+}
+
 }  // namespace
 }  // namespace tagwright

@@ -819,8 +819,10 @@ TEST_F(PrintRunTest, TheCommandLinePrintsOnTheNamedPrinter) {
   EXPECT_EQ(PdfInfo(PrintedFiles(letter)[0], "Page size"), "612 x 792 pts (letter)");
   EXPECT_TRUE(PrintedFiles().empty());
 
+  // No setting is wrong: the printer's fault is said without the "Settings Error" before it.
   EXPECT_EQ(PrintCommand("1", err, {"--printer", "NoSuchQueue"}), 1);
-  EXPECT_NE(err.find("Nothing was printed: there is no printer NoSuchQueue."), std::string::npos) << err;
+  EXPECT_EQ(err, "tagwright-cli: Nothing was printed: there is no printer NoSuchQueue.\n"
+                 "tagwright-cli: 0 page(s) sent; then there is no printer NoSuchQueue\n");
   EXPECT_EQ(PrintCommand("1", err, {"--first", "0"}), 2);
   ExpectNothingPrinted();
 }
@@ -930,7 +932,7 @@ TEST_F(PrintRunTest, ThePrintButtonTellsTheOperatorThatATricklingServerDoesNotAn
 // More pages than a run may make: refused before the first page, with the box saying why, by
 // the run, the window's Print and tagwright-cli print alike.
 TEST_F(PrintRunTest, MorePagesThanARunHoldsPrintNothingAndSayWhy) {
-  const std::string why = "A print run holds at most 100000 pages: make Number of pages smaller.";
+  const std::string why = "A print run holds at most 100000 pages: make \"Number of pages\" smaller.";
   controls.SetText("Combo6", "100001");
   const PrintRunResult result = RunPrint(controls, printer, calls.Hooks());
   ExpectFailedRun(result, calls, 0);
@@ -1103,7 +1105,10 @@ TEST_F(PrintRunTest, NoDefaultPrinterIsASettingsErrorAtOnce) {
 TEST_F(PrintRunTest, TheCommandLineReportsTheSettingsError) {
   std::string err;
   EXPECT_EQ(PrintCommand("x", err), 1);
-  EXPECT_NE(err.find(std::string("Settings Error: ") + std::string(kSettingsErrorText)), std::string::npos) << err;
+  EXPECT_NE(err.find(std::string("Settings Error: ") + std::string(kSettingsErrorText) +
+                     "\n\"Number of pages\" is \"x\", which is not a number.\n"),
+            std::string::npos)
+      << err;
   ExpectNothingPrinted();
 }
 
@@ -1119,7 +1124,7 @@ TEST_F(PrintRunTest, ThePrintButtonShowsTheSettingsErrorBoxAndPrintsWithGoodValu
     testing::BoxWatcher boxes;
     print->click();
     ASSERT_EQ(boxes.shown.size(), 1u);
-    ExpectSettingsErrorBox(boxes.shown[0], "");  // the setting explains it
+    ExpectSettingsErrorBox(boxes.shown[0], R"-("Number of pages" is "x", which is not a number.)-");
     EXPECT_TRUE(boxes.shown[0].busy);  // the hourglass is up behind it
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 

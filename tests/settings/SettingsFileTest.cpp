@@ -228,6 +228,29 @@ TEST(SettingsFieldsTest, SeventyFieldsInFileOrderFoundByEitherName) {
   EXPECT_EQ(FindSettingsField(""), nullptr);
 }
 
+// Each field knows the caption by which the window shows its box, so that a sentence can name
+// the box; the 35 boxes of the font table are named by their column and their row.
+TEST(SettingsFieldsTest, EveryBoxIsNamedByItsCaption) {
+  int fontTable = 0;
+  for (const SettingsField& f : SettingsFields()) {
+    EXPECT_FALSE(f.caption.empty()) << f.field;
+    if (!f.line.empty()) ++fontTable;
+  }
+  EXPECT_EQ(fontTable, 35);
+  const struct {
+    const char* name;  // a field's or its control's
+    const char* box;
+  } cases[] = {
+      {"LSM", R"-("Left Start Margin (twips)")-"},   {"Combo4", R"-("# Impressions down")-"},
+      {"Text2", R"-("Item  Name")-"},                {"FC1", R"-("Font Color" of Item Name)-"},
+      {"Combo13", R"-("Font Size" of Script)-"},     {"FN5", R"-("Font Name" of Barcode)-"},
+      {"Check22", R"-("Italic?" of Item Name)-"},    {"Check21", R"-("Italic?" of Barcode)-"},
+      {"BF3", R"-("Bold?" of Normal Price)-"},       {"Text11", R"-("Special Price Excl Tax")-"},
+      {"T1", R"-("Barcode Type")-"},                 {"Combo27", R"-("Combo27")-"},  // not saved: its own name
+  };
+  for (const auto& c : cases) EXPECT_EQ(BoxName(c.name), c.box) << c.name;
+}
+
 // --- Writing ---
 
 TEST_F(SettingsFileTest, LoadedWindowWritesTheKnownLineAndTheSameBytesAgain) {

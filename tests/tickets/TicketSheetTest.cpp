@@ -8,6 +8,7 @@
 #include "common/Bytes.h"
 #include "RecordingSurface.h"
 #include "TestControls.h"
+#include "settings/SettingsFields.h"
 #include "tickets/TicketSheet.h"
 
 namespace tagwright {
@@ -212,7 +213,8 @@ TEST_F(SheetFixture, ASheetOfMoreThanTenThousandTicketsIsRefusedBeforeTheFirst) 
     if (c.tickets < 0) {
       ASSERT_TRUE(failure);
       EXPECT_EQ(failure->reason(), Reason::TooManyTickets);
-      EXPECT_EQ(failure->detail(), "A sheet holds at most 10000 tickets: make Across or Down smaller.");
+      EXPECT_EQ(failure->detail(),
+                "A sheet holds at most 10000 tickets: make \"# Impressions across\" or \"# Impressions down\" smaller.");
       EXPECT_EQ(surface.Prints().size(), 1u);  // the empty line only
     } else {
       EXPECT_FALSE(failure);
@@ -538,29 +540,53 @@ TEST_F(SheetFixture, NoChangeMakesNoHostCallAndNeedsNoHost) {
   EXPECT_EQ(controls.ReadsOf("Combo27"), 18);
 }
 
-// Every value is read where it is used: the bad value's place decides how much is drawn.
-TEST_F(SheetFixture, EachBadValueStopsTheSheetWhereItIsRead) {
+// Every value is read where it is used: the bad value's place decides how much is drawn. Below
+// the one "Settings Error" the operator reads which box is wrong, by its caption on the window
+// (in the font table, the column's and the row's), and what it holds as the window shows it: in
+// Unicode, a control character as \\xNN, a long text cut.
+TEST_F(SheetFixture, EachBadValueStopsTheSheetWhereItIsReadAndIsNamed) {
   const struct {
     const char* control;
-    const char* value;
+    std::string value;  // Windows-1252
     Reason reason;
     std::size_t printsBefore;  // the opening empty line and the lines of the first ticket before it
+    std::string line;          // the informative line, UTF-8
   } cases[] = {
-      {"Text6", "x", Reason::NotANumber, 1},        // LSM: before the first row
-      {"Text8", "", Reason::NotANumber, 1},         // TSM
-      {"Combo4", "six", Reason::NotANumber, 1},     // Down
-      {"Text7", "5OO", Reason::NotANumber, 1},      // GBR: before the first ticket
-      {"Text3", "2000 twips", Reason::NotANumber, 1},  // GBC: at the first line, before any text
-      {"Combo26", "x", Reason::NotANumber, 1},      // FS0: company
-      {"Combo25", "16", Reason::ColorOutOfRange, 1},
-      {"Combo14", "x", Reason::NotANumber, 2},      // FS1: after the company line
-      {"Combo14", "0", Reason::Surface, 2},
-      {"Combo18", "-1", Reason::ColorOutOfRange, 3}, // FC2: after company and item name
-      {"Combo21", "12pt", Reason::NotANumber, 4},   // FS3: after the inventory line
-      {"Combo12", "x", Reason::NotANumber, 6},      // FS4: after both parts of the normal price
-      {"Combo13", "x", Reason::NotANumber, 6},      // FS6: the script, drawn after the special price
-      {"Combo5", "99999", Reason::Surface, 7},      // FS5: the barcode, last
-      {"Combo3", "x", Reason::NotANumber, 7},
+      // LSM: before the first row
+      {"Text6", "5OO", Reason::NotANumber, 1, R"-("Left Start Margin (twips)" is "5OO", which is not a number.)-"},
+      {"Text6", "5\x1b[2J\xE9\x80", Reason::NotANumber, 1,
+       "\"Left Start Margin (twips)\" is \"5\\x1b[2J\u00e9\u20ac\", which is not a number."},
+      {"Text8", "", Reason::NotANumber, 1, R"-("Top Start Margin (twips)" is "", which is not a number.)-"},  // TSM
+      {"Combo4", "six", Reason::NotANumber, 1, R"-("# Impressions down" is "six", which is not a number.)-"},
+      // GBR: before the first ticket
+      {"Text7", "5OO", Reason::NotANumber, 1, R"-("Row gap (twips)" is "5OO", which is not a number.)-"},
+      // GBC: at the first line, before any text
+      {"Text3", "2000 twips", Reason::NotANumber, 1, R"-("Column Gap (twips)" is "2000 twips", which is not a number.)-"},
+      {"Combo26", "", Reason::NotANumber, 1, R"-("Font Size" of Company is "", which is not a number.)-"},  // FS0
+      {"Combo25", "16", Reason::ColorOutOfRange, 1, R"-("Font Color" of Company is 16; colours are 0 to 15.)-"},
+      // FS1: after the company line
+      {"Combo14", "x", Reason::NotANumber, 2, R"-("Font Size" of Item Name is "x", which is not a number.)-"},
+      {"Combo14", std::string(41, '9') + "x", Reason::NotANumber, 2,
+       "\"Font Size\" of Item Name is \"" + std::string(40, '9') + "\u2026\", which is not a number."},
+      {"Combo14", "0", Reason::Surface, 2,
+       R"-("Font Size" of Item Name is "0"; font sizes are above 0 and at most 2048.)-"},
+      {"Combo17", "99", Reason::ColorOutOfRange, 2, R"-("Font Color" of Item Name is 99; colours are 0 to 15.)-"},
+      // FS2, FC2: after company and item name
+      {"Combo8", "8pt", Reason::NotANumber, 3, R"-("Font Size" of Inventory No is "8pt", which is not a number.)-"},
+      {"Combo18", "-1", Reason::ColorOutOfRange, 3, R"-("Font Color" of Inventory No is -1; colours are 0 to 15.)-"},
+      // FS3: after the inventory line
+      {"Combo21", "12pt", Reason::NotANumber, 4, R"-("Font Size" of Normal Price is "12pt", which is not a number.)-"},
+      // FS4, FC4: after both parts of the normal price
+      {"Combo12", "x", Reason::NotANumber, 6, R"-("Font Size" of Special Price is "x", which is not a number.)-"},
+      {"Combo11", "red", Reason::NotANumber, 6, R"-("Font Color" of Special Price is "red", which is not a number.)-"},
+      // FS6, FC6: the script, drawn after the special price
+      {"Combo13", "x", Reason::NotANumber, 6, R"-("Font Size" of Script is "x", which is not a number.)-"},
+      {"Combo19", " -0.6 ", Reason::ColorOutOfRange, 6, R"-("Font Color" of Script is -0.6; colours are 0 to 15.)-"},
+      // FS5: the barcode, last
+      {"Combo5", "99999", Reason::Surface, 7,
+       R"-("Font Size" of Barcode is "99999"; font sizes are above 0 and at most 2048.)-"},
+      {"Combo3", "x", Reason::NotANumber, 7, R"-("Font Color" of Barcode is "x", which is not a number.)-"},
+      {"Combo3", "15.5", Reason::ColorOutOfRange, 7, R"-("Font Color" of Barcode is 15.5; colours are 0 to 15.)-"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.control) + " = \"" + c.value + '"');
@@ -569,9 +595,8 @@ TEST_F(SheetFixture, EachBadValueStopsTheSheetWhereItIsRead) {
     const std::optional<TicketSheetError> failure = Draw();
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->reason(), c.reason);
-    if (c.reason != Reason::Surface) {
-      EXPECT_EQ(failure->control(), c.control);
-    }
+    EXPECT_EQ(failure->control(), c.control);
+    EXPECT_EQ(failure->detail(), c.line);
     EXPECT_EQ(surface.Prints().size(), c.printsBefore);
     EXPECT_EQ(controls.reads.back().control, c.control);  // the failing read was the last read
   }
@@ -609,9 +634,12 @@ TEST_F(SheetFixture, PositionsBeyondSinglePrecisionFailAsBadValuesDo) {
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->reason(), Reason::NotANumber);
     EXPECT_EQ(failure->control(), c.control);
-    EXPECT_EQ(failure->detail(), "");  // the one "Settings Error" says it, as for other bad values
+    // Below the one "Settings Error", the box that put the ticket there, with its value.
+    EXPECT_EQ(failure->detail(),
+              BoxName(c.control) + " is \"" + c.value + "\", which places a ticket beyond the largest position.");
   }
 }
+
 
 TEST_F(SheetFixture, MarginsAreSetBeforeAnyText) {
   Set("Combo2", "0");
