@@ -166,30 +166,24 @@ class ItemStore::Impl {
   Problem Failed(const char* what, const QString& why) const { return Refused(path, what, why.toStdString()); }
   Problem Failed(const char* what, const QSqlQuery& q) const { return Failed(what, q.lastError().text()); }
 
-  // Runs a read; items gets each row.
-  MaybeProblem Select(const QString& sql, const QVariantList& values, std::vector<Item>& items) const {
-    items.clear();
+  // Runs a read; rows gets what read makes of each row.
+  template <typename Row, typename Read>
+  MaybeProblem Rows(const QString& sql, const QVariantList& values, std::vector<Row>& rows, Read read) const {
+    rows.clear();
     QSqlQuery q(Db());
     q.setForwardOnly(true);
     if (!q.prepare(sql)) return Failed("read", q);
     for (const QVariant& v : values) q.addBindValue(v);
     if (!q.exec()) return Failed("read", q);
-    while (q.next()) items.push_back(ReadItem(q));
+    while (q.next()) rows.push_back(read(q));
     if (q.lastError().isValid()) return Failed("read", q);
     return std::nullopt;
   }
-
-  // Runs a read of ids alone.
+  MaybeProblem Select(const QString& sql, const QVariantList& values, std::vector<Item>& items) const {
+    return Rows(sql, values, items, ReadItem);
+  }
   MaybeProblem SelectIds(const QString& sql, const QVariantList& values, std::vector<std::int64_t>& ids) const {
-    ids.clear();
-    QSqlQuery q(Db());
-    q.setForwardOnly(true);
-    if (!q.prepare(sql)) return Failed("read", q);
-    for (const QVariant& v : values) q.addBindValue(v);
-    if (!q.exec()) return Failed("read", q);
-    while (q.next()) ids.push_back(q.value(0).toLongLong());
-    if (q.lastError().isValid()) return Failed("read", q);
-    return std::nullopt;
+    return Rows(sql, values, ids, [](const QSqlQuery& q) { return std::int64_t{q.value(0).toLongLong()}; });
   }
 
   // Runs body in one transaction: committed where it gives no problem, rolled back where it
