@@ -14,7 +14,7 @@
 # first: 218 pages and 5,217 tickets against glabels's 209 pages and 5,000 labels. Both PDFs
 # are checked before anything is compared: those pages, that many price lines, every item's
 # name, and the barcodes of the first page read back with zbarimg.
-# Needs glabels, time, poppler-utils and zbar-tools.
+# Installs what it needs that the tests do not (glabels, time), as ./test.sh installs theirs.
 set -euo pipefail
 
 if [ $# -lt 1 ] || [ $# -gt 2 ]; then
@@ -22,6 +22,9 @@ if [ $# -lt 1 ] || [ $# -gt 2 ]; then
   exit 2
 fi
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+# shellcheck source=../scripts/common.sh
+source "$here/../scripts/common.sh"
+ensure_packages "${BENCH_PACKAGES[@]}" poppler-utils zbar-tools
 cli="$(cd "$1" && pwd)/src/cli/tagwright-cli"
 items="${2:-5000}"
 settings="$here/ItemSheetSettings.txt"
