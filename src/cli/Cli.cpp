@@ -18,8 +18,8 @@ const std::string_view kCliUsage = R"(Usage:
   tagwright-cli encode [--type NAME] [--check 0|1|2] [--hex] [--json] [--] TEXT
   tagwright-cli encode --batch
   tagwright-cli barcode [--type NAME] [--check 0|1|2] [--size POINTS] [--hex] [--] TEXT --out FILE
-  tagwright-cli render [--settings FILE] [--pages N] [--items DB] --out FILE
-  tagwright-cli print [--settings FILE] [--items DB]
+  tagwright-cli render [--settings FILE] [--pages N] [--stock PRODUCT] [--items DB] --out FILE
+  tagwright-cli print [--settings FILE] [--stock PRODUCT] [--items DB]
   tagwright-cli items import|export|list ...
   tagwright-cli stock search [--json] [--limit N] [--] TEXT...
   tagwright-cli --help

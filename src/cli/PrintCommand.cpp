@@ -11,6 +11,7 @@
 #include "cli/ItemSelection.h"
 #include "cli/Messages.h"
 #include "cli/SheetSettings.h"
+#include "cli/StockCommand.h"
 #include "print/PrintRun.h"
 #include "tickets/TicketSheet.h"
 
@@ -18,9 +19,9 @@ namespace tagwright {
 namespace {
 
 constexpr std::string_view kPrintUsage = R"(Usage:
-  tagwright-cli print [--settings FILE] [--printer NAME] [--first N]
+  tagwright-cli print [--settings FILE] [--printer NAME] [--first N] [--stock PRODUCT]
                       [--items DB [--selection changed|all] [--auto-count N|quantity]]
-  tagwright-cli print [--settings FILE] [--printer NAME] --calibration
+  tagwright-cli print [--settings FILE] [--printer NAME] [--stock PRODUCT] --calibration
 
 print runs the main window's Print on a settings file (default VomoSett.txt in
 the working directory; a new window's values where there is none, as standard
@@ -69,22 +70,25 @@ MaybeProblem MarkSentItemsPrinted(ItemStore& store, const std::vector<std::vecto
 
 int RunPrintCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
   bool help = false, calibration = false;
-  std::optional<std::string> settingsFile, printerName;
+  std::optional<std::string> settingsFile, printerName, stock;
   std::optional<long long> first;
   SheetItemOptions items;
   std::vector<Option> options = {HelpOption(help), ValueOption("--settings", settingsFile),
-                                 ValueOption("--printer", printerName),
+                                 ValueOption("--printer", printerName), ValueOption("--stock", stock),
                                  WholeNumberOption("--first", 1, kMostTicketsPerSheet, first),
                                  FlagOption("--calibration", calibration)};
   items.AddTo(options);
   if (const UsageMessage message = ReadCommandLine(args, options)) return ReportUsageError(err, *message, "print");
-  if (help) return ShowUsage(out, err, std::string(kPrintUsage) + std::string(kSheetItemsUsage) + std::string(kPrintUsageEnd));
+  if (help)
+    return ShowUsage(out, err,
+                     std::string(kPrintUsage) + std::string(kSheetItemsUsage) + std::string(kSheetStockUsage) +
+                         std::string(kPrintUsageEnd));
   if (const UsageMessage message = items.Check()) return ReportUsageError(err, *message, "print");
   if (calibration && items.path) return ReportUsageError(err, "--items does not go with --calibration", "print");
   if (calibration && first) return ReportUsageError(err, "--first does not go with --calibration", "print");
   SheetSettings sheet;
-  if (const UsageMessage message = LoadSheetSettings(settingsFile, items.path ? SheetBarcode::OfTheItems : SheetBarcode::OfTheSettings,
-                                                        sheet, err))
+  const SheetBarcode barcode = items.path ? SheetBarcode::OfTheItems : SheetBarcode::OfTheSettings;
+  if (const UsageMessage message = LoadSheetSettings(settingsFile, barcode, sheet, err))
     return ReportUsageError(err, *message, "print");
 
   ItemStore store;
@@ -115,6 +119,18 @@ int RunPrintCommand(std::span<const std::string> args, std::ostream& out, std::o
     result.problem->detail = NothingPrinted(result.problem->text);
   } else {
     if (printerName) setup.printerChoice = &choice.emplace(text);
+    if (stock) {
+      // The stock measures from the paper's corner, the grid from the printable area of the
+      // paper the run prints on; a printer that does not answer stops the run below as ever.
+      PrinterPage page;
+      SheetPaper paper;
+      const QMarginsF margins = PaperOfRun(sheet.controls, printer, setup, page, paper)
+                                    ? QMarginsF()
+                                    : SheetMargins(page, SheetOrientation(sheet.controls, printer));
+      if (const std::optional<int> status =
+              UseNamedStock(*stock, margins.left(), margins.top(), sheet.controls, "print", err))
+        return *status;
+    }
     result = calibration ? RunCalibrationPage(sheet.controls, printer, {}, setup)
                          : RunPrint(sheet.controls, printer, hooks, setup);
   }

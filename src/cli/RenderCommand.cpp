@@ -20,6 +20,7 @@
 #include "cli/Messages.h"
 #include "cli/PictureFile.h"
 #include "cli/SheetSettings.h"
+#include "cli/StockCommand.h"
 #include "common/NumberReading.h"
 #include "print/PageBound.h"
 #include "tickets/PainterSurface.h"
@@ -85,7 +86,7 @@ MaybeProblem RenderPng(SettingsControls& controls, const std::string& path, long
 }
 
 constexpr std::string_view kRenderUsage = R"(Usage:
-  tagwright-cli render [--settings FILE] [--pages N] [--first N] --out FILE
+  tagwright-cli render [--settings FILE] [--pages N] [--first N] [--stock PRODUCT] --out FILE
                        [--items DB [--selection changed|all] [--auto-count N|quantity]]
 
 render lays out ticket sheets as Print does, from a settings file (default
@@ -145,24 +146,32 @@ int RunRenderCommand(std::span<const std::string> args, std::ostream& out, std::
   std::optional<long long> pages;
   std::optional<long long> first;
   SheetItemOptions items;
+  std::optional<std::string> stock;
   std::vector<Option> options = {
       HelpOption(help),
       ValueOption("--settings", settingsFile),
+      ValueOption("--stock", stock),
       ValueOption("--out", outFile),
       WholeNumberOption("--pages", 1, kMostPagesPerRun, pages),
       WholeNumberOption("--first", 1, kMostTicketsPerSheet, first),
   };
   items.AddTo(options);
   if (const UsageMessage message = ReadCommandLine(args, options)) return ReportUsageError(err, *message, "render");
-  if (help) return ShowUsage(out, err, std::string(kRenderUsage) + std::string(kSheetItemsUsage) + std::string(kRenderUsageEnd));
+  if (help)
+    return ShowUsage(out, err,
+                     std::string(kRenderUsage) + std::string(kSheetItemsUsage) + std::string(kSheetStockUsage) +
+                         std::string(kRenderUsageEnd));
   if (const UsageMessage message = items.Check()) return ReportUsageError(err, *message, "render");
   if (!outFile) return ReportUsageError(err, "render needs --out FILE", "render");
   if (!IsSheetFileName(*outFile)) return ReportUsageError(err, "--out FILE must end in .pdf or .png", "render");
 
   SheetSettings sheet;
-  if (const UsageMessage message = LoadSheetSettings(settingsFile, items.path ? SheetBarcode::OfTheItems : SheetBarcode::OfTheSettings,
-                                                        sheet, err))
+  const SheetBarcode barcode = items.path ? SheetBarcode::OfTheItems : SheetBarcode::OfTheSettings;
+  if (const UsageMessage message = LoadSheetSettings(settingsFile, barcode, sheet, err))
     return ReportUsageError(err, *message, "render");
+  // The page is laid out from its corner: no printer's margins stand between.
+  if (stock)
+    if (const std::optional<int> status = UseNamedStock(*stock, 0, 0, sheet.controls, "render", err)) return *status;
 
   long long count = pages.value_or(0);
   if (!pages)

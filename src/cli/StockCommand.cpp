@@ -6,8 +6,10 @@
 #include <ostream>
 
 #include "cli/CommandLine.h"
+#include "common/Cp1252.h"
 #include "cli/ExitStatus.h"
 #include "cli/Messages.h"
+#include "stock/StockChoice.h"
 #include "stock/StockSearch.h"
 #include "stock/Templates.h"
 
@@ -165,6 +167,33 @@ int RunSearch(std::span<const std::string> args, std::ostream& out, std::ostream
 }
 
 }  // namespace
+
+const std::string_view kSheetStockUsage = R"(--stock PRODUCT lays the tickets out on that label stock for this run: the
+product number as 'tagwright-cli stock search' finds it ("L7160", or "Avery
+L7160" where several brands have the number) sets the settings' left and top
+start margins, the gaps between columns and rows and the tickets across and
+down to the stock's first layout (a roll: one across and "Roll"), measured
+from the printable area of the printer (render: from the page's corner).
+
+)";
+
+std::optional<int> UseNamedStock(const std::string& name, double leftMm, double topMm, SettingsControls& controls,
+                                 std::string_view command, std::ostream& err) {
+  StockCatalogue catalogue;
+  if (const MaybeProblem problem = LoadCatalogue(FindCatalogueFile(), catalogue)) {
+    ReportFailure(err, problem->text);
+    return kExitRefused;
+  }
+  for (const std::string& message : LoadUserTemplates(catalogue)) ReportFailure(err, message);
+  std::string why;
+  const Product* product = NamedProduct(catalogue, name, why);
+  if (product == nullptr) return ReportUsageError(err, "--stock: " + ShownText(why), command);
+  // The printer's margins to the micrometre, which the grid's whole twips do not show.
+  constexpr std::int64_t kPerMicrometre = Length::kPerTwip * 1440 / 25400;
+  const auto length = [](double mm) { return Length::FromUnits(std::llround(mm * 1000) * kPerMicrometre); };
+  ApplyStock(controls, *product, PrintableMargins{length(leftMm), length(topMm)});
+  return std::nullopt;
+}
 
 int RunStockCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
   if (!args.empty() && (args[0] == "--help" || args[0] == "help")) return ShowUsage(out, err, kStockUsage);

@@ -37,6 +37,7 @@
 
 #include "BoxWatcher.h"
 #include "print/TestCups.h"
+#include "stock/StockChoice.h"
 #include "app/MainWindow.h"
 #include "barcode/BarcodePipeline.h"
 #include "barcodeqt/BarDrawing.h"
@@ -503,6 +504,54 @@ TEST_F(PrintedSheetTest, EachTicketOfAnItemSelectionCarriesItsOwnItem) {
     std::vector<Item> changed;
     ASSERT_FALSE(store.ChangedSincePrinted(changed));
     EXPECT_TRUE(changed.empty()) << changed.size() << " items not marked printed";
+  }
+}
+
+// print --stock L7160: the grid of that stock, measured from the queue's printable area, puts
+// every ticket's first line inside its own label of the sheet, as the label stock describes the
+// sheet from the paper's corner.
+TEST_F(PrintedSheetTest, EachTicketOfAStockStartsInsideItsLabel) {
+  StockCatalogue catalogue;
+  ASSERT_FALSE(LoadCatalogue(FindCatalogueFile(), catalogue));
+  std::string why;
+  const Product* stock = NamedProduct(catalogue, "L7160", why);
+  ASSERT_NE(stock, nullptr) << why;
+  const Layout& layout = stock->layouts.front();
+  const double quietZone = QuietZone("TagwrightPDF");
+  const fs::path settings = fs::path(TestCupsFolder()) / "stock-sheet.txt";
+  controls.SetText("Combo6", "1");
+  ASSERT_FALSE(SaveSettings(controls, settings.string()));
+  std::string err;
+  const std::vector<QImage> pages = Printed("out", [&] {
+    std::ostringstream out, errors;
+    const std::vector<std::string> args{"--settings", settings.string(), "--stock", "L7160"};
+    EXPECT_EQ(RunPrintCommand(args, out, errors), 0);
+    err = errors.str();
+    return PrintRunResult{};
+  });
+  ASSERT_EQ(pages.size(), 1u) << err;
+  const QImage& page = pages[0];
+  const auto px = [](Length l) { return static_cast<int>(std::lround(PixelsOfMillimetres(l.Millimetres()))); };
+  for (int row = 0; row < layout.ny; ++row) {
+    for (int col = 0; col < layout.nx; ++col) {
+      // The first ink of the label's share of the sheet, from its top: where its ticket starts.
+      const int left = px(layout.x0 + col * layout.dx), top = px(layout.y0 + row * layout.dy);
+      const QRect share(left, top, px(layout.dx), px(layout.dy));
+      QPoint start(-1, -1);
+      for (int y = share.top(); y <= share.bottom() && start.y() < 0; ++y)
+        for (int x = share.left(); x <= share.right(); ++x)
+          if (page.valid(x, y) && qGray(page.pixel(x, y)) < 128) {
+            start = {x, y};
+            break;
+          }
+      const QRect label(left, top, px(stock->width), px(stock->height));
+      EXPECT_TRUE(label.contains(start)) << "label " << col + 1 << ", " << row + 1 << ": ink starts at " << start.x()
+                                         << ", " << start.y() << " px, the label is " << label.x() << ", "
+                                         << label.y() << " " << label.width() << " x " << label.height();
+      // Where the label's corner is, the barcode's bars begin after their quiet zone.
+      EXPECT_NEAR(start.x() - left, Pixels(quietZone), kHalfMillimetre) << "label " << col + 1 << ", " << row + 1;
+      EXPECT_NEAR(start.y() - top, 0, kHalfMillimetre) << "label " << col + 1 << ", " << row + 1;
+    }
   }
 }
 

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "StockTestHome.h"
+#include "tickets/HeldControls.h"
 #include "stock/Grid.h"
+#include "stock/StockChoice.h"
 #include "stock/StockSearch.h"
 
 namespace tagwright {
@@ -185,6 +187,46 @@ TEST(StockGrid, FieldTextsByName) {
   const std::pair<std::string_view, std::string> want[] = {{"LSM", "141"},  {"TSM", "595"},  {"GBC", "3744"},
                                                            {"GBR", "2160"}, {"Across", "3"}, {"Down", "7"}};
   for (std::size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(texts[i], want[i]);
+}
+
+// The product the operator names, as --stock takes it: its number, with the brand where
+// several brands have it.
+TEST(StockChoice, TheNamedProduct) {
+  const struct {
+    const char* name;
+    const char* found;  // "brand part", or "" with a part of why
+    const char* why = "";
+  } cases[] = {
+      {"L7160", "Avery L7160"},
+      {"avery l7160", "Avery L7160"},
+      {"  l 7160 ", "Avery L7160"},
+      {"J8160", "Avery J8160"},
+      {"3651", "", "is the number of several label stocks (Avery 3651, Zweckform 3651): give the brand before it"},
+      {"Zweckform 3651", "Zweckform 3651"},
+      {"L9999X", "", "\"L9999X\" is no label stock's product number"},
+      {"", "", "is no label stock's product number"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string why;
+    const Product* p = NamedProduct(CommittedCatalogue(), c.name, why);
+    EXPECT_EQ(p ? p->brand + " " + p->part : std::string(), c.found);
+    EXPECT_NE(why.find(c.why), std::string::npos) << why;
+  }
+}
+
+// The six fields as the settings hold them, and a roll's orientation.
+TEST(StockChoice, TheStockSetsTheGrid) {
+  HeldControls controls;
+  controls.SetText(ControlOf("LorP"), "Landscape");
+  ApplyStock(controls, *CommittedCatalogue().Find("Avery", "L7160"), {L("5mm"), L("5mm")});
+  const std::pair<const char*, const char*> want[] = {{"LSM", "141"},  {"TSM", "595"},  {"GBC", "3744"},
+                                                       {"GBR", "2160"}, {"Across", "3"}, {"Down", "7"}};
+  for (const auto& [field, text] : want) EXPECT_EQ(controls.Text(field), text) << field;
+  EXPECT_EQ(controls.Text("LorP"), "Landscape") << "a sheet keeps its orientation";
+  ApplyStock(controls, *CommittedCatalogue().Find("Dymo", "11352"), {});
+  EXPECT_EQ(controls.Text("Down"), "1");
+  EXPECT_EQ(controls.Text("LorP"), "Roll");
 }
 
 std::vector<std::string> Found(std::string_view text, std::size_t limit = 20) {

@@ -101,5 +101,28 @@ TEST_F(StockCommand, UsageErrors) {
   EXPECT_NE(Cli({"--help"}).out.find("tagwright-cli stock search"), std::string::npos);
 }
 
+// render --stock lays the stock's grid out for that run; a number that names no stock, or
+// several, is a usage error that says which, and nothing is written.
+TEST_F(StockCommand, RenderOnANamedStock) {
+  const std::string out = (home_ / "sheet.pdf").string();
+  const struct {
+    const char* stock;
+    int status;
+    const char* err;
+  } cases[] = {
+      {"L9999X", 2, "--stock: \"L9999X\" is no label stock's product number"},
+      {"3651", 2, "(Avery 3651, Zweckform 3651): give the brand before it"},
+      {"Avery L7160", 0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stock);
+    const Outcome run = Cli({"render", "--stock", c.stock, "--out", out});
+    EXPECT_EQ(run.status, c.status) << run.err;
+    EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+    EXPECT_EQ(std::filesystem::exists(out), c.status == 0);
+  }
+  EXPECT_NE(Cli({"render", "--help"}).out.find("--stock PRODUCT lays the tickets out"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace tagwright

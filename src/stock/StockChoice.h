@@ -1,0 +1,23 @@
+#pragma once
+// Choosing label stock for the window's settings: the product that the operator names, and the
+// grid fields it gives on a printer.
+#include <string>
+#include <string_view>
+
+#include "settings/SettingsFile.h"
+#include "stock/Grid.h"
+#include "stock/StockCatalogue.h"
+
+namespace tagwright {
+
+// The product named by its product number, with its brand before it where several brands have
+// that number ("L7160", "Avery L7160"; letters in any case, blanks and signs of the number
+// left out). Products of one stock are one: "J8160" and "L7160" are the same labels. Null where
+// the name is no product's or is several stocks', and then why, in a sentence.
+const Product* NamedProduct(const StockCatalogue& catalogue, std::string_view name, std::string& why);
+
+// Sets the six grid fields to the product's first layout on a printer whose printable area
+// starts at margins, and for a roll the orientation "Roll".
+void ApplyStock(SettingsControls& controls, const Product& product, const PrintableMargins& margins);
+
+}  // namespace tagwright
