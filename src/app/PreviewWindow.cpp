@@ -30,6 +30,7 @@ constexpr int kFitLeft = 120, kFitWidth = 8160;
 // The paper's edge and its printable area: thin and light, so that they never pass for ink.
 const QColor kPaperEdge(150, 150, 150);
 const QColor kPrintableEdge(185, 185, 185);
+const QColor kLabelEdge(170, 170, 170);
 
 // The sheet as drawn: the window's image, and the window's colour beyond it.
 class SheetView : public QWidget {
@@ -110,9 +111,11 @@ int PreviewWindow::Pixels(double twips) const {
   return static_cast<int>(std::ceil(std::max(0.0, twips) * dotsPerInch_ / 1440));
 }
 
-void PreviewWindow::Prepare(const std::optional<SheetPaper>& paper, const QRectF& reach) {
+void PreviewWindow::Prepare(const std::optional<SheetPaper>& paper, const QRectF& reach,
+                            const std::vector<LabelOutline>& labels) {
   QRectF whole = reach;
   if (paper) whole |= paper->paper;
+  for (const LabelOutline& label : labels) whole |= QRectF(label.left, label.top, label.width, label.height);
   const qreal ratio = image_.devicePixelRatio();
   const QSize logical = (QSizeF(image_.size()) / ratio).toSize();
   // A margin beyond the sheet, so that its last edge shows.
@@ -124,18 +127,27 @@ void PreviewWindow::Prepare(const std::optional<SheetPaper>& paper, const QRectF
     image_.fill(palette().color(QPalette::Window));
   }
   sheet_->setMinimumSize(needed);
-  if (!paper) return;
   QPainter painter(&image_);
+  painter.setRenderHint(QPainter::Antialiasing);
   const double perTwip = dotsPerInch_ / 1440;
   const auto onImage = [perTwip](const QRectF& twips) {
     return QRectF(twips.topLeft() * perTwip, twips.size() * perTwip);
   };
-  QPen edge(kPaperEdge, 0);
-  painter.setPen(edge);
-  painter.drawRect(onImage(paper->paper));
-  QPen printable(kPrintableEdge, 0, Qt::DashLine);
-  painter.setPen(printable);
-  painter.drawRect(onImage(paper->printable));
+  if (paper) {
+    painter.setPen(QPen(kPaperEdge, 0));
+    painter.drawRect(onImage(paper->paper));
+    painter.setPen(QPen(kPrintableEdge, 0, Qt::DashLine));
+    painter.drawRect(onImage(paper->printable));
+  }
+  painter.setPen(QPen(kLabelEdge, 0));
+  for (const LabelOutline& label : labels) {
+    const QRectF shown = onImage(QRectF(label.left, label.top, label.width, label.height));
+    if (label.shape == LabelShape::Rectangle) {
+      painter.drawRoundedRect(shown, label.radius * perTwip, label.radius * perTwip);
+    } else {
+      painter.drawEllipse(shown);
+    }
+  }
 }
 
 void PreviewWindow::Draw(const std::function<void(TicketSurface&)>& drawing) {

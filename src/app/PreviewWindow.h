@@ -9,8 +9,10 @@
 #include <QWidget>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "print/SheetPaper.h"
+#include "stock/Grid.h"
 
 class QLabel;
 class QPushButton;
@@ -33,8 +35,10 @@ class PreviewWindow : public QWidget {
 
   // Before the drawing: the image grows to hold `reach` (twips from the client area's top-left
   // corner, where the sheet counts from) and the paper, whose edge and printable area are drawn
-  // in thin grey; the sheet scrolls where it is larger than the window.
-  void Prepare(const std::optional<SheetPaper>& paper, const QRectF& reach);
+  // in thin grey, as are the outlines of the labels of the stock chosen, where one is; the
+  // sheet scrolls where it is larger than the window.
+  void Prepare(const std::optional<SheetPaper>& paper, const QRectF& reach,
+               const std::vector<LabelOutline>& labels = {});
 
   // Runs the drawing on a surface over the image, in twips from the client area's top-left
   // corner. The painter is ended however the drawing ends, so that what was drawn up to a

@@ -59,4 +59,23 @@ Product ProductFromGrid(std::string_view part, std::string_view description, con
   return product;
 }
 
+std::vector<LabelOutline> LabelOutlines(const Product& product, const PrintableMargins& margins) {
+  std::vector<LabelOutline> outlines;
+  for (const Layout& layout : product.layouts) {
+    for (int row = 0; row < layout.ny; ++row) {
+      for (int col = 0; col < layout.nx; ++col) {
+        if (outlines.size() == kMostOutlines) return outlines;
+        LabelOutline& o = outlines.emplace_back();
+        o.left = (layout.x0 + col * layout.dx - margins.left).Twips();
+        o.top = (layout.y0 + row * layout.dy - margins.top).Twips();
+        o.width = product.width.Twips();
+        o.height = product.height.Twips();
+        o.radius = product.shape == LabelShape::Rectangle ? product.radius.Twips() : 0;
+        o.shape = product.shape;
+      }
+    }
+  }
+  return outlines;
+}
+
 }  // namespace tagwright

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "stock/Length.h"
 #include "stock/Product.h"
@@ -44,5 +45,18 @@ Product ProductFromGrid(std::string_view part, std::string_view description, con
                         const PrintableMargins& margins, const Paper& paper);
 
 inline constexpr std::string_view kUserBrand = "User";
+
+// One label's outline as the preview draws it, in twips from the printer's printable area.
+struct LabelOutline {
+  double left = 0, top = 0, width = 0, height = 0;
+  double radius = 0;  // a rectangle's corners
+  LabelShape shape = LabelShape::Rectangle;
+};
+
+// The most outlines drawn of one stock: more would be lines too close to see.
+inline constexpr std::size_t kMostOutlines = 10000;
+
+// The labels of every layout of the product on a printer with these margins.
+std::vector<LabelOutline> LabelOutlines(const Product& product, const PrintableMargins& margins);
 
 }  // namespace tagwright

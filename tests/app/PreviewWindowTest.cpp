@@ -212,6 +212,38 @@ TEST(PreviewWindowTest, ThePaperShowsAndALargeSheetScrolls) {
   EXPECT_GT(area->horizontalScrollBar()->maximum(), 0);
 }
 
+// The labels of the stock chosen, outlined in light grey as the stock has them: rounded
+// rectangles and round labels, never printed ink.
+TEST(PreviewWindowTest, TheLabelsOfTheStockAreOutlined) {
+  PreviewWindow preview;
+  Product stock;
+  stock.width = stock.height = Length::FromTwips(1440);
+  stock.radius = Length::FromTwips(144);
+  stock.layouts.push_back({2, 1, Length::FromTwips(720), Length::FromTwips(720), Length::FromTwips(2160), {}});
+  const PrintableMargins margins{Length::FromTwips(360), Length::FromTwips(360)};
+  std::vector<LabelOutline> labels = LabelOutlines(stock, margins);
+  ASSERT_EQ(labels.size(), 2u);
+  EXPECT_DOUBLE_EQ(labels[1].left, 720 + 2160 - 360);
+  stock.shape = LabelShape::Round;
+  stock.layouts.front().y0 = Length::FromTwips(2880);
+  const std::vector<LabelOutline> round = LabelOutlines(stock, margins);
+  labels.insert(labels.end(), round.begin(), round.end());
+  preview.Prepare(std::nullopt, {}, labels);
+  const QImage& image = preview.Image();
+  const double dpi = preview.ImageDotsPerInch(), ratio = image.devicePixelRatio();
+  const auto gray = [&](double xTwips, double yTwips) {
+    return qGray(image.pixel(static_cast<int>(xTwips * dpi * ratio / 1440), static_cast<int>(yTwips * dpi * ratio / 1440)));
+  };
+  const int background = qGray(preview.palette().color(QPalette::Window).rgb());
+  for (const LabelOutline& l : labels) {
+    SCOPED_TRACE(std::to_string(l.left) + ", " + std::to_string(l.top));
+    EXPECT_NE(gray(l.left + 1, l.top + l.height / 2), background) << "its left edge";
+    EXPECT_EQ(gray(l.left + l.width / 2, l.top + l.height / 2), background) << "inside";
+  }
+  EXPECT_EQ(gray(labels[0].left + 1, labels[0].top + 1), background) << "a rounded corner";
+  EXPECT_EQ(testing::DarkPixels(image, dpi, 0, 0, 6000, 6000), 0) << "no ink";
+}
+
 TEST(PreviewWindowTest, WhatWasDrawnUpToAFailureStaysInTheImage) {
   PreviewWindow preview;
   EXPECT_FALSE(preview.isVisible());
