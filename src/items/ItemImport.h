@@ -16,8 +16,9 @@ namespace tagwright {
 
 struct ImportOptions {
   CsvOptions csv;
-  // Header names of the shop's own (as the file has them, in UTF-8; compared without regard to
-  // case and surrounding blanks) and the fields they stand for, on top of kItemHeader.
+  // Header names of the shop's own (the file's own bytes, in its encoding; compared without
+  // regard to the case of ASCII letters and surrounding blanks) and the fields they stand for,
+  // on top of kItemHeader.
   std::map<std::string, ItemField> headerNames;
 };
 
