@@ -18,6 +18,7 @@
 #include <QSessionManager>
 #include <QSpinBox>
 #include <QTimer>
+#include <QToolTip>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -437,6 +438,13 @@ std::string MainWindow::GetText(std::string_view control) {
   return {};
 }
 
+std::string MainWindow::GetShownText(std::string_view control) {
+  QWidget* w = Control(control);
+  if (auto* combo = qobject_cast<QComboBox*>(w)) return combo->currentText().toStdString();
+  if (auto* edit = qobject_cast<QLineEdit*>(w)) return edit->text().toStdString();
+  return Cp1252ToUtf8(GetText(control));
+}
+
 int MainWindow::GetCheck(std::string_view control) {
   auto* check = dynamic_cast<CheckBox3*>(Control(control));
   return check != nullptr ? check->Value() : 0;
@@ -477,6 +485,7 @@ void MainWindow::SetCheck(std::string_view control, int value) {
 }
 
 void MainWindow::ControlChanged(std::string_view name) {
+  if (name == "Text1") SayLettersNoBarcodeHolds();
   if (name == "Text1" || name == "CheckDigit" || name == "ctype") {
     RefreshBarcode(false);
   } else if (name == "Check8" || name == "Check9") {
@@ -486,6 +495,23 @@ void MainWindow::ControlChanged(std::string_view name) {
   } else if (name == "Check27") {
     BarcodeFontRule();
   }
+}
+
+void MainWindow::SayLettersNoBarcodeHolds() {
+  auto* box = qobject_cast<QLineEdit*>(Control("Text1"));
+  if (box == nullptr) return;
+  QString lost;
+  for (const QChar c : box->text()) {
+    if (!Utf8ToCp1252(QString(c).toStdString()) && !lost.contains(c)) lost += c;
+  }
+  if (lost.isEmpty()) {
+    QToolTip::hideText();
+    return;
+  }
+  // Said at once, beside the box, where the letter was typed; the encoders never see it.
+  const QString text =
+      QStringLiteral("A barcode holds only the letters of Windows-1252: \u201C%1\u201D cannot be in it.").arg(lost);
+  QToolTip::showText(box->mapToGlobal(QPoint(0, box->height())), text, box);
 }
 
 void MainWindow::RefreshBarcode(bool repaint) {

@@ -43,6 +43,8 @@ class MainWindow : public QWidget, public SettingsControls {
   // The controls by name, as the settings file and the tests address them. Texts are
   // Windows-1252; setting a value raises the control's rule when the value changes.
   std::string GetText(std::string_view control) override;
+  // The boxes as they show, letters beyond Windows-1252 too: what the tickets print.
+  std::string GetShownText(std::string_view control) override;
   int GetCheck(std::string_view control) override;
   void SetText(std::string_view control, std::string_view value) override;
   void SetCheck(std::string_view control, int value) override;
@@ -117,6 +119,8 @@ class MainWindow : public QWidget, public SettingsControls {
   void AttachSelection();
   // The current item of the selection into the item boxes; a list that cannot be read is said.
   void HandOver();
+  // Tells the operator, beside the barcode box, of letters there that no barcode can hold.
+  void SayLettersNoBarcodeHolds();
   void Detach();
   QString Encode(const std::string& bytes) const;
   std::string Decode(std::string_view control, const QString& text);

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/Cp1252.h"
 #include "common/Problem.h"
 #include "settings/SettingsFields.h"
 
@@ -31,9 +32,15 @@ class SettingsControls {
   virtual void SetText(std::string_view control, std::string_view value) = 0;
   virtual void SetCheck(std::string_view control, int value) = 0;
 
+  // The text a box shows, in UTF-8: what a ticket prints of it. A window's box may show letters
+  // that Windows-1252, and so GetText and the settings file, lack ("Łódź"); elsewhere the two
+  // are the same text.
+  virtual std::string GetShownText(std::string_view control) { return Cp1252ToUtf8(GetText(control)); }
+
   // The same, by the settings record's field name: Text("NoOfPages") reads Combo6.
   std::string Text(std::string_view field) { return GetText(ControlOf(field)); }
   int Check(std::string_view field) { return GetCheck(ControlOf(field)); }
+  std::string Shown(std::string_view field) { return GetShownText(ControlOf(field)); }
 };
 
 // The line exactly as it is saved, line end included, from the controls' values at this moment.

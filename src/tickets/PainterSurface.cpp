@@ -15,6 +15,7 @@ namespace {
 constexpr double kTwipsPerInch = 1440;
 
 QString ToQString(std::string_view text) { return QString::fromUtf8(Cp1252ToUtf8(text)); }
+QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 QColor ToQColor(Rgb c) { return QColor(c.red, c.green, c.blue); }
 
@@ -33,9 +34,8 @@ double LogicalPerDot(const QPainter& painter, double dotsPerInch) {
 
 // The text in the painter's font and colour with its cell's top-left at `at`, in device dots;
 // gives the cell it took, its advance by the font's height, in dots.
-QSizeF DrawCell(QPainter& painter, const QFont& font, Rgb color, QPointF at, std::string_view text) {
-  if (text.empty()) return {0, 0};
-  const QString shown = ToQString(text);
+QSizeF DrawCell(QPainter& painter, const QFont& font, Rgb color, QPointF at, const QString& shown) {
+  if (shown.isEmpty()) return {0, 0};
   const QFontMetricsF metrics(font, painter.device());
   painter.save();
   painter.setFont(font);
@@ -48,9 +48,8 @@ QSizeF DrawCell(QPainter& painter, const QFont& font, Rgb color, QPointF at, std
 
 // The ink of a text beyond its cell, in dots: glyphs such as a bold W reach past the advance,
 // an italic f before the start.
-QMarginsF Overhang(const QFont& font, const QPainter& painter, std::string_view text) {
-  if (text.empty()) return {};
-  const QString shown = ToQString(text);
+QMarginsF Overhang(const QFont& font, const QPainter& painter, const QString& shown) {
+  if (shown.isEmpty()) return {};
   const QFontMetricsF metrics(font, painter.device());
   return {std::max(0.0, -metrics.leftBearing(shown.front())), 0, std::max(0.0, -metrics.rightBearing(shown.back())), 0};
 }
@@ -91,21 +90,24 @@ void PainterSurface::Took(QSizeF dots, QMarginsF overhang) {
   drawn_ |= QRectF(QPointF(x_, y_), dots * twipsPerDot).marginsAdded(overhang * twipsPerDot);
 }
 
-void PainterSurface::PrintLine(std::string_view text) {
+void PainterSurface::Line(const QString& text) {
   Took(DrawCell(painter_, font_, color_, DotsAt(origin_, x_, y_, dotsPerInch_), text), Overhang(font_, painter_, text));
   x_ = 0;
   y_ += TextHeight();
 }
 
+void PainterSurface::PrintLine(std::string_view text) { Line(FromUtf8(text)); }
+
 void PainterSurface::PrintOnLine(std::string_view text) {
-  const QSizeF cell = DrawCell(painter_, font_, color_, DotsAt(origin_, x_, y_, dotsPerInch_), text);
-  Took(cell, Overhang(font_, painter_, text));
+  const QString shown = FromUtf8(text);
+  const QSizeF cell = DrawCell(painter_, font_, color_, DotsAt(origin_, x_, y_, dotsPerInch_), shown);
+  Took(cell, Overhang(font_, painter_, shown));
   x_ = static_cast<float>(x_ + cell.width() * kTwipsPerInch / dotsPerInch_);
 }
 
 void PainterSurface::PrintBarcodeLine(std::string_view symbology, std::string_view fontText) {
   if (IsFontInstalled(font_.family())) {
-    PrintLine(fontText);
+    Line(ToQString(fontText));
     return;
   }
   BarLineStyle style;

@@ -52,6 +52,8 @@ class PainterSurface : public TicketSurface {
   void PrintBarcodeLine(std::string_view symbology, std::string_view fontText) override;
 
  private:
+  // Draws a line of text and ends it.
+  void Line(const QString& text);
   // Adds a cell of that many dots at the current position, and the ink beyond it, to what
   // was drawn.
   void Took(QSizeF dots, QMarginsF overhang = {});

@@ -20,6 +20,7 @@ class OneTicket : public SettingsControls {
     if (control == ControlOf("Across") || control == ControlOf("Down")) return "1";
     return window_.GetText(control);
   }
+  std::string GetShownText(std::string_view control) override { return window_.GetShownText(control); }
   int GetCheck(std::string_view control) override { return window_.GetCheck(control); }
   void SetText(std::string_view, std::string_view) override {}
   void SetCheck(std::string_view, int) override {}

@@ -74,6 +74,8 @@ class Sheet {
 
  private:
   std::string Text(std::string_view field) { return controls_.Text(field); }
+  // A ticket line's words as their box shows them (UTF-8).
+  std::string Shown(std::string_view field) { return controls_.Shown(field); }
   int Check(std::string_view field) { return controls_.Check(field); }
   bool On(std::string_view field) { return Check(field) == 1; }
 
@@ -170,13 +172,13 @@ class Sheet {
     surface_.SetCurrentX(ColumnLeft(col));
     switch (l.line) {
       case Line::Company:
-        if (On("Coy")) surface_.PrintLine(Text("Company"));
+        if (On("Coy")) surface_.PrintLine(Shown("Company"));
         break;
       case Line::ItemName:
-        if (On("ItemName")) surface_.PrintLine(Text("Text2"));
+        if (On("ItemName")) surface_.PrintLine(Shown("Text2"));
         break;
       case Line::Inventory:
-        if (On("StockNo")) surface_.PrintLine(Text("Invent") + " " + Text("Text4"));
+        if (On("StockNo")) surface_.PrintLine(Shown("Invent") + " " + Shown("Text4"));
         break;
       case Line::NormalPrice:
         DrawPrice(kNormalPrice);
@@ -187,7 +189,7 @@ class Sheet {
         DrawPrice(kSpecialPrice);
         break;
       case Line::Script:
-        if (On("ScriptOn")) surface_.PrintLine(Text("Script"));
+        if (On("ScriptOn")) surface_.PrintLine(Shown("Script"));
         break;
       case Line::Barcode:
         if (On("BC")) {
@@ -205,15 +207,15 @@ class Sheet {
     const int excl = Check(p.exclOn);
     const int incl = Check(p.inclOn);
     if (excl != 1 && incl != 1) return;
-    const std::string prefix = Text(p.prefix);
+    const std::string prefix = Shown(p.prefix);
     if (!prefix.empty()) surface_.PrintOnLine(prefix + " ");
     if (excl == 1 && incl == 0) {
-      surface_.PrintLine(Text(p.excl) + " " + Text("ExclTax"));
+      surface_.PrintLine(Shown(p.excl) + " " + Shown("ExclTax"));
     } else if (excl == 1 && incl == 1) {
-      surface_.PrintOnLine(Text(p.excl) + " " + Text("ExclTax") + ". ");
-      surface_.PrintLine(Text(p.incl) + " " + Text("InclTax"));
+      surface_.PrintOnLine(Shown(p.excl) + " " + Shown("ExclTax") + ". ");
+      surface_.PrintLine(Shown(p.incl) + " " + Shown("InclTax"));
     } else if (excl == 0 && incl == 1) {
-      surface_.PrintLine(Text(p.incl) + " " + Text("InclTax"));
+      surface_.PrintLine(Shown(p.incl) + " " + Shown("InclTax"));
     }
   }
 

@@ -44,16 +44,17 @@ class TicketSurface {
   // One line height of the current font, its character height with its leading.
   virtual float TextHeight() const = 0;
 
-  // Draws the text (Windows-1252) with the top-left corner of its first character cell at the
-  // current position, painting no background, then moves to x = 0 and y + TextHeight().
+  // Draws the text (UTF-8, as the ticket's boxes show it) with the top-left corner of its first
+  // character cell at the current position, painting no background, then moves to x = 0 and
+  // y + TextHeight().
   // An empty text draws nothing and only moves; on a printer the first output of a page is
   // what opens its document.
   virtual void PrintLine(std::string_view text) = 0;
   // The same drawing, then x moves to just behind the text and y stays.
   virtual void PrintOnLine(std::string_view text) = 0;
 
-  // The barcode line: fontText is the barcode-font text of the symbology named (the main
-  // window's symbology box). It is drawn and ends the line like PrintLine, in the current
+  // The barcode line: fontText is the barcode-font text (Windows-1252 bytes, as the encoders
+  // make it) of the symbology named (the main window's symbology box). It is drawn and ends the line like PrintLine, in the current
   // font. A surface on which the named font is installed writes the text in it, which is all
   // a barcode font needs; one where it is not draws the symbology's bars itself, so the
   // barcode still scans. That choice is the platform's, so it lives here, not in the layout.

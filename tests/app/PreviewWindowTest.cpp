@@ -4,11 +4,16 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QToolTip>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <cstdio>
 #include <filesystem>
 
 #include "BoxWatcher.h"
@@ -16,6 +21,7 @@
 #include "ShownMainWindow.h"
 #include "app/MainWindow.h"
 #include "app/PreviewWindow.h"
+#include "print/PrintRun.h"
 #include "tickets/HeldControls.h"
 #include "tickets/TicketFit.h"
 #include "tickets/TicketSheet.h"
@@ -152,6 +158,52 @@ TEST_F(PreviewTest, APreviewAfterAFailedOneStartsOnACleanImage) {
   ASSERT_NE(window->OpenPreview(), nullptr);
   EXPECT_EQ(DarkInFirstCompanyLine(*window->OpenPreview()), 0);
   ClickClose();
+}
+
+// A ticket line prints what its box shows, letters beyond Windows-1252 too: the page that Print
+// builds holds "Łódź", read back from the PDF. The barcode box, whose text the encoders take as
+// Windows-1252, says at once of a letter that no barcode holds.
+TEST_F(PreviewTest, TicketLinesPrintEveryLetterTheBoxShows) {
+  window->findChild<QLineEdit*>(QStringLiteral("Text2"))->setText(QStringLiteral("\u0141\u00F3d\u017A"));
+  std::vector<QByteArray> pages;
+  PrintRunHooks hooks;
+  hooks.pageBuilt = [&pages](const QByteArray& pdf) { pages.push_back(pdf); };
+  PrintRunSetup setup;
+  setup.query = [](const std::string&, PrinterPage& page) {
+    page.queue = "Test";
+    page.media = "iso_a4_210x297mm";
+    return MaybeProblem();
+  };
+  setup.submit = [](const PrinterPage&, const QByteArray&, const std::string&) { return MaybeProblem(); };
+  PrinterState printer;
+  window->SetText("Combo6", "1");
+  ASSERT_FALSE(RunPrint(*window, printer, hooks, setup).failed());
+  ASSERT_EQ(pages.size(), 1u);
+  const fs::path pdf = dir / "page.pdf";
+  {
+    QFile file(QString::fromStdString(pdf.string()));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(pages[0]);
+  }
+  std::string text;
+  if (FILE* pipe = ::popen(("pdftotext '" + pdf.string() + "' -").c_str(), "r")) {
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
+    ::pclose(pipe);
+  }
+  EXPECT_NE(text.find("\u0141\u00F3d\u017A"), std::string::npos) << text;
+
+  auto* barcode = window->findChild<QLineEdit*>(QStringLiteral("Text1"));
+  barcode->setFocus();
+  QTest::keyClicks(barcode, QStringLiteral("AB"));
+  QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("\u0141"));
+  QApplication::sendEvent(barcode, &typed);
+  EXPECT_EQ(barcode->text(), QStringLiteral("AB\u0141"));
+  EXPECT_TRUE(QToolTip::isVisible());
+  EXPECT_EQ(QToolTip::text(),
+            QStringLiteral("A barcode holds only the letters of Windows-1252: \u201C\u0141\u201D cannot be in it."));
+  QTest::keyClick(barcode, Qt::Key_Backspace);
+  EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 3000)) << "gone with the letter";
 }
 
 // The preview has the keyboard when it opens, on the sheet so that the arrow keys scroll it;

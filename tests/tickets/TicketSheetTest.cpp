@@ -303,7 +303,8 @@ TEST_F(SheetFixture, InventoryLineWithAnEmptyStockNumberIsTheCaptionAndOneBlank)
       {"Inv No", "", "Inv No "},
       {"Inv No", "A17", "Inv No A17"},
       {"", "", " "},
-      {Bytes({163, 'x'}), Bytes({233}), Bytes({163, 'x', ' ', 233})},  // Windows-1252 passes as it is
+      // The boxes' Windows-1252 reaches the surface as the letters it stands for, in UTF-8.
+      {Bytes({163, 'x'}), Bytes({233}), "\xC2\xA3x \xC3\xA9"},
   };
   for (const auto& c : cases) {
     surface.calls.clear();
