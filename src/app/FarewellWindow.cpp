@@ -58,7 +58,7 @@ FarewellWindow::FarewellWindow(StartAndEndParts parts) : parts_(parts) {
   close->setGeometry(TwipsToPixels(3600, dpi), TwipsToPixels(3960, dpi), TwipsToPixels(1215, dpi), TwipsToPixels(495, dpi));
   connect(close, &QPushButton::clicked, this, &FarewellWindow::EndProgram);
 
-  ScaleFormToScreen(this);  // the farewell window's loading
+  ScaleWindowToScreen(this);  // the farewell window's loading
 }
 
 void FarewellWindow::EndProgram() {

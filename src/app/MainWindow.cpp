@@ -196,7 +196,10 @@ void MainWindow::BuildControls() {
   for (const SettingsField& f : SettingsFields()) defaults[f.control] = {f.defaultText, f.defaultCheck};
   for (const WindowOnly& w : kWindowOnly) defaults[w.control] = {w.text, w.check};
 
+  const std::vector<ControlRect> places = PlacesWithoutOverlap(MainWindowControls());
+  auto place = places.begin();
   for (const ControlSpec& entry : MainWindowControls()) {
+    const ControlRect twips = *place++;
     QWidget* container = entry.container.empty() ? this : controls_.at(std::string(entry.container));
     const QString caption = Q(entry.caption);
     QWidget* w = nullptr;
@@ -230,8 +233,9 @@ void MainWindow::BuildControls() {
         break;
       }
       case ControlKind::Check: {
-        auto* check = new CheckBox3(caption, container);
+        auto* check = new CheckBox3(entry.look & kBoxOnly ? QString() : caption, container);
         check->setTristate(true);
+        if (entry.look & kBoxOnly) check->setToolTip(caption);
         w = check;
         break;
       }
@@ -275,7 +279,8 @@ void MainWindow::BuildControls() {
     }
     w->setObjectName(Q(entry.name));
     w->setAccessibleName(QString(caption).remove(QLatin1Char('&')));
-    w->setGeometry(TwipsToPixels(entry.left, dpi), TwipsToPixels(entry.top, dpi), TwipsToPixels(entry.width, dpi), TwipsToPixels(entry.height, dpi));
+    w->setGeometry(TwipsToPixels(int(twips.left), dpi), TwipsToPixels(int(twips.top), dpi),
+                   TwipsToPixels(int(twips.width), dpi), TwipsToPixels(int(twips.height), dpi));
     if (entry.look & kDisabled) w->setEnabled(false);
     if (entry.look & kHidden) w->hide();
 
@@ -350,7 +355,7 @@ void MainWindow::ConnectOperatorEdits() {
 
 void MainWindow::Load() {
   loading_ = true;
-  ScaleFormToScreen(this);
+  ScaleWindowToScreen(this);
   auto* ctype = qobject_cast<QComboBox*>(Control("ctype"));
   for (const Symbology& s : Symbologies()) ctype->addItem(Q(s.name));
   // Selecting the first entry is a click on the list: the barcode pipeline runs.
@@ -592,7 +597,7 @@ void MainWindow::Preview() {
   // A preview that failed is discarded, so every preview starts on a fresh, empty window.
   if (preview_ == nullptr) {
     preview_ = new PreviewWindow(this);
-    ScaleFormToScreen(preview_);  // the preview window's loading
+    ScaleWindowToScreen(preview_);  // the preview window's loading
     // Closing it gives the main window back: its activation runs again.
     connect(preview_, &PreviewWindow::Closed, this, [this] {
       preview_ = nullptr;

@@ -105,8 +105,8 @@ constexpr auto kControls = std::to_array<ControlSpec>({
       {colour, K::Combo, "Frame3", 2280, kFontRow0 + (row)*kFontRowStep, 855, 285, caption " font colour",     \
        kPlain, kColours},                                                                                       \
       {name, K::Combo, "Frame3", 3240, kFontRow0 + (row)*kFontRowStep, 1575, 285, caption " font name"},        \
-      {bold, K::Check, "Frame3", 4920, kFontRow0 + (row)*kFontRowStep, 255, 255, caption " bold"},              \
-      {italic, K::Check, "Frame3", 5400, kFontRow0 + (row)*kFontRowStep, 255, 255, caption " italic", italicLook}
+      {bold, K::Check, "Frame3", 4920, kFontRow0 + (row)*kFontRowStep, 255, 255, caption " bold", kBoxOnly},    \
+      {italic, K::Check, "Frame3", 5400, kFontRow0 + (row)*kFontRowStep, 255, 255, caption " italic", kBoxOnly | (italicLook)}
     TAGWRIGHT_FONT_ROW(0, "Company", "Combo26", "Combo25", "Combo24", "Check24", "Check23", kPlain),
     TAGWRIGHT_FONT_ROW(1, "Item Name", "Combo14", "Combo17", "Combo9", "Check2", "Check22", kPlain),
     TAGWRIGHT_FONT_ROW(2, "Inventory No", "Combo8", "Combo18", "Combo7", "Check14", "Check18", kPlain),
@@ -145,5 +145,20 @@ constexpr auto kControls = std::to_array<ControlSpec>({
 }  // namespace
 
 std::span<const ControlSpec> MainWindowControls() noexcept { return kControls; }
+
+std::vector<ControlRect> PlacesWithoutOverlap(std::span<const ControlSpec> controls) {
+  std::vector<ControlRect> places;
+  places.reserve(controls.size());
+  for (const ControlSpec& c : controls)
+    places.push_back({double(c.left), double(c.top), double(c.width), double(c.height)});
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    for (std::size_t j = 0; j < controls.size(); ++j) {
+      if (i == j || controls[i].container != controls[j].container) continue;
+      if ((controls[i].look | controls[j].look) & kHidden) continue;
+      GiveWay(places[i], places[j]);
+    }
+  }
+  return places;
+}
 
 }  // namespace tagwright

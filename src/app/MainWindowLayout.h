@@ -3,6 +3,9 @@
 // and look. The window is built by walking this table, and tests find every control by name.
 #include <span>
 #include <string_view>
+#include <vector>
+
+#include "app/WindowScaling.h"
 
 namespace tagwright {
 
@@ -23,6 +26,8 @@ enum Look : unsigned {
   kReadOnly = 1u << 9,
   kFrameFont = 1u << 10,   // frame captions and the main buttons
   kFlat = 1u << 11,        // a button that reads as text until pointed at
+  kBoxOnly = 1u << 12,     // a check box in a grid under a column caption: its caption is its
+                           // accessible name and tool tip, not drawn beside it
 };
 
 struct ControlSpec {
@@ -36,6 +41,13 @@ struct ControlSpec {
 };
 
 std::span<const ControlSpec> MainWindowControls() noexcept;
+
+// The places of the table, in its order, where no control reaches over another: the design's
+// rows are 240 twips apart while its boxes are 255 to 315 twips tall, and a few controls reach a
+// little into their neighbour's column. Of two controls that overlap, the one above is cut back
+// to where the one below begins, or the one on the left to where the one on the right begins,
+// whichever cuts less (GiveWay). Frames hold their own controls; hidden controls take no place.
+std::vector<ControlRect> PlacesWithoutOverlap(std::span<const ControlSpec> controls);
 
 // The window's design size and caption.
 inline constexpr int kMainWindowWidth = 9510;
