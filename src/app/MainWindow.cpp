@@ -642,7 +642,7 @@ void MainWindow::Preview() {
   preview_->SetFitLine(QString::fromStdString(
       SheetFitWarning(*this, firstTicket, preview_->Drawn(), paper ? std::optional(paper->paper) : std::nullopt,
                       paper ? (PaperText(page) + QStringLiteral(" on ")).toStdString() + page.queue : std::string())));
-  preview_->showMaximized();
+  ShowMaximized(preview_);
   preview_->activateWindow();
   preview_->setFocus();
   setEnabled(false);

@@ -1,5 +1,6 @@
 #include "app/MainWindowLayout.h"
 
+#include <algorithm>
 #include <array>
 
 namespace tagwright {
@@ -42,7 +43,8 @@ constexpr auto kControls = std::to_array<ControlSpec>({
     {"Combo27", K::Combo, "Frame1", 2040, 2160, 1095, 315, "Inventory item count before auto-change", kDisabled,
      "No change|1|2|3|4|5|6"},
     {"Label10", K::Label, "Frame1", 240, 2760, 1455, 255, "Orientation"},
-    {"List1", K::List, "Frame1", 1800, 2640, 1335, 450, "Orientation", kPlain, "Portrait|Landscape|Roll"},
+    // Taller than designed (450 twips) to the frame below it, so that its three entries show whole.
+    {"List1", K::List, "Frame1", 1800, 2640, 1335, 690, "Orientation", kPlain, "Portrait|Landscape|Roll"},
     {"Frame2", K::Frame, "Frame1", 120, 3360, 3135, 2415, "Print Options", kFrameFont},
     {"Frame3", K::Frame, "Frame1", 3360, 120, 5895, 5655, "Label Information", kFrameFont},
 
@@ -51,17 +53,19 @@ constexpr auto kControls = std::to_array<ControlSpec>({
     {"Check3", K::Check, "Frame2", 120, 600, 1300, 255, "Item Name"},
     {"Check4", K::Check, "Frame2", 120, 840, 1300, 255, "Stock No"},
     {"Check11", K::Check, "Frame2", 120, 1080, 1300, 255, "Script"},
-    {"Check6", K::Check, "Frame2", 120, 1320, 1300, 255, "Normal Price Excl Tax"},
-    {"Check7", K::Check, "Frame2", 120, 1560, 1300, 255, "Normal Price Incl Tax"},
-    {"Check8", K::Check, "Frame2", 120, 1800, 1300, 255, "Special Price Excl Tax"},
-    {"Check9", K::Check, "Frame2", 120, 2040, 1300, 255, "Special Price Incl Tax"},
+    // The price lines' captions are the longest: they reach under the start ticket and the
+    // printer control (the window's own), which stand further right than the boxes above them.
+    {"Check6", K::Check, "Frame2", 120, 1320, 1480, 255, "Normal Price Excl Tax"},
+    {"Check7", K::Check, "Frame2", 120, 1560, 1480, 255, "Normal Price Incl Tax"},
+    {"Check8", K::Check, "Frame2", 120, 1800, 1480, 255, "Special Price Excl Tax"},
+    {"Check9", K::Check, "Frame2", 120, 2040, 1480, 255, "Special Price Incl Tax"},
     {"Check10", K::Check, "Frame2", 1440, 360, 1600, 255, "Special Price Text"},
     {"Check5", K::Check, "Frame2", 1440, 600, 1600, 255, "Barcode"},
     {"Check16", K::Check, "Frame2", 1440, 840, 1600, 255, "Strike-thru Normal Price?"},
     // Where Print starts and where it prints: the window's own, never in the settings file.
-    {"FirstTicketLabel", K::Label, "Frame2", 1440, 1200, 915, 255, "Start at ticket"},
-    {"FirstTicket", K::SpinBox, "Frame2", 2400, 1170, 615, 285, "Start at ticket"},
-    {"PrinterButton", K::Button, "Frame2", 1440, 1560, 1575, 735, "Printer", kFlat},
+    {"FirstTicketLabel", K::Label, "Frame2", 1620, 1095, 795, 450, "Start at ticket"},
+    {"FirstTicket", K::SpinBox, "Frame2", 2460, 1170, 555, 285, "Start at ticket"},
+    {"PrinterButton", K::Button, "Frame2", 1620, 1560, 1395, 735, "Printer", kFlat},
 
     // "Label Information": the ticket texts.
     {"Label11", K::Label, "Frame3", 120, 360, 1155, 255, "Company"},
@@ -129,8 +133,10 @@ constexpr auto kControls = std::to_array<ControlSpec>({
     {"Command3", K::Button, "", 240, 6360, 1215, 375, "&Save Settings"},
     {"Command4", K::Button, "", 1560, 6360, 855, 375, "Pre&view", kFrameFont},
     {"Label24", K::Label, "", 2400, 6360, 975, 375, "Modified Barcode text", kRightAligned},
-    {"required", K::TextBox, "", 3480, 6360, 2775, 375, "Modified Barcode text", kGrey | kReadOnly},
-    {"Check27", K::Check, "", 6360, 6360, 855, 375, "Barcode font?"},
+    // "Barcode font?" takes a little of the result box's width: at 855 twips its caption would
+    // not fit beside its box.
+    {"required", K::TextBox, "", 3480, 6360, 2460, 375, "Modified Barcode text", kGrey | kReadOnly},
+    {"Check27", K::Check, "", 6045, 6360, 1170, 375, "Barcode font?"},
     {"Command1", K::Button, "", 7320, 6360, 855, 375, "&Print", kFrameFont},
     {"Command2", K::Button, "", 8280, 6360, 1095, 375, "&Close", kFrameFont},
 
@@ -156,6 +162,17 @@ std::vector<ControlRect> PlacesWithoutOverlap(std::span<const ControlSpec> contr
       if (i == j || controls[i].container != controls[j].container) continue;
       if ((controls[i].look | controls[j].look) & kHidden) continue;
       GiveWay(places[i], places[j]);
+    }
+  }
+  // A column of like controls keeps one height: the last of it, with nothing below to give way
+  // to, is cut as its fellows are, so that its text is no larger than theirs.
+  const auto alike = [](const ControlSpec& a, const ControlSpec& b) {
+    return a.container == b.container && a.kind == b.kind && a.left == b.left && a.width == b.width &&
+           a.height == b.height;
+  };
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    for (std::size_t j = 0; j < controls.size(); ++j) {
+      if (alike(controls[i], controls[j])) places[i].height = std::min(places[i].height, places[j].height);
     }
   }
   return places;

@@ -46,7 +46,8 @@ std::span<const ControlSpec> MainWindowControls() noexcept;
 // rows are 240 twips apart while its boxes are 255 to 315 twips tall, and a few controls reach a
 // little into their neighbour's column. Of two controls that overlap, the one above is cut back
 // to where the one below begins, or the one on the left to where the one on the right begins,
-// whichever cuts less (GiveWay). Frames hold their own controls; hidden controls take no place.
+// whichever cuts less (GiveWay); a column of like controls then keeps one height. Frames hold
+// their own controls; hidden controls take no place.
 std::vector<ControlRect> PlacesWithoutOverlap(std::span<const ControlSpec> controls);
 
 // The window's design size and caption.

@@ -71,7 +71,7 @@ void SplashWindow::StartUp() {
     farewell->show();
   });
   main_ = window;
-  window->showMaximized();
+  ShowMaximized(window);
   close();
   deleteLater();
 }

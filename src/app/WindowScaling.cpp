@@ -11,11 +11,14 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRect>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOption>
+#include <QToolButton>
 #include <QWidget>
 #include <algorithm>
 #include <climits>
@@ -204,19 +207,25 @@ bool TextFits(const QWidget* w) {
     return within(textSize(button->text()) + QSize(2 * metric(QStyle::PM_ButtonMargin) + frame, frame), button->size());
   }
   if (const auto* box = qobject_cast<const QGroupBox*>(w)) {
-    // The title, and no control of the frame standing on it.
+    // The title within the frame's width, and no control of the frame standing on it.
+    if (box->title().isEmpty()) return true;
     QStyleOptionGroupBox option;
     option.initFrom(box);
     option.text = box->title();
     option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
     const QRect title = style->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
-    if (box->title().isEmpty()) return true;
     for (const QObject* child : box->children()) {
       if (child->isWidgetType() && !static_cast<const QWidget*>(child)->isHidden() &&
           static_cast<const QWidget*>(child)->geometry().intersects(title))
         return false;
     }
-    return within(textSize(box->title()), title.intersected(box->rect()).size());
+    return within(textSize(box->title()), {box->width() - title.left(), box->height()});
+  }
+  if (const auto* list = qobject_cast<const QListWidget*>(w)) {
+    // Every entry whole: the lists of the windows are short, and a half entry reads as another.
+    int rows = 0;
+    for (int i = 0; i < list->count(); ++i) rows += list->sizeHintForRow(i);
+    return rows <= list->contentsRect().height();  // the viewport takes its size only when shown
   }
   if (const auto* combo = qobject_cast<const QComboBox*>(w)) {
     QStyleOptionComboBox option;
@@ -241,6 +250,26 @@ bool TextFits(const QWidget* w) {
   }
   return true;
 }
+
+// The style of the window's check boxes, with their box grown as their text grows: a box of the
+// design's size is a speck beside a caption three times the design's.
+class GrownIndicatorStyle : public QProxyStyle {
+ public:
+  explicit GrownIndicatorStyle(double factor) : factor_(factor) {}
+  int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+    const int base = QProxyStyle::pixelMetric(metric, option, widget);
+    switch (metric) {
+      case PM_IndicatorWidth:
+      case PM_IndicatorHeight:
+        return static_cast<int>(std::lround(base * factor_));
+      default:
+        return base;
+    }
+  }
+
+ private:
+  double factor_;
+};
 
 // The smallest text a control is given, in points, however little room it has.
 constexpr double kSmallestPoints = 5;
@@ -291,6 +320,15 @@ void MakeTextsReadable(QWidget* window, const ScaleFactors& f) {
       grown.emplace_back(w, font);
     });
     for (auto& [w, font] : grown) Tolerantly([&] { w->setFont(font); });
+    // Check boxes: the box grows with the text, as far as the rows of the design, which follow
+    // y, let it, and less than the text grows, so that the captions beside keep their room.
+    if (const double boxFactor = 0.75 * std::min(f.x, f.y); boxFactor > 1) {
+      auto* style = new GrownIndicatorStyle(boxFactor);
+      style->setParent(window);
+      ForEachControl(window, [&](QWidget* w) {
+        if (qobject_cast<QCheckBox*>(w) != nullptr) w->setStyle(style);
+      });
+    }
     // A drop-down combo box is as tall as its font; the font grew with the screen, and the rows
     // of the design grow by y.
     ForEachControl(window, [&](QWidget* w) {
@@ -303,7 +341,14 @@ void MakeTextsReadable(QWidget* window, const ScaleFactors& f) {
   ForEachControl(window, [](QWidget* w) {
     if (!HasPartsOnly(w)) UntangleRounding(w);
   });
-  ForEachControl(window, [](QWidget* w) { ShrinkUntilItFits(w); });
+  ForEachControl(window, [](QWidget* w) {
+    // An icon button's picture fills it, as its text would.
+    if (auto* icon = qobject_cast<QToolButton*>(w); icon != nullptr && icon->text().isEmpty() && !icon->icon().isNull()) {
+      const int side = std::max(16, std::min(icon->width(), icon->height()) - 6);
+      icon->setIconSize(QSize(side, side));
+    }
+    ShrinkUntilItFits(w);
+  });
 }
 
 }  // namespace
@@ -336,6 +381,16 @@ void ScaleFormToScreen(QWidget* window, const ScaleFactors& f) {
   if (!(std::isfinite(f.x) && std::isfinite(f.y) && f.x > 0 && f.y > 0)) return;
   Tolerantly([&] { ScaleWindowItself(window, f); });
   Tolerantly([&] { ScaleControlsOf(window, f); });
+}
+
+void ShowMaximized(QWidget* window) {
+  if (window == nullptr) return;
+  Tolerantly([&] {
+    const QScreen* screen = window->screen();
+    if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+    if (screen != nullptr) window->setGeometry(screen->availableGeometry());
+  });
+  window->showMaximized();
 }
 
 void ScaleWindowToScreen(QWidget* window) {

@@ -68,4 +68,9 @@ void ScaleFormToScreen(QWidget* window, const ScaleFactors& factors);
 void ScaleWindowToScreen(QWidget* window);
 void ScaleWindowToScreen(QWidget* window, const ScaleFactors& factors);
 
+// Shows a window that opens maximized. A window manager may refuse to maximize a window that
+// offers no maximize button or has no frame (the splash, the preview): such a window covers the
+// screen's work area all the same, and its controls, scaled to the screen, stay on it.
+void ShowMaximized(QWidget* window);
+
 }  // namespace tagwright

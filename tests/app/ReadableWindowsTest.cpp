@@ -14,6 +14,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -103,6 +104,7 @@ class Measure {
     if (const auto* combo = qobject_cast<const QComboBox*>(w_)) return Combo(combo);
     if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(w_)) return Spin(spin);
     if (const auto* edit = qobject_cast<const QLineEdit*>(w_)) return Edit(edit);
+    if (const auto* list = qobject_cast<const QListWidget*>(w_)) return List(list);
     return {};
   }
 
@@ -149,8 +151,9 @@ class Measure {
     option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
     option.textAlignment = box->alignment();
     const QRect title = style_->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
+    // The style draws the title from the left of its place, unclipped, as wide as it is.
     const int needW = fm_.boundingRect(QRect(), Qt::TextShowMnemonic, box->title()).width();
-    std::string fault = Needs(box->title(), needW, fm_.height(), std::min(title.width(), box->width()),
+    std::string fault = Needs(box->title(), needW, fm_.height(), box->width() - title.left(),
                               std::min(title.height(), box->height()));
     if (!fault.empty()) return fault;
     // No control of the frame may stand on its title.
@@ -187,6 +190,14 @@ class Measure {
     const QMargins margins = edit->textMargins();
     return Needs(edit->text(), 0, fm_.height() + frame + margins.top() + margins.bottom(), edit->width(),
                  edit->height());
+  }
+
+  // A short list shows every entry whole, each a line of its font.
+  std::string List(const QListWidget* list) const {
+    const int lineSpacing = std::max(fm_.height(), fm_.lineSpacing());
+    const QWidget* view = list->viewport();
+    return Needs(QStringLiteral("%1 entries").arg(list->count()), 0, list->count() * lineSpacing, view->width(),
+                 view->height());
   }
 
   const QWidget* w_;
@@ -285,7 +296,7 @@ TEST_F(ReadableWindows, MainWindowWithEveryCheckBoxTicked) {
 
 TEST_F(ReadableWindows, Splash) {
   SplashWindow splash(StartAndEndParts{nullptr, &clock});
-  splash.showMaximized();
+  ShowMaximized(&splash);
   QApplication::processEvents();
   ScaleWindowToScreen(&splash);  // as its start-up does
   ExpectReadable(&splash);
