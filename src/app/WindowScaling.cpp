@@ -319,7 +319,7 @@ void MakeTextsReadable(QWidget* window, const ScaleFactors& f) {
       font.setPointSizeF(ScaledFontSize(font.pointSizeF(), f));
       grown.emplace_back(w, font);
     });
-    for (auto& [w, font] : grown) Tolerantly([&] { w->setFont(font); });
+    for (const auto& change : grown) Tolerantly([&] { change.first->setFont(change.second); });
     // Check boxes: the box grows with the text, as far as the rows of the design, which follow
     // y, let it, and less than the text grows, so that the captions beside keep their room.
     if (const double boxFactor = 0.75 * std::min(f.x, f.y); boxFactor > 1) {
