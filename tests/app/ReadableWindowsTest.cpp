@@ -20,7 +20,9 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QToolButton>
+#include <algorithm>
 #include <climits>
+#include <map>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -231,8 +233,53 @@ std::vector<std::string> Faults(const QWidget* container) {
   return faults;
 }
 
+// The text a control shows, where it shows any.
+QString ShownText(const QWidget* w) {
+  if (const auto* label = qobject_cast<const QLabel*>(w)) return label->text();
+  if (const auto* button = qobject_cast<const QAbstractButton*>(w)) return button->text();
+  if (const auto* box = qobject_cast<const QGroupBox*>(w)) return box->title();
+  if (const auto* combo = qobject_cast<const QComboBox*>(w)) return combo->currentText();
+  if (const auto* edit = qobject_cast<const QLineEdit*>(w)) return edit->text();
+  if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(w)) return spin->text();
+  return {};
+}
+
+void CollectTexts(const QWidget* container, std::vector<const QWidget*>& out) {
+  for (QWidget* w : VisibleControls(container)) {
+    if (!ShownText(w).isEmpty()) out.push_back(w);
+    if (!PartsOnly(w)) CollectTexts(w, out);
+  }
+}
+
+// No text at less than half the height of the window's own captions (its labels' most common
+// size): a window whose captions grow with the screen while its buttons and boxes keep the
+// design's few pixels cannot be read at a glance.
+std::vector<std::string> SmallTexts(const QWidget* window) {
+  std::vector<const QWidget*> shown;
+  CollectTexts(window, shown);
+  std::map<int, int> labelHeights;
+  for (const QWidget* w : shown)
+    if (qobject_cast<const QLabel*>(w) != nullptr) ++labelHeights[QFontMetrics(w->font(), w).height()];
+  if (labelHeights.empty()) return {};
+  const int captions =
+      std::max_element(labelHeights.begin(), labelHeights.end(), [](auto a, auto b) { return a.second < b.second; })
+          ->first;
+  std::vector<std::string> faults;
+  for (const QWidget* w : shown) {
+    // The barcode-font rule gives the result box its own fixed sizes.
+    if (w->objectName() == QStringLiteral("required")) continue;
+    const int height = QFontMetrics(w->font(), w).height();
+    if (2 * height < captions)
+      faults.push_back(Describe(w) + ": text " + std::to_string(height) + " px tall beside captions of " +
+                       std::to_string(captions) + " px");
+  }
+  return faults;
+}
+
 void ExpectReadable(const QWidget* window) {
-  const std::vector<std::string> faults = Faults(window);
+  std::vector<std::string> faults = Faults(window);
+  const std::vector<std::string> small = SmallTexts(window);
+  faults.insert(faults.end(), small.begin(), small.end());
   std::string all;
   for (const std::string& f : faults) all += "\n  " + f;
   EXPECT_TRUE(faults.empty()) << faults.size() << " faults on " << window->objectName().toStdString() << " ("
