@@ -355,6 +355,10 @@ void MainWindow::ConnectOperatorEdits() {
 
 void MainWindow::Load() {
   loading_ = true;
+  // The printer's summary changes with the printer: each new one is fitted from the size the
+  // screen gives its font.
+  const QWidget* printerText = Control("PrinterButton")->findChild<QLabel*>(QStringLiteral("PrinterButtonText"));
+  printerTextPoints_ = ScaledFontSize(printerText->font().pointSizeF(), FactorsOfItsScreen(this));
   ScaleWindowToScreen(this);
   auto* ctype = qobject_cast<QComboBox*>(Control("ctype"));
   for (const Symbology& s : Symbologies()) ctype->addItem(Q(s.name));
@@ -791,6 +795,7 @@ void MainWindow::OpenPrinterWindow() {
 void MainWindow::ShowPrinter() {
   auto* text = Control("PrinterButton")->findChild<QLabel*>(QStringLiteral("PrinterButtonText"));
   text->setText(printerWindow_->Summary().join(QLatin1Char('\n')));
+  if (printerTextPoints_ > 0) RefitText(text, printerTextPoints_);
   Control("PrinterButton")->setToolTip(printerWindow_->Summary().join(QStringLiteral(" — ")));
 }
 

@@ -353,8 +353,6 @@ void MakeTextsReadable(QWidget* window, const ScaleFactors& f) {
 
 }  // namespace
 
-namespace {
-
 ScaleFactors FactorsOfItsScreen(const QWidget* window) {
   ScaleFactors f = kNoScaling;
   Tolerantly([&] {
@@ -369,8 +367,6 @@ ScaleFactors FactorsOfItsScreen(const QWidget* window) {
   return f;
 }
 
-}  // namespace
-
 void ScaleFormToScreen(QWidget* window) {
   if (window == nullptr) return;
   ScaleFormToScreen(window, FactorsOfItsScreen(window));
@@ -381,6 +377,16 @@ void ScaleFormToScreen(QWidget* window, const ScaleFactors& f) {
   if (!(std::isfinite(f.x) && std::isfinite(f.y) && f.x > 0 && f.y > 0)) return;
   Tolerantly([&] { ScaleWindowItself(window, f); });
   Tolerantly([&] { ScaleControlsOf(window, f); });
+}
+
+void RefitText(QWidget* control, double points) {
+  if (control == nullptr || !(std::isfinite(points) && points > 0)) return;
+  Tolerantly([&] {
+    QFont font = control->font();
+    font.setPointSizeF(points);
+    control->setFont(font);
+    ShrinkUntilItFits(control);
+  });
 }
 
 void ShowMaximized(QWidget* window) {

@@ -68,6 +68,13 @@ void ScaleFormToScreen(QWidget* window, const ScaleFactors& factors);
 void ScaleWindowToScreen(QWidget* window);
 void ScaleWindowToScreen(QWidget* window, const ScaleFactors& factors);
 
+// The factors of the window's screen, as ScaleFormToScreen(window) takes them.
+ScaleFactors FactorsOfItsScreen(const QWidget* window);
+
+// A control whose text changes after its window came up: its font put back at `points` (its
+// size on this screen), then made smaller until the new text fits, as ScaleWindowToScreen does.
+void RefitText(QWidget* control, double points);
+
 // Shows a window that opens maximized. A window manager may refuse to maximize a window that
 // offers no maximize button or has no frame (the splash, the preview): such a window covers the
 // screen's work area all the same, and its controls, scaled to the screen, stay on it.
