@@ -49,6 +49,10 @@ FarewellWindow::FarewellWindow(StartAndEndParts parts) : parts_(parts) {
   Caption(frame, QStringLiteral("Version 1.0"), sans, 8.25, false, Qt::black, 120, 120, 975, 240);
   Caption(frame, QStringLiteral("Jul 1998"), sans, 8.25, false, Qt::black, 120, 420, 975, 240);
 
+  // Named as the windows' captions are, so that a test can say which one it means.
+  int caption = 0;
+  for (QLabel* label : findChildren<QLabel*>()) label->setObjectName(QStringLiteral("Label%1").arg(++caption));
+
   auto* close = new QPushButton(QStringLiteral("&Close"), this);
   close->setObjectName(QStringLiteral("Command1"));
   QFont bold(sans);
@@ -58,7 +62,7 @@ FarewellWindow::FarewellWindow(StartAndEndParts parts) : parts_(parts) {
   close->setGeometry(TwipsToPixels(3600, dpi), TwipsToPixels(3960, dpi), TwipsToPixels(1215, dpi), TwipsToPixels(495, dpi));
   connect(close, &QPushButton::clicked, this, &FarewellWindow::EndProgram);
 
-  ScaleFormToScreen(this);  // the farewell window's loading
+  ScaleWindowToScreen(this);  // the farewell window's loading
 }
 
 void FarewellWindow::EndProgram() {

@@ -197,7 +197,10 @@ void MainWindow::BuildControls() {
   for (const SettingsField& f : SettingsFields()) defaults[f.control] = {f.defaultText, f.defaultCheck};
   for (const WindowOnly& w : kWindowOnly) defaults[w.control] = {w.text, w.check};
 
+  const std::vector<ControlRect> places = PlacesWithoutOverlap(MainWindowControls());
+  auto place = places.begin();
   for (const ControlSpec& entry : MainWindowControls()) {
+    const ControlRect twips = *place++;
     QWidget* container = entry.container.empty() ? this : controls_.at(std::string(entry.container));
     const QString caption = Q(entry.caption);
     QWidget* w = nullptr;
@@ -231,8 +234,9 @@ void MainWindow::BuildControls() {
         break;
       }
       case ControlKind::Check: {
-        auto* check = new CheckBox3(caption, container);
+        auto* check = new CheckBox3(entry.look & kBoxOnly ? QString() : caption, container);
         check->setTristate(true);
+        if (entry.look & kBoxOnly) check->setToolTip(QString::fromStdString(AccessibleName(entry)));
         w = check;
         break;
       }
@@ -276,7 +280,8 @@ void MainWindow::BuildControls() {
     }
     w->setObjectName(Q(entry.name));
     w->setAccessibleName(QString::fromStdString(AccessibleName(entry)));
-    w->setGeometry(TwipsToPixels(entry.left, dpi), TwipsToPixels(entry.top, dpi), TwipsToPixels(entry.width, dpi), TwipsToPixels(entry.height, dpi));
+    w->setGeometry(TwipsToPixels(int(twips.left), dpi), TwipsToPixels(int(twips.top), dpi),
+                   TwipsToPixels(int(twips.width), dpi), TwipsToPixels(int(twips.height), dpi));
     if (entry.look & kDisabled) w->setEnabled(false);
     if (entry.look & kHidden) w->hide();
 
@@ -351,7 +356,11 @@ void MainWindow::ConnectOperatorEdits() {
 
 void MainWindow::Load() {
   loading_ = true;
-  ScaleFormToScreen(this);
+  // The printer's summary changes with the printer: each new one is fitted from the size the
+  // screen gives its font.
+  const QWidget* printerText = Control("PrinterButton")->findChild<QLabel*>(QStringLiteral("PrinterButtonText"));
+  printerTextPoints_ = ScaledFontSize(printerText->font().pointSizeF(), FactorsOfItsScreen(this));
+  ScaleWindowToScreen(this);
   auto* ctype = qobject_cast<QComboBox*>(Control("ctype"));
   for (const Symbology& s : Symbologies()) ctype->addItem(Q(s.name));
   // Selecting the first entry is a click on the list: the barcode pipeline runs.
@@ -616,7 +625,7 @@ void MainWindow::Preview() {
   // A preview that failed is discarded, so every preview starts on a fresh, empty window.
   if (preview_ == nullptr) {
     preview_ = new PreviewWindow(this);
-    ScaleFormToScreen(preview_);  // the preview window's loading
+    ScaleWindowToScreen(preview_);  // the preview window's loading
     // Closing it gives the main window back: its activation runs again.
     connect(preview_, &PreviewWindow::Closed, this, [this] {
       preview_ = nullptr;
@@ -661,7 +670,7 @@ void MainWindow::Preview() {
   preview_->SetFitLine(QString::fromStdString(
       SheetFitWarning(*this, firstTicket, preview_->Drawn(), paper ? std::optional(paper->paper) : std::nullopt,
                       paper ? (PaperText(page) + QStringLiteral(" on ")).toStdString() + page.queue : std::string())));
-  preview_->showMaximized();
+  ShowMaximized(preview_);
   preview_->activateWindow();
   preview_->setFocus();
   setEnabled(false);
@@ -819,6 +828,7 @@ void MainWindow::OpenPrinterWindow() {
 void MainWindow::ShowPrinter() {
   auto* text = Control("PrinterButton")->findChild<QLabel*>(QStringLiteral("PrinterButtonText"));
   text->setText(printerWindow_->Summary().join(QLatin1Char('\n')));
+  if (printerTextPoints_ > 0) RefitText(text, printerTextPoints_);
   Control("PrinterButton")->setToolTip(printerWindow_->Summary().join(QStringLiteral(" — ")));
 }
 

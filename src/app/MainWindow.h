@@ -136,6 +136,7 @@ class MainWindow : public QWidget, public SettingsControls {
   bool closeAllowed_ = false;
   std::function<void()> farewell_;
   QPointer<PreviewWindow> preview_;
+  double printerTextPoints_ = 0;  // the printer summary's font size on this screen, once scaled
   PrinterState printer_;  // the printer's orientation, kept from one print run to the next
   PrinterWindow* printerWindow_ = nullptr;
   std::string itemsPath_;

@@ -1,5 +1,6 @@
 #include "app/MainWindowLayout.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -50,7 +51,8 @@ const auto kControls = std::to_array<ControlSpec>({
     {"Combo27", K::Combo, "Frame1", 2040, 2160, 1095, 315, "Inventory item count before auto-change", kDisabled,
      "No change|1|2|3|4|5|6"},
     {"Label10", K::Label, "Frame1", 240, 2760, 1455, 255, CaptionOf("List1")},
-    {"List1", K::List, "Frame1", 1800, 2640, 1335, 450, CaptionOf("List1"), kPlain, "Portrait|Landscape|Roll"},
+    // Taller than designed (450 twips) to the frame below it, so that its three entries show whole.
+    {"List1", K::List, "Frame1", 1800, 2640, 1335, 690, CaptionOf("List1"), kPlain, "Portrait|Landscape|Roll"},
     {"Frame2", K::Frame, "Frame1", 120, 3360, 3135, 2415, "Print Options", kFrameFont},
     {"Frame3", K::Frame, "Frame1", 3360, 120, 5895, 5655, "Label Information", kFrameFont},
 
@@ -59,17 +61,19 @@ const auto kControls = std::to_array<ControlSpec>({
     {"Check3", K::Check, "Frame2", 120, 600, 1300, 255, CaptionOf("Check3")},
     {"Check4", K::Check, "Frame2", 120, 840, 1300, 255, CaptionOf("Check4")},
     {"Check11", K::Check, "Frame2", 120, 1080, 1300, 255, CaptionOf("Check11")},
-    {"Check6", K::Check, "Frame2", 120, 1320, 1300, 255, CaptionOf("Check6")},
-    {"Check7", K::Check, "Frame2", 120, 1560, 1300, 255, CaptionOf("Check7")},
-    {"Check8", K::Check, "Frame2", 120, 1800, 1300, 255, CaptionOf("Check8")},
-    {"Check9", K::Check, "Frame2", 120, 2040, 1300, 255, CaptionOf("Check9")},
+    // The price lines' captions are the longest: they reach under the start ticket and the
+    // printer control (the window's own), which stand further right than the boxes above them.
+    {"Check6", K::Check, "Frame2", 120, 1320, 1480, 255, CaptionOf("Check6")},
+    {"Check7", K::Check, "Frame2", 120, 1560, 1480, 255, CaptionOf("Check7")},
+    {"Check8", K::Check, "Frame2", 120, 1800, 1480, 255, CaptionOf("Check8")},
+    {"Check9", K::Check, "Frame2", 120, 2040, 1480, 255, CaptionOf("Check9")},
     {"Check10", K::Check, "Frame2", 1440, 360, 1600, 255, CaptionOf("Check10")},
     {"Check5", K::Check, "Frame2", 1440, 600, 1600, 255, CaptionOf("Check5")},
     {"Check16", K::Check, "Frame2", 1440, 840, 1600, 255, CaptionOf("Check16")},
     // Where Print starts and where it prints: the window's own, never in the settings file.
-    {"FirstTicketLabel", K::Label, "Frame2", 1440, 1200, 915, 255, "Start at ticket"},
-    {"FirstTicket", K::SpinBox, "Frame2", 2400, 1170, 615, 285, "Start at ticket"},
-    {"PrinterButton", K::Button, "Frame2", 1440, 1560, 1575, 735, "Printer", kFlat},
+    {"FirstTicketLabel", K::Label, "Frame2", 1620, 1095, 795, 450, "Start at ticket"},
+    {"FirstTicket", K::SpinBox, "Frame2", 2460, 1170, 555, 285, "Start at ticket"},
+    {"PrinterButton", K::Button, "Frame2", 1620, 1560, 1395, 735, "Printer", kFlat},
 
     // "Label Information": the ticket texts.
     {"Label11", K::Label, "Frame3", 120, 360, 1155, 255, CaptionOf("Text16")},
@@ -114,10 +118,10 @@ const auto kControls = std::to_array<ControlSpec>({
        kColours, LineOf(colour)},                                                                                  \
       {name, K::Combo, "Frame3", 3240, kFontRow0 + (row)*kFontRowStep, 1575, 285, CaptionOf(name), kPlain, "",    \
        LineOf(name)},                                                                                              \
-      {bold, K::Check, "Frame3", 4920, kFontRow0 + (row)*kFontRowStep, 255, 255, CaptionOf(bold), kPlain, "",     \
+      {bold, K::Check, "Frame3", 4920, kFontRow0 + (row)*kFontRowStep, 255, 255, CaptionOf(bold), kBoxOnly, "",   \
        LineOf(bold)},                                                                                              \
-      {italic, K::Check, "Frame3", 5400, kFontRow0 + (row)*kFontRowStep, 255, 255, CaptionOf(italic), italicLook, \
-       "", LineOf(italic)}
+      {italic, K::Check, "Frame3", 5400, kFontRow0 + (row)*kFontRowStep, 255, 255, CaptionOf(italic),             \
+       kBoxOnly | (italicLook), "", LineOf(italic)}
     TAGWRIGHT_FONT_ROW(0, "Combo26", "Combo25", "Combo24", "Check24", "Check23", kPlain),
     TAGWRIGHT_FONT_ROW(1, "Combo14", "Combo17", "Combo9", "Check2", "Check22", kPlain),
     TAGWRIGHT_FONT_ROW(2, "Combo8", "Combo18", "Combo7", "Check14", "Check18", kPlain),
@@ -140,8 +144,10 @@ const auto kControls = std::to_array<ControlSpec>({
     {"Command3", K::Button, "", 240, 6360, 1215, 375, "&Save Settings"},
     {"Command4", K::Button, "", 1560, 6360, 855, 375, "Pre&view", kFrameFont},
     {"Label24", K::Label, "", 2400, 6360, 975, 375, "Modified Barcode text", kRightAligned},
-    {"required", K::TextBox, "", 3480, 6360, 2775, 375, "Modified Barcode text", kGrey | kReadOnly},
-    {"Check27", K::Check, "", 6360, 6360, 855, 375, "Barcode font?"},
+    // "Barcode font?" takes a little of the result box's width: at 855 twips its caption would
+    // not fit beside its box.
+    {"required", K::TextBox, "", 3480, 6360, 2460, 375, "Modified Barcode text", kGrey | kReadOnly},
+    {"Check27", K::Check, "", 6045, 6360, 1170, 375, "Barcode font?"},
     {"Command1", K::Button, "", 7320, 6360, 855, 375, "&Print", kFrameFont},
     {"Command2", K::Button, "", 8280, 6360, 1095, 375, "&Close", kFrameFont},
 
@@ -163,6 +169,32 @@ std::string AccessibleName(const ControlSpec& control) {
   for (const char c : control.caption)
     if (c != '&') name += c;
   return name;
+}
+
+std::vector<ControlRect> PlacesWithoutOverlap(std::span<const ControlSpec> controls) {
+  std::vector<ControlRect> places;
+  places.reserve(controls.size());
+  for (const ControlSpec& c : controls)
+    places.push_back({double(c.left), double(c.top), double(c.width), double(c.height)});
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    for (std::size_t j = 0; j < controls.size(); ++j) {
+      if (i == j || controls[i].container != controls[j].container) continue;
+      if ((controls[i].look | controls[j].look) & kHidden) continue;
+      GiveWay(places[i], places[j]);
+    }
+  }
+  // A column of like controls keeps one height: the last of it, with nothing below to give way
+  // to, is cut as its fellows are, so that its text is no larger than theirs.
+  const auto alike = [](const ControlSpec& a, const ControlSpec& b) {
+    return a.container == b.container && a.kind == b.kind && a.left == b.left && a.width == b.width &&
+           a.height == b.height;
+  };
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    for (std::size_t j = 0; j < controls.size(); ++j) {
+      if (alike(controls[i], controls[j])) places[i].height = std::min(places[i].height, places[j].height);
+    }
+  }
+  return places;
 }
 
 }  // namespace tagwright

@@ -4,6 +4,9 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "app/WindowScaling.h"
 
 namespace tagwright {
 
@@ -24,6 +27,8 @@ enum Look : unsigned {
   kReadOnly = 1u << 9,
   kFrameFont = 1u << 10,   // frame captions and the main buttons
   kFlat = 1u << 11,        // a button that reads as text until pointed at
+  kBoxOnly = 1u << 12,     // a check box in a grid under a column caption: its caption is its
+                           // accessible name and tool tip, not drawn beside it
 };
 
 struct ControlSpec {
@@ -42,6 +47,14 @@ std::span<const ControlSpec> MainWindowControls() noexcept;
 // The name by which a screen reader calls the control: its caption without access-key marks,
 // after the row's caption in the font table ("Item Name Font Color").
 std::string AccessibleName(const ControlSpec& control);
+
+// The places of the table, in its order, where no control reaches over another: the design's
+// rows are 240 twips apart while its boxes are 255 to 315 twips tall, and a few controls reach a
+// little into their neighbour's column. Of two controls that overlap, the one above is cut back
+// to where the one below begins, or the one on the left to where the one on the right begins,
+// whichever cuts less (GiveWay); a column of like controls then keeps one height. Frames hold
+// their own controls; hidden controls take no place.
+std::vector<ControlRect> PlacesWithoutOverlap(std::span<const ControlSpec> controls);
 
 // The window's design size and caption.
 inline constexpr int kMainWindowWidth = 9510;

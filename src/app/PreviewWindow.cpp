@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "app/Pointer.h"
@@ -76,6 +77,7 @@ PreviewWindow::PreviewWindow(QWidget* owner) : QWidget(nullptr), owner_(owner) {
 
   setGeometry(TwipsToPixels(kLeft, dpi), TwipsToPixels(kTop, dpi), TwipsToPixels(kWidth, dpi), TwipsToPixels(kHeight, dpi));
   area_ = new QScrollArea(this);
+  area_->setObjectName(QStringLiteral("Sheet"));
   area_->setFrameShape(QFrame::NoFrame);
   area_->setWidgetResizable(true);
   sheet_ = new SheetView(image_, area_);
@@ -169,6 +171,15 @@ void PreviewWindow::Draw(const std::function<void(TicketSurface&)>& drawing) {
 void PreviewWindow::SetFitLine(const QString& text) {
   fitLine_->setText(text);
   fitLine_->setToolTip(text);
+  // A long line wraps, and grows upwards from the foot of the window until all of it shows.
+  const QRect place = fitLine_->geometry();
+  const QRect inside = fitLine_->contentsRect();
+  const int needed = fitLine_->fontMetrics()
+                         .boundingRect(QRect(0, 0, inside.width(), INT_MAX / 4),
+                                       int(fitLine_->alignment()) | Qt::TextWordWrap, text)
+                         .height() +
+                     place.height() - inside.height();
+  if (needed > place.height()) fitLine_->setGeometry(place.adjusted(0, place.height() - needed, 0, 0));
   fitLine_->setVisible(!text.isEmpty());
   if (!text.isEmpty()) fitLine_->raise();
   close_->raise();

@@ -56,7 +56,7 @@ void SplashWindow::StartUp() {
   started_ = true;
   ShowBusyPointer();
   repaint();  // drawn in full before the sound and the wait hold the window thread
-  ScaleFormToScreen(this);
+  ScaleWindowToScreen(this);
   repaint();  // and drawn again as scaled, before the wait
   if (parts_.sound != nullptr) parts_.sound->PlaySync("start");  // a failure is skipped
   parts_.clock->Sleep(2000);
@@ -71,7 +71,7 @@ void SplashWindow::StartUp() {
     farewell->show();
   });
   main_ = window;
-  window->showMaximized();
+  ShowMaximized(window);
   close();
   deleteLater();
 }

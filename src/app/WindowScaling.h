@@ -38,6 +38,11 @@ struct ControlRect {
   friend bool operator==(const ControlRect&, const ControlRect&) = default;
 };
 
+// Where `a` overlaps `b`, `a` gives way if it is the one above or on the left: its height is cut
+// to where `b` begins below it, or its width to where `b` begins to its right, whichever overlap
+// is the smaller. Met from both sides, every overlapping pair comes apart.
+void GiveWay(ControlRect& a, const ControlRect& b);
+
 // Widths and horizontal positions follow x, heights and vertical positions y.
 ControlRect ScaledRect(const ControlRect& r, const ScaleFactors& f);
 // A drop-down combo box keeps its height: it comes from its font, not from the screen.
@@ -53,5 +58,26 @@ double ScaledFontSize(double points, const ScaleFactors& f);
 void ScaleFormToScreen(QWidget* window);
 // The same with factors given, for a screen other than the window's own.
 void ScaleFormToScreen(QWidget* window, const ScaleFactors& factors);
+
+// What the program's windows do as they come up: ScaleFormToScreen, then every caption made
+// readable. The rule above grows the text of text boxes and labels alone, which on a large
+// screen leaves buttons, check boxes, combo boxes, spin boxes, lists and frame titles at a third
+// of the size of the captions beside them: their text grows by x as well. Then any text that its
+// control cannot hold (the design's boxes were measured for fonts narrower and shorter than the
+// ones a screen may substitute) is made smaller, by half points, until it fits.
+void ScaleWindowToScreen(QWidget* window);
+void ScaleWindowToScreen(QWidget* window, const ScaleFactors& factors);
+
+// The factors of the window's screen, as ScaleFormToScreen(window) takes them.
+ScaleFactors FactorsOfItsScreen(const QWidget* window);
+
+// A control whose text changes after its window came up: its font put back at `points` (its
+// size on this screen), then made smaller until the new text fits, as ScaleWindowToScreen does.
+void RefitText(QWidget* control, double points);
+
+// Shows a window that opens maximized. A window manager may refuse to maximize a window that
+// offers no maximize button or has no frame (the splash, the preview): such a window covers the
+// screen's work area all the same, and its controls, scaled to the screen, stay on it.
+void ShowMaximized(QWidget* window);
 
 }  // namespace tagwright

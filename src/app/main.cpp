@@ -2,6 +2,7 @@
 
 #include "app/Sound.h"
 #include "app/SplashWindow.h"
+#include "app/WindowScaling.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -14,6 +15,6 @@ int main(int argc, char** argv) {
   tagwright::SleepingClock clock;
   // The program starts only through the splash window, which opens the main window.
   auto* splash = new tagwright::SplashWindow({&sound, &clock});
-  splash->showMaximized();
+  tagwright::ShowMaximized(splash);
   return app.exec();
 }

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# The screenshots of the documentation, from the real program in a private X server with a
+# window manager: the main window at 800 x 600, 1024 x 768, 1366 x 768, 1920 x 1080 and
+# 1920 x 1080 at a scale factor of 2; the splash, preview and farewell windows at 1024 x 768.
+# Usage: tests/app/screenshots.sh BUILD_DIR [OUT_DIR]   (OUT_DIR: docs/screenshots)
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+if [ "${1:-}" = --session ]; then
+  # One X session: --session BUILD_DIR OUT_DIR WIDTH HEIGHT SCALE
+  build="$2" out="$3" scale="$6"
+  source "$here/XSession.sh" "$4" "$5"
+  program="$build/src/app/tagwright"
+  grab() { (unset QT_SCALE_FACTOR; "$build/tests/app/tagwright_screen_grab" "$out/$1") || fail "no screenshot $1"; }
+  name="${screen_w}x${screen_h}"
+  [ "$scale" = 1 ] || { name="$name-${scale}x"; export QT_ENABLE_HIGHDPI_SCALING=1 QT_SCALE_FACTOR="$scale"; }
+  (cd "$work" && exec "$program" >>"$work/app.log" 2>&1) &
+  app=$!
+  wait_for '^Tillora POS$' >/dev/null || fail "no splash window"
+  sleep 0.7
+  [ "$name" = 1024x768 ] && grab splash.png
+  main="$(wait_for 'Tagwright Ticket Writer')" || fail "no main window"
+  sleep 1.5
+  grab "main-window-$name.png"
+  if [ "$name" = 1024x768 ]; then
+    cp "$out/main-window-$name.png" "$out/main-window.png"
+    eval "$(xdotool getwindowgeometry --shell "$main")"
+    click_at $((1560 + 400)) $((6360 + 180))  # Pre&view
+    wait_for '^Ticket Preview$' >/dev/null || fail "no preview window"
+    sleep 1
+    grab preview.png
+    xdotool key Escape
+    sleep 0.7
+    click_at $((8280 + 500)) $((6360 + 180))  # &Close
+    farewell="$(wait_for '^Thank you for using Tagwright$')" || fail "no farewell window"
+    sleep 0.7
+    grab farewell.png
+    eval "$(xdotool getwindowgeometry --shell "$farewell")"
+    click_at $((3600 + 600)) $((3960 + 240))  # the farewell's &Close
+    wait "$app" || true
+    app=""
+  fi
+  exit 0
+fi
+
+build="$(cd "$1" && pwd)"
+out="${2:-$here/../../docs/screenshots}"
+mkdir -p "$out"
+out="$(cd "$out" && pwd)"
+for screen in "800 600 1" "1024 768 1" "1366 768 1" "1920 1080 1" "1920 1080 2"; do
+  # A session whose window manager did not come up is tried again.
+  for try in 1 2 3; do
+    # shellcheck disable=SC2086
+    bash "$0" --session "$build" "$out" $screen && break
+    [ "$try" = 3 ] && exit 1
+  done
+done
+ls -l "$out"
