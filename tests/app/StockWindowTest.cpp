@@ -34,13 +34,20 @@ PrinterPage LetterPrinter(double margin = 5) { return Printer("OfficeLetter", 21
 class StockWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    // The user's templates: the test's own folder, empty at the start.
+    // The user's templates: a folder of this test's own within the program's, empty at the
+    // start, so that tests running side by side keep to their own.
+    const fs::path config = fs::path(qEnvironmentVariable("XDG_CONFIG_HOME").toStdString());
+    ASSERT_NE(config.string().find("stock_window_tests"), std::string::npos) << config;
+    ownConfig = config / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::remove_all(ownConfig);
+    programConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(ownConfig.string()));
     const std::vector<std::string> folders = UserTemplateFolders();
     ASSERT_FALSE(folders.empty());
     userFolder = folders.front();
-    ASSERT_NE(userFolder.find("stock_window_tests"), std::string::npos) << userFolder;
-    fs::remove_all(userFolder);
+    ASSERT_EQ(userFolder.rfind(ownConfig.string(), 0), 0u) << userFolder;
   }
+  void TearDown() override { qputenv("XDG_CONFIG_HOME", programConfig); }
 
   StockWindow& Open(std::optional<PrinterPage> page, const std::string& catalogueFile = FindCatalogueFile()) {
     printer = std::move(page);
@@ -72,6 +79,8 @@ class StockWindowTest : public ::testing::Test {
   std::optional<PrinterPage> printer;
   std::unique_ptr<StockWindow> window;
   std::vector<std::string> chosen;
+  fs::path ownConfig;
+  QByteArray programConfig;
   std::string userFolder;
 };
 
@@ -105,7 +114,7 @@ TEST_F(StockWindowTest, SearchAsYouTypeFindsAProductNumberAndItsSameStock) {
 
 TEST_F(StockWindowTest, TheTableShowsEachProductsFigures) {
   StockWindow& w = Open(A4Printer());
-  ChooseProduct("Avery", "L7160");
+  ASSERT_NO_FATAL_FAILURE(ChooseProduct("Avery", "L7160"));
   auto* table = w.findChild<QTableView*>(QStringLiteral("StockResults"));
   ASSERT_NE(table, nullptr);
   const int row = table->currentIndex().row();
@@ -136,7 +145,7 @@ TEST_F(StockWindowTest, UseThisStockWritesTheGridMeasuredFromThePrintableArea) {
     controls = TestControls();
     chosen.clear();
     StockWindow& w = Open(c.printer);
-    ChooseProduct("Avery", "L7160");
+    ASSERT_NO_FATAL_FAILURE(ChooseProduct("Avery", "L7160"));
     EXPECT_TRUE(w.MarginsText().contains(QString::fromLatin1(c.margins))) << w.MarginsText().toStdString();
     w.UseChosen();
     EXPECT_EQ(Field("LSM"), c.lsm);
@@ -152,7 +161,7 @@ TEST_F(StockWindowTest, UseThisStockWritesTheGridMeasuredFromThePrintableArea) {
 
 TEST_F(StockWindowTest, UseAsksForThePrinterAgain) {
   StockWindow& w = Open(A4Printer(0));
-  ChooseProduct("Avery", "L7160");
+  ASSERT_NO_FATAL_FAILURE(ChooseProduct("Avery", "L7160"));
   printer = A4Printer(5);  // the operator chose another printer meanwhile
   w.UseChosen();
   EXPECT_EQ(Field("LSM"), "141");
@@ -161,14 +170,14 @@ TEST_F(StockWindowTest, UseAsksForThePrinterAgain) {
 
 TEST_F(StockWindowTest, ARollIsOneAcrossAndOneDownInRollOrientation) {
   StockWindow& w = Open(A4Printer(0));
-  ChooseProduct("Brother", "DK-1202");
+  ASSERT_NO_FATAL_FAILURE(ChooseProduct("Brother", "DK-1202"));
   EXPECT_TRUE(w.StockText().contains(QStringLiteral("Roll."))) << w.StockText().toStdString();
   w.UseChosen();
   EXPECT_EQ(Field("LorP"), "Roll");
   EXPECT_EQ(Field("Across"), "1");
   EXPECT_EQ(Field("Down"), "1");
   // A sheet afterwards: no longer a roll.
-  ChooseProduct("Avery", "L7160");
+  ASSERT_NO_FATAL_FAILURE(ChooseProduct("Avery", "L7160"));
   EXPECT_FALSE(w.StockText().contains(QStringLiteral("Roll")));
   w.UseChosen();
   EXPECT_EQ(Field("LorP"), "Portrait");
@@ -177,12 +186,12 @@ TEST_F(StockWindowTest, ARollIsOneAcrossAndOneDownInRollOrientation) {
 
 TEST_F(StockWindowTest, OnlyTheFirstOfSeveralLayoutsIsUsedAndTheWindowSaysSo) {
   StockWindow& w = Open(A4Printer(0));
-  ChooseProduct("JAC", "987349-1");  // a 1 by 2 layout and a 1 by 1 layout
+  ASSERT_NO_FATAL_FAILURE(ChooseProduct("JAC", "987349-1"));  // a 1 by 2 layout and a 1 by 1 layout
   EXPECT_TRUE(w.StockText().contains(QStringLiteral("The first of 2 layouts is used"))) << w.StockText().toStdString();
   w.UseChosen();
   EXPECT_EQ(Field("Across"), "1");
   EXPECT_EQ(Field("Down"), "2");
-  ChooseProduct("Avery", "L7160");
+  ASSERT_NO_FATAL_FAILURE(ChooseProduct("Avery", "L7160"));
   EXPECT_FALSE(w.StockText().contains(QStringLiteral("layouts")));
 }
 
@@ -208,7 +217,7 @@ TEST_F(StockWindowTest, WarnsWhereTheStocksPaperIsNotThePrinters) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     StockWindow& w = Open(c.printer);
-    ChooseProduct(c.brand, c.part);
+    ASSERT_NO_FATAL_FAILURE(ChooseProduct(c.brand, c.part));
     EXPECT_EQ(w.WarningText().toStdString(), c.warning);
   }
 }
@@ -231,7 +240,7 @@ TEST_F(StockWindowTest, SavedStockIsFoundByTheSearchAndKeptForTheNextWindow) {
   // Read back from its file, it gives the same grid on the same printer.
   Open(A4Printer(5));
   for (const auto& [field, value] : grid) controls.Put(ControlOf(field), "0");
-  ChooseProduct("User", "Shelf 40");
+  ASSERT_NO_FATAL_FAILURE(ChooseProduct("User", "Shelf 40"));
   EXPECT_EQ(window->Chosen()->paper.id, "A4");
   window->UseChosen();
   for (const auto& [field, value] : grid) EXPECT_EQ(Field(field), value) << field;
@@ -278,7 +287,7 @@ TEST_F(StockWindowTest, ACatalogueThatCannotBeReadIsSaidInTheWindow) {
 
 TEST_F(StockWindowTest, Screenshot) {
   StockWindow& w = Open(A4Printer(5));
-  ChooseProduct("Avery", "L7160");
+  ASSERT_NO_FATAL_FAILURE(ChooseProduct("Avery", "L7160"));
   w.show();
   QApplication::processEvents();
   const QImage image = w.grab().toImage();
