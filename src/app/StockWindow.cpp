@@ -29,6 +29,9 @@ constexpr double kSamePaperMm = 1;
 // 1 mm in a Length's units: 1440 / 25.4 twips.
 constexpr std::int64_t kUnitsPerMicrometre = Length::kPerTwip * 1440 / 25400;
 
+// A label of the picture, faintly tinted on the white paper.
+const QColor kLabelColour(236, 240, 246);
+
 constexpr const char* kColumnCaptions[] = {"Brand", "Product", "Description", "Labels", "Label size", "Paper"};
 constexpr const char* kSaveTitle = "Save as Stock";
 constexpr const char* kSaveDescription = "Saved from the ticket grid";
@@ -220,7 +223,7 @@ void StockPicture::paintEvent(QPaintEvent*) {
       }
       const bool isFirst = row == 0 && col == 0;
       painter.setPen(QPen(isFirst ? first.darker(130) : QColor(Qt::gray), isFirst ? 1.5 : 1));
-      painter.setBrush(isFirst ? first.lighter(150) : QColor(240, 240, 240));
+      painter.setBrush(isFirst ? first.lighter(150) : kLabelColour);
       painter.drawPath(outline);
     }
   }

@@ -5,7 +5,9 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
+#include <QTest>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -156,6 +158,66 @@ TEST_F(StockWindowTest, UseThisStockWritesTheGridMeasuredFromThePrintableArea) {
     EXPECT_EQ(Field("Down"), "7");
     EXPECT_EQ(Field("LorP"), "");  // a sheet leaves the orientation as it was
     EXPECT_EQ(chosen, std::vector<std::string>{"Avery L7160"});
+  }
+}
+
+TEST_F(StockWindowTest, EnterAndDoubleClickUseTheStockAsTheButtonDoes) {
+  StockWindow& w = Open(A4Printer(0));
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  auto* box = w.findChild<QLineEdit*>(QStringLiteral("StockSearch"));
+  auto* table = w.findChild<QTableView*>(QStringLiteral("StockResults"));
+  ASSERT_NE(box, nullptr);
+  ASSERT_NE(table, nullptr);
+
+  QTest::keyClicks(box, QStringLiteral("L7160"));
+  QTest::keyClick(box, Qt::Key_Return);
+  EXPECT_EQ(chosen, std::vector<std::string>{"Avery L7160"});
+  EXPECT_EQ(Field("Down"), "7");
+
+  w.SetSearch(QStringLiteral("DK-1202"));
+  ASSERT_FALSE(w.Results().empty());
+  const QRect cell = table->visualRect(table->model()->index(0, 1));
+  QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+  QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+  EXPECT_EQ(chosen, (std::vector<std::string>{"Avery L7160", "Brother DK-1202"}));
+  EXPECT_EQ(Field("LorP"), "Roll");
+
+  auto* use = w.findChild<QPushButton*>(QStringLiteral("UseStock"));
+  ASSERT_NE(use, nullptr);
+  use->click();
+  EXPECT_EQ(chosen.size(), 3u);
+  w.SetSearch(QStringLiteral("no such stock anywhere"));
+  EXPECT_FALSE(use->isEnabled());
+}
+
+TEST_F(StockWindowTest, ThePictureDrawsTheLabelsOfTheFirstLayoutAndMarksTheFirst) {
+  struct Case {
+    const char* brand;
+    const char* part;
+    int others;  // labels besides the first
+  };
+  const Case cases[] = {{"Avery", "L7160", 20}, {"JAC", "987349-1", 1}, {"Brother", "DK-1202", 0}};
+  StockWindow& w = Open(A4Printer());
+  auto* picture = w.findChild<QWidget*>(QStringLiteral("StockPicture"));
+  ASSERT_NE(picture, nullptr);
+  const QRgb marked = picture->palette().color(QPalette::Highlight).lighter(150).rgb();
+  const QRgb label = qRgb(236, 240, 246);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.part);
+    ASSERT_NO_FATAL_FAILURE(ChooseProduct(c.brand, c.part));
+    const QImage image = picture->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int markedPixels = 0, labelPixels = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        markedPixels += image.pixel(x, y) == marked;
+        labelPixels += image.pixel(x, y) == label;
+      }
+    }
+    // The labels are alike: the others' area is a whole multiple of the first's, give or take
+    // their outlines.
+    ASSERT_GT(markedPixels, 50);
+    EXPECT_NEAR(static_cast<double>(labelPixels) / markedPixels, c.others, 0.1 * c.others + 0.01);
   }
 }
 
