@@ -15,6 +15,7 @@
 #include <cmath>
 #include <utility>
 
+#include "common/Cp1252.h"
 #include "common/NumberReading.h"
 #include "settings/SettingsFields.h"
 #include "stock/StockText.h"
@@ -114,8 +115,8 @@ QString StockSentence(const StockCatalogue& catalogue, const Product& p) {
   return text;
 }
 
-// The six grid fields as they stand, read as the sheet reads them; the problem names a field
-// that is no number.
+// The six grid fields as they stand, read as the sheet reads them; the problem (in UTF-8, as the
+// stock's are) names a field that is no number.
 MaybeProblem ReadGrid(SettingsControls& controls, GridFields& grid) {
   const std::pair<std::string_view, std::int64_t*> fields[] = {
       {"LSM", &grid.lsm}, {"TSM", &grid.tsm}, {"GBC", &grid.gbc},
@@ -125,7 +126,8 @@ MaybeProblem ReadGrid(SettingsControls& controls, GridFields& grid) {
     const std::string text = controls.Text(field);
     const std::optional<double> number = StrictNumber(text, UserNumberFormat());
     if (!number)
-      return Problem{Problem::Reason::NotANumber, BoxName(field) + " holds \"" + text + "\", which is no number",
+      return Problem{Problem::Reason::NotANumber,
+                     BoxName(field) + " holds \"" + Cp1252ToUtf8(text) + "\", which is no number",
                      {}, std::string(ControlOf(field))};
     *value = RoundHalfEven(*number);
   }

@@ -317,12 +317,14 @@ TEST_F(StockWindowTest, SaveAsStockRefusesWhatCannotBeStock) {
     const char* value;
     Problem::Reason reason;
     const char* control;  // the problem's control
+    const char* says;     // part of the problem's text (UTF-8)
   };
   const Case cases[] = {
-      {"no name", A4Printer(), "  ", nullptr, "", Problem::Reason::Output, ""},
-      {"no printer", std::nullopt, "Shelf", nullptr, "", Problem::Reason::Printer, ""},
-      {"a margin that is no number", A4Printer(), "Shelf", "LSM", "abc", Problem::Reason::NotANumber, "Text6"},
-      {"no rows", A4Printer(), "Shelf", "Down", "0", Problem::Reason::Output, ""},
+      {"no name", A4Printer(), "  ", nullptr, "", Problem::Reason::Output, "", "name"},
+      {"no printer", std::nullopt, "Shelf", nullptr, "", Problem::Reason::Printer, "", "printer's paper"},
+      {"a margin that is no number", A4Printer(), "Shelf", "LSM", "12\xE9", Problem::Reason::NotANumber, "Text6",
+       "\"Left Start Margin (twips)\" holds \"12\u00E9\""},
+      {"no rows", A4Printer(), "Shelf", "Down", "0", Problem::Reason::Output, "", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -334,6 +336,7 @@ TEST_F(StockWindowTest, SaveAsStockRefusesWhatCannotBeStock) {
     EXPECT_EQ(problem->reason, c.reason) << problem->text;
     EXPECT_EQ(problem->control, c.control);
     EXPECT_FALSE(problem->text.empty());
+    EXPECT_NE(problem->text.find(c.says), std::string::npos) << problem->text;
     EXPECT_FALSE(fs::exists(userFolder) && !fs::is_empty(userFolder));
   }
 }
