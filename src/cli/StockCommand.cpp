@@ -11,6 +11,7 @@
 #include "cli/Messages.h"
 #include "stock/StockChoice.h"
 #include "stock/StockSearch.h"
+#include "stock/StockText.h"
 #include "stock/Templates.h"
 
 namespace tagwright {
@@ -47,47 +48,12 @@ Exit status:
 constexpr long long kDefaultLimit = 20;
 constexpr long long kMostLimit = 10000;
 
-// Millimetres to two decimals, without trailing zeros: "63.99", "38.1", "210".
-std::string Mm(Length length) {
-  const long long hundredths = std::llround(length.Millimetres() * 100);
-  std::string text = std::to_string(hundredths / 100);
-  const long long rest = std::llabs(hundredths % 100);
-  if (hundredths < 0 && hundredths > -100) text.insert(0, "-");
-  if (rest != 0) {
-    text += '.';
-    text += static_cast<char>('0' + rest / 10);
-    if (rest % 10 != 0) text += static_cast<char>('0' + rest % 10);
-  }
-  return text;
-}
-
 // To the micrometre, for JSON.
 double JsonMm(Length length) { return std::round(length.Millimetres() * 1000) / 1000; }
 
-std::string LabelSize(const Product& p) {
-  const std::string size = Mm(p.width) + " x " + Mm(p.height) + " mm";
-  switch (p.shape) {
-    case LabelShape::Rectangle:
-      return size;
-    case LabelShape::Ellipse:
-      return "ellipse " + size;
-    case LabelShape::Round:
-    case LabelShape::Cd:
-      if (p.width == p.height) return std::string(ShapeName(p.shape)) + " " + Mm(p.width) + " mm";
-      return std::string(ShapeName(p.shape)) + " " + size;
-  }
-  return size;
-}
-
-std::string PaperText(const Product& p) {
-  std::string text = p.paper.id.empty() ? Mm(p.paper.width) + " x " + Mm(p.paper.height) + " mm" : p.paper.id;
-  if (p.IsRoll()) text += " roll";
-  return text;
-}
-
 std::string OneLine(const Product& p) {
   return p.brand + '\t' + p.part + '\t' + p.description + '\t' + std::to_string(p.LabelsPerSheet()) + '\t' +
-         LabelSize(p) + '\t' + PaperText(p) + '\n';
+         LabelSizeText(p) + '\t' + PaperText(p) + '\n';
 }
 
 nlohmann::json AsJson(const Product& p) {
