@@ -18,6 +18,7 @@
 #include "common/Cp1252.h"
 #include "common/NumberReading.h"
 #include "settings/SettingsFields.h"
+#include "stock/StockChoice.h"
 #include "stock/StockText.h"
 #include "stock/Templates.h"
 
@@ -27,8 +28,6 @@ namespace {
 constexpr std::size_t kMostResults = 500;
 // Papers whose sides differ by less than this are one paper.
 constexpr double kSamePaperMm = 1;
-// 1 mm in a Length's units: 1440 / 25.4 twips.
-constexpr std::int64_t kUnitsPerMicrometre = Length::kPerTwip * 1440 / 25400;
 
 // A label of the picture, faintly tinted on the white paper.
 const QColor kLabelColour(236, 240, 246);
@@ -41,12 +40,10 @@ QString S(std::string_view text) { return QString::fromUtf8(text.data(), static_
 
 QString Mm(Length length) { return S(MillimetreText(length)); }
 
-Length FromMillimetres(double mm) { return Length::FromUnits(std::llround(mm * 1000) * kUnitsPerMicrometre); }
-
 // The printer's printable area from the paper's corner, portrait; none where it is not known.
 PrintableMargins MarginsOf(const std::optional<PrinterPage>& page) {
   if (!page) return {};
-  return {FromMillimetres(page->marginsMillimetres.left()), FromMillimetres(page->marginsMillimetres.top())};
+  return {Length::FromMillimetres(page->marginsMillimetres.left()), Length::FromMillimetres(page->marginsMillimetres.top())};
 }
 
 QString PrinterName(const PrinterPage& page) {
@@ -87,7 +84,7 @@ QString WarningSentence(const StockCatalogue& catalogue, const Product& product,
                  paper.height())) {
     warnings << QStringLiteral("This stock is on %1, but %2 prints on %3.")
                     .arg(PaperLabel(catalogue, product.paper.width, product.paper.height), PrinterName(*page),
-                         PaperLabel(catalogue, FromMillimetres(paper.width()), FromMillimetres(paper.height())));
+                         PaperLabel(catalogue, Length::FromMillimetres(paper.width()), Length::FromMillimetres(paper.height())));
   }
   const GridFields grid = GridOf(product, MarginsOf(page));
   if (grid.lsm < 0 || grid.tsm < 0)
@@ -398,14 +395,7 @@ void StockWindow::UseChosen() {
   if (product == nullptr) return;
   AskPrinter();
   ShowChosen();
-  for (const auto& [field, text] : GridFieldTexts(GridOf(*product, MarginsOf(page_))))
-    controls_.SetText(ControlOf(field), text);
-  // A sheet's grid is measured on the portrait page; a roll prints label by label.
-  if (product->IsRoll()) {
-    controls_.SetText(ControlOf("LorP"), "Roll");
-  } else if (controls_.Text("LorP") == "Roll") {
-    controls_.SetText(ControlOf("LorP"), "Portrait");
-  }
+  ApplyStock(controls_, *product, MarginsOf(page_));
   emit StockChosen(S(product->brand), S(product->part));
 }
 
@@ -419,7 +409,7 @@ MaybeProblem StockWindow::SaveAsStock(const QString& name) {
                    "The printer's paper is not known, and the stock is measured on it: choose a printer first"};
   GridFields grid;
   if (MaybeProblem problem = ReadGrid(controls_, grid)) return problem;
-  Paper paper{{}, FromMillimetres(page->paperMillimetres.width()), FromMillimetres(page->paperMillimetres.height())};
+  Paper paper{{}, Length::FromMillimetres(page->paperMillimetres.width()), Length::FromMillimetres(page->paperMillimetres.height())};
   for (const PaperSize& known : catalogue_.Papers()) {
     if (SamePaper(paper.width.Millimetres(), paper.height.Millimetres(), known.width.Millimetres(),
                   known.height.Millimetres()) &&

@@ -154,10 +154,7 @@ std::optional<int> UseNamedStock(const std::string& name, double leftMm, double 
   std::string why;
   const Product* product = NamedProduct(catalogue, name, why);
   if (product == nullptr) return ReportUsageError(err, "--stock: " + ShownText(why), command);
-  // The printer's margins to the micrometre, which the grid's whole twips do not show.
-  constexpr std::int64_t kPerMicrometre = Length::kPerTwip * 1440 / 25400;
-  const auto length = [](double mm) { return Length::FromUnits(std::llround(mm * 1000) * kPerMicrometre); };
-  ApplyStock(controls, *product, PrintableMargins{length(leftMm), length(topMm)});
+  ApplyStock(controls, *product, PrintableMargins{Length::FromMillimetres(leftMm), Length::FromMillimetres(topMm)});
   return std::nullopt;
 }
 

@@ -1,5 +1,7 @@
 #include "stock/Length.h"
 
+#include <cmath>
+
 #include <cstdlib>
 #include <limits>
 
@@ -168,6 +170,11 @@ std::string FormatLength(Length length) {
   if (magnitude % kPerPointNano == 0) return decimal(kPerPointNano, "pt");
   if (magnitude % kPerMillimetreNano == 0) return decimal(kPerMillimetreNano, "mm");
   return decimal(kPerPointNano, "pt");
+}
+
+Length Length::FromMillimetres(double mm) {
+  constexpr std::int64_t kPerMicrometre = kPerTwip * 1440 / 25400;
+  return Length(std::llround(mm * 1000) * kPerMicrometre);
 }
 
 }  // namespace tagwright

@@ -18,6 +18,8 @@ class Length {
   constexpr Length() = default;
   static constexpr Length FromTwips(std::int64_t twips) { return Length(twips * kPerTwip); }
   static constexpr Length FromUnits(std::int64_t units) { return Length(units); }
+  // A length measured in millimetres (a printer's margins), to the micrometre.
+  static Length FromMillimetres(double mm);
 
   constexpr std::int64_t Units() const { return units_; }
   // Whole twips, halves to the even one.

@@ -36,7 +36,12 @@ const Product* NamedProduct(const StockCatalogue& catalogue, std::string_view na
 
 void ApplyStock(SettingsControls& controls, const Product& product, const PrintableMargins& margins) {
   for (const auto& [field, text] : GridFieldTexts(GridOf(product, margins))) controls.SetText(ControlOf(field), text);
-  if (product.IsRoll()) controls.SetText(ControlOf("LorP"), "Roll");
+  // A roll prints label by label; a sheet stock ends a roll's orientation and keeps another.
+  if (product.IsRoll()) {
+    controls.SetText(ControlOf("LorP"), "Roll");
+  } else if (controls.Text("LorP") == "Roll") {
+    controls.SetText(ControlOf("LorP"), "Portrait");
+  }
 }
 
 }  // namespace tagwright

@@ -17,7 +17,8 @@ namespace tagwright {
 const Product* NamedProduct(const StockCatalogue& catalogue, std::string_view name, std::string& why);
 
 // Sets the six grid fields to the product's first layout on a printer whose printable area
-// starts at margins, and for a roll the orientation "Roll".
+// starts at margins; for a roll the orientation "Roll", and for a sheet "Portrait" where it was
+// "Roll".
 void ApplyStock(SettingsControls& controls, const Product& product, const PrintableMargins& margins);
 
 }  // namespace tagwright
