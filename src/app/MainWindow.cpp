@@ -36,6 +36,7 @@
 #include "app/ItemWindow.h"
 #include "app/PreviewWindow.h"
 #include "app/PrinterWindow.h"
+#include "app/StockWindow.h"
 #include "items/ItemStepper.h"
 #include "items/ItemStore.h"
 #include "tickets/TicketFit.h"
@@ -345,6 +346,7 @@ void MainWindow::ConnectOperatorEdits() {
       if (control == "Command8") connect(button, &QPushButton::clicked, this, &MainWindow::Copy);
       if (control == "PrinterButton") connect(button, &QPushButton::clicked, this, &MainWindow::OpenPrinterWindow);
       if (control == "ItemsButton") connect(button, &QPushButton::clicked, this, &MainWindow::OpenItemWindow);
+      if (control == "StockButton") connect(button, &QPushButton::clicked, this, &MainWindow::OpenStockWindow);
       if (control == "Command5") connect(button, &QPushButton::clicked, this, &MainWindow::StepBack);
       if (control == "Command6") connect(button, &QPushButton::clicked, this, &MainWindow::StepForward);
       if (control == "Recalculate") connect(button, &QPushButton::clicked, this, [this] { RefreshBarcode(true); });
@@ -645,7 +647,13 @@ void MainWindow::Preview() {
     firstTicket = FirstTicketBounds(*this, preview_->ImageDotsPerInch());
   } catch (const std::exception&) {
   }
-  preview_->Prepare(paper, SheetBounds(*this, firstTicket));
+  // The labels of the stock last used, where they lie on the printer's paper.
+  std::vector<LabelOutline> labels;
+  if (stock_) {
+    const QMarginsF margins = paper ? SheetMargins(page, SheetOrientation(*this, printer_)) : QMarginsF();
+    labels = LabelOutlines(*stock_, {Length::FromMillimetres(margins.left()), Length::FromMillimetres(margins.top())});
+  }
+  preview_->Prepare(paper, SheetBounds(*this, firstTicket), labels);
   std::optional<std::string> failure;
   SheetEnd end = SheetEnd::Complete;
   try {
@@ -748,6 +756,30 @@ void MainWindow::Print() {
 InventoryBrowser* MainWindow::Host() const noexcept { return host_.get(); }
 
 ItemWindow* MainWindow::Items() const noexcept { return itemWindow_.data(); }
+
+StockWindow* MainWindow::Stock() const noexcept { return stockWindow_.data(); }
+
+void MainWindow::OpenStockWindow() {
+  if (stockWindow_ == nullptr) {
+    // The paper of the printer that Print would use now, asked each time the window needs it.
+    stockWindow_ = new StockWindow(
+        *this,
+        [this]() -> std::optional<PrinterPage> {
+          PrinterPage page;
+          SheetPaper sheet;
+          if (PaperOfRun(*this, printer_, RunSetup(), page, sheet)) return std::nullopt;
+          return page;
+        },
+        this);
+    stockWindow_->setWindowFlag(Qt::Window);
+    connect(stockWindow_, &StockWindow::StockChosen, this, [this] {
+      if (const Product* chosen = stockWindow_->Chosen()) stock_ = *chosen;
+    });
+  }
+  stockWindow_->show();
+  stockWindow_->raise();
+  stockWindow_->activateWindow();
+}
 
 void MainWindow::OpenItemWindow() {
   if (itemWindow_ != nullptr) {

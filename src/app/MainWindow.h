@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "barcode/BarcodePipeline.h"
 #include "settings/SettingsFile.h"
 #include "print/PrintRun.h"
+#include "stock/Product.h"
 
 class QCheckBox;
 class QComboBox;
@@ -26,6 +28,7 @@ class ItemStepper;
 class ItemWindow;
 class PreviewWindow;
 class PrinterWindow;
+class StockWindow;
 class ModifiedTextBox;
 
 class MainWindow : public QWidget, public SettingsControls {
@@ -70,6 +73,10 @@ class MainWindow : public QWidget, public SettingsControls {
   void Print();          // "&Print": NoOfPages pages to the chosen printer
   void OpenPrinterWindow();     // the printer control: the printer window, the list read again
   void PrintCalibrationPage();  // the printer window's "Print calibration page"
+
+  // "Label stock…": the label stock window; the stock used there is outlined in the preview.
+  void OpenStockWindow();
+  StockWindow* Stock() const noexcept;
 
   // "Items…": opens the item list and attaches it as the host, its selection stepped through
   // by < and > and by a sheet's auto-count; closing the item window detaches it again.
@@ -142,6 +149,8 @@ class MainWindow : public QWidget, public SettingsControls {
   std::string itemsPath_;
   QPointer<ItemWindow> itemWindow_;
   std::unique_ptr<ItemStepper> host_;
+  QPointer<StockWindow> stockWindow_;
+  std::optional<Product> stock_;  // the label stock last used, while the program runs
 };
 
 }  // namespace tagwright

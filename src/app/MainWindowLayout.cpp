@@ -53,6 +53,8 @@ const auto kControls = std::to_array<ControlSpec>({
     {"Label10", K::Label, "Frame1", 240, 2760, 1455, 255, CaptionOf("List1")},
     // Taller than designed (450 twips) to the frame below it, so that its three entries show whole.
     {"List1", K::List, "Frame1", 1800, 2640, 1335, 690, CaptionOf("List1"), kPlain, "Portrait|Landscape|Roll"},
+    // The label stock window, under the orientation: the window's own, never in the settings file.
+    {"StockButton", K::Button, "Frame1", 240, 3045, 1455, 285, "Label stock\u2026"},
     {"Frame2", K::Frame, "Frame1", 120, 3360, 3135, 2415, "Print Options", kFrameFont},
     {"Frame3", K::Frame, "Frame1", 3360, 120, 5895, 5655, "Label Information", kFrameFont},
 

@@ -21,6 +21,7 @@
 #include "ShownMainWindow.h"
 #include "app/MainWindow.h"
 #include "app/PreviewWindow.h"
+#include "app/StockWindow.h"
 #include "print/PrintRun.h"
 #include "tickets/HeldControls.h"
 #include "tickets/TicketFit.h"
@@ -204,6 +205,37 @@ TEST_F(PreviewTest, TicketLinesPrintEveryLetterTheBoxShows) {
             QStringLiteral("A barcode holds only the letters of Windows-1252: \u201C\u0141\u201D cannot be in it."));
   QTest::keyClick(barcode, Qt::Key_Backspace);
   EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 3000)) << "gone with the letter";
+}
+
+// "Label stock…" opens the label stock window; the stock used there fills the grid, and the
+// preview outlines its labels (no printer here: measured from the page's corner).
+TEST_F(PreviewTest, TheStockUsedIsOutlinedInThePreview) {
+  qobject_cast<QPushButton*>(window->Control("StockButton"))->click();
+  StockWindow* stock = window->Stock();
+  ASSERT_NE(stock, nullptr);
+  EXPECT_TRUE(stock->isVisible());
+  stock->SetSearch(QStringLiteral("L7160"));
+  ASSERT_NE(stock->Chosen(), nullptr);
+  ASSERT_EQ(stock->Chosen()->part, "L7160");
+  stock->UseChosen();
+  EXPECT_EQ(window->Text("Across"), "3");
+  EXPECT_EQ(window->Text("LSM"), "424");
+  ClickPreview();
+  PreviewWindow* preview = window->OpenPreview();
+  ASSERT_NE(preview, nullptr);
+  const QImage& image = preview->Image();
+  const double dpi = preview->ImageDotsPerInch(), ratio = image.devicePixelRatio();
+  const auto gray = [&](double xTwips, double yTwips) {
+    return qGray(image.pixel(static_cast<int>(xTwips * dpi * ratio / 1440), static_cast<int>(yTwips * dpi * ratio / 1440)));
+  };
+  const int background = qGray(preview->palette().color(QPalette::Window).rgb());
+  const Product& l7160 = *stock->Chosen();
+  const Layout& first = l7160.layouts.front();
+  // The second label of the second row: its left edge, halfway down.
+  const double left = (first.x0 + first.dx).Twips(), top = (first.y0 + first.dy).Twips();
+  EXPECT_NE(gray(left + 1, top + l7160.height.Twips() / 2), background);
+  EXPECT_EQ(gray(left + l7160.width.Twips() / 2, top + l7160.height.Twips() - 60), background) << "inside";
+  ClickClose();
 }
 
 // The preview has the keyboard when it opens, on the sheet so that the arrow keys scroll it;
