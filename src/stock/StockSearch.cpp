@@ -109,6 +109,11 @@ std::vector<Word> ReadWords(std::string_view typed) {
       } else if (k + 1 < pieces.size() && pieces[k + 1] == "x") {
         ++k;  // a size still being typed
       }
+      // The unit as a word of its own: "63.5 x 38.1 mm", "21 mm" (a length, not a count).
+      if (k + 1 < pieces.size() && pieces[k + 1] == "mm") {
+        word.whole = false;
+        ++k;
+      }
     } else if (word.text == "x" && !words.empty() && words.back().kind == Word::Kind::Number) {
       continue;
     }

@@ -275,6 +275,8 @@ TEST(StockSearch, BySizeCountBrandAndWords) {
   } cases[] = {
       {"63.5 x 38.1", "Endisch 6406338x", StockMatch::LabelSize},
       {"63,5x38,1mm", "Endisch 6406338x", StockMatch::LabelSize},
+      {"63.5 x 38.1 mm", "Endisch 6406338x", StockMatch::LabelSize},
+      {"63.5 mm", "Ascom ABP-244", StockMatch::LabelSize},
       {"63.5 × 38.1", "Endisch 6406338x", StockMatch::LabelSize},
       {"63.99 * 38.1", "Avery 7160", StockMatch::LabelSize},
       {"38.1 x 63.5", "Endisch 6406338x", StockMatch::LabelSizeTurned},
