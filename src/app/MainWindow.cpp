@@ -742,8 +742,12 @@ void MainWindow::Print() {
     host_->TakeHandedOver();
     if (host_->Size() > 0) printed.push_back(host_->CurrentId());
   }
+  // The run reads one state of the item list, whatever other tills store while it runs.
+  if (host_ != nullptr && itemWindow_ != nullptr) itemWindow_->Store().BeginReading();
+  const int pagesSent = RunPrint(*this, printer_, hooks, RunSetup()).pagesSent;
+  if (itemWindow_ != nullptr) itemWindow_->Store().EndReading();
   // A sheet partly used is used up once its first page went out: the next one starts whole.
-  if (RunPrint(*this, printer_, hooks, RunSetup()).pagesSent > 0) {
+  if (pagesSent > 0) {
     qobject_cast<QSpinBox*>(Control("FirstTicket"))->setValue(1);
     if (host_ != nullptr && itemWindow_ != nullptr) {
       for (const std::int64_t id : host_->TakeHandedOver())
@@ -789,7 +793,7 @@ void MainWindow::OpenItemWindow() {
     return;
   }
   auto* items = new ItemWindow(this);
-  const std::string path = itemsPath_.empty() ? ItemStore::DefaultPath() : itemsPath_;
+  const std::string path = itemsPath_.empty() ? ItemStore::ConfiguredLocation() : itemsPath_;
   if (const MaybeProblem problem = items->Open(path)) {
     delete items;
     QMessageBox::warning(this, QStringLiteral("Items"), QString::fromStdString(problem->text), QMessageBox::Ok);
