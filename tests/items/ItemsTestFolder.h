@@ -124,24 +124,33 @@ inline QVariant RunSqlAt(const std::string& location, const std::vector<std::str
   return last;
 }
 
+// A new, empty database of the test's own on the tests' server (an older one of that name
+// dropped first); its URI.
+inline std::string NewServerDatabase(const std::string& name) {
+  const std::string server = TestServer();
+  EXPECT_FALSE(server.empty()) << "the tests' PostgreSQL server is not running";
+  const std::string database = name + "_" + std::to_string(::getpid());
+  RunSqlAt(server, {"DROP DATABASE IF EXISTS " + database + " WITH (FORCE)", "CREATE DATABASE " + database});
+  return server.substr(0, server.rfind('/') + 1) + database;
+}
+
+inline void DropServerDatabase(const std::string& uri) {
+  RunSqlAt(TestServer(), {"DROP DATABASE IF EXISTS " + uri.substr(uri.rfind('/') + 1) + " WITH (FORCE)"});
+}
+
 // A test run once on each engine: Location gives a new, empty item list of its engine (on the
 // server a database of its own, dropped when the test ends).
 class ItemListTest : public ItemsTest, public ::testing::WithParamInterface<ItemEngine> {
  protected:
   void TearDown() override {
-    for (const std::string& name : databases_)
-      RunSqlAt(TestServer(), {"DROP DATABASE IF EXISTS " + name + " WITH (FORCE)"});
+    for (const std::string& uri : databases_) DropServerDatabase(uri);
     ItemsTest::TearDown();
   }
 
   std::string Location(const std::string& name) {
     if (GetParam() == ItemEngine::SQLite) return Path(name + ".sqlite");
-    const std::string server = TestServer();
-    EXPECT_FALSE(server.empty()) << "the tests' PostgreSQL server is not running";
-    const std::string database = "items_" + std::to_string(::getpid()) + "_" + name;
-    RunSqlAt(server, {"DROP DATABASE IF EXISTS " + database + " WITH (FORCE)", "CREATE DATABASE " + database});
-    databases_.push_back(database);
-    return server.substr(0, server.rfind('/') + 1) + database;
+    databases_.push_back(NewServerDatabase("items_" + name));
+    return databases_.back();
   }
 
   std::vector<std::string> databases_;
