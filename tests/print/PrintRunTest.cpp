@@ -36,6 +36,8 @@
 #include <vector>
 
 #include "BoxWatcher.h"
+#include "items/ItemStepper.h"
+#include "items/ItemsTestFolder.h"
 #include "print/TestCups.h"
 #include "stock/StockChoice.h"
 #include "app/MainWindow.h"
@@ -705,6 +707,49 @@ TEST_F(PrintRunTest, AFailureOnPageTwoLeavesPageOnePrintedAndSendsNothingOfPageT
   const std::vector<fs::path> files = PrintedFiles();
   ASSERT_EQ(files.size(), 1u);
   EXPECT_EQ(PdfInfo(files[0], "Pages"), "1");
+}
+
+// The shared item list's server goes while a run prints its items: the run stops at the next
+// items it reads, with what happened; the pages sent before stay printed, and nothing of the
+// page being laid out is sent.
+TEST_F(PrintRunTest, AnItemServerLostDuringARunKeepsThePagesSent) {
+  const std::string uri = NewServerDatabase("print_run");
+  ItemStore store;
+  ASSERT_FALSE(store.Open(uri));
+  std::vector<std::int64_t> ids;
+  for (int i = 0; i < 250; ++i) {
+    Item item;
+    item.name = "Item " + std::to_string(i);
+    ASSERT_FALSE(store.Add(item));
+    ids.push_back(item.id);
+  }
+  // 100 tickets a page, one an item: the items after the first 200 are read on page 3.
+  controls.SetText("Combo2", "10");
+  controls.SetText("Combo4", "10");
+  controls.SetText("Combo6", "5");
+  controls.SetText(kAutoCountControl, "1");
+  ASSERT_FALSE(store.BeginReading());
+  ItemStepper stepper(controls, store, ids);
+  stepper.PreCmd18Click();
+  PrintRunSetup setup;
+  setup.host = &stepper;
+  PrintRunHooks hooks = calls.Hooks();
+  int built = 0;
+  hooks.pageBuilt = [&](const QByteArray&) {
+    if (++built == 1) {
+      ASSERT_EQ(std::system(("bash " TAGWRIGHT_TEST_PG_SCRIPT " crash " TAGWRIGHT_TEST_PG_DIR)), 0);
+    }
+  };
+  const PrintRunResult result = RunPrint(controls, printer, hooks, setup);
+  ASSERT_EQ(std::system(("bash " TAGWRIGHT_TEST_PG_SCRIPT " restart " TAGWRIGHT_TEST_PG_DIR)), 0);
+  ExpectFailedRun(result, calls, 2);
+  EXPECT_NE(ProblemText(result).find("the item list could not be read"), std::string::npos) << ProblemText(result);
+  WaitForEmptyQueue();
+  EXPECT_EQ(PrintedFiles().size(), 2u);
+  store.EndReading();
+  Item back;
+  EXPECT_FALSE(store.Get(ids.back(), back));  // the next action connects again
+  DropServerDatabase(uri);
 }
 
 TEST_F(PrintRunTest, APrintServerThatDoesNotAnswerIsASettingsErrorAtOnce) {
