@@ -242,8 +242,8 @@ ItemWindow::ItemWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   resize(900, 500);
 
   connect(search_, &QLineEdit::textChanged, this, [this] {
-    Reload();
-    if (choice_->currentIndex() == static_cast<int>(Choice::Found)) emit SelectionChanged();
+    // A list that cannot be read was said once: the selection stays as it was.
+    if (Reload() && choice_->currentIndex() == static_cast<int>(Choice::Found)) emit SelectionChanged();
   });
   connect(choice_, &QComboBox::currentIndexChanged, this, &ItemWindow::SelectionChanged);
   connect(model_, &ItemTableModel::ProblemRaised, this, &ItemWindow::ShowProblem);
@@ -282,9 +282,11 @@ void ItemWindow::SetChoice(Choice choice) { choice_->setCurrentIndex(static_cast
 
 void ItemWindow::SetSearch(const QString& text) { search_->setText(text); }
 
-void ItemWindow::Reload() {
+bool ItemWindow::Reload() {
   const std::string text = ToBytes(search_->text()).value_or(std::string());
-  if (const MaybeProblem problem = model_->Reload(text)) ShowProblem(QString::fromStdString(problem->text));
+  const MaybeProblem problem = model_->Reload(text);
+  if (problem) ShowProblem(QString::fromStdString(problem->text));
+  return !problem;
 }
 
 std::vector<Item> ItemWindow::Selection() {

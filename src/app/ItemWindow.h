@@ -115,7 +115,7 @@ class ItemWindow : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  void Reload();
+  bool Reload();  // false where the list could not be read (said in a box)
   // The items the selection holds now, or why they cannot be read.
   MaybeProblem ReadSelection(std::vector<Item>& items);
   MaybeProblem ReadSelectionIds(std::vector<std::int64_t>& ids);

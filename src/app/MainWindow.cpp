@@ -818,12 +818,14 @@ void MainWindow::AttachSelection() {
   HandOver();
 }
 
-void MainWindow::HandOver() {
+bool MainWindow::HandOver() {
   try {
     host_->PreCmd18Click();
+    return true;
   } catch (const TicketSheetError& e) {
     // The item boxes keep what they had.
     QMessageBox::warning(this, QStringLiteral("Items"), QString::fromStdString(e.problem().text), QMessageBox::Ok);
+    return false;
   }
 }
 
@@ -840,16 +842,20 @@ void MainWindow::Detach() {
   for (std::string_view control : {"Command5", "Command6", "Label9", "Combo27"}) Control(control)->setEnabled(false);
 }
 
+// A step whose item cannot be read goes back: the place in the selection stays the item the
+// boxes show, so that the next step after the list is back misses none.
 void MainWindow::StepBack() {
   if (host_ == nullptr) return;
+  const std::size_t at = host_->Position();
   host_->Cmd8Click();
-  HandOver();
+  if (!HandOver() && host_->Position() != at) host_->Cmd9Click();
 }
 
 void MainWindow::StepForward() {
   if (host_ == nullptr) return;
+  const std::size_t at = host_->Position();
   host_->Cmd9Click();
-  HandOver();
+  if (!HandOver() && host_->Position() != at) host_->Cmd8Click();
 }
 
 void MainWindow::PrintCalibrationPage() { RunCalibrationPage(*this, printer_, RunHooks(printerWindow_), RunSetup()); }

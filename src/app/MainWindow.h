@@ -125,7 +125,7 @@ class MainWindow : public QWidget, public SettingsControls {
   // hands its item over; and the controls that step enabled.
   void AttachSelection();
   // The current item of the selection into the item boxes; a list that cannot be read is said.
-  void HandOver();
+  bool HandOver();  // false where the item could not be read (said in a box)
   // Tells the operator, beside the barcode box, of letters there that no barcode can hold.
   void SayLettersNoBarcodeHolds();
   void Detach();

@@ -240,11 +240,12 @@ MaybeProblem CheckQuantity(const Item& item) {
   return Problem{Problem::Reason::Input, BadQuantity(std::to_string(item.quantity))};
 }
 
-// What a driver said, on one line.
+// What a driver said, on one line (libpq writes several, indented), without an empty error code.
 std::string Why(const QSqlError& error) {
-  QString why = error.databaseText().trimmed();
-  if (why.isEmpty()) why = error.text().trimmed();
-  return why.replace(QLatin1Char('\n'), QStringLiteral("; ")).toStdString();
+  QString why = error.databaseText().simplified();
+  if (why.isEmpty()) why = error.text().simplified();
+  if (why.endsWith(QStringLiteral(" ()"))) why.chop(3);
+  return why.toStdString();
 }
 
 // Single-quoted for a libpq connection string.
