@@ -31,10 +31,8 @@ if [ "${1:-}" = --session ]; then
     sleep 0.7
   fi
   # The lines that say what happened, filled: an EAN-13 typed with a wrong check digit while
-  # "Include check-digits" is clear, and Save Settings (into the session's folder). Clicks from
-  # the window's inside top-left corner on the screen, as X itself places it.
-  X="$(xwininfo -id "$main" | awk '/Absolute upper-left X/ {print $4}')"
-  Y="$(xwininfo -id "$main" | awk '/Absolute upper-left Y/ {print $4}')"
+  # "Include check-digits" is clear, and Save Settings (into the session's folder).
+  inside_corner "$main"
   click_at $((3480 + 1320 + 600)) $((480 + 4800 + 150))  # Barcode Type
   xdotool key ctrl+a
   xdotool type --delay 50 "EAN-13"
