@@ -4,7 +4,8 @@
 // 33.9 mm), each with the item's name, both its prices and its own EAN-13, until the selection
 // ends. The item that ends a page opens the next one again (the auto-count restarts with every
 // sheet), so N items take 1 + (N - 24) / 23 pages, rounded up. The item list is an SQLite file
-// made here beforehand, of the same rows as bench/items-vs-glabels.sh imports.
+// made here beforehand, of the same rows as bench/items-vs-glabels.sh imports; BM_ItemSheetsOnServer
+// reads the same list from a database on a PostgreSQL server (BenchServer.h).
 //
 // Memory: the kernel's peak resident size is reset before each run and read after it, so each
 // size reports what its own run needed above the resident size it started from; the run's
@@ -24,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchServer.h"
 #include "cli/RenderCommand.h"
 #include "items/ItemImport.h"
 #include "items/ItemStore.h"
@@ -86,14 +88,22 @@ bool ResetPeak() {
 // `pages` pages at most.
 class ItemListRender {
  public:
-  ItemListRender(int count, long long pages) {
+  ItemListRender(int count, long long pages, bool onServer = false) {
     std::string folder = (std::filesystem::temp_directory_path() / "tagwright-item-sheet-bench-XXXXXX").string();
     if (!::mkdtemp(folder.data())) {
       problem_ = Problem{Problem::Reason::Output, "no temporary folder"};
       return;
     }
     folder_ = folder;
-    const std::string db = folder + "/items.sqlite";
+    std::string db = folder + "/items.sqlite";
+    if (onServer) {
+      const std::optional<std::string> server = bench::BenchServer();
+      db = server ? bench::NewServerDatabase(*server, "bench_sheet_" + std::to_string(count)) : "";
+      if (db.empty()) {
+        problem_ = Problem{Problem::Reason::Database, "no server: set TAGWRIGHT_BENCH_SERVER"};
+        return;
+      }
+    }
     pdf_ = folder + "/tickets.pdf";
     problem_ = MakeItemList(db, count);
     args_ = {"--settings", TAGWRIGHT_ITEM_SHEET_SETTINGS,
@@ -123,9 +133,9 @@ class ItemListRender {
 };
 
 // Renders the item list of state.range(0) items, `pages` pages at most.
-void RenderItems(benchmark::State& state, long long pages) {
+void RenderItems(benchmark::State& state, long long pages, bool onServer = false) {
   const int count = static_cast<int>(state.range(0));
-  const ItemListRender render(count, pages);
+  const ItemListRender render(count, pages, onServer);
   if (render.Failure()) return state.SkipWithError(render.Failure()->text.c_str());
   long growthKiB = 0;
   long peakKiB = 0;
@@ -162,6 +172,14 @@ void BM_ItemSheets(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(state.range(0)), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_ItemSheets)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same, the list on the server.
+void BM_ItemSheetsOnServer(benchmark::State& state) {
+  RenderItems(state, kMostPagesPerRun, true);
+  state.counters["tickets_per_s"] =
+      benchmark::Counter(static_cast<double>(state.range(0)), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_ItemSheetsOnServer)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The first page only: what reading the selection costs, apart from the pages.
 void BM_ItemSheetsFirstPage(benchmark::State& state) { RenderItems(state, 1); }

@@ -140,7 +140,13 @@ bool ItemTableModel::setData(const QModelIndex& index, const QVariant& value, in
     *ItemText(edited, column.field) = *bytes;
   }
   if (edited.SameContent(row)) return true;
-  if (const MaybeProblem problem = store_.Update(edited)) {
+  Item stored;
+  if (const MaybeProblem problem = store_.Update(edited, &stored)) {
+    // Another till changed the item meanwhile: the row shows what it stored.
+    if (stored.id == row.id) {
+      row = stored;
+      emit dataChanged(this->index(index.row(), 0), this->index(index.row(), kColumnCount - 1));
+    }
     emit ProblemRaised(QString::fromStdString(problem->text));
     return false;
   }

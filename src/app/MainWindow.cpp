@@ -819,7 +819,10 @@ void MainWindow::Print() {
     paper = PaperName(page.media);
     if (shown) shown(page, fallback);
   };
+  // The run reads one state of the item list, whatever other tills store while it runs.
+  if (host_ != nullptr && itemWindow_ != nullptr) itemWindow_->Store().BeginReading();
   const PrintRunResult run = RunPrint(*this, printer_, hooks, RunSetup());
+  if (itemWindow_ != nullptr) itemWindow_->Store().EndReading();
   const QString queue = QString::fromStdString(run.queue);
   SayDone(run.failed() || run.pagesSent == 0 ? QString() : PagesSentTo(run.pagesSent, queue, paper), queue);
   // A sheet partly used is used up once its first page went out: the next one starts whole.
@@ -869,7 +872,7 @@ void MainWindow::OpenItemWindow() {
     return;
   }
   auto* items = new ItemWindow(this);
-  const std::string path = itemsPath_.empty() ? ItemStore::DefaultPath() : itemsPath_;
+  const std::string path = itemsPath_.empty() ? ItemStore::ConfiguredLocation() : itemsPath_;
   if (const MaybeProblem problem = items->Open(path)) {
     delete items;
     QMessageBox::warning(this, QStringLiteral("Items"), QString::fromStdString(problem->text), QMessageBox::Ok);

@@ -81,7 +81,7 @@ class MainWindow : public QWidget, public SettingsControls {
   // "Items…": opens the item list and attaches it as the host, its selection stepped through
   // by < and > and by a sheet's auto-count; closing the item window detaches it again.
   void OpenItemWindow();
-  // Where the item list is kept: ItemStore::DefaultPath() unless a test sets another.
+  // Where the item list is kept: ItemStore::ConfiguredLocation() unless a test sets another.
   void SetItemsPath(std::string path) { itemsPath_ = std::move(path); }
   // The item window while it is attached, and the host it stands for; null standalone.
   ItemWindow* Items() const noexcept;

@@ -56,6 +56,8 @@ MaybeProblem ReadSelection(ItemStore& store, const std::optional<std::string>& p
 MaybeProblem ReadSelectionIds(ItemStore& store, const std::string& path, ItemSelection selection,
                               std::vector<std::int64_t>& ids) {
   if (MaybeProblem problem = store.Open(path)) return problem;
+  // The run reads one state of the list, whatever other tills store while it runs.
+  if (MaybeProblem problem = store.BeginReading()) return problem;
   return selection == ItemSelection::Changed ? store.ChangedSincePrintedIds(ids) : store.AllIds(ItemOrder::Id, ids);
 }
 

@@ -21,8 +21,12 @@ constexpr std::string_view kItemsUsage = R"(Usage:
   tagwright-cli items export [--items DB] [--selection changed|all] --out FILE
   tagwright-cli items list [--items DB] [--selection changed|all] [--json]
 
-The shop's item list, kept in the SQLite file DB (default: the program's own,
-$XDG_DATA_HOME/Tagwright/items.sqlite).
+The shop's item list, kept in the SQLite file DB, or on a PostgreSQL server
+that several tills share where DB is a URI "postgresql://user@host:port/dbname"
+(with ?sslmode=... and the like; the password comes from ~/.pgpass,
+PGPASSWORD or a service file, never from the URI). Default: "Items/Location"
+in ~/.config/Tagwright/Tagwright.conf, else the program's own file
+$XDG_DATA_HOME/Tagwright/items.sqlite.
 
 import reads a till system's item list FILE (comma, semicolon or tab separated,
 UTF-8 or Windows-1252, a header line naming the columns), shows what it does
@@ -35,7 +39,9 @@ the header that import knows; list writes it on standard output the same way,
 or with --json as one JSON array of objects keyed by that header's names, with
 id, changed_at and printed_at (milliseconds since 1970 UTC; null: never).
 
-  --selection changed  the items never printed, or changed since they last were
+  --selection changed  the items this till never printed, or changed since it
+                       last did (the till is "Items/Till" in Tagwright.conf,
+                       else the host name)
   --selection all      every item (the default)
 
 Exit status:

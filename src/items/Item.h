@@ -26,9 +26,12 @@ struct Item {
   std::string symbology;         // empty: the window keeps its own
   int quantity = 1;              // tickets of this item on a sheet, 1 or more
   Timestamp changedAt = 0;
-  std::optional<Timestamp> printedAt;
+  std::optional<Timestamp> printedAt;  // by this till
+  // Counts the item's stored changes: a change is stored only over the version it was made on,
+  // so that one till never silently overwrites what another stored meanwhile.
+  std::int64_t version = 0;
 
-  // The same item as the shop sees it: everything but the id and the two timestamps.
+  // The same item as the shop sees it: everything but the id, the timestamps and the version.
   bool SameContent(const Item& other) const;
 };
 

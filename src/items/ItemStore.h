@@ -1,9 +1,14 @@
 #pragma once
-// The shop's item list, kept in a database through Qt SQL: an SQLite file by default (the
-// QSQLITE driver), written so that another driver (PostgreSQL's QPSQL) can serve later. Each
-// store has a connection of its own. Every write is one transaction; every value goes in as a
-// bound parameter. A database that cannot be opened, read or written gives a problem (reason
-// Database) and is left as it was.
+// The shop's item list, kept in a database through Qt SQL: an SQLite file on one machine (the
+// QSQLITE driver), or a PostgreSQL database that several tills share (QPSQL), named by a libpq
+// URI "postgresql://user@host:port/dbname?sslmode=...". Both hold the same schema and give the
+// same results. Each store has a connection of its own. Every write is one transaction; every
+// value goes in as a bound parameter. A database that cannot be opened, read or written gives a
+// problem (reason Database) and is left as it was.
+//
+// On a server every connect and statement is bounded in time, and a connection the server
+// dropped is made again by the next operation. Passwords come from libpq's own places
+// (~/.pgpass, PGPASSWORD, a service file): a location that holds one is refused.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -25,7 +30,7 @@ enum class ItemOrder { Id, Name, StockNo, Barcode };
 class ItemStore {
  public:
   // The schema this program writes; older files are brought up to it when opened.
-  static constexpr int kSchemaVersion = 2;
+  static constexpr int kSchemaVersion = 3;
 
   using Clock = std::function<Timestamp()>;
   // now: the time stamped on changed and printed items (the system clock by default).
@@ -37,13 +42,30 @@ class ItemStore {
   // $XDG_DATA_HOME/Tagwright/items.sqlite ($HOME/.local/share/... where XDG_DATA_HOME is unset
   // or not absolute); empty where no folder can be named.
   static std::string DefaultPath();
+  // The item list the configuration names ("Items/Location" in Tagwright.conf): a file or a
+  // server's URI; DefaultPath() where it names none.
+  static std::string ConfiguredLocation();
+  // This till's name, under which it records what it printed: "Items/Till" in the
+  // configuration, else the host name.
+  static std::string ConfiguredTill();
+  // Whether a location names a server rather than a file.
+  static bool IsServer(std::string_view location);
 
-  // Opens (creating where missing, with its folder) the SQLite file, sets write-ahead logging,
-  // and creates or brings up the schema. A file of a newer schema is refused.
-  MaybeProblem Open(const std::string& path = DefaultPath());
+  // Opens the item list and creates or brings up its schema, once, under a lock, however many
+  // tills open it at once. A file is created where missing (with its folder) and set to
+  // write-ahead logging. A list of a newer schema is refused.
+  MaybeProblem Open(const std::string& location = ConfiguredLocation());
   void Close();
   bool IsOpen() const;
   const std::string& Path() const { return path_; }
+  // The till whose prints are recorded and read; ConfiguredTill() unless set.
+  void SetTill(std::string till);
+  const std::string& Till() const;
+
+  // Reads of a run see one state of the list from the first read on, whatever other tills
+  // store meanwhile, until EndReading or the next write of this store.
+  MaybeProblem BeginReading() const;
+  void EndReading() const;
 
   MaybeProblem Count(std::int64_t& count) const;
   // Up to limit items from the offset-th on, in the order given.
@@ -57,14 +79,16 @@ class ItemStore {
 
   // Stores a new item: sets its id and when it changed.
   MaybeProblem Add(Item& item);
-  // Stores the item of item.id: sets when it changed. An id not stored is a problem.
-  MaybeProblem Update(Item& item);
+  // Stores the item of item.id over the version it has: sets when it changed and its new
+  // version. An id not stored is a problem; so is an item another till changed since this
+  // version was read: nothing is stored, and stored (where given) gets the item as it is now.
+  MaybeProblem Update(Item& item, Item* stored = nullptr);
   // Removes the item, giving it as it was so that Restore can undo.
   MaybeProblem Delete(std::int64_t id, Item& deleted);
   // Puts a deleted item back as it was, its id and timestamps too.
   MaybeProblem Restore(const Item& deleted);
 
-  // The items never printed, or changed since they last were, by id.
+  // The items this till never printed, or changed since it last did, by id.
   MaybeProblem ChangedSincePrinted(std::vector<Item>& items) const;
 
   // The same choices as ids alone, for a selection that is stepped through: every item in an
@@ -74,11 +98,12 @@ class ItemStore {
   MaybeProblem ChangedSincePrintedIds(std::vector<std::int64_t>& ids) const;
   // The stored items of those ids, in the order of ids; an id no longer stored is left out.
   MaybeProblem FetchByIds(std::span<const std::int64_t> ids, std::vector<Item>& items) const;
-  // Stamps the items as printed now, all in one transaction.
+  // Stamps the items as printed now by this till, all in one transaction.
   MaybeProblem MarkPrinted(const std::vector<std::int64_t>& ids);
 
   // Adds the plan's new items and stores its changed ones, in one transaction: a failure part
-  // way leaves the list as it was. A changed item no longer stored is a problem too.
+  // way leaves the list as it was, and other tills see the list before or after, never half.
+  // A changed item no longer stored, or changed since the plan was made, is a problem too.
   MaybeProblem Apply(const ImportPlan& plan);
 
  private:

@@ -240,6 +240,32 @@ TEST_F(ItemWindowTest, SearchEditDeleteAndUndoChangeTheSelection) {
   EXPECT_EQ(count, 3);
 }
 
+// Another till changed the item while this window showed it: the edit is not stored, the box
+// says what the other till stored, and the row shows it.
+TEST_F(ItemWindowTest, AnEditOverAnotherTillsChangeIsToldAndShowsTheirs) {
+  StoreItems();
+  Click("ItemsButton");
+  ItemTableModel& model = *window->Items()->Model();
+  {
+    ItemStore otherTill;
+    ASSERT_FALSE(otherTill.Open((dir / "items.sqlite").string()));
+    Item item;
+    ASSERT_FALSE(otherTill.Get(model.Rows()[0].id, item));
+    item.stockNo = "T7";
+    ASSERT_FALSE(otherTill.Update(item));
+  }
+  BoxWatcher boxes;
+  EXPECT_FALSE(model.setData(model.index(0, 1), QStringLiteral("S9"), Qt::EditRole));
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_NE(boxes.shown[0].text.toStdString().find("was changed on another till meanwhile, so your change was not "
+                                                    "stored: stock_no is now \"T7\" (yours: \"S9\")."),
+            std::string::npos)
+      << boxes.shown[0].text.toStdString();
+  EXPECT_EQ(model.data(model.index(0, 1), Qt::DisplayRole).toString(), QStringLiteral("T7"));
+  // Made over what the other till stored, the edit is stored.
+  EXPECT_TRUE(model.setData(model.index(0, 1), QStringLiteral("S9"), Qt::EditRole));
+}
+
 // What the operator sees: the view fetches its first rows itself. The picture is the README's.
 TEST_F(ItemWindowTest, TheTableFillsAsItShows) {
   {

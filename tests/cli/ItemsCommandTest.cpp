@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/InProcessCli.h"
+#include "items/ItemsTestFolder.h"
 #include "barcode/BarcodePipeline.h"
 #include "items/Item.h"
 #include "items/ItemStore.h"
@@ -54,10 +55,24 @@ class ItemsCommandTest : public ::testing::Test {
   fs::path dir_;
 };
 
+// The same on an SQLite file and on a database of the tests' PostgreSQL server.
+class ItemsOnBothTest : public ItemsCommandTest, public ::testing::WithParamInterface<ItemEngine> {
+ protected:
+  void TearDown() override {
+    if (!server_.empty()) DropServerDatabase(server_);
+    ItemsCommandTest::TearDown();
+  }
+  std::string Db() {
+    if (GetParam() == ItemEngine::SQLite) return Path("shop.sqlite");
+    return server_ = NewServerDatabase("cli_items");
+  }
+  std::string server_;
+};
+
 // The plan is shown, then stored; the same file again stores nothing (status 4); what export
 // writes comes back unchanged, and a second export is the same file.
-TEST_F(ItemsCommandTest, ImportShowsThePlanAndExportRoundTrips) {
-  const std::string db = Path("shop.sqlite");
+TEST_P(ItemsOnBothTest, ImportShowsThePlanAndExportRoundTrips) {
+  const std::string db = Db();
   Outcome run = Cli({"items", "import", "--items", db, Path("till.csv")});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "2 new, 0 changed, 0 unchanged, 1 rejected\nline 4 rejected: " + BadQuantity("0") + "\nstored\n");
@@ -79,8 +94,8 @@ TEST_F(ItemsCommandTest, ImportShowsThePlanAndExportRoundTrips) {
 
 // list --json: every item with its fields in UTF-8; --selection changed leaves out what was
 // printed since it last changed.
-TEST_F(ItemsCommandTest, ListJsonShowsTheSelection) {
-  const std::string db = Path("shop.sqlite");
+TEST_P(ItemsOnBothTest, ListJsonShowsTheSelection) {
+  const std::string db = Db();
   ASSERT_EQ(Cli({"items", "import", "--items", db, Path("till.csv")}).status, 0);
   Outcome run = Cli({"items", "list", "--items", db, "--json"});
   ASSERT_EQ(run.status, 0) << run.err;
@@ -109,8 +124,8 @@ TEST_F(ItemsCommandTest, ListJsonShowsTheSelection) {
 // The example list of the README imports whole, and its items print whatever barcode text the
 // settings file holds: the first item replaces it before the first ticket, so a text the
 // settings' symbology refuses is no typing error there (without the items it is one).
-TEST_F(ItemsCommandTest, TheExampleListPrintsOverTheSettingsOwnBarcode) {
-  const std::string db = Path("shop.sqlite");
+TEST_P(ItemsOnBothTest, TheExampleListPrintsOverTheSettingsOwnBarcode) {
+  const std::string db = Db();
   const Outcome import = Cli({"items", "import", "--items", db, TAGWRIGHT_EXAMPLE_ITEMS});
   EXPECT_EQ(import.status, 0) << import.err;
   EXPECT_EQ(import.out, "6 new, 0 changed, 0 unchanged, 0 rejected\nstored\n");
@@ -159,6 +174,9 @@ TEST_F(ItemsCommandTest, ExitStatuses) {
   }
   EXPECT_FALSE(fs::exists(Path("x.pdf")));
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, ItemsOnBothTest, ::testing::Values(ItemEngine::SQLite, ItemEngine::PostgreSQL),
+                         EngineName);
 
 }  // namespace
 }  // namespace tagwright

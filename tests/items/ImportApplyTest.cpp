@@ -16,11 +16,11 @@ const std::string kShopFile =
     ";4000000000001;\"Jam\nstrawberry\";2,49;;1\r\n"
     "B1;;Bread \xE2\x82\xAC;3,10;;bad\r\n";
 
-class ImportApplyTest : public ItemsTest {
+class ImportApplyTest : public ItemListTest {
  protected:
   void SetUp() override {
-    ItemsTest::SetUp();
-    path_ = Path("items.sqlite");
+    ItemListTest::SetUp();
+    path_ = Location("items");
     ASSERT_EQ(store_.Open(path_), std::nullopt);
   }
 
@@ -42,6 +42,9 @@ class ImportApplyTest : public ItemsTest {
   ItemStore store_{Clock()};
 };
 
+// What only a file shows.
+class ImportIntoAFileTest : public ImportApplyTest {};
+
 bool SameItems(const std::vector<Item>& a, const std::vector<Item>& b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
@@ -49,7 +52,7 @@ bool SameItems(const std::vector<Item>& a, const std::vector<Item>& b) {
   return true;
 }
 
-TEST_F(ImportApplyTest, ImportingTwiceChangesNothing) {
+TEST_P(ImportApplyTest, ImportingTwiceChangesNothing) {
   const ImportPlan first = Plan(kShopFile);
   EXPECT_EQ(first.Summary(), "3 new, 0 changed, 0 unchanged, 1 rejected");
   ASSERT_EQ(store_.Apply(first), std::nullopt);
@@ -77,24 +80,17 @@ TEST_F(ImportApplyTest, ImportingTwiceChangesNothing) {
 }
 
 // An apply that fails part way, by a refusal of the database or because an item it changes
-// went away after planning, leaves the file byte for byte as it was.
-TEST_F(ImportApplyTest, FailedApplyLeavesTheFileAsItWas) {
+// went away after planning, leaves the list as it was (a file byte for byte).
+TEST_P(ImportApplyTest, FailedApplyLeavesTheListAsItWas) {
   ASSERT_EQ(store_.Apply(Plan(kShopFile)), std::nullopt);
-  {
-    QSqlQuery q(QSqlDatabase::addDatabase("QSQLITE", "refuser"));
-    q.finish();
+  if (GetParam() == ItemEngine::SQLite) {
+    RunSqlAt(path_, {"CREATE TRIGGER refuse BEFORE INSERT ON items WHEN NEW.barcode = 'REFUSED'"
+                     " BEGIN SELECT RAISE(ABORT, 'refused by the test'); END"});
+  } else {
+    RunSqlAt(path_, {"CREATE FUNCTION refuse() RETURNS trigger AS $$ BEGIN IF NEW.barcode = 'REFUSED' THEN"
+                     " RAISE EXCEPTION 'refused by the test'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql",
+                     "CREATE TRIGGER refuse BEFORE INSERT ON items FOR EACH ROW EXECUTE FUNCTION refuse()"});
   }
-  {
-    QSqlDatabase db = QSqlDatabase::database("refuser", false);
-    db.setDatabaseName(QString::fromStdString(path_));
-    ASSERT_TRUE(db.open());
-    QSqlQuery q(db);
-    ASSERT_TRUE(q.exec("CREATE TRIGGER refuse BEFORE INSERT ON items WHEN NEW.barcode = 'REFUSED'"
-                       " BEGIN SELECT RAISE(ABORT, 'refused by the test'); END"))
-        << q.lastError().text().toStdString();
-    db.close();
-  }
-  QSqlDatabase::removeDatabase("refuser");
 
   const ImportPlan refused = Plan(
       "barcode,item_name\n4006381333931,Green tea\n1,New one\nREFUSED,Never\n2,Another\n");
@@ -103,15 +99,19 @@ TEST_F(ImportApplyTest, FailedApplyLeavesTheFileAsItWas) {
   Item cola;
   ASSERT_EQ(store_.Delete(All()[1].id, cola), std::nullopt);
 
-  store_.Close();  // everything into the file itself, the write-ahead log taken away
-  const std::string before = ReadFile(path_);
-  ASSERT_FALSE(std::filesystem::exists(path_ + "-wal"));
-  ASSERT_EQ(store_.Open(path_), std::nullopt);
+  const bool file = GetParam() == ItemEngine::SQLite;
+  std::string before;
+  if (file) {
+    store_.Close();  // everything into the file itself, the write-ahead log taken away
+    before = ReadFile(path_);
+    ASSERT_FALSE(std::filesystem::exists(path_ + "-wal"));
+    ASSERT_EQ(store_.Open(path_), std::nullopt);
+  }
   const std::vector<Item> items = All();
 
   const std::pair<const ImportPlan*, std::string> cases[] = {
       {&refused, "refused by the test"},
-      {&stale, "line 3 changes an item that is no longer in the item list: plan the import again"},
+      {&stale, "line 3 changes an item that was changed or removed since the import was planned: plan the import again"},
   };
   for (const auto& [plan, text] : cases) {
     const MaybeProblem problem = store_.Apply(*plan);
@@ -120,13 +120,15 @@ TEST_F(ImportApplyTest, FailedApplyLeavesTheFileAsItWas) {
     EXPECT_NE(problem->text.find(text), std::string::npos) << problem->text;
     EXPECT_TRUE(SameItems(All(), items));
   }
-  store_.Close();
-  EXPECT_EQ(ReadFile(path_), before);
+  if (file) {
+    store_.Close();
+    EXPECT_EQ(ReadFile(path_), before);
+  }
 }
 
 // A file of 50 MB: 50,000 items with a long script each, the last line too long. Every other line
 // is stored; the same file with a line the database refuses at its very end stores nothing.
-TEST_F(ImportApplyTest, AFiftyMegabyteFile) {
+TEST_P(ImportIntoAFileTest, AFiftyMegabyteFile) {
   const std::string script(1000, 'x');
   std::string file = "stock_no,barcode,item_name,script\n";
   file.reserve(51'000'000);
@@ -168,7 +170,7 @@ TEST_F(ImportApplyTest, AFiftyMegabyteFile) {
   EXPECT_EQ(count, 0);
 }
 
-TEST_F(ImportApplyTest, ExportedFileImportsBackAsItWas) {
+TEST_P(ImportApplyTest, ExportedFileImportsBackAsItWas) {
   ASSERT_EQ(store_.Apply(Plan(kShopFile)), std::nullopt);
   Item full = FullItem();
   full.barcode = "96385074";
@@ -195,7 +197,7 @@ TEST_F(ImportApplyTest, ExportedFileImportsBackAsItWas) {
   EXPECT_NE(bytes.find("Caf\xC3\xA9 \xE2\x82\xAC \xC2\xA3"), std::string::npos);
 
   ItemStore fresh(Clock());
-  ASSERT_EQ(fresh.Open(Path("fresh.sqlite")), std::nullopt);
+  ASSERT_EQ(fresh.Open(Location("fresh")), std::nullopt);
   ImportPlan plan;
   ASSERT_EQ(PlanImportFile(file, {}, {}, plan), std::nullopt);
   EXPECT_EQ(plan.Summary(), "7 new, 0 changed, 0 unchanged, 0 rejected");
@@ -209,6 +211,10 @@ TEST_F(ImportApplyTest, ExportedFileImportsBackAsItWas) {
   ASSERT_EQ(PlanImportFile(file, items, {}, plan), std::nullopt);
   EXPECT_EQ(plan.Summary(), "0 new, 0 changed, 7 unchanged, 0 rejected");
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, ImportApplyTest, ::testing::Values(ItemEngine::SQLite, ItemEngine::PostgreSQL),
+                         EngineName);
+INSTANTIATE_TEST_SUITE_P(File, ImportIntoAFileTest, ::testing::Values(ItemEngine::SQLite), EngineName);
 
 }  // namespace
 }  // namespace tagwright

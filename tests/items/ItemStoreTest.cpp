@@ -26,25 +26,10 @@ std::vector<std::string> Names(const std::vector<Item>& items) {
   return names;
 }
 
-// Runs statements on a connection of the test's own, as another program would.
-void RunSql(const std::string& path, const std::vector<std::string>& statements) {
-  {
-    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "test-own");
-    db.setDatabaseName(QString::fromStdString(path));
-    ASSERT_TRUE(db.open());
-    QSqlQuery q(db);
-    for (const std::string& sql : statements)
-      ASSERT_TRUE(q.exec(QString::fromStdString(sql))) << sql << ": " << q.lastError().text().toStdString();
-    q.finish();
-    db.close();
-  }
-  QSqlDatabase::removeDatabase("test-own");
-}
-
 class ItemStoreTest : public ItemsTest {};
 
-TEST_F(ItemStoreTest, KeepsEveryFieldAcrossOpenings) {
-  const std::string path = Path("items.sqlite");
+TEST_P(ItemListTest, KeepsEveryFieldAcrossOpenings) {
+  const std::string path = Location("items");
   Item item = FullItem();
   {
     ItemStore store(Clock());
@@ -83,9 +68,9 @@ TEST_F(ItemStoreTest, KeepsEveryFieldAcrossOpenings) {
   EXPECT_EQ(store.Update(bad)->reason, Problem::Reason::Database);
 }
 
-TEST_F(ItemStoreTest, PagesInTheOrderAsked) {
+TEST_P(ItemListTest, PagesInTheOrderAsked) {
   ItemStore store(Clock());
-  ASSERT_EQ(store.Open(Path("items.sqlite")), std::nullopt);
+  ASSERT_EQ(store.Open(Location("items")), std::nullopt);
   for (const char* name : {"d", "b", "e", "a", "c"}) {
     Item item = Named(name, std::string("S") + name, "");
     ASSERT_EQ(store.Add(item), std::nullopt);
@@ -106,7 +91,7 @@ TEST_F(ItemStoreTest, DefaultFileIsInTheDataFolder) {
 
 TEST_F(ItemStoreTest, BringsUpTheFirstSchema) {
   const std::string path = Path("old.sqlite");
-  RunSql(path, {"CREATE TABLE schema_version (version INTEGER NOT NULL)",
+  RunSqlAt(path, {"CREATE TABLE schema_version (version INTEGER NOT NULL)",
                 "INSERT INTO schema_version VALUES (1)",
                 "CREATE TABLE items (id INTEGER PRIMARY KEY AUTOINCREMENT, barcode TEXT NOT NULL DEFAULT '',"
                 " name TEXT NOT NULL DEFAULT '', stock_no TEXT NOT NULL DEFAULT '', script TEXT NOT NULL DEFAULT '',"
@@ -130,7 +115,7 @@ TEST_F(ItemStoreTest, BringsUpTheFirstSchema) {
   ASSERT_EQ(store.Add(added), std::nullopt);
   ASSERT_EQ(store.MarkPrinted({added.id}), std::nullopt);
   store.Close();
-  RunSql(path, {"SELECT 1 FROM schema_version WHERE version = 2"});
+  RunSqlAt(path, {"SELECT 1 FROM schema_version WHERE version = 3"});
   ASSERT_EQ(store.Open(path), std::nullopt);
   Item back;
   ASSERT_EQ(store.Get(added.id, back), std::nullopt);
@@ -141,9 +126,9 @@ TEST_F(ItemStoreTest, BringsUpTheFirstSchema) {
 // A file that cannot serve as the item list is refused and left byte for byte as it was.
 TEST_F(ItemStoreTest, RefusesAFileItCannotUseAndLeavesIt) {
   const std::string newer = Path("newer.sqlite");
-  RunSql(newer, {"CREATE TABLE schema_version (version INTEGER NOT NULL)", "INSERT INTO schema_version VALUES (3)"});
+  RunSqlAt(newer, {"CREATE TABLE schema_version (version INTEGER NOT NULL)", "INSERT INTO schema_version VALUES (4)"});
   const std::string other = Path("other.sqlite");
-  RunSql(other, {"CREATE TABLE orders (id INTEGER)"});
+  RunSqlAt(other, {"CREATE TABLE orders (id INTEGER)"});
   const std::string junk = Path("junk.sqlite");
   WriteFile(junk, std::string(4096, 'x'));
   const std::string readOnly = Path("read-only.sqlite");
@@ -156,7 +141,7 @@ TEST_F(ItemStoreTest, RefusesAFileItCannotUseAndLeavesIt) {
   const bool root = ::geteuid() == 0;  // root writes whatever the permissions say
 
   const std::pair<std::string, std::string> cases[] = {
-      {newer, newer + ": the item list was written by a newer Tagwright (schema 3; this one knows up to 2)"},
+      {newer, newer + ": the item list was written by a newer Tagwright (schema 4; this one knows up to 3)"},
       {other, other + " is a database of something else than an item list"},
       {junk, junk + ": the item list could not be opened: file is not a database"},
       {readOnly, root ? "" : readOnly + ": the item list could not be "},
@@ -187,9 +172,9 @@ TEST_F(ItemStoreTest, RefusesAFileItCannotUseAndLeavesIt) {
   EXPECT_EQ(folder->text, dir_.string() + ": the item list could not be opened: it is a folder");
 }
 
-TEST_F(ItemStoreTest, DeleteGivesTheItemBackForUndo) {
+TEST_P(ItemListTest, DeleteGivesTheItemBackForUndo) {
   ItemStore store(Clock());
-  ASSERT_EQ(store.Open(Path("items.sqlite")), std::nullopt);
+  ASSERT_EQ(store.Open(Location("items")), std::nullopt);
   Item a = Named("a", "", "1"), b = FullItem(), c = Named("c", "", "3");
   for (Item* item : {&a, &b, &c}) ASSERT_EQ(store.Add(*item), std::nullopt);
   ASSERT_EQ(store.MarkPrinted({b.id}), std::nullopt);
@@ -218,9 +203,9 @@ TEST_F(ItemStoreTest, DeleteGivesTheItemBackForUndo) {
   EXPECT_EQ(store.Restore(deleted), std::nullopt);
 }
 
-TEST_F(ItemStoreTest, SearchFindsNameStockNumberAndBarcode) {
+TEST_P(ItemListTest, SearchFindsNameStockNumberAndBarcode) {
   ItemStore store(Clock());
-  ASSERT_EQ(store.Open(Path("items.sqlite")), std::nullopt);
+  ASSERT_EQ(store.Open(Location("items")), std::nullopt);
   for (Item item : {Named("Green Apple", "F-100", "4000001"), Named("Pear", "F-200", "4000002"),
                     Named("100% Juice", "D_1", "5000003"), Named("Caf\xE9 cr\xE8me", "X", "123")})
     ASSERT_EQ(store.Add(item), std::nullopt);
@@ -242,9 +227,9 @@ TEST_F(ItemStoreTest, SearchFindsNameStockNumberAndBarcode) {
   }
 }
 
-TEST_F(ItemStoreTest, ChangedSinceLastPrinted) {
+TEST_P(ItemListTest, ChangedSinceLastPrinted) {
   ItemStore store(Clock());
-  ASSERT_EQ(store.Open(Path("items.sqlite")), std::nullopt);
+  ASSERT_EQ(store.Open(Location("items")), std::nullopt);
   Item a = Named("a", "", "1"), b = Named("b", "", "2");
   for (Item* item : {&a, &b}) ASSERT_EQ(store.Add(*item), std::nullopt);
   std::vector<Item> changed;
@@ -258,6 +243,8 @@ TEST_F(ItemStoreTest, ChangedSinceLastPrinted) {
   ASSERT_EQ(store.ChangedSincePrinted(changed), std::nullopt);
   EXPECT_EQ(Names(changed), (std::vector<std::string>{"A"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, ItemListTest, ::testing::Values(ItemEngine::SQLite, ItemEngine::PostgreSQL), EngineName);
 
 }  // namespace
 }  // namespace tagwright

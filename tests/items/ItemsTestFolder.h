@@ -2,8 +2,12 @@
 // A folder of the test's own in the build tree, removed with all it holds when the test ends;
 // XDG_DATA_HOME points into it, so that the default item list is never the user's. Its clock
 // moves one second on each reading, so that "changed since printed" never hangs on a tie.
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <filesystem>
@@ -11,10 +15,14 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "items/ItemStore.h"
 
 namespace tagwright {
+
+// A problem as the operator reads it, where a test shows one.
+inline void PrintTo(const Problem& problem, std::ostream* out) { *out << problem.text; }
 
 // A test's name made of a fixture's description: its letters and digits.
 inline std::string CaseName(const char* what) {
@@ -69,6 +77,83 @@ class ItemsTest : public ::testing::Test {
 
   std::filesystem::path dir_;
   Timestamp time_ = 1'700'000'000'000;
+};
+
+// The two places an item list is kept: a file, and a database of the tests' own PostgreSQL
+// server (started for the tests by test-postgres.sh; its URI in the file "location").
+enum class ItemEngine { SQLite, PostgreSQL };
+
+inline std::string EngineName(const ::testing::TestParamInfo<ItemEngine>& info) {
+  return info.param == ItemEngine::SQLite ? "SQLite" : "PostgreSQL";
+}
+
+// The tests' server: the URI of its maintenance database.
+inline std::string TestServer() {
+  std::ifstream in(std::string(TAGWRIGHT_TEST_PG_DIR) + "/location");
+  std::string uri;
+  std::getline(in, uri);
+  return uri;
+}
+
+// Runs statements on a connection of the test's own, as another program would; gives the first
+// column of the last one's first row.
+inline QVariant RunSqlAt(const std::string& location, const std::vector<std::string>& statements) {
+  const bool server = ItemStore::IsServer(location);
+  QVariant last;
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(server ? "QPSQL" : "QSQLITE", "test-own");
+    if (server) {
+      // "postgresql://tagwright@HOST:PORT/DB": the tests' server trusts its one role.
+      const std::string rest = location.substr(location.find('@') + 1);
+      db.setHostName(QString::fromStdString(rest.substr(0, rest.find(':'))));
+      db.setPort(std::stoi(rest.substr(rest.find(':') + 1)));
+      db.setUserName("tagwright");
+      db.setDatabaseName(QString::fromStdString(rest.substr(rest.find('/') + 1)));
+    } else {
+      db.setDatabaseName(QString::fromStdString(location));
+    }
+    EXPECT_TRUE(db.open()) << db.lastError().text().toStdString();
+    QSqlQuery q(db);
+    for (const std::string& sql : statements)
+      EXPECT_TRUE(q.exec(QString::fromStdString(sql))) << sql << ": " << q.lastError().text().toStdString();
+    if (q.isSelect() && q.next()) last = q.value(0);
+    q.finish();
+    db.close();
+  }
+  QSqlDatabase::removeDatabase("test-own");
+  return last;
+}
+
+// A new, empty database of the test's own on the tests' server (an older one of that name
+// dropped first); its URI.
+inline std::string NewServerDatabase(const std::string& name) {
+  const std::string server = TestServer();
+  EXPECT_FALSE(server.empty()) << "the tests' PostgreSQL server is not running";
+  const std::string database = name + "_" + std::to_string(::getpid());
+  RunSqlAt(server, {"DROP DATABASE IF EXISTS " + database + " WITH (FORCE)", "CREATE DATABASE " + database});
+  return server.substr(0, server.rfind('/') + 1) + database;
+}
+
+inline void DropServerDatabase(const std::string& uri) {
+  RunSqlAt(TestServer(), {"DROP DATABASE IF EXISTS " + uri.substr(uri.rfind('/') + 1) + " WITH (FORCE)"});
+}
+
+// A test run once on each engine: Location gives a new, empty item list of its engine (on the
+// server a database of its own, dropped when the test ends).
+class ItemListTest : public ItemsTest, public ::testing::WithParamInterface<ItemEngine> {
+ protected:
+  void TearDown() override {
+    for (const std::string& uri : databases_) DropServerDatabase(uri);
+    ItemsTest::TearDown();
+  }
+
+  std::string Location(const std::string& name) {
+    if (GetParam() == ItemEngine::SQLite) return Path(name + ".sqlite");
+    databases_.push_back(NewServerDatabase("items_" + name));
+    return databases_.back();
+  }
+
+  std::vector<std::string> databases_;
 };
 
 }  // namespace tagwright
