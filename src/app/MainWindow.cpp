@@ -4,6 +4,8 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QFileInfo>
+#include <QFontMetrics>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QGroupBox>
@@ -23,6 +25,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
+#include <climits>
 #include <memory>
 #include <limits>
 #include <optional>
@@ -31,6 +34,7 @@
 #include "app/MainWindowLayout.h"
 #include "app/Pointer.h"
 #include "app/WindowScaling.h"
+#include "barcode/EanCheck.h"
 #include "barcodeqt/BarDrawing.h"
 #include "common/Cp1252.h"
 #include "app/ItemWindow.h"
@@ -146,6 +150,14 @@ void ShowNoMoreItems(QWidget* parent) {
   QMessageBox::information(parent, Q(kNoMoreItemsTitle), Q(kNoMoreItemsText), QMessageBox::Ok);
 }
 
+// What the done line says after a Save and after a Print.
+QString SettingsSavedTo(const QString& path) { return QStringLiteral("Settings saved to %1").arg(path); }
+QString PagesSentTo(int pages, const QString& queue, const QString& paper) {
+  return QStringLiteral("%1 %2 sent to %3 (%4)")
+      .arg(pages)
+      .arg(pages == 1 ? QStringLiteral("page") : QStringLiteral("pages"), queue, paper);
+}
+
 QFont SansSerif(double points, bool bold) {
   QFont f(QStringLiteral("MS Sans Serif"));
   f.setPointSizeF(points);
@@ -208,8 +220,9 @@ void MainWindow::BuildControls() {
     switch (entry.kind) {
       case ControlKind::Frame: w = new QGroupBox(caption, container); break;
       case ControlKind::Label: {
-        auto* label = new QLabel(caption, container);
-        label->setWordWrap(true);
+        // The lines that say what happened keep to one line: a long text is shortened instead.
+        auto* label = new QLabel(entry.look & kStatusLine ? QString() : caption, container);
+        label->setWordWrap(!(entry.look & kStatusLine));
         if (entry.look & kRightAligned) label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         w = label;
         break;
@@ -363,6 +376,7 @@ void MainWindow::Load() {
   const QWidget* printerText = Control("PrinterButton")->findChild<QLabel*>(QStringLiteral("PrinterButtonText"));
   printerTextPoints_ = ScaledFontSize(printerText->font().pointSizeF(), FactorsOfItsScreen(this));
   ScaleWindowToScreen(this);
+  checkLinePoints_ = Control("CheckDigitLine")->font().pointSizeF();  // empty: nothing was made smaller
   auto* ctype = qobject_cast<QComboBox*>(Control("ctype"));
   for (const Symbology& s : Symbologies()) ctype->addItem(Q(s.name));
   // Selecting the first entry is a click on the list: the barcode pipeline runs.
@@ -540,7 +554,60 @@ void MainWindow::RefreshBarcode(bool repaint) {
     RestoreNormalPointer();
   }
   ShowResultBoxes();
+  SayCheckDigit();
   if (repaint) update();
+}
+
+void MainWindow::SayCheckDigit() {
+  auto* line = qobject_cast<QLabel*>(Control("CheckDigitLine"));
+  const std::optional<char> right = RightCheckDigit(pipeline_.Ctype(), pipeline_.Text1(), pipeline_.CheckDigit());
+  const QString text = right ? Q(CheckDigitWillNotScan(*right)) : QString();
+  if (line->text() != text) {
+    line->setText(text);
+    line->setToolTip(text);
+    if (checkLinePoints_ > 0) RefitText(line, checkLinePoints_);
+  }
+  // The encoder refuses such a text as it always has; the box says how to type it instead.
+  if (!loading_ && TypedWithItsCheckDigit(pipeline_.Ctype(), pipeline_.Text1(), pipeline_.CheckDigit())) {
+    QMessageBox box(QMessageBox::Warning, Q(kTypingErrorTitle), Q(kTypingErrorText), QMessageBox::Ok, this);
+    box.setInformativeText(Encode(TypeWithoutCheckDigit(pipeline_.Ctype())));
+    box.exec();
+  }
+}
+
+QString MainWindow::DoneLine() const {
+  const QWidget* line = Control("DoneLine");
+  return line->isHidden() ? QString() : line->toolTip();
+}
+
+void MainWindow::SayDone(const QString& text, const QString& shortened) {
+  auto* intro = qobject_cast<QLabel*>(Control("Label1"));
+  auto* line = qobject_cast<QLabel*>(Control("DoneLine"));
+  line->setToolTip(text);
+  if (text.isEmpty()) {
+    line->clear();
+    line->hide();
+    intro->show();
+    return;
+  }
+  // The introduction's place and its size of letters, as the screen made them.
+  line->setGeometry(intro->geometry());
+  line->setFont(intro->font());
+  const QFontMetrics metrics(line->font(), line);
+  const int room = line->contentsRect().width();
+  const auto width = [&](const QString& s) {
+    return metrics.boundingRect(QRect(0, 0, room, INT_MAX / 4), int(line->alignment()), s).width();
+  };
+  QString shown = text;
+  const qsizetype at = shortened.isEmpty() ? -1 : text.indexOf(shortened);
+  const int step = std::max(1, metrics.averageCharWidth());
+  for (int keep = room; at >= 0 && keep > 0 && width(shown) > room; keep -= step) {
+    shown = QString(text).replace(at, shortened.size(), metrics.elidedText(shortened, Qt::ElideMiddle, keep));
+  }
+  if (width(shown) > room) shown = metrics.elidedText(shown, Qt::ElideRight, room);
+  line->setText(shown);
+  intro->hide();
+  line->show();
 }
 
 void MainWindow::ShowResultBoxes() {
@@ -601,9 +668,13 @@ void MainWindow::CloseToFarewell() {
 void MainWindow::Save() {
   lost_.clear();
   if (const MaybeProblem problem = SaveSettings(*this, settingsPath_)) {
+    SayDone({});
     QMessageBox::warning(this, QStringLiteral("Save Settings"), Encode(problem->text), QMessageBox::Ok);
     return;
   }
+  const QFileInfo file(QString::fromStdString(settingsPath_));
+  const QString path = file.canonicalFilePath().isEmpty() ? file.absoluteFilePath() : file.canonicalFilePath();
+  SayDone(SettingsSavedTo(path), path);
   if (!lost_.empty()) {
     QString message = QStringLiteral("Settings saved, but these characters cannot be kept in %1 and were saved as \"?\":")
                           .arg(Encode(settingsPath_));
@@ -742,12 +813,20 @@ void MainWindow::Print() {
     host_->TakeHandedOver();
     if (host_->Size() > 0) printed.push_back(host_->CurrentId());
   }
+  // The paper of the queue that printed, as the run used it.
+  QString paper;
+  hooks.printer = [&paper, shown = hooks.printer](const PrinterPage& page, const std::string& fallback) {
+    paper = PaperName(page.media);
+    if (shown) shown(page, fallback);
+  };
   // The run reads one state of the item list, whatever other tills store while it runs.
   if (host_ != nullptr && itemWindow_ != nullptr) itemWindow_->Store().BeginReading();
-  const int pagesSent = RunPrint(*this, printer_, hooks, RunSetup()).pagesSent;
+  const PrintRunResult run = RunPrint(*this, printer_, hooks, RunSetup());
   if (itemWindow_ != nullptr) itemWindow_->Store().EndReading();
+  const QString queue = QString::fromStdString(run.queue);
+  SayDone(run.failed() || run.pagesSent == 0 ? QString() : PagesSentTo(run.pagesSent, queue, paper), queue);
   // A sheet partly used is used up once its first page went out: the next one starts whole.
-  if (pagesSent > 0) {
+  if (run.pagesSent > 0) {
     qobject_cast<QSpinBox*>(Control("FirstTicket"))->setValue(1);
     if (host_ != nullptr && itemWindow_ != nullptr) {
       for (const std::int64_t id : host_->TakeHandedOver())

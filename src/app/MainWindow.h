@@ -98,6 +98,11 @@ class MainWindow : public QWidget, public SettingsControls {
   // The preview window while it exists: from a Preview until its Close.
   PreviewWindow* OpenPreview() const noexcept;
 
+  // The line that says what the last Save or Print did, in the introduction's place; empty
+  // (and the introduction back) after one that failed. Its tool tip holds the whole text
+  // where a long path or name had to be shortened.
+  QString DoneLine() const;
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
@@ -110,6 +115,12 @@ class MainWindow : public QWidget, public SettingsControls {
   void ControlChanged(std::string_view name);
   void RefreshBarcode(bool repaint);
   void ShowResultBoxes();
+  // Under the barcode text: a typed check digit that will not scan. And the "Barcode Typing
+  // Error" box for a scanner's whole code typed while the check digit is added.
+  void SayCheckDigit();
+  // `text` in the done line, `shortened` (a path, a queue's name) cut in its middle where the whole cannot
+  // fit; an empty text puts the introduction back.
+  void SayDone(const QString& text, const QString& shortened = {});
   void RollRule();
   void SpecialPriceRule();
   void BarcodeFontRule();
@@ -144,6 +155,7 @@ class MainWindow : public QWidget, public SettingsControls {
   std::function<void()> farewell_;
   QPointer<PreviewWindow> preview_;
   double printerTextPoints_ = 0;  // the printer summary's font size on this screen, once scaled
+  double checkLinePoints_ = 0;    // the check-digit line's, likewise
   PrinterState printer_;  // the printer's orientation, kept from one print run to the next
   PrinterWindow* printerWindow_ = nullptr;
   std::string itemsPath_;

@@ -29,8 +29,13 @@ const auto kControls = std::to_array<ControlSpec>({
     // The window.
     {"Label1", K::Label, "", 120, 120, 8895, 255,
      "Tagwright prints many standard barcodes and/or other product labels selected. Press the Information icons for more information."},
+    // What the last Save or Print did: it takes the introduction's place while it has something
+    // to say, the one row that no screen cuts off and no control needs.
+    {"DoneLine", K::Label, "", 120, 120, 8895, 255, "Last Save or Print", kStatusLine | kHidden},
     {"Image4", K::InfoIcon, "", 9000, 0, 375, 375, "Ticket Writer Information"},
-    {"Frame1", K::Frame, "", 120, 360, 9375, 5895, "Print Settings", kFrameFont},
+    // Taller than designed (5895 twips), with "Label Information" in it, for the line under the
+    // barcode text; still clear of the buttons below.
+    {"Frame1", K::Frame, "", 120, 360, 9375, 5955, "Print Settings", kFrameFont},
 
     // "Print Settings": the sheet grid and the print run.
     {"Label2", K::Label, "Frame1", 240, 360, 1755, 255, CaptionOf("Text6")},
@@ -56,7 +61,7 @@ const auto kControls = std::to_array<ControlSpec>({
     // The label stock window, under the orientation: the window's own, never in the settings file.
     {"StockButton", K::Button, "Frame1", 240, 3045, 1455, 285, "Label stock\u2026"},
     {"Frame2", K::Frame, "Frame1", 120, 3360, 3135, 2415, "Print Options", kFrameFont},
-    {"Frame3", K::Frame, "Frame1", 3360, 120, 5895, 5655, "Label Information", kFrameFont},
+    {"Frame3", K::Frame, "Frame1", 3360, 120, 5895, 5760, "Label Information", kFrameFont},
 
     // "Print Options": which lines a ticket carries.
     {"Check25", K::Check, "Frame2", 120, 360, 1300, 255, CaptionOf("Check25")},
@@ -139,8 +144,11 @@ const auto kControls = std::to_array<ControlSpec>({
     {"CheckDigit", K::Check, "Frame3", 3240, 4800, 1600, 255, CaptionOf("CheckDigit")},
     {"Image1", K::InfoIcon, "Frame3", 4920, 4800, 255, 255, "Barcodes"},
     {"Label23", K::Label, "Frame3", 120, 5280, 1155, 255, CaptionOf("Text1")},
-    {"Text1", K::TextBox, "Frame3", 1320, 5160, 3495, 375, CaptionOf("Text1"), kRed | kYellow | kBigBold},
-    {"Command8", K::Button, "Frame3", 4920, 5160, 855, 375, "Cop&y"},
+    // The barcode text and Copy a row's height (315 twips, not 375) to leave room below them for
+    // the line that says a typed check digit will not scan; empty while there is nothing to say.
+    {"Text1", K::TextBox, "Frame3", 1320, 5160, 3495, 315, CaptionOf("Text1"), kRed | kYellow | kBigBold},
+    {"Command8", K::Button, "Frame3", 4920, 5160, 855, 315, "Cop&y"},
+    {"CheckDigitLine", K::Label, "Frame3", 1320, 5475, 4455, 240, "Check digit", kStatusLine},
 
     // The bottom bar.
     {"Command3", K::Button, "", 240, 6360, 1215, 375, "&Save Settings"},

@@ -29,6 +29,8 @@ enum Look : unsigned {
   kFlat = 1u << 11,        // a button that reads as text until pointed at
   kBoxOnly = 1u << 12,     // a check box in a grid under a column caption: its caption is its
                            // accessible name and tool tip, not drawn beside it
+  kStatusLine = 1u << 13,  // a line that says what happened, on one line, empty until then: its
+                           // caption is its accessible name
 };
 
 struct ControlSpec {

@@ -26,17 +26,6 @@ QString StateWords(PrinterQueue::State state) {
   return {};
 }
 
-// The paper's name within the job's name for it (class_name_size, and what may follow): A4 in
-// "iso_a4_210x297mm", Letter in "na_letter_8.5x11in_borderless".
-QString PaperName(const std::string& media) {
-  const std::size_t start = media.find('_');
-  const std::size_t end = start == std::string::npos ? start : media.find('_', start + 1);
-  if (end == std::string::npos || end == start + 1) return S(media);
-  QString name = S(media.substr(start + 1, end - start - 1));
-  name[0] = name[0].toUpper();
-  return name;
-}
-
 QString Millimetres(double mm) { return QString::number(mm, 'g', 4); }
 
 QDoubleSpinBox* CalibrationField(const char* name, double least, double most, double neutral, const char* suffix,
@@ -58,6 +47,15 @@ QStringList PrinterSummary(const PrinterPage& page, bool isDefault, const std::s
   if (isDefault) printer += QStringLiteral(", the default");
   if (!missing.empty()) printer += QStringLiteral(" (%1 is gone)").arg(S(missing));
   return {printer, PaperText(page), QStringLiteral("%1 dpi").arg(page.dotsPerInch)};
+}
+
+QString PaperName(const std::string& media) {
+  const std::size_t start = media.find('_');
+  const std::size_t end = start == std::string::npos ? start : media.find('_', start + 1);
+  if (end == std::string::npos || end == start + 1) return S(media);
+  QString name = S(media.substr(start + 1, end - start - 1));
+  name[0] = name[0].toUpper();
+  return name;
 }
 
 QString PaperText(const PrinterPage& page) {

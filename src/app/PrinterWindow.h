@@ -22,6 +22,9 @@ namespace tagwright {
 // choice that is gone named), the paper, the resolution; or the printer and why it cannot be
 // asked.
 QStringList PrinterSummary(const PrinterPage& page, bool isDefault, const std::string& missing);
+// The paper's name within the job's name for it (class_name_size, and what may follow): A4 in
+// "iso_a4_210x297mm", Letter in "na_letter_8.5x11in_borderless".
+QString PaperName(const std::string& media);
 // The paper as the operator knows it: "A4, 210 × 297 mm".
 QString PaperText(const PrinterPage& page);
 QStringList PrinterSummary(const std::string& queue, const std::string& problem);

@@ -1,25 +1,26 @@
+#include "barcode/EanCheck.h"
 #include "barcode/EanScheme.h"
 #include "barcode/Encoders.h"
 
 namespace tagwright {
 namespace {
 
-// The steps that EAN-8 and UPC-A share: the body of `half` * 2 characters (data and check
-// digit, or the typed check digit taken as it stands), the length test, and the text from
-// the start guard to the end guard with the left half in number set A. Gives false when the
-// length was refused.
-bool BuildGuardedText(EncodeContext& ctx, std::size_t half, std::size_t addOn) {
+// The steps that EAN-8 and UPC-A share: the body of data and check digit (or the typed check
+// digit taken as it stands), the length test, and the text from the start guard to the end
+// guard with the left half in number set A. Gives false when the length was refused.
+bool BuildGuardedText(EncodeContext& ctx, EanKind kind, std::size_t addOn) {
   using namespace ean;
   BarcodeResult& r = ctx.result;
   const std::string_view t = ctx.Text1;
-  const std::size_t dataLength = half * 2 - 1;
+  const std::size_t dataLength = EanDataLength(kind);
+  const std::size_t half = (dataLength + 1) / 2;
   r.StartChar.assign(1, '[');
   r.StopChar.assign(1, ']');
 
   std::string& body = ctx.scratch;
   std::size_t expected = dataLength + addOn;
   if (ctx.CheckOn()) {
-    r.CheckDigits.assign(1, Gs1CheckDigit(Left(t, dataLength), dataLength));
+    r.CheckDigits.assign(1, EanCheckDigit(kind, t));
     body.assign(Left(t, dataLength)).append(r.CheckDigits);
   } else {
     body.assign(Left(t, dataLength + 1));
@@ -41,7 +42,7 @@ void EncodeEan8(EncodeContext& ctx, int addOnLength) {
   BarcodeResult& r = ctx.result;
   RunGuarded(ctx, [&] {
     const std::size_t addOn = addOnLength > 0 ? static_cast<std::size_t>(addOnLength) : 0;
-    if (!BuildGuardedText(ctx, 4, addOn)) return;
+    if (!BuildGuardedText(ctx, EanKind::Ean8, addOn)) return;
     r.BarcodeOut.assign(1, '<').append(r.AltText);
     FinishEanText(ctx, addOnLength, true);
   });
@@ -52,7 +53,7 @@ void EncodeUpcA(EncodeContext& ctx, int addOnLength) {
   BarcodeResult& r = ctx.result;
   RunGuarded(ctx, [&] {
     const std::size_t addOn = addOnLength > 0 ? static_cast<std::size_t>(addOnLength) : 0;
-    if (!BuildGuardedText(ctx, 6, addOn)) return;
+    if (!BuildGuardedText(ctx, EanKind::UpcA, addOn)) return;
     // AltText is "[" + 6 left + "/" + 6 right + "]": the outermost digits are raised by 128,
     // and the last digit's value picks the trailing character.
     const std::string_view alt = r.AltText;

@@ -1,3 +1,4 @@
+#include "barcode/EanCheck.h"
 #include "barcode/EanScheme.h"
 #include "barcode/Encoders.h"
 #include "common/NumberReading.h"
@@ -63,7 +64,7 @@ void EncodeEan13(EncodeContext& ctx, int addOnLength) {
     std::string& body = ctx.scratch;
     std::size_t expected = 12 + addOn;
     if (ctx.CheckOn()) {
-      r.CheckDigits.assign(1, Gs1CheckDigit(Left(t, 12), 12));
+      r.CheckDigits.assign(1, EanCheckDigit(EanKind::Ean13, t));
       body.assign(Left(t, 12)).append(r.CheckDigits);
     } else {
       body.assign(Left(t, 13));

@@ -1,22 +1,8 @@
+#include "barcode/EanCheck.h"
 #include "barcode/EanScheme.h"
 #include "barcode/Encoders.h"
 
 namespace tagwright {
-namespace {
-
-// The 11-digit UPC-A data of a UPC-E head ("0" and the six typed digits), by the standard
-// zero-expansion chosen by the sixth digit. Only the digits' values matter here: they feed the
-// check digit, where any other character counts 0.
-std::array<int, 11> ExpandToUpcA(std::string_view head) {
-  auto x = [&](std::size_t i) { return i < head.size() ? DigitValue(head[i]) : 0; };  // x(1) to x(6)
-  const int x6 = x(6);
-  if (x6 <= 2) return {0, x(1), x(2), x6, 0, 0, 0, 0, x(3), x(4), x(5)};
-  if (x6 == 3) return {0, x(1), x(2), x(3), 0, 0, 0, 0, 0, x(4), x(5)};
-  if (x6 == 4) return {0, x(1), x(2), x(3), x(4), 0, 0, 0, 0, 0, x(5)};
-  return {0, x(1), x(2), x(3), x(4), x(5), 0, 0, 0, 0, x6};
-}
-
-}  // namespace
 
 void EncodeUpcE(EncodeContext& ctx, int addOnLength) {
   using namespace ean;
@@ -32,10 +18,7 @@ void EncodeUpcE(EncodeContext& ctx, int addOnLength) {
     head.assign(1, '0').append(Left(t, 6));
     std::size_t expected = 7 + addOn;
     if (ctx.CheckOn()) {
-      const std::array<int, 11> data = ExpandToUpcA(head);
-      int sum = 0;
-      for (std::size_t i = 0; i < 11; ++i) sum += data[i] * (i % 2 == 0 ? 3 : 1);  // 3 on the 1st, 3rd ... 11th
-      r.CheckDigits.assign(1, static_cast<char>('0' + (10 - sum % 10) % 10));
+      r.CheckDigits.assign(1, EanCheckDigit(EanKind::UpcE, t));
     } else {
       // The typed check digit, the 8th character of S, taken without verifying it.
       expected = 8 + addOn;

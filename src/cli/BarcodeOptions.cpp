@@ -1,8 +1,10 @@
 #include "cli/BarcodeOptions.h"
 
 #include <charconv>
+#include <ostream>
 #include <utility>
 
+#include "barcode/EanCheck.h"
 #include "barcode/Symbologies.h"
 #include "cli/ExitStatus.h"
 #include "cli/Messages.h"
@@ -110,7 +112,11 @@ SingleRun RunInNewWindow(const BarcodeOptions& options, const std::string& text,
   run.window.SetText1(text);
   run.outcome = run.window.RefreshBarcode();
   ReportTypingErrors(err, run.outcome.typingErrors);
-  if (run.outcome.kind == BarcodeOutcome::Kind::Refused) ReportRefusal(err, options.type, run.window.ModifiedText());
+  if (run.outcome.kind == BarcodeOutcome::Kind::Refused) {
+    ReportRefusal(err, options.type, run.window.ModifiedText());
+    // A scanner's whole code, typed while the check digit is added: how to type it instead.
+    if (TypedWithItsCheckDigit(options.type, text, options.check)) err << TypeWithoutCheckDigit(options.type) << '\n';
+  }
   return run;
 }
 

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QLabel>
 #include <QListWidget>
@@ -112,7 +113,7 @@ TEST_F(MainWindowTest, EveryControlOfTheTableIsThereByNameWithItsCaption) {
   const QRect screen = window->screen()->geometry();
   const ScaleFactors f = ScaleFactorsFor(screen.width() * TwipsPerPixel(dpi), screen.height() * TwipsPerPixel(dpi));
   const ControlRect scaled = ScaledRect({double((1320 * dpi + 720) / 1440), double((5160 * dpi + 720) / 1440),
-                                         double((3495 * dpi + 720) / 1440), double((375 * dpi + 720) / 1440)},
+                                         double((3495 * dpi + 720) / 1440), double((315 * dpi + 720) / 1440)},
                                         f);
   EXPECT_EQ(C<QLineEdit>("Text1")->geometry(),
             QRect(std::lround(scaled.left), std::lround(scaled.top), std::lround(scaled.width), std::lround(scaled.height)));
@@ -463,6 +464,155 @@ TEST_F(MainWindowTest, FailedSaveTellsTheOperatorAndKeepsEverything) {
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral("VomoSett.txt"))) << boxes.shown[0].text.toStdString();
   EXPECT_EQ(Text("Text16"), "Kept");
+}
+
+// Save says where it wrote, in the introduction's place; a failed Save says no such thing, and
+// the introduction comes back.
+TEST_F(MainWindowTest, SaveSaysWhereItWroteAndAFailedSaveDoesNot) {
+  const QWidget* intro = window->Control("Label1");
+  const auto* line = C<QLabel>("DoneLine");
+  EXPECT_EQ(window->DoneLine(), QString());
+  EXPECT_TRUE(line->isHidden());
+  EXPECT_FALSE(intro->isHidden());
+
+  QTest::mouseClick(C<QPushButton>("Command3"), Qt::LeftButton);
+  const QString saved =
+      QStringLiteral("Settings saved to ") + QString::fromStdString(fs::canonical(dir / "VomoSett.txt").string());
+  EXPECT_EQ(window->DoneLine(), saved);
+  EXPECT_EQ(line->text(), saved);
+  EXPECT_FALSE(line->isHidden());
+  EXPECT_TRUE(intro->isHidden());
+  EXPECT_EQ(line->geometry(), intro->geometry());
+
+  BoxWatcher boxes;
+  window->SetSettingsPath((dir / "missing" / "VomoSett.txt").string());
+  QTest::mouseClick(C<QPushButton>("Command3"), Qt::LeftButton);
+  EXPECT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(window->DoneLine(), QString());
+  EXPECT_TRUE(line->isHidden());
+  EXPECT_FALSE(intro->isHidden());
+}
+
+// A path too long for the line is cut in its middle: its start and its file name show, and the
+// tool tip holds all of it.
+TEST_F(MainWindowTest, ALongSettingsPathIsShortenedInItsMiddle) {
+  fs::path deep = dir;
+  for (int i = 0; i < 12; ++i) deep /= "a-rather-long-folder-name-" + std::to_string(i);
+  fs::create_directories(deep);
+  window->SetSettingsPath((deep / "VomoSett.txt").string());
+  QTest::mouseClick(C<QPushButton>("Command3"), Qt::LeftButton);
+  const auto* line = C<QLabel>("DoneLine");
+  const QString whole = QStringLiteral("Settings saved to ") + QString::fromStdString(fs::canonical(deep / "VomoSett.txt").string());
+  EXPECT_EQ(line->toolTip(), whole);
+  EXPECT_EQ(window->DoneLine(), whole);
+  EXPECT_TRUE(line->text().startsWith(QStringLiteral("Settings saved to /"))) << line->text().toStdString();
+  EXPECT_TRUE(line->text().endsWith(QStringLiteral("/VomoSett.txt"))) << line->text().toStdString();
+  EXPECT_TRUE(line->text().contains(QChar(0x2026))) << line->text().toStdString();
+  EXPECT_LE(QFontMetrics(line->font(), line).horizontalAdvance(line->text()), line->contentsRect().width());
+}
+
+// With "Include check-digits" clear, a typed check digit that will not scan is named under the
+// barcode text; the barcode is the one the encoder always made of such a text.
+TEST_F(MainWindowTest, ACheckDigitThatWillNotScanIsNamedUnderTheBarcodeText) {
+  const struct {
+    const char* symbology;
+    const char* text;
+    const char* line;      // "": none
+    const char* required;  // the modified barcode text, as it always was
+  } cases[] = {
+      {"EAN-13", "5901234123450", "This barcode will not scan: its check digit should be 7.",
+       "&[JabCDe/123450]\x9F>"},
+      {"EAN+2", "590123412345012", "This barcode will not scan: its check digit should be 7.",
+       "&[JabCDe/123450]\x9F\x9F\x9F+N-O\x9F."},
+      {"EAN-8", "96385070", "This barcode will not scan: its check digit should be 4.", "<[JGDI/5070]\x9F>"},
+      {"EAN8+5", "9638507052495", "This barcode will not scan: its check digit should be 4.",
+       "<[JGDI/5070]\x9F\x9F\x9F+r-O-q-V-R\x9F."},
+      {"UPC-A", "036000291453", "This barcode will not scan: its check digit should be 2.",
+       "\xA1[\xC1" "DGAAA/29145\xB3]\xA4"},
+      {"UPCA+2", "03600029145312", "This barcode will not scan: its check digit should be 2.",
+       "\xA1[\xC1" "DGAAA/29145\xB3]\xA4+N-O"},
+      {"UPC-E", "4252610", "This barcode will not scan: its check digit should be 4.", "\xA1{ecfCGB}\xA1"},
+      {"UPCE+5", "425261052495", "This barcode will not scan: its check digit should be 4.",
+       "\xA1{ecfCGB}\xA1+r-O-q-V-R"},
+      // Right check digits: nothing under the box.
+      {"EAN-13", "5901234123457", "", "&[JabCDe/123457]\x9F>"},
+      {"EAN-8", "96385074", "", "<[JGDI/5074]\x9F>"},
+      {"UPC-A", "036000291452", "", "\xA1[\xC1" "DGAAA/29145\xB2]\xA3"},
+      {"UPC-E", "4252614", "", "\xA1{eCfcGB}\xA5"},
+  };
+  const auto* line = C<QLabel>("CheckDigitLine");
+  EXPECT_EQ(line->accessibleName(), QStringLiteral("Check digit"));
+  window->SetCheck("CheckDigit", 0);
+  BoxWatcher boxes;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.symbology) + " \"" + c.text + "\"");
+    window->SetText("ctype", c.symbology);
+    window->SetText("Text1", c.text);
+    EXPECT_EQ(line->text().toStdString(), c.line);
+    EXPECT_EQ(Text("required"), c.required);
+  }
+  EXPECT_TRUE(boxes.shown.empty());
+
+  // The line goes as soon as the text is right, and when the type changes.
+  window->SetText("ctype", "EAN-13");
+  window->SetText("Text1", "5901234123450");
+  ASSERT_FALSE(line->text().isEmpty());
+  window->SetText("Text1", "5901234123457");
+  EXPECT_EQ(line->text(), QString());
+  window->SetText("Text1", "5901234123450");
+  ASSERT_FALSE(line->text().isEmpty());
+  window->SetText("ctype", "Code 39");
+  EXPECT_EQ(line->text(), QString());
+  // So does it when the check digit is added again.
+  window->SetText("ctype", "EAN-8");
+  window->SetText("Text1", "96385070");
+  ASSERT_FALSE(line->text().isEmpty());
+  window->SetCheck("CheckDigit", 1);
+  EXPECT_EQ(line->text(), QString());
+}
+
+// With "Include check-digits" ticked, a scanner's whole code is refused as before, and the
+// typing-error box says how to type it; UPC-E, typed as its six digits, gets no such box.
+TEST_F(MainWindowTest, AWholeCodeTypedWhileTheCheckDigitIsAddedGetsTheTypingErrorBox) {
+  const struct {
+    const char* symbology;
+    const char* text;
+    const char* informative;  // "": no box
+  } cases[] = {
+      {"EAN-13", "5901234123457",
+       "With \"Include check-digits\" ticked, type the 12 digits without the check digit: the check digit is "
+       "added to them."},
+      {"EAN-8", "96385074",
+       "With \"Include check-digits\" ticked, type the 7 digits without the check digit: the check digit is added "
+       "to them."},
+      {"UPC-A", "036000291452",
+       "With \"Include check-digits\" ticked, type the 11 digits without the check digit: the check digit is "
+       "added to them."},
+      {"EAN+5", "590123412345752495",
+       "With \"Include check-digits\" ticked, type the 12 digits without the check digit, then the 5 add-on "
+       "digits: the check digit is added to them."},
+      {"UPC-E", "4252614", ""},
+      {"EAN-13", "59012341234", ""},
+  };
+  window->SetCheck("CheckDigit", 1);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.symbology) + " \"" + c.text + "\"");
+    window->SetText("Text1", "");
+    window->SetText("ctype", c.symbology);
+    BoxWatcher boxes;
+    window->SetText("Text1", c.text);
+    EXPECT_EQ(Text("required"), "Incorrect\x9Fnumber\x9Fof\x9F" "digits");
+    EXPECT_EQ(C<QLabel>("CheckDigitLine")->text(), QString());
+    if (*c.informative == '\0') {
+      EXPECT_TRUE(boxes.shown.empty());
+      continue;
+    }
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Barcode Typing Error"));
+    EXPECT_EQ(boxes.shown[0].text, QStringLiteral("Invalid barcode. Please retry or change Type."));
+    EXPECT_EQ(boxes.shown[0].informativeText.toStdString(), c.informative);
+    EXPECT_EQ(boxes.shown[0].icon, QMessageBox::Warning);
+  }
 }
 
 TEST_F(MainWindowTest, CharactersTheFileCannotHoldAreReported) {

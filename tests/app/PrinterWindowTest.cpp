@@ -229,6 +229,45 @@ TEST_F(PrinterWindowTest, StartAtTicketIsShownByPreviewAndBackToOneAfterPrint) {
   EXPECT_EQ(PrintedFiles().size(), 1u);
 }
 
+// After Print, the line in the introduction's place says how many pages went to which queue on
+// which paper; a run that failed says no such thing.
+TEST_F(PrinterWindowTest, PrintSaysWhatItSentAndAFailedPrintDoesNot) {
+  const struct {
+    int row;  // the printer list's row chosen first; -1: none, the default printer
+    const char* pages;
+    const char* line;  // "": none
+  } runs[] = {
+      {-1, "1", "1 page sent to TagwrightPDF (A4)"},
+      {-1, "3", "3 pages sent to TagwrightPDF (A4)"},
+      {-1, "x", ""},  // NoOfPages no number: "Settings Error", nothing printed
+      {1, "2", "2 pages sent to TagwrightLetter (Letter)"},
+  };
+  testing::BoxWatcher boxes;
+  for (const auto& run : runs) {
+    SCOPED_TRACE(run.pages);
+    if (run.row >= 0) {
+      ChooseRow(run.row);
+      Click(Printers(), "Close");
+    }
+    boxes.shown.clear();
+    window->SetText("Combo6", run.pages);
+    Print();
+    EXPECT_EQ(window->DoneLine().toStdString(), run.line);
+    EXPECT_EQ(boxes.shown.size(), *run.line == '\0' ? 1u : 0u);
+    EXPECT_EQ(window->Control("DoneLine")->isHidden(), *run.line == '\0');
+    EXPECT_EQ(window->Control("Label1")->isHidden(), *run.line != '\0');
+  }
+  EXPECT_EQ(PrintedFiles().size(), 4u);
+  EXPECT_EQ(PrintedFiles(LetterOutputDir()).size(), 2u);
+
+  // A printer that stopped answering: the run fails at its first page.
+  ASSERT_EQ(std::system("cupsdisable TagwrightLetter && cupsreject TagwrightLetter"), 0);
+  boxes.shown.clear();
+  Print();
+  EXPECT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(window->DoneLine(), QString());
+}
+
 // With the item window attached, each run prints the items it handed over and marks them
 // printed; the end of the selection ends the run with "No More Items" after its page.
 TEST_F(PrinterWindowTest, PrintMarksTheItemsItPrintedAndStopsAtTheEndOfTheSelection) {

@@ -341,6 +341,25 @@ TEST_F(ReadableWindows, MainWindowWithEveryCheckBoxTicked) {
   ExpectReadable(window.get());
 }
 
+// The lines that say what happened, at their longest: a Save to a settings file deep in a
+// long home folder, and a typed check digit that will not scan.
+TEST_F(ReadableWindows, MainWindowWithItsLinesFilled) {
+  const auto window = ShownMainWindow();
+  std::filesystem::path home = dir / "home" / "shop-assistant-with-a-long-login-name";
+  for (const char* folder : {"Documents", "Tagwright ticket settings for the front counter", "2026", "December"})
+    home /= folder;
+  std::filesystem::create_directories(home);
+  window->SetSettingsPath((home / "VomoSett.txt").string());
+  window->Save();
+  ASSERT_FALSE(window->DoneLine().isEmpty());
+  window->SetCheck("CheckDigit", 0);
+  window->SetText("ctype", "EAN-13");
+  window->SetText("Text1", "5901234123450");
+  ASSERT_FALSE(qobject_cast<QLabel*>(window->Control("CheckDigitLine"))->text().isEmpty());
+  QApplication::processEvents();
+  ExpectReadable(window.get());
+}
+
 TEST_F(ReadableWindows, Splash) {
   SplashWindow splash(StartAndEndParts{nullptr, &clock});
   ShowMaximized(&splash);

@@ -13,12 +13,13 @@ start() {
   app=$!
   win="$(wait_for 'Tagwright Ticket Writer')" || fail "the window did not show"
   sleep 1  # its first activation restores the settings file
-  eval "$(xdotool getwindowgeometry --shell "$win")"
+  inside_corner "$win"
 }
 
 # Text1 sits at 1320, 5160 in "Label Information" (3360, 120), inside "Print Settings" (120, 360).
-text1_x=$((120 + 3360 + 1320 + 200)); text1_y=$((360 + 120 + 5160 + 180))
-copy_x=$((120 + 3360 + 4920 + 400)); copy_y=$((360 + 120 + 5160 + 180))
+# Both are 315 twips tall: clicked in their middle.
+text1_x=$((120 + 3360 + 1320 + 200)); text1_y=$((360 + 120 + 5160 + 150))
+copy_x=$((120 + 3360 + 4920 + 400)); copy_y=$((360 + 120 + 5160 + 150))
 save_x=$((240 + 600)); save_y=$((6360 + 180))
 
 clipboard() { xclip -selection clipboard -o 2>/dev/null || true; }

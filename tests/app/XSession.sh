@@ -51,6 +51,12 @@ fy="$(echo "scale=6; $screen_h / 480" | bc)"
 sx() { printf '%.0f' "$(echo "$X + $1 * $fx / 15" | bc -l)"; }
 sy() { printf '%.0f' "$(echo "$Y + $1 * $fy / 15" | bc -l)"; }
 click_at() { xdotool mousemove --sync "$(sx "$1")" "$(sy "$2")" click 1; sleep 0.3; }
+# X and Y of a window's inside top-left corner on the screen, as X itself places it (under
+# openbox, xdotool's window geometry puts it lower by the title bar).
+inside_corner() {
+  X="$(xwininfo -id "$1" | awk '/Absolute upper-left X/ {print $4}')"
+  Y="$(xwininfo -id "$1" | awk '/Absolute upper-left Y/ {print $4}')"
+}
 
 # Waits for a visible window whose title matches; gives its id.
 wait_for() {

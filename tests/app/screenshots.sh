@@ -20,9 +20,8 @@ if [ "${1:-}" = --session ]; then
   [ "$name" = 1024x768 ] && grab splash.png
   main="$(wait_for 'Tagwright Ticket Writer')" || fail "no main window"
   sleep 1.5
-  grab "main-window-$name.png"
   if [ "$name" = 1024x768 ]; then
-    cp "$out/main-window-$name.png" "$out/main-window.png"
+    # The preview of a new window, before the lines below are filled.
     eval "$(xdotool getwindowgeometry --shell "$main")"
     click_at $((1560 + 400)) $((6360 + 180))  # Pre&view
     wait_for '^Ticket Preview$' >/dev/null || fail "no preview window"
@@ -30,6 +29,22 @@ if [ "${1:-}" = --session ]; then
     grab preview.png
     xdotool key Escape
     sleep 0.7
+  fi
+  # The lines that say what happened, filled: an EAN-13 typed with a wrong check digit while
+  # "Include check-digits" is clear, and Save Settings (into the session's folder).
+  inside_corner "$main"
+  click_at $((3480 + 1320 + 600)) $((480 + 4800 + 150))  # Barcode Type
+  xdotool key ctrl+a
+  xdotool type --delay 50 "EAN-13"
+  click_at $((3480 + 3240 + 120)) $((480 + 4800 + 120))  # Include check-digits
+  click_at $((3480 + 1320 + 600)) $((480 + 5160 + 150))  # Barcode Text
+  xdotool type --delay 50 "5901234123450"
+  click_at $((240 + 600)) $((6360 + 180))  # &Save Settings
+  sleep 0.7
+  grab "main-window-$name.png"
+  if [ "$name" = 1024x768 ]; then
+    cp "$out/main-window-$name.png" "$out/main-window.png"
+    eval "$(xdotool getwindowgeometry --shell "$main")"
     click_at $((8280 + 500)) $((6360 + 180))  # &Close
     farewell="$(wait_for '^Thank you for using Tagwright$')" || fail "no farewell window"
     sleep 0.7

@@ -121,6 +121,11 @@ TEST(CliBinary, PrintsTheRequiredBoxAndExitsByOutcome) {
       // A refusal is no font text: it is said on standard error, as the usage says.
       {{"encode", "Hello"}, 1, "", "tagwright-cli: Code 39 refuses the text: Error in code\n"},
       {{"encode", "--type=EAN-13", "12345"}, 1, "", "tagwright-cli: EAN-13 refuses the text: Incorrect number of digits\n"},
+      // A scanner's whole code with the check digit added: the refusal, then how to type it.
+      {{"encode", "--type=EAN-13", "5901234123457"}, 1, "",
+       "tagwright-cli: EAN-13 refuses the text: Incorrect number of digits\nWith \"Include check-digits\" ticked, type "
+       "the 12 digits without the check digit: the check digit is added to them.\n"},
+      {{"encode", "--type=UPC-A", "036000291452"}, 1, "", "type the 11 digits without the check digit"},
       // A check sum of 42,000 overflows: the typing error, and no BarcodeOut in a new window.
       {{"encode", std::string(1000, '%')}, 1, "\n", "Invalid barcode. Please retry or change Type."},
       {{}, 2, std::nullopt, "Usage:"},
