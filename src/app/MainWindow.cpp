@@ -693,6 +693,27 @@ void MainWindow::Copy() {
 
 PreviewWindow* MainWindow::OpenPreview() const noexcept { return preview_.data(); }
 
+namespace {
+// A sheet's run reads one state of the item list, whatever other tills store while it runs;
+// the items it steps to are read in it.
+class ItemsReadTogether {
+ public:
+  ItemsReadTogether(ItemStepper* host, ItemWindow* items) : items_(host != nullptr ? items : nullptr) {
+    if (items_ == nullptr) return;
+    items_->Store().BeginReading();
+    host->ReadAgain();
+  }
+  ~ItemsReadTogether() {
+    if (items_ != nullptr) items_->Store().EndReading();
+  }
+  ItemsReadTogether(const ItemsReadTogether&) = delete;
+  ItemsReadTogether& operator=(const ItemsReadTogether&) = delete;
+
+ private:
+  ItemWindow* items_;
+};
+}  // namespace
+
 void MainWindow::Preview() {
   ShowBusyPointer();
   // A preview that failed is discarded, so every preview starts on a fresh, empty window.
@@ -728,6 +749,7 @@ void MainWindow::Preview() {
   std::optional<std::string> failure;
   SheetEnd end = SheetEnd::Complete;
   try {
+    const ItemsReadTogether together(host_.get(), itemWindow_);
     preview_->Draw([this, &end](TicketSurface& surface) { end = DrawTicketSheet(surface, *this, Host(), FirstTicket()); });
   } catch (const TicketSheetError& e) {
     failure = e.detail();
@@ -819,10 +841,11 @@ void MainWindow::Print() {
     paper = PaperName(page.media);
     if (shown) shown(page, fallback);
   };
-  // The run reads one state of the item list, whatever other tills store while it runs.
-  if (host_ != nullptr && itemWindow_ != nullptr) itemWindow_->Store().BeginReading();
-  const PrintRunResult run = RunPrint(*this, printer_, hooks, RunSetup());
-  if (itemWindow_ != nullptr) itemWindow_->Store().EndReading();
+  PrintRunResult run;
+  {
+    const ItemsReadTogether together(host_.get(), itemWindow_);
+    run = RunPrint(*this, printer_, hooks, RunSetup());
+  }
   const QString queue = QString::fromStdString(run.queue);
   SayDone(run.failed() || run.pagesSent == 0 ? QString() : PagesSentTo(run.pagesSent, queue, paper), queue);
   // A sheet partly used is used up once its first page went out: the next one starts whole.

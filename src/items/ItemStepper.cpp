@@ -81,6 +81,16 @@ void ItemStepper::PreCmd18Click() {
   if (handedOverHook_) handedOverHook_();
 }
 
+void ItemStepper::ReadAgain() {
+  page_.clear();
+  if (selection_.empty()) return;
+  try {
+    Current();
+  } catch (const TicketSheetError&) {
+    page_.clear();
+  }
+}
+
 int ItemStepper::CurrentQuantity() const {
   // The current item was handed over before its tickets, so it is in the page at hand.
   const Item* item = Held();

@@ -45,6 +45,10 @@ class ItemStepper : public InventoryBrowser {
   std::size_t Position() const { return position_; }  // of the current item, from 0
   // The current item's id; 0 for an empty selection.
   std::int64_t CurrentId() const { return selection_.empty() ? 0 : selection_[position_]; }
+  // Reads the current item's page again, and the later ones when reached: a run that reads one
+  // state of the list (ItemStore::BeginReading) reads them all in it. A list that cannot be read
+  // now is said where the run reaches its next item.
+  void ReadAgain();
   // The items handed over since the last call, each once, in the order first handed over: a
   // print run marks them printed.
   std::vector<std::int64_t> TakeHandedOver();

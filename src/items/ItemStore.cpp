@@ -4,6 +4,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QSqlDriver>
 #include <QStringList>
 #include <QSysInfo>
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <unordered_map>
 
 #include "common/Cp1252.h"
@@ -258,6 +260,13 @@ std::string Quoted(const std::string& value) {
   return quoted + "'";
 }
 
+// A server's URI as the operator may read it: a password in it shown as "***".
+std::string Shown(const std::string& uri) {
+  static const std::regex inUser(R"((://[^/@:?]*):[^/@?]*@)");
+  static const std::regex inQuery(R"(([?&]password=)[^&]*)");
+  return std::regex_replace(std::regex_replace(uri, inUser, "$1:***@"), inQuery, "$1***");
+}
+
 // The connection string for a server's URI: what the URI says, bounded in time where it does
 // not say otherwise. A password in it is refused: it belongs in libpq's own places.
 MaybeProblem ServerConnection(const std::string& uri, std::string& connection) {
@@ -267,14 +276,14 @@ MaybeProblem ServerConnection(const std::string& uri, std::string& connection) {
     std::string why = error != nullptr ? error : "out of memory";
     PQfreemem(error);
     while (!why.empty() && why.back() == '\n') why.pop_back();
-    return Refused(uri, "opened", why);
+    return Refused(Shown(uri), "opened", Shown(why));
   }
   std::map<std::string, std::string> given;
   for (const PQconninfoOption* o = options; o->keyword != nullptr; ++o)
     if (o->val != nullptr && *o->val != '\0') given[o->keyword] = o->val;
   PQconninfoFree(options);
   if (given.count("password"))
-    return Refused(uri, "opened",
+    return Refused(Shown(uri), "opened",
                    "it holds a password; keep the password in ~/.pgpass (or PGPASSWORD, or a service file) instead");
   // Down or silent servers are told within seconds; a statement the server does not finish
   // in time is stopped by the server itself.
@@ -290,7 +299,7 @@ MaybeProblem ServerConnection(const std::string& uri, std::string& connection) {
   for (const auto& [key, value] : given) {
     // Qt's driver takes ";" between options.
     if (value.find(';') != std::string::npos)
-      return Refused(uri, "opened", "its " + key + " holds a \";\", which the connection cannot carry");
+      return Refused(Shown(uri), "opened", "its " + key + " holds a \";\", which the connection cannot carry");
     connection += (connection.empty() ? "" : " ") + key + "=" + Quoted(value);
   }
   return std::nullopt;
@@ -556,8 +565,13 @@ std::string ItemStore::DefaultPath() {
 }
 
 namespace {
+// Tagwright.conf in the configuration folder as it is now (XDG_CONFIG_HOME, else ~/.config),
+// where the printer choice is kept too.
 QString ConfigurationValue(const char* key) {
-  return QSettings(QStringLiteral("Tagwright"), QStringLiteral("Tagwright")).value(QString::fromUtf8(key)).toString();
+  const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+  return QSettings(folder + QStringLiteral("/Tagwright/Tagwright.conf"), QSettings::IniFormat)
+      .value(QString::fromUtf8(key))
+      .toString();
 }
 }  // namespace
 

@@ -41,6 +41,7 @@ class ItemsCommandTest : public ::testing::Test {
     fs::create_directories(dir_);
     // The default item list is never the user's.
     setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
     std::ofstream(Path("till.csv"), std::ios::binary) << kTillList;
   }
   void TearDown() override { fs::remove_all(dir_); }

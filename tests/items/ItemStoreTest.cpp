@@ -89,6 +89,42 @@ TEST_F(ItemStoreTest, DefaultFileIsInTheDataFolder) {
   EXPECT_TRUE(fs::exists(Path("data/Tagwright/items.sqlite")));
 }
 
+// A password belongs in ~/.pgpass: a server's location that holds one is refused, and the
+// refusal does not show it.
+TEST_F(ItemStoreTest, AServerLocationWithAPasswordIsRefusedUnshown) {
+  for (const std::string location : {"postgresql://till:s3cret@127.0.0.1:1/items?sslmode=require",
+                                     "postgres://till@127.0.0.1:1/items?sslmode=require&password=s3cret",
+                                     "postgresql://till:s3cret@127.0.0.1:1/items?password=s3cret"}) {
+    ItemStore store;
+    const MaybeProblem refused = store.Open(location);
+    ASSERT_TRUE(refused) << location;
+    EXPECT_EQ(refused->text.find("s3cret"), std::string::npos) << refused->text;
+    EXPECT_NE(refused->text.find("***"), std::string::npos) << refused->text;
+    EXPECT_NE(refused->text.find("it holds a password; keep the password in ~/.pgpass"), std::string::npos)
+        << refused->text;
+    EXPECT_FALSE(store.IsOpen());
+  }
+  ItemStore store;
+  const MaybeProblem unparsable = store.Open("postgresql://till:s3cret@[::1/items");
+  ASSERT_TRUE(unparsable);
+  EXPECT_EQ(unparsable->text.find("s3cret"), std::string::npos) << unparsable->text;
+}
+
+// Where the list is and which till this is come from the program's configuration.
+TEST_F(ItemStoreTest, TheConfigurationNamesTheListAndTheTill) {
+  setenv("XDG_CONFIG_HOME", Path("none").c_str(), 1);
+  EXPECT_EQ(ItemStore::ConfiguredLocation(), ItemStore::DefaultPath());
+  EXPECT_FALSE(ItemStore::ConfiguredTill().empty());  // the host name
+  setenv("XDG_CONFIG_HOME", Path("config").c_str(), 1);
+  fs::create_directories(Path("config/Tagwright"));
+  WriteFile(Path("config/Tagwright/Tagwright.conf"),
+            "[Items]\nLocation=postgresql://till@shop-server/items\nTill=Till 2\n");
+  EXPECT_EQ(ItemStore::ConfiguredLocation(), "postgresql://till@shop-server/items");
+  EXPECT_EQ(ItemStore::ConfiguredTill(), "Till 2");
+  EXPECT_EQ(ItemStore().Till(), "Till 2");
+  unsetenv("XDG_CONFIG_HOME");
+}
+
 TEST_F(ItemStoreTest, BringsUpTheFirstSchema) {
   const std::string path = Path("old.sqlite");
   RunSqlAt(path, {"CREATE TABLE schema_version (version INTEGER NOT NULL)",

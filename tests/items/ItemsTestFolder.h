@@ -1,7 +1,8 @@
 #pragma once
 // A folder of the test's own in the build tree, removed with all it holds when the test ends;
-// XDG_DATA_HOME points into it, so that the default item list is never the user's. Its clock
-// moves one second on each reading, so that "changed since printed" never hangs on a tie.
+// XDG_DATA_HOME and XDG_CONFIG_HOME point into it, so that the default item list and the
+// configuration are never the user's. Its clock moves one second on each reading, so that
+// "changed since printed" never hangs on a tie.
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -56,6 +57,7 @@ class ItemsTest : public ::testing::Test {
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
     setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);  // nor the user's configuration
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
 
