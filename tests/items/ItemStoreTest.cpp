@@ -122,7 +122,35 @@ TEST_F(ItemStoreTest, TheConfigurationNamesTheListAndTheTill) {
   EXPECT_EQ(ItemStore::ConfiguredLocation(), "postgresql://till@shop-server/items");
   EXPECT_EQ(ItemStore::ConfiguredTill(), "Till 2");
   EXPECT_EQ(ItemStore().Till(), "Till 2");
-  unsetenv("XDG_CONFIG_HOME");
+}
+
+// A list of the second schema kept one print time per item: the till that brings it up takes
+// those prints as its own, and other tills have printed nothing yet.
+TEST_F(ItemStoreTest, BringsUpTheSecondSchemaKeepingWhatWasPrinted) {
+  const std::string path = Path("second.sqlite");
+  RunSqlAt(path, {"CREATE TABLE schema_version (version INTEGER NOT NULL)",
+                  "INSERT INTO schema_version VALUES (2)",
+                  "CREATE TABLE items (id INTEGER PRIMARY KEY AUTOINCREMENT, barcode TEXT NOT NULL DEFAULT '',"
+                  " name TEXT NOT NULL DEFAULT '', stock_no TEXT NOT NULL DEFAULT '', script TEXT NOT NULL DEFAULT '',"
+                  " normal_price_excl TEXT NOT NULL DEFAULT '', normal_price_incl TEXT NOT NULL DEFAULT '',"
+                  " special_price_excl TEXT NOT NULL DEFAULT '', special_price_incl TEXT NOT NULL DEFAULT '',"
+                  " quantity INTEGER NOT NULL DEFAULT 1 CHECK (quantity >= 1), changed_at INTEGER NOT NULL DEFAULT 0,"
+                  " symbology TEXT NOT NULL DEFAULT '', printed_at INTEGER)",
+                  "INSERT INTO items (name, changed_at, printed_at) VALUES ('printed', 5, 9), ('changed', 9, 5),"
+                  " ('never', 5, NULL)"});
+  ItemStore first;
+  first.SetTill("Till 1");
+  ASSERT_EQ(first.Open(path), std::nullopt);
+  std::vector<Item> changed;
+  ASSERT_EQ(first.ChangedSincePrinted(changed), std::nullopt);
+  EXPECT_EQ(Names(changed), (std::vector<std::string>{"changed", "never"}));
+  EXPECT_EQ(changed[0].printedAt, 5);
+  ItemStore second;
+  second.SetTill("Till 2");
+  ASSERT_EQ(second.Open(path), std::nullopt);
+  ASSERT_EQ(second.ChangedSincePrinted(changed), std::nullopt);
+  EXPECT_EQ(changed.size(), 3u);
+  EXPECT_EQ(RunSqlAt(path, {"SELECT version FROM schema_version"}).toInt(), ItemStore::kSchemaVersion);
 }
 
 TEST_F(ItemStoreTest, BringsUpTheFirstSchema) {
