@@ -14,7 +14,7 @@ if(NOT count EQUAL 1)
 endif()
 
 execute_process(COMMAND dpkg-deb --field ${debs} Package Depends Maintainer OUTPUT_VARIABLE fields)
-foreach(want "Package: tagwright" "libcanberra0" "libqt6widgets6" "Maintainer: ")
+foreach(want "Package: tagwright" "libcanberra0" "libqt6widgets6" "libqt6sql6-sqlite" "libpq5" "Maintainer: ")
   string(FIND "${fields}" "${want}" at)
   if(at EQUAL -1)
     message(SEND_ERROR "the package's fields lack \"${want}\":\n${fields}")

@@ -26,13 +26,17 @@ string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-# The desktop's own event sounds stand in for a chime whose file is missing.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "sound-theme-freedesktop, fonts-liberation2, fonts-dejavu-core")
+# The desktop's own event sounds stand in for a chime whose file is missing; Qt's PostgreSQL
+# driver serves an item list on a shop's server.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "sound-theme-freedesktop, fonts-liberation2, fonts-dejavu-core, libqt6sql6-psql")
+# Qt's SQLite driver is a plugin, which no library dependency names: the item list needs it.
 find_program(DPKG_SHLIBDEPS_EXECUTABLE dpkg-shlibdeps)
 if(DPKG_SHLIBDEPS_EXECUTABLE)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite")
 else()
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6core6, libqt6gui6, libqt6widgets6, libqt6svg6, libcanberra0, libcups2")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS
+      "libqt6core6, libqt6gui6, libqt6widgets6, libqt6svg6, libqt6sql6-sqlite, libcanberra0, libcups2, libpq5")
 endif()
 include(CPack)
 
