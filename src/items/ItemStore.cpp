@@ -15,8 +15,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <algorithm>
 #include <map>
-#include <regex>
 #include <unordered_map>
 
 #include "common/Cp1252.h"
@@ -261,10 +261,24 @@ std::string Quoted(const std::string& value) {
 }
 
 // A server's URI as the operator may read it: a password in it shown as "***".
-std::string Shown(const std::string& uri) {
-  static const std::regex inUser(R"((://[^/@:?]*):[^/@?]*@)");
-  static const std::regex inQuery(R"(([?&]password=)[^&]*)");
-  return std::regex_replace(std::regex_replace(uri, inUser, "$1:***@"), inQuery, "$1***");
+std::string Shown(std::string text) {
+  // "scheme://user:PASSWORD@host": the user's part ends at the authority's last "@".
+  for (std::size_t at = text.find("://"); at != std::string::npos; at = text.find("://", at + 3)) {
+    const std::size_t user = at + 3;
+    const std::size_t end = std::min(text.find_first_of("/?\" \n", user), text.size());
+    const std::size_t sign = text.rfind('@', end);
+    if (sign == std::string::npos || sign < user) continue;
+    const std::size_t colon = text.find(':', user);
+    if (colon < sign) text.replace(colon + 1, sign - colon - 1, "***");
+  }
+  // "?password=PASSWORD&..." and "&password=PASSWORD"
+  for (std::size_t at = text.find("password="); at != std::string::npos; at = text.find("password=", at + 1)) {
+    if (at == 0 || (text[at - 1] != '?' && text[at - 1] != '&')) continue;
+    const std::size_t value = at + 9;
+    const std::size_t end = std::min(text.find_first_of("&\" \n", value), text.size());
+    text.replace(value, end - value, "***");
+  }
+  return text;
 }
 
 // The connection string for a server's URI: what the URI says, bounded in time where it does
