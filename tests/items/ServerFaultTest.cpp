@@ -5,8 +5,11 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <QThread>
+
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <thread>
 
 #include "ItemsTestFolder.h"
@@ -89,7 +92,8 @@ TEST_P(ServerFaultTest, LostDuringAnImportKeepsNothingOfIt) {
   ImportPlan plan;
   ASSERT_EQ(PlanImport(file, "shop.csv", stored, {}, plan), std::nullopt);
 
-  std::thread cut([&] {
+  // A Qt thread: its connection's data is freed when it ends.
+  const std::unique_ptr<QThread> cut(QThread::create([&] {
     // Once the import is held at its 601st row, the first 500 rows are written.
     for (int i = 0; i < 200; ++i) {
       if (RunSqlAt(TestServer(), {"SELECT count(*) FROM pg_stat_activity WHERE wait_event = 'PgSleep'"}).toInt() > 0)
@@ -97,9 +101,10 @@ TEST_P(ServerFaultTest, LostDuringAnImportKeepsNothingOfIt) {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     Server("crash");
-  });
+  }));
+  cut->start();
   const MaybeProblem lost = Timed([&] { return store.Apply(plan); });
-  cut.join();
+  cut->wait();
   ASSERT_TRUE(lost);
   EXPECT_NE(lost->text.find("the next action connects again"), std::string::npos) << lost->text;
 

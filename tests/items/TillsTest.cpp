@@ -1,7 +1,9 @@
 // Several tills on one item list: each with a connection of its own, on a file and on the
 // tests' server alike.
+#include <QThread>
+
 #include <latch>
-#include <thread>
+#include <memory>
 
 #include "ItemsTestFolder.h"
 #include "items/ItemImport.h"
@@ -95,16 +97,18 @@ TEST_P(TillsTest, TillsStartingAtOnceMakeTheSchemaOnce) {
   constexpr int kTills = 4;
   std::latch start(kTills);
   std::vector<MaybeProblem> problems(kTills);
-  std::vector<std::thread> tills;
+  // Qt's threads: Qt keeps data for each thread that uses it and frees it when its own thread ends.
+  std::vector<std::unique_ptr<QThread>> tills;
   for (int i = 0; i < kTills; ++i)
-    tills.emplace_back([&, i] {
+    tills.emplace_back(QThread::create([&, i] {
       ItemStore store;
       start.arrive_and_wait();
       problems[static_cast<std::size_t>(i)] = store.Open(location);
       Item item = Priced("Till " + std::to_string(i), "1");
       if (!problems[static_cast<std::size_t>(i)]) problems[static_cast<std::size_t>(i)] = store.Add(item);
-    });
-  for (std::thread& till : tills) till.join();
+    }));
+  for (const auto& till : tills) till->start();
+  for (const auto& till : tills) till->wait();
   for (const MaybeProblem& problem : problems) EXPECT_EQ(problem, std::nullopt) << problem->text;
   EXPECT_EQ(RunSqlAt(location, {"SELECT count(*) FROM schema_version"}).toInt(), 1);
   EXPECT_EQ(RunSqlAt(location, {"SELECT version FROM schema_version"}).toInt(), ItemStore::kSchemaVersion);
