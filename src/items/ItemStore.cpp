@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <algorithm>
 #include <map>
+#include <thread>
 #include <unordered_map>
 
 #include "common/Cp1252.h"
@@ -103,6 +104,9 @@ constexpr const char* kSchema3[] = {
 // Held while a schema is made or brought up on a server, so that tills starting at once do it
 // once: the others wait, then find it done.
 constexpr const char* kSchemaLock = "SELECT pg_advisory_xact_lock(5466743011)";
+
+// Tries of a file's switch to write-ahead logging while another connection holds it, 50 ms apart.
+constexpr int kBusyAttempts = 100;
 
 // Rows written by one statement of an import or a print.
 constexpr std::size_t kBatchRows = 250;
@@ -514,13 +518,16 @@ class ItemStore::Impl {
     // A file this program cannot use is refused before anything in it changes.
     int version = 0;
     if (MaybeProblem problem = KnownVersion(db, version)) return problem;
-    // Write-ahead logging: the window reads while an import writes.
+    // Write-ahead logging: the window reads while an import writes. Switching to it waits for no
+    // other connection, so tills opening a new file at once try again for a while.
     if (!q.exec(QStringLiteral("PRAGMA journal_mode")) || !q.next()) return Failed("opened", q);
-    if (q.value(0).toString() != QStringLiteral("wal") &&
-        (!q.exec(QStringLiteral("PRAGMA journal_mode = WAL")) || !q.next() ||
-         q.value(0).toString() != QStringLiteral("wal")))
-      return Refused(path, "written",
-                     q.lastError().isValid() ? Why(q.lastError()) : std::string("write-ahead logging refused"));
+    for (int attempt = 0; q.value(0).toString() != QStringLiteral("wal"); ++attempt) {
+      if (q.exec(QStringLiteral("PRAGMA journal_mode = WAL")) && q.next()) continue;
+      if (q.lastError().nativeErrorCode() != QStringLiteral("5") || attempt == kBusyAttempts)
+        return Refused(path, "written",
+                       q.lastError().isValid() ? Why(q.lastError()) : std::string("write-ahead logging refused"));
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
     q.finish();
     opened = true;
     return Prepare(db);
@@ -624,8 +631,9 @@ MaybeProblem ItemStore::Open(const std::string& location) {
   MaybeProblem problem = impl_->OpenFile();
   if (problem) {
     Close();
-    // A file made by this failed attempt is taken away again.
-    if (!existed)
+    // A file made by this failed attempt is taken away again; one that another till has begun
+    // to write meanwhile is its own.
+    if (!existed && fs::file_size(location, ec) == 0 && !ec)
       for (const char* end : {"", "-wal", "-shm", "-journal"}) fs::remove(location + end, ec);
   }
   return problem;
