@@ -16,16 +16,10 @@
 namespace tagwright {
 namespace {
 
-void Server(const char* action) {
-  const std::string command =
-      std::string("bash ") + TAGWRIGHT_TEST_PG_SCRIPT + " " + action + " " + TAGWRIGHT_TEST_PG_DIR;
-  ASSERT_EQ(std::system(command.c_str()), 0) << command;
-}
-
 class ItemServerWindowTest : public testing::ShownMainWindowTest {
  protected:
   void TearDown() override {
-    Server("restart");
+    TestServerAction("restart");
     ShownMainWindowTest::TearDown();
     if (!uri_.empty()) DropServerDatabase(uri_);
   }
@@ -53,7 +47,7 @@ TEST_F(ItemServerWindowTest, AServerThatGoesIsToldAndTheBoxesKeepTheirItem) {
   ASSERT_NE(window->Items(), nullptr);
   EXPECT_EQ(Text("Text2"), "Item 000");
   // The items at hand step on without the server; the next ones are read from it.
-  Server("crash");
+  TestServerAction("crash");
   for (int i = 0; i < 199; ++i) Click("Command6");
   EXPECT_EQ(Text("Text2"), "Item 199");
   testing::BoxWatcher boxes;
@@ -70,7 +64,7 @@ TEST_F(ItemServerWindowTest, AServerThatGoesIsToldAndTheBoxesKeepTheirItem) {
       << boxes.shown[1].text.toStdString();
   EXPECT_EQ(Text("Text2"), "Item 199");
 
-  Server("restart");
+  TestServerAction("restart");
   window->Items()->SetSearch(QString());
   Click("Command6");
   EXPECT_EQ(Text("Text2"), "Item 200");

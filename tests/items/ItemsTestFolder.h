@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -125,6 +126,15 @@ inline QVariant RunSqlAt(const std::string& location, const std::vector<std::str
   QSqlDatabase::removeDatabase("test-own");
   return last;
 }
+
+#ifdef TAGWRIGHT_TEST_PG_SCRIPT
+// Stops the tests' server at once ("crash", as a power cut would) or starts it again ("restart").
+inline void TestServerAction(const char* action) {
+  const std::string command =
+      std::string("bash ") + TAGWRIGHT_TEST_PG_SCRIPT + " " + action + " " + TAGWRIGHT_TEST_PG_DIR;
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+#endif
 
 // A new, empty database of the test's own on the tests' server (an older one of that name
 // dropped first); its URI.

@@ -23,16 +23,10 @@ using Seconds = std::chrono::duration<double>;
 // What the server is bounded by: a connect of 5 s, and the kernel's word on a closed socket.
 constexpr double kBound = 12;
 
-void Server(const char* action) {
-  const std::string command =
-      std::string("bash ") + TAGWRIGHT_TEST_PG_SCRIPT + " " + action + " " + TAGWRIGHT_TEST_PG_DIR;
-  ASSERT_EQ(std::system(command.c_str()), 0) << command;
-}
-
 class ServerFaultTest : public ItemListTest {
  protected:
   void TearDown() override {
-    Server("restart");
+    TestServerAction("restart");
     ItemListTest::TearDown();
   }
 
@@ -62,7 +56,7 @@ class ServerFaultTest : public ItemListTest {
 TEST_P(ServerFaultTest, StoppedBeforeARun) {
   ItemStore store;
   Stocked(10, store);
-  Server("crash");
+  TestServerAction("crash");
   std::vector<std::int64_t> ids;
   const MaybeProblem lost = Timed([&] { return store.AllIds(ItemOrder::Id, ids); });
   ASSERT_TRUE(lost);
@@ -72,7 +66,7 @@ TEST_P(ServerFaultTest, StoppedBeforeARun) {
   ASSERT_TRUE(down);
   EXPECT_NE(down->text.find("the item server cannot be reached"), std::string::npos) << down->text;
 
-  Server("restart");
+  TestServerAction("restart");
   ASSERT_EQ(store.AllIds(ItemOrder::Id, ids), std::nullopt);
   EXPECT_EQ(ids.size(), 10u);
 }
@@ -100,7 +94,7 @@ TEST_P(ServerFaultTest, LostDuringAnImportKeepsNothingOfIt) {
         break;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    Server("crash");
+    TestServerAction("crash");
   }));
   cut->start();
   const MaybeProblem lost = Timed([&] { return store.Apply(plan); });
@@ -108,7 +102,7 @@ TEST_P(ServerFaultTest, LostDuringAnImportKeepsNothingOfIt) {
   ASSERT_TRUE(lost);
   EXPECT_NE(lost->text.find("the next action connects again"), std::string::npos) << lost->text;
 
-  Server("restart");
+  TestServerAction("restart");
   std::int64_t count = 0;
   ASSERT_EQ(store.Count(count), std::nullopt);
   EXPECT_EQ(count, 10);
@@ -124,14 +118,14 @@ TEST_P(ServerFaultTest, LostDuringARun) {
   ASSERT_EQ(store.AllIds(ItemOrder::Id, ids), std::nullopt);
   std::vector<Item> page;
   ASSERT_EQ(store.FetchByIds(std::span(ids).first(200), page), std::nullopt);
-  Server("crash");
+  TestServerAction("crash");
   std::vector<Item> next;
   const MaybeProblem lost = Timed([&] { return store.FetchByIds(std::span(ids).subspan(200, 200), next); });
   ASSERT_TRUE(lost);
   EXPECT_EQ(page.size(), 200u);
   store.EndReading();
 
-  Server("restart");
+  TestServerAction("restart");
   ASSERT_EQ(store.BeginReading(), std::nullopt);
   ASSERT_EQ(store.FetchByIds(std::span(ids).subspan(200, 200), next), std::nullopt);
   EXPECT_EQ(next.size(), 200u);

@@ -737,11 +737,11 @@ TEST_F(PrintRunTest, AnItemServerLostDuringARunKeepsThePagesSent) {
   int built = 0;
   hooks.pageBuilt = [&](const QByteArray&) {
     if (++built == 1) {
-      ASSERT_EQ(std::system(("bash " TAGWRIGHT_TEST_PG_SCRIPT " crash " TAGWRIGHT_TEST_PG_DIR)), 0);
+      TestServerAction("crash");
     }
   };
   const PrintRunResult result = RunPrint(controls, printer, hooks, setup);
-  ASSERT_EQ(std::system(("bash " TAGWRIGHT_TEST_PG_SCRIPT " restart " TAGWRIGHT_TEST_PG_DIR)), 0);
+  TestServerAction("restart");
   ExpectFailedRun(result, calls, 2);
   EXPECT_NE(ProblemText(result).find("the item list could not be read"), std::string::npos) << ProblemText(result);
   WaitForEmptyQueue();
