@@ -23,6 +23,7 @@
 namespace tagwright {
 
 struct ImportPlan;
+class StoreConnection;
 
 // The order of the rows the window fetches page by page; the id settles ties.
 enum class ItemOrder { Id, Name, StockNo, Barcode };
@@ -107,8 +108,7 @@ class ItemStore {
   MaybeProblem Apply(const ImportPlan& plan);
 
  private:
-  class Impl;
-  std::unique_ptr<Impl> impl_;
+  std::unique_ptr<StoreConnection> store_;
   std::string path_;
 };
 

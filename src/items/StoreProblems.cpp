@@ -1,0 +1,50 @@
+#include "items/StoreProblems.h"
+
+#include <QSqlError>
+#include <QString>
+
+#include "common/Cp1252.h"
+
+namespace tagwright {
+
+Problem Refused(const std::string& location, const char* what, const std::string& why) {
+  return Problem{Problem::Reason::Database, location + ": the item list could not be " + what + ": " + why};
+}
+
+Problem NotListed(std::int64_t id) {
+  return Problem{Problem::Reason::Database, "item " + std::to_string(id) + " is not in the item list"};
+}
+
+Problem ChangedElsewhere(const Item& mine, const Item& stored) {
+  std::string fields;
+  const auto add = [&fields](std::string_view name, const std::string& now, const std::string& yours) {
+    fields += (fields.empty() ? "" : ", ") + std::string(name) + " is now \"" + Cp1252ToUtf8(now) +
+              "\" (yours: \"" + Cp1252ToUtf8(yours) + "\")";
+  };
+  for (std::size_t f = 0; f < kItemFieldCount; ++f) {
+    const auto field = static_cast<ItemField>(f);
+    if (const std::string* now = ItemText(stored, field)) {
+      if (*now != *ItemText(mine, field)) add(kItemHeader[f], *now, *ItemText(mine, field));
+    } else if (stored.quantity != mine.quantity) {
+      add(kItemHeader[f], std::to_string(stored.quantity), std::to_string(mine.quantity));
+    }
+  }
+  return Problem{Problem::Reason::Database,
+                 "Item " + std::to_string(stored.id) +
+                     " was changed on another till meanwhile, so your change was not stored" +
+                     (fields.empty() ? std::string(".") : ": " + fields + ".")};
+}
+
+MaybeProblem CheckQuantity(const Item& item) {
+  if (ReadQuantity(std::to_string(item.quantity))) return std::nullopt;
+  return Problem{Problem::Reason::Input, BadQuantity(std::to_string(item.quantity))};
+}
+
+std::string Why(const QSqlError& error) {
+  QString why = error.databaseText().simplified();
+  if (why.isEmpty()) why = error.text().simplified();
+  if (why.endsWith(QStringLiteral(" ()"))) why.chop(3);
+  return why.toStdString();
+}
+
+}  // namespace tagwright
