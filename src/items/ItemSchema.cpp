@@ -1,8 +1,11 @@
 #include "items/ItemSchema.h"
 
 #include <QSqlQuery>
+#include <QSqlError>
 #include <QVariant>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "items/StoreConnection.h"
 
@@ -55,6 +58,24 @@ constexpr const char* kSchema3[] = {
     "UPDATE schema_version SET version = 3",
 };
 
+// The fourth: a stock number, where an item has one, names that item alone, and the database
+// keeps it so however many tills store at once. Copies that imports racing each other stored
+// before are settled first: a later copy exactly like an earlier item of its stock number goes
+// (with its prints); a later one that differs keeps its content under the stock number
+// "S (item N)", so that nothing is lost and the operator can tell the copies apart.
+constexpr const char* kSchema4[] = {
+    "DELETE FROM items WHERE id IN (SELECT b.id FROM items a JOIN items b ON b.stock_no = a.stock_no AND b.id > a.id"
+    " WHERE a.stock_no <> '' AND b.barcode = a.barcode AND b.name = a.name AND b.script = a.script"
+    " AND b.normal_price_excl = a.normal_price_excl AND b.normal_price_incl = a.normal_price_incl"
+    " AND b.special_price_excl = a.special_price_excl AND b.special_price_incl = a.special_price_incl"
+    " AND b.symbology = a.symbology AND b.quantity = a.quantity)",
+    "DELETE FROM printed WHERE item_id NOT IN (SELECT id FROM items)",
+    "UPDATE items SET stock_no = stock_no || ' (item ' || id || ')', version = version + 1"
+    " WHERE stock_no <> '' AND EXISTS (SELECT 1 FROM items a WHERE a.stock_no = items.stock_no AND a.id < items.id)",
+    "CREATE UNIQUE INDEX items_stock_no_unique ON items (stock_no) WHERE stock_no <> ''",
+    "UPDATE schema_version SET version = 4",
+};
+
 // Held while a schema is made or brought up on a server, so that tills starting at once do it
 // once: the others wait, then find it done.
 constexpr const char* kSchemaLock = "SELECT pg_advisory_xact_lock(5466743011)";
@@ -72,6 +93,54 @@ MaybeProblem HasTable(const StoreConnection& store, const QSqlDatabase& db, cons
   return std::nullopt;
 }
 
+// The columns of the items table that a list of the version has.
+std::vector<std::string> ColumnsOf(int version) {
+  std::vector<std::string> columns = {"id",
+                                      "barcode",
+                                      "name",
+                                      "stock_no",
+                                      "script",
+                                      "normal_price_excl",
+                                      "normal_price_incl",
+                                      "special_price_excl",
+                                      "special_price_incl",
+                                      "quantity",
+                                      "changed_at"};
+  if (version >= 2) columns.push_back("symbology");
+  if (version == 2) columns.push_back("printed_at");
+  if (version >= 3) columns.push_back("version");
+  return columns;
+}
+
+Problem SomethingElse(const StoreConnection& store, const std::string& why) {
+  return Problem{Problem::Reason::Database,
+                 store.path + " is a database of something else than an item list (" + why + ")"};
+}
+
+// Whether the database holds the tables of an item list of the version, so that nothing is
+// changed in a database of another program that happens to have a table of that name.
+MaybeProblem CheckShape(const StoreConnection& store, const QSqlDatabase& db, int version) {
+  QSqlQuery q(db);
+  q.setForwardOnly(true);
+  if (!q.exec(QString::fromUtf8(store.engine == Engine::SQLite
+                                    ? "SELECT name FROM pragma_table_info('items')"
+                                    : "SELECT column_name FROM information_schema.columns"
+                                      " WHERE table_schema = current_schema() AND table_name = 'items'")))
+    return store.Failed("read", q);
+  std::set<std::string> found;
+  while (q.next()) found.insert(q.value(0).toString().toStdString());
+  if (q.lastError().isValid()) return store.Failed("read", q);
+  if (found.empty()) return SomethingElse(store, "it has no table items");
+  for (const std::string& column : ColumnsOf(version))
+    if (!found.count(column)) return SomethingElse(store, "its table items has no column " + column);
+  if (version >= 3) {
+    bool has = false;
+    if (MaybeProblem problem = HasTable(store, db, "printed", has)) return problem;
+    if (!has) return SomethingElse(store, "it has no table printed");
+  }
+  return std::nullopt;
+}
+
 // The schema's version, read under the lock: 0 for an empty database.
 MaybeProblem SchemaVersion(const StoreConnection& store, const QSqlDatabase& db, int& version) {
   version = 0;
@@ -79,8 +148,14 @@ MaybeProblem SchemaVersion(const StoreConnection& store, const QSqlDatabase& db,
   if (MaybeProblem problem = HasTable(store, db, "schema_version", has)) return problem;
   if (has) {
     QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("SELECT version FROM schema_version")) || !q.next()) return store.Failed("read", q);
+    if (!q.exec(QStringLiteral("SELECT version FROM schema_version"))) return store.Failed("read", q);
+    if (!q.next()) {
+      if (q.lastError().isValid()) return store.Failed("read", q);
+      return SomethingElse(store, "its table schema_version holds no version");
+    }
     version = q.value(0).toInt();
+    if (version < 1) return SomethingElse(store, "its table schema_version holds no version");
+    if (q.next()) return SomethingElse(store, "its table schema_version holds more than one version");
     return std::nullopt;
   }
   // A file holds the item list alone; a server's database may hold more, but not another
@@ -101,7 +176,7 @@ MaybeProblem SchemaVersion(const StoreConnection& store, const QSqlDatabase& db,
 
 MaybeProblem KnownVersion(const StoreConnection& store, const QSqlDatabase& db, int& version) {
   if (MaybeProblem problem = SchemaVersion(store, db, version)) return problem;
-  if (version <= ItemStore::kSchemaVersion) return std::nullopt;
+  if (version <= ItemStore::kSchemaVersion) return version > 0 ? CheckShape(store, db, version) : std::nullopt;
   return Problem{Problem::Reason::Database,
                  store.path + ": the item list was written by a newer Tagwright (schema " + std::to_string(version) +
                      "; this one knows up to " + std::to_string(ItemStore::kSchemaVersion) + ")"};
@@ -125,6 +200,7 @@ MaybeProblem PrepareSchema(StoreConnection& store, QSqlDatabase& db) {
   }
   steps(2, kSchema2);
   steps(3, kSchema3);
+  steps(4, kSchema4);
   if (!problem) problem = store.Run(db, "COMMIT");
   if (problem) QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
   return problem;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <unordered_map>
 
+#include "common/Cp1252.h"
 #include "items/ItemColumns.h"
 #include "items/ItemImport.h"
 #include "items/StoreConnection.h"
@@ -20,6 +21,36 @@ namespace fs = std::filesystem;
 // Rows written by one statement of an import or a print.
 constexpr std::size_t kBatchRows = 250;
 
+// The items that have these stock numbers now, by stock number: who took a stock number that
+// a refused write wanted.
+std::unordered_map<std::string, std::int64_t> HoldersOf(StoreConnection& store, const std::vector<std::string>& stockNos) {
+  std::unordered_map<std::string, std::int64_t> holders;
+  for (std::size_t from = 0; from < stockNos.size(); from += kBatchRows) {
+    const std::size_t n = std::min(kBatchRows, stockNos.size() - from);
+    QVariantList values;
+    for (std::size_t i = from; i < from + n; ++i) values.push_back(ToDb(stockNos[i]));
+    std::vector<Item> items;
+    if (store.Select(QStringLiteral("SELECT %1 FROM items WHERE stock_no IN (%2)")
+                         .arg(QString::fromUtf8(kColumns), Marks(n)),
+                     values, items))
+      break;
+    for (const Item& item : items) holders.emplace(item.stockNo, item.id);
+  }
+  return holders;
+}
+
+// An import line that the list no longer fits: "line 5 adds ..., which another till stored
+// since the import was planned: plan the import again".
+Problem PlanAgain(int line, const std::string& what) {
+  return Problem{Problem::Reason::Database, "line " + std::to_string(line) + " " + what +
+                                                " since the import was planned: plan the import again"};
+}
+
+std::int64_t HolderOf(StoreConnection& store, const std::string& stockNo) {
+  const auto holders = HoldersOf(store, {stockNo});
+  return holders.empty() ? 0 : holders.begin()->second;
+}
+
 }  // namespace
 
 ItemStore::ItemStore(Clock now) : store_(std::make_unique<StoreConnection>(std::move(now))) {}
@@ -31,15 +62,23 @@ MaybeProblem ItemStore::Open(const std::string& location) {
   path_ = location;
   store_->path = location;
   if (location.empty())
-    return Problem{Problem::Reason::Database, "the item list has no place: neither XDG_DATA_HOME nor HOME is set"};
+    return Problem{Problem::Reason::Database, DefaultPath().empty()
+                                                  ? "the item list has no place: neither XDG_DATA_HOME nor HOME is set"
+                                                  : "the item list has no place: its location is empty"};
   if (IsServer(location)) {
     MaybeProblem problem = store_->OpenServer();
     if (problem) Close();
     return problem;
   }
+  // SQLite takes these for a list in memory or for a URI: a list that would be gone when the
+  // program ends, or a file named in a way the operator did not mean.
+  if (location == ":memory:" || location.starts_with("file:"))
+    return Refused(location, "opened", "it names no file; name the item list's file itself");
   std::error_code ec;
   if (fs::is_directory(location, ec)) return Refused(location, "opened", "it is a folder");
   const bool existed = fs::exists(location, ec);
+  // A device, a pipe or a socket is no list; SQLite would write its journal beside it.
+  if (existed && !fs::is_regular_file(location, ec)) return Refused(location, "opened", "it is not a file");
   const fs::path folder = fs::path(location).parent_path();
   if (!existed && !folder.empty() && !fs::is_directory(folder, ec) && !fs::create_directories(folder, ec))
     return Refused(location, "opened", "its folder could not be made: " + ec.message());
@@ -112,15 +151,20 @@ MaybeProblem ItemStore::Add(Item& item) {
   if (MaybeProblem problem = CheckQuantity(item)) return problem;
   const Timestamp now = store_->now();
   std::int64_t id = 0;
+  bool taken = false;
   MaybeProblem problem = store_->Write([&](QSqlDatabase& db) -> MaybeProblem {
     QSqlQuery q(db);
     q.prepare(InsertOf(1) + QStringLiteral(" RETURNING id"));
     BindContent(q, item);
     q.addBindValue(qlonglong(now));
-    if (!q.exec() || !q.next()) return store_->Failed("written", q);
+    if (!q.exec() || !q.next()) {
+      taken = IsStockNoTaken(q.lastError());
+      return store_->Failed("written", q);
+    }
     id = q.value(0).toLongLong();
     return std::nullopt;
   });
+  if (taken) return StockNoTaken("The item was not stored", item.stockNo, HolderOf(*store_, item.stockNo));
   if (!problem) {
     item.id = id;
     item.changedAt = now;
@@ -132,6 +176,7 @@ MaybeProblem ItemStore::Add(Item& item) {
 MaybeProblem ItemStore::Update(Item& item, Item* stored) {
   if (MaybeProblem problem = CheckQuantity(item)) return problem;
   const Timestamp now = store_->now();
+  bool taken = false;
   MaybeProblem problem = store_->Write([&](QSqlDatabase& db) -> MaybeProblem {
     QSqlQuery q(db);
     q.prepare(QString::fromUtf8(kUpdate));
@@ -139,7 +184,10 @@ MaybeProblem ItemStore::Update(Item& item, Item* stored) {
     q.addBindValue(qlonglong(now));
     q.addBindValue(qlonglong(item.id));
     q.addBindValue(qlonglong(item.version));
-    if (!q.exec()) return store_->Failed("written", q);
+    if (!q.exec()) {
+      taken = IsStockNoTaken(q.lastError());
+      return store_->Failed("written", q);
+    }
     if (q.numRowsAffected() == 1) return std::nullopt;
     Item current;
     if (MaybeProblem missing = Get(item.id, current)) return missing;
@@ -147,6 +195,9 @@ MaybeProblem ItemStore::Update(Item& item, Item* stored) {
     if (stored != nullptr) *stored = std::move(current);
     return changed;
   });
+  if (taken)
+    return StockNoTaken("Item " + std::to_string(item.id) + " was not stored", item.stockNo,
+                        HolderOf(*store_, item.stockNo));
   if (!problem) {
     item.changedAt = now;
     ++item.version;
@@ -168,14 +219,18 @@ MaybeProblem ItemStore::Delete(std::int64_t id, Item& deleted) {
 }
 
 MaybeProblem ItemStore::Restore(const Item& deleted) {
-  return store_->Write([&](QSqlDatabase& db) -> MaybeProblem {
+  bool taken = false;
+  MaybeProblem problem = store_->Write([&](QSqlDatabase& db) -> MaybeProblem {
     QSqlQuery q(db);
     q.prepare(QStringLiteral("INSERT INTO items (%1) VALUES (%2)").arg(QString::fromUtf8(kStoredColumns), Marks(13)));
     q.addBindValue(qlonglong(deleted.id));
     BindContent(q, deleted);
     q.addBindValue(qlonglong(deleted.changedAt));
     q.addBindValue(qlonglong(deleted.version));
-    if (!q.exec()) return store_->Failed("written", q);
+    if (!q.exec()) {
+      taken = IsStockNoTaken(q.lastError());
+      return store_->Failed("written", q);
+    }
     if (!deleted.printedAt) return std::nullopt;
     QSqlQuery printed(db);
     printed.prepare(QStringLiteral("INSERT INTO printed (item_id, till, printed_at) VALUES (?, ?, ?)"));
@@ -185,6 +240,10 @@ MaybeProblem ItemStore::Restore(const Item& deleted) {
     if (!printed.exec()) return store_->Failed("written", printed);
     return std::nullopt;
   });
+  if (taken)
+    return StockNoTaken("Item " + std::to_string(deleted.id) + " cannot be put back", deleted.stockNo,
+                        HolderOf(*store_, deleted.stockNo));
+  return problem;
 }
 
 MaybeProblem ItemStore::ChangedSincePrinted(std::vector<Item>& items) const {
@@ -249,7 +308,8 @@ MaybeProblem ItemStore::MarkPrinted(const std::vector<std::int64_t>& ids) {
 
 MaybeProblem ItemStore::Apply(const ImportPlan& plan) {
   const Timestamp now = store_->now();
-  return store_->Write([&](QSqlDatabase& db) -> MaybeProblem {
+  bool taken = false;
+  MaybeProblem problem = store_->Write([&](QSqlDatabase& db) -> MaybeProblem {
     // New items go in kBatchRows to a statement: few round trips to a server.
     std::vector<const Item*> added;
     QSqlQuery insert(db), update(db);
@@ -265,29 +325,40 @@ MaybeProblem ItemStore::Apply(const ImportPlan& plan) {
         q.addBindValue(qlonglong(now));
       }
       added.clear();
-      if (!q.exec()) return store_->Failed("written", q);
+      if (!q.exec()) {
+        taken = IsStockNoTaken(q.lastError());
+        return store_->Failed("written", q);
+      }
       return std::nullopt;
     };
     for (const PlanLine& line : plan.lines) {
       if (line.kind == LineKind::New) {
         added.push_back(&line.item);
         if (added.size() == kBatchRows)
-          if (MaybeProblem problem = flush()) return problem;
+          if (MaybeProblem failed = flush()) return failed;
       } else if (line.kind == LineKind::Changed) {
         BindContent(update, line.item);
         update.addBindValue(qlonglong(now));
         update.addBindValue(qlonglong(line.item.id));
         update.addBindValue(qlonglong(line.item.version));
         if (!update.exec()) return store_->Failed("written", update);
-        if (update.numRowsAffected() != 1)
-          return Problem{Problem::Reason::Database,
-                         "line " + std::to_string(line.line) +
-                             " changes an item that was changed or removed since the import was planned: plan the "
-                             "import again"};
+        if (update.numRowsAffected() != 1) return PlanAgain(line.line, "changes an item that was changed or removed");
       }
     }
     return flush();
   });
+  if (!taken) return problem;
+  // Another till stored an item of a new line's stock number after the plan was made: the
+  // first such line is named.
+  std::vector<std::string> stockNos;
+  for (const PlanLine& line : plan.lines)
+    if (line.kind == LineKind::New && !line.item.stockNo.empty()) stockNos.push_back(line.item.stockNo);
+  const auto holders = HoldersOf(*store_, stockNos);
+  for (const PlanLine& line : plan.lines)
+    if (line.kind == LineKind::New && holders.count(line.item.stockNo))
+      return PlanAgain(line.line, "adds the stock number \"" + Cp1252ToUtf8(line.item.stockNo) +
+                                      "\", which another till stored");
+  return problem;
 }
 
 }  // namespace tagwright

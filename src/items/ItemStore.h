@@ -31,7 +31,7 @@ enum class ItemOrder { Id, Name, StockNo, Barcode };
 class ItemStore {
  public:
   // The schema this program writes; older files are brought up to it when opened.
-  static constexpr int kSchemaVersion = 3;
+  static constexpr int kSchemaVersion = 4;
 
   using Clock = std::function<Timestamp()>;
   // now: the time stamped on changed and printed items (the system clock by default).

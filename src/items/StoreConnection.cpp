@@ -49,9 +49,13 @@ MaybeProblem StoreConnection::OpenFile() {
   if (MaybeProblem problem = KnownVersion(*this, db, version)) return problem;
   // Write-ahead logging: the window reads while an import writes. Switching to it waits for no
   // other connection, so tills opening a new file at once try again for a while.
-  if (!q.exec(QStringLiteral("PRAGMA journal_mode")) || !q.next()) return Failed("opened", q);
-  for (int attempt = 0; q.value(0).toString() != QStringLiteral("wal"); ++attempt) {
-    if (q.exec(QStringLiteral("PRAGMA journal_mode = WAL")) && q.next()) continue;
+  // Only a busy file is tried again: any other answer than "wal" is SQLite's last word.
+  for (int attempt = 0;; ++attempt) {
+    if (q.exec(QStringLiteral("PRAGMA journal_mode = WAL")) && q.next()) {
+      const QString mode = q.value(0).toString();
+      if (mode == QStringLiteral("wal")) break;
+      return Refused(path, "opened", "it cannot use write-ahead logging (its journal stays \"" + mode.toStdString() + "\")");
+    }
     if (q.lastError().nativeErrorCode() != QStringLiteral("5") || attempt == kBusyAttempts)
       return Refused(path, "written",
                      q.lastError().isValid() ? Why(q.lastError()) : std::string("write-ahead logging refused"));

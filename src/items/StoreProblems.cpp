@@ -35,6 +35,18 @@ Problem ChangedElsewhere(const Item& mine, const Item& stored) {
                      (fields.empty() ? std::string(".") : ": " + fields + ".")};
 }
 
+Problem StockNoTaken(const std::string& what, const std::string& stockNo, std::int64_t holder) {
+  return Problem{Problem::Reason::Database,
+                 what + ": the stock number \"" + Cp1252ToUtf8(stockNo) + "\" belongs to " +
+                     (holder > 0 ? "item " + std::to_string(holder) : std::string("another item")) + "."};
+}
+
+bool IsStockNoTaken(const QSqlError& error) {
+  // SQLite names the column ("UNIQUE constraint failed: items.stock_no"), PostgreSQL the index.
+  const QString text = error.databaseText();
+  return text.contains(QStringLiteral("items.stock_no")) || text.contains(QStringLiteral("items_stock_no_unique"));
+}
+
 MaybeProblem CheckQuantity(const Item& item) {
   if (ReadQuantity(std::to_string(item.quantity))) return std::nullopt;
   return Problem{Problem::Reason::Input, BadQuantity(std::to_string(item.quantity))};

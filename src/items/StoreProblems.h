@@ -19,6 +19,12 @@ Problem NotListed(std::int64_t id);
 // What another till stored over the operator's change, field by field.
 Problem ChangedElsewhere(const Item& mine, const Item& stored);
 
+// A write that the database refused because the stock number is another item's: "Item 12 was
+// not stored: the stock number "P-100" belongs to item 7." (holder 0: to another item).
+Problem StockNoTaken(const std::string& what, const std::string& stockNo, std::int64_t holder);
+// Whether the database refused a write for that reason.
+bool IsStockNoTaken(const QSqlError& error);
+
 // A quantity the list cannot hold (reason Input).
 MaybeProblem CheckQuantity(const Item& item);
 

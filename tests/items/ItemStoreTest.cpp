@@ -190,9 +190,18 @@ TEST_F(ItemStoreTest, BringsUpTheFirstSchema) {
 // A file that cannot serve as the item list is refused and left byte for byte as it was.
 TEST_F(ItemStoreTest, RefusesAFileItCannotUseAndLeavesIt) {
   const std::string newer = Path("newer.sqlite");
-  RunSqlAt(newer, {"CREATE TABLE schema_version (version INTEGER NOT NULL)", "INSERT INTO schema_version VALUES (4)"});
+  RunSqlAt(newer, {"CREATE TABLE schema_version (version INTEGER NOT NULL)", "INSERT INTO schema_version VALUES (5)"});
   const std::string other = Path("other.sqlite");
   RunSqlAt(other, {"CREATE TABLE orders (id INTEGER)"});
+  // Another program's files that happen to have a table schema_version.
+  const std::string foreign = Path("foreign.sqlite");
+  RunSqlAt(foreign, {"CREATE TABLE schema_version (version INTEGER NOT NULL)", "INSERT INTO schema_version VALUES (1)",
+                     "CREATE TABLE orders (id INTEGER)"});
+  const std::string lacking = Path("lacking.sqlite");
+  RunSqlAt(lacking, {"CREATE TABLE schema_version (version INTEGER NOT NULL)", "INSERT INTO schema_version VALUES (3)",
+                     "CREATE TABLE items (id INTEGER PRIMARY KEY, name TEXT)"});
+  const std::string noVersion = Path("no-version.sqlite");
+  RunSqlAt(noVersion, {"CREATE TABLE schema_version (version INTEGER NOT NULL)"});
   const std::string junk = Path("junk.sqlite");
   WriteFile(junk, std::string(4096, 'x'));
   const std::string readOnly = Path("read-only.sqlite");
@@ -205,8 +214,11 @@ TEST_F(ItemStoreTest, RefusesAFileItCannotUseAndLeavesIt) {
   const bool root = ::geteuid() == 0;  // root writes whatever the permissions say
 
   const std::pair<std::string, std::string> cases[] = {
-      {newer, newer + ": the item list was written by a newer Tagwright (schema 4; this one knows up to 3)"},
+      {newer, newer + ": the item list was written by a newer Tagwright (schema 5; this one knows up to 4)"},
       {other, other + " is a database of something else than an item list"},
+      {foreign, foreign + " is a database of something else than an item list (it has no table items)"},
+      {lacking, lacking + " is a database of something else than an item list (its table items has no column barcode)"},
+      {noVersion, noVersion + " is a database of something else than an item list (its table schema_version holds no version)"},
       {junk, junk + ": the item list could not be opened: file is not a database"},
       {readOnly, root ? "" : readOnly + ": the item list could not be "},
   };
@@ -234,6 +246,35 @@ TEST_F(ItemStoreTest, RefusesAFileItCannotUseAndLeavesIt) {
   const MaybeProblem folder = store.Open(dir_.string());
   ASSERT_TRUE(folder);
   EXPECT_EQ(folder->text, dir_.string() + ": the item list could not be opened: it is a folder");
+}
+
+// Names that are no file of a list are refused at once, before SQLite makes anything of them:
+// a list in memory (which spun for ever), a URI, a device (which got a journal beside it).
+TEST_F(ItemStoreTest, RefusesLocationsThatAreNoFile) {
+  const bool journalBefore = fs::exists("/dev/null-journal");
+  const std::pair<std::string, std::string> cases[] = {
+      {":memory:", ":memory:: the item list could not be opened: it names no file; name the item list's file itself"},
+      {"file:items?mode=memory", "file:items?mode=memory: the item list could not be opened: it names no file; name "
+                                 "the item list's file itself"},
+      {"/dev/null", "/dev/null: the item list could not be opened: it is not a file"},
+      {"", "the item list has no place: its location is empty"},
+  };
+  for (const auto& [location, text] : cases) {
+    ItemStore store;
+    const MaybeProblem problem = store.Open(location);
+    ASSERT_TRUE(problem) << location;
+    EXPECT_EQ(problem->text, text);
+    EXPECT_FALSE(store.IsOpen());
+  }
+  EXPECT_EQ(fs::exists("/dev/null-journal"), journalBefore);
+  EXPECT_FALSE(fs::exists("file:items?mode=memory"));
+  const char* home = std::getenv("HOME");
+  const std::string homeBefore = home != nullptr ? home : "";
+  unsetenv("XDG_DATA_HOME");
+  unsetenv("HOME");
+  ItemStore store;
+  EXPECT_EQ(store.Open("")->text, "the item list has no place: neither XDG_DATA_HOME nor HOME is set");
+  if (home != nullptr) setenv("HOME", homeBefore.c_str(), 1);
 }
 
 TEST_P(ItemListTest, DeleteGivesTheItemBackForUndo) {

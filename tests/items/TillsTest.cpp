@@ -151,6 +151,105 @@ TEST_P(TillsTest, ARunSeesTheListBeforeAnImportNeverHalf) {
   for (const Item& item : rest) ASSERT_EQ(item.normalPriceIncl, "2,00") << item.name;
 }
 
+// Two tills importing one file at once: every stock number is stored once, and the till that
+// came second is told to plan again (both said "stored", and 40,006 items came of 20,006).
+TEST_P(TillsTest, TwoImportsOfOneFileAtOnceStoreEachStockNumberOnce) {
+  const std::string location = Location("items");
+  std::string file = "stock_no;item_name;normal_price_incl\n";
+  for (int i = 0; i < 2000; ++i) file += "S" + std::to_string(i) + ";Item " + std::to_string(i) + ";1,00\n";
+  constexpr int kTills = 2;
+  std::latch start(kTills);
+  std::vector<MaybeProblem> problems(kTills);
+  std::vector<std::unique_ptr<QThread>> tills;
+  for (int i = 0; i < kTills; ++i)
+    tills.emplace_back(QThread::create([&, i] {
+      ItemStore store;
+      MaybeProblem& problem = problems[static_cast<std::size_t>(i)];
+      problem = store.Open(location);
+      std::vector<Item> stored;
+      if (!problem) problem = store.All(stored);
+      ImportPlan plan;
+      if (!problem) problem = PlanImport(file, "shop.csv", stored, {}, plan);
+      start.arrive_and_wait();  // both planned against the empty list
+      if (!problem) problem = store.Apply(plan);
+    }));
+  for (const auto& till : tills) till->start();
+  for (const auto& till : tills) till->wait();
+  const int stored = problems[0] ? 1 : 0;
+  ASSERT_TRUE(problems[0].has_value() != problems[1].has_value());
+  const MaybeProblem& told = problems[1 - stored];
+  EXPECT_EQ(told->text.substr(0, 7), "line 2 ") << told->text;
+  EXPECT_NE(told->text.find("adds the stock number \"S0\", which another till stored since the import was "
+                            "planned: plan the import again"),
+            std::string::npos)
+      << told->text;
+  EXPECT_EQ(RunSqlAt(location, {"SELECT count(*) FROM items"}).toInt(), 2000);
+  EXPECT_EQ(RunSqlAt(location, {"SELECT count(DISTINCT stock_no) FROM items"}).toInt(), 2000);
+}
+
+// The window's Add and edits, and Undo delete after another till imported the item again: a
+// stock number another item has is refused with whose it is.
+TEST_P(TillsTest, AStockNumberAnotherItemHasIsRefused) {
+  const std::string location = Location("items");
+  auto one = Till(location, "Till 1"), two = Till(location, "Till 2");
+  Item tea = Priced("Tea", "1,99"), coffee = Priced("Coffee", "4,99");
+  tea.stockNo = "T1";
+  coffee.stockNo = "C1";
+  ASSERT_EQ(one->Add(tea), std::nullopt);
+  ASSERT_EQ(one->Add(coffee), std::nullopt);
+  const std::string teaId = std::to_string(tea.id);
+
+  Item again = Priced("Tea again", "2,49");
+  again.stockNo = "T1";
+  EXPECT_EQ(two->Add(again)->text, "The item was not stored: the stock number \"T1\" belongs to item " + teaId + ".");
+  coffee.stockNo = "T1";
+  EXPECT_EQ(two->Update(coffee)->text, "Item " + std::to_string(coffee.id) +
+                                           " was not stored: the stock number \"T1\" belongs to item " + teaId + ".");
+  // Items without a stock number are many.
+  Item a = Priced("a", "1"), b = Priced("b", "1");
+  ASSERT_EQ(two->Add(a), std::nullopt);
+  ASSERT_EQ(two->Add(b), std::nullopt);
+
+  Item deleted;
+  ASSERT_EQ(one->Delete(tea.id, deleted), std::nullopt);
+  ImportPlan plan;
+  ASSERT_EQ(PlanImport("stock_no;item_name\nT1;Tea\n", "shop.csv", {}, {}, plan), std::nullopt);
+  ASSERT_EQ(two->Apply(plan), std::nullopt);
+  const MaybeProblem undo = one->Restore(deleted);
+  ASSERT_TRUE(undo);
+  EXPECT_EQ(undo->text.substr(0, undo->text.find(" belongs")),
+            "Item " + teaId + " cannot be put back: the stock number \"T1\"");
+  EXPECT_EQ(RunSqlAt(location, {"SELECT count(*) FROM items WHERE stock_no = 'T1'"}).toInt(), 1);
+}
+
+// A list that came to hold one stock number several times: bringing it up keeps one item of
+// each content, and copies that differ under a stock number of their own, so nothing is lost.
+TEST_P(TillsTest, CopiesOfAStockNumberAreSettledWhenTheListIsBroughtUp) {
+  const std::string location = Location("items");
+  {
+    auto till = Till(location, "Till 1");
+    for (const char* name : {"first", "other"}) {
+      Item item = Priced(name, "1");
+      ASSERT_EQ(till->Add(item), std::nullopt);
+    }
+  }
+  // As the third schema held them: no unique stock number.
+  RunSqlAt(location, {"DROP INDEX items_stock_no_unique", "UPDATE schema_version SET version = 3",
+                      "INSERT INTO items (barcode, name, stock_no) VALUES ('1', 'Tea', 'T1'), ('1', 'Tea', 'T1'),"
+                      " ('1', 'Tea green', 'T1'), ('1', 'Tea', 'T1')",
+                      "INSERT INTO printed (item_id, till, printed_at) SELECT id, 'Till 1', 5 FROM items"});
+  auto till = Till(location, "Till 1");
+  std::vector<Item> items;
+  ASSERT_EQ(till->All(items), std::nullopt);
+  std::vector<std::pair<std::string, std::string>> kept;
+  for (const Item& item : items) kept.emplace_back(item.name, item.stockNo);
+  const std::string green = std::to_string(items.back().id);
+  EXPECT_EQ(kept, (std::vector<std::pair<std::string, std::string>>{
+                      {"first", ""}, {"other", ""}, {"Tea", "T1"}, {"Tea green", "T1 (item " + green + ")"}}));
+  EXPECT_EQ(RunSqlAt(location, {"SELECT count(*) FROM printed"}).toInt(), 4);
+  EXPECT_EQ(RunSqlAt(location, {"SELECT version FROM schema_version"}).toInt(), ItemStore::kSchemaVersion);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, TillsTest, ::testing::Values(ItemEngine::SQLite, ItemEngine::PostgreSQL),
                          EngineName);
 
