@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -17,6 +16,7 @@
 #include <limits>
 #include <span>
 
+#include "app/ItemFileDialog.h"
 #include "app/ItemImportDialog.h"
 #include "common/Cp1252.h"
 #include "items/ItemImport.h"
@@ -51,9 +51,6 @@ constexpr const char* kChoices[] = {"Items ticked", "All items found", "Changed 
 QString FromBytes(const std::string& bytes) { return QString::fromStdString(Cp1252ToUtf8(bytes)); }
 
 std::optional<std::string> ToBytes(const QString& text) { return Utf8ToCp1252(text.toStdString()); }
-
-// What the file dialogs offer.
-constexpr const char* kListFiles = "Item lists (*.csv *.txt);;All files (*)";
 
 }  // namespace
 
@@ -255,13 +252,11 @@ ItemWindow::ItemWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   connect(remove, &QPushButton::clicked, this, &ItemWindow::DeleteCurrent);
   connect(undo_, &QPushButton::clicked, this, &ItemWindow::UndoDelete);
   connect(import, &QPushButton::clicked, this, [this] {
-    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Import Items"), {},
-                                                      QString::fromLatin1(kListFiles));
+    const QString path = AskItemFileToImport(this);
     if (!path.isEmpty()) ImportFile(path.toStdString());
   });
   connect(exportButton, &QPushButton::clicked, this, [this] {
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Export Items"),
-                                                      QStringLiteral("items.csv"), QString::fromLatin1(kListFiles));
+    const QString path = AskItemFileToExport(this);
     if (!path.isEmpty()) ExportTo(path.toStdString());
   });
   connect(close, &QPushButton::clicked, this, &QWidget::close);

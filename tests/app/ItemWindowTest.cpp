@@ -5,12 +5,17 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "BoxWatcher.h"
@@ -264,6 +269,74 @@ TEST_F(ItemWindowTest, AnEditOverAnotherTillsChangeIsToldAndShowsTheirs) {
   EXPECT_EQ(model.data(model.index(0, 1), Qt::DisplayRole).toString(), QStringLiteral("T7"));
   // Made over what the other till stored, the edit is stored.
   EXPECT_TRUE(model.setData(model.index(0, 1), QStringLiteral("S9"), Qt::EditRole));
+}
+
+// The POSIX locks this process holds now (SQLite's, on the list's files).
+int OwnLocks() {
+  std::ifstream in("/proc/locks");
+  std::string line;
+  int count = 0;
+  const std::string pid = " " + std::to_string(::getpid()) + " ";
+  while (std::getline(in, line)) count += line.find(pid) != std::string::npos;
+  return count;
+}
+
+// tagwright-cli with these words; its exit status.
+int RunCli(const std::vector<std::string>& words) {
+  std::string command = TAGWRIGHT_CLI;
+  for (const std::string& word : words) command += " '" + word + "'";
+  command += " >/dev/null 2>&1";
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Import… shows its file dialog in the list's own folder, and the operator presses Esc; then the
+// command line imports four items into the same file. A dialog that looked into the list's
+// files had dropped the window's locks: the command line took itself for the list's last user,
+// removed the files the window still used, and closing the window wrote the four items away.
+TEST_F(ItemWindowTest, TheFileDialogInTheListsFolderLosesNothing) {
+  StoreItems();
+  Click("ItemsButton");
+  ItemWindow* items = window->Items();
+  const int locks = OwnLocks();
+  ASSERT_GT(locks, 0);
+
+  bool listed = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    auto* files = dialog->findChild<QFileSystemModel*>();
+    ASSERT_NE(files, nullptr);
+    QObject::connect(files, &QFileSystemModel::directoryLoaded, [&](const QString& folder) {
+      listed = listed || folder == QString::fromStdString(dir.string());
+    });
+    dialog->setDirectory(QString::fromStdString(dir.string()));
+    // Until the folder is listed, and a while after, as the operator looks at it.
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 5000 && !listed) QApplication::processEvents();
+    for (QElapsedTimer more; !more.isValid() || more.elapsed() < 1000;) {
+      if (!more.isValid()) more.start();
+      QApplication::processEvents();
+    }
+    dialog->reject();
+  });
+  items->findChild<QPushButton*>(QStringLiteral("ImportItems"))->click();
+  EXPECT_TRUE(listed);
+  EXPECT_EQ(OwnLocks(), locks);
+
+  const fs::path file = dir / "four.csv";
+  std::ofstream(file) << "stock_no,item_name\nN1,One\nN2,Two\nN3,Three\nN4,Four\n";
+  const std::string list = (dir / "items.sqlite").string();
+  ASSERT_EQ(RunCli({"items", "import", "--items", list, file.string()}), 0);
+  ASSERT_FALSE(items->Model()->Reload({}));
+  EXPECT_EQ(items->Model()->rowCount(), 7);
+  CloseItems();
+  ItemStore store;
+  ASSERT_FALSE(store.Open(list));
+  std::int64_t count = 0;
+  ASSERT_FALSE(store.Count(count));
+  EXPECT_EQ(count, 7);
 }
 
 // What the operator sees: the view fetches its first rows itself. The picture is the README's.
