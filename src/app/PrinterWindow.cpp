@@ -8,12 +8,52 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMetaObject>
 #include <QPushButton>
+#include <QThread>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace tagwright {
+
+struct PrinterAnswer {
+  std::vector<PrinterQueue> queues;
+  std::string listProblem;  // "" when the list was read
+  int chosenRow = 0;        // the saved choice's row: 0 the default printer, n the list's queue n - 1
+  std::string missing;      // a saved choice that the list does not hold
+  PrinterPage page;         // the chosen printer's paper, unless
+  std::string pageProblem;  // it could not be asked
+};
+
 namespace {
+
+// What the summary says while the print server's answer is on its way.
+const char* const kAsking = "asking the print server…";
+
+// The queue of a row of the list: "" for the default printer.
+std::string QueueOfRow(const std::vector<PrinterQueue>& queues, int row) {
+  return row == 0 ? std::string() : queues[static_cast<std::size_t>(row) - 1].name;
+}
+
+// The paper of a queue ("" the default one), or why it cannot be asked. A server that gave no
+// list is not asked again: it would only make the operator wait.
+std::string AskPaper(const std::string& listProblem, const std::string& queue, PrinterPage& page) {
+  if (!listProblem.empty()) return listProblem;
+  if (MaybeProblem problem = QueryPrinterPage(queue, page)) return problem->text;
+  return {};
+}
+
+// The list, the saved choice looked up in it, and the chosen printer's paper. Touches nothing of
+// the window, so that a thread of its own may ask.
+PrinterAnswer Ask(const std::string& saved) {
+  PrinterAnswer answer;
+  if (MaybeProblem problem = ListPrinters(answer.queues)) answer.listProblem = problem->text;
+  for (std::size_t i = 0; i < answer.queues.size(); ++i)
+    if (answer.queues[i].name == saved) answer.chosenRow = static_cast<int>(i) + 1;
+  if (!saved.empty() && answer.chosenRow == 0) answer.missing = saved;
+  answer.pageProblem = AskPaper(answer.listProblem, QueueOfRow(answer.queues, answer.chosenRow), answer.page);
+  return answer;
+}
 
 QString S(const std::string& text) { return QString::fromStdString(text); }
 
@@ -130,26 +170,67 @@ PrinterWindow::PrinterWindow(QWidget* parent) : QDialog(parent) {
   layout->addWidget(buttons);
   resize(560, 420);
 
-  Refresh();
+  AskInBackground();
 }
 
-std::string PrinterWindow::Text1() const { return text1_->text().toStdString(); }
+PrinterWindow::~PrinterWindow() {
+  if (asker_) asker_->wait();
+}
+
+void PrinterWindow::AskInBackground() {
+  awaitedChoice_ = SavedPrinterChoice();
+  auto answer = std::make_shared<PrinterAnswer>();
+  awaited_ = answer;
+  summary_ = PrinterSummary(awaitedChoice_, kAsking);
+  where_->setText(summary_.join(QStringLiteral(" — ")));
+  FillList();
+  findChild<QGroupBox*>(QStringLiteral("Calibration"))->setEnabled(false);
+  asker_.reset(QThread::create([this, answer, saved = awaitedChoice_, server = PrintServerOfThread()] {
+    server.UseHere();
+    *answer = Ask(saved);
+    // Shown on the window's thread. A window that goes first waits for this thread in its
+    // destructor, and what was posted to it goes with it.
+    QMetaObject::invokeMethod(
+        this, [this, answer] {
+          if (awaited_ == answer) Settle();  // else Settle took it already
+        },
+        Qt::QueuedConnection);
+  }));
+  asker_->start();
+}
+
+bool PrinterWindow::Settle() {
+  if (!awaited_) return false;
+  asker_->wait();
+  asker_.reset();
+  const std::shared_ptr<PrinterAnswer> answer = std::move(awaited_);
+  awaited_.reset();
+  Show(*answer);
+  return true;
+}
+
+std::string PrinterWindow::Text1() const {
+  // Without a choice saved, the default printer prints, whatever the answer will be.
+  if (Asking() && !awaitedChoice_.empty()) const_cast<PrinterWindow*>(this)->Settle();
+  return text1_->text().toStdString();
+}
 
 void PrinterWindow::Refresh() {
-  queues_.clear();
-  listProblem_.clear();
-  if (MaybeProblem problem = ListPrinters(queues_)) listProblem_ = problem->text;
-  const std::string saved = SavedPrinterChoice();
-  chosenRow_ = 0;
-  missing_.clear();
-  for (std::size_t i = 0; i < queues_.size(); ++i)
-    if (queues_[i].name == saved) chosenRow_ = static_cast<int>(i) + 1;
-  if (!saved.empty() && chosenRow_ == 0) missing_ = saved;
+  if (Settle()) return;
+  Show(Ask(SavedPrinterChoice()));
+}
+
+void PrinterWindow::Show(const PrinterAnswer& answer) {
+  queues_ = answer.queues;
+  listProblem_ = answer.listProblem;
+  chosenRow_ = answer.chosenRow;
+  missing_ = answer.missing;
   FillList();
-  ShowChoice();
+  ShowChoice(answer.page, answer.pageProblem);
 }
 
 void PrinterWindow::Choose(int row) {
+  Settle();
   if (row < 0 || row > static_cast<int>(queues_.size())) return;
   chosenRow_ = row;
   missing_.clear();
@@ -183,21 +264,19 @@ void PrinterWindow::FillList() {
 }
 
 void PrinterWindow::ShowChoice() {
-  const std::string queue = chosenRow_ == 0 ? std::string() : queues_[static_cast<std::size_t>(chosenRow_) - 1].name;
+  PrinterPage page;
+  const std::string problem = AskPaper(listProblem_, QueueOfRow(queues_, chosenRow_), page);
+  ShowChoice(page, problem);
+}
+
+void PrinterWindow::ShowChoice(const PrinterPage& page, const std::string& problem) {
+  const std::string queue = QueueOfRow(queues_, chosenRow_);
   {
     const QSignalBlocker quiet(list_);
     list_->setCurrentItem(list_->topLevelItem(chosenRow_));
   }
   text1_->setText(queue.empty() ? QString() : S(PrinterChoiceText(chosenRow_ - 1, queue)));
-  PrinterPage page;
-  // A server that gave no list is not asked again: it would only make the operator wait.
-  if (!listProblem_.empty()) {
-    summary_ = PrinterSummary(queue, listProblem_);
-  } else if (MaybeProblem problem = QueryPrinterPage(queue, page)) {
-    summary_ = PrinterSummary(queue, problem->text);
-  } else {
-    summary_ = PrinterSummary(page, queue.empty(), missing_);
-  }
+  summary_ = problem.empty() ? PrinterSummary(page, queue.empty(), missing_) : PrinterSummary(queue, problem);
   where_->setText(summary_.join(QStringLiteral(" — ")));
 
   // Without a printer to keep them for, the calibration fields wait for one.

@@ -5,6 +5,7 @@
 // configuration as soon as it is made; the window's Text1 names it for the print run.
 #include <QDialog>
 #include <QString>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
+class QThread;
 class QTreeWidget;
 
 namespace tagwright {
@@ -29,17 +31,27 @@ QString PaperName(const std::string& media);
 QString PaperText(const PrinterPage& page);
 QStringList PrinterSummary(const std::string& queue, const std::string& problem);
 
+// What the print server said of its printers, as the window shows it.
+struct PrinterAnswer;
+
 class PrinterWindow : public QDialog, public HostPrinterChoice {
   Q_OBJECT
 
  public:
-  // Creating the window reads the printer list and looks the saved choice up in it.
+  // Creating the window asks the print server for its printer list, the saved choice's place in
+  // it and that printer's paper, on a thread of its own: the window never waits for the server
+  // at the program's start. Until the answer is in, the summary says that it is on its way.
   explicit PrinterWindow(QWidget* parent = nullptr);
+  // Waits for an answer still on its way (the server's deadline bounds it).
+  ~PrinterWindow() override;
 
   // "<position in the printer list> <name>" of the chosen printer; "" for the default printer.
+  // With a choice saved and the answer of the start still on its way, waits for it, so that
+  // Print follows the choice rather than print on the default printer meanwhile.
   std::string Text1() const override;
 
-  // "Refresh": the list again, the saved choice looked up in it anew.
+  // "Refresh": the list again, the saved choice looked up in it anew; the answer of the start,
+  // when it is still on its way, is as fresh and is waited for instead.
   void Refresh();
   // Picks a row of the list: 0 is the default printer, row n the list's queue n - 1.
   void Choose(int row);
@@ -48,6 +60,8 @@ class PrinterWindow : public QDialog, public HostPrinterChoice {
   const std::string& MissingPrinter() const noexcept { return missing_; }
   // Where the next Print goes, as the summary's parts.
   const QStringList& Summary() const noexcept { return summary_; }
+  // The answer of the start is still on its way.
+  bool Asking() const noexcept { return awaited_ != nullptr; }
   // A run found its printer: the summary follows what the server answered. fallback: the run
   // could not follow the choice, so the list is read again.
   void Printed(const PrinterPage& page, const std::string& fallback);
@@ -59,8 +73,15 @@ class PrinterWindow : public QDialog, public HostPrinterChoice {
   void CalibrationPageRequested();
 
  private:
+  // Asks on a thread of its own; the answer comes back to the window's thread.
+  void AskInBackground();
+  // Takes the answer on its way, waiting for it; false when none is awaited.
+  bool Settle();
+  void Show(const PrinterAnswer& answer);
   void FillList();
+  // The chosen printer's paper, asked now; then shown.
   void ShowChoice();
+  void ShowChoice(const PrinterPage& page, const std::string& problem);
   void SaveCalibrationFields();
   // The queue whose calibration the fields show: the chosen one, or the default one.
   std::string CalibratedQueue() const;
@@ -77,6 +98,9 @@ class PrinterWindow : public QDialog, public HostPrinterChoice {
   QDoubleSpinBox* offsetY_ = nullptr;
   QDoubleSpinBox* scaleX_ = nullptr;
   QDoubleSpinBox* scaleY_ = nullptr;
+  std::unique_ptr<QThread> asker_;  // Qt's, whose per-thread data Qt frees
+  std::shared_ptr<PrinterAnswer> awaited_;  // the answer on its way; null when none is
+  std::string awaitedChoice_;               // the saved choice it was asked for
 };
 
 }  // namespace tagwright

@@ -16,29 +16,38 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// One connection to the print server, cut once its deadline passes. libcups waits in a read
-// or a write for as long as the server sends or takes a byte now and then, and asks no one
-// while it does, so the deadline is kept from outside: a watchdog thread shuts the socket,
-// which ends whatever libcups is waiting for as a failure.
-class BoundedConnection {
+// One exchange with the print server (the list, a queue's paper, a page, a withdrawal), ended
+// by its deadline however the server behaves and however often libcups connects again meanwhile.
+// libcups waits in a read or a write for as long as the server sends or takes a byte now and
+// then, and after a failed read it connects again on the same connection and waits anew
+// (libcups 2.4 does so in cupsSendRequest and for each request after a failed one, such as the
+// question for the default printer in cupsGetDests2). So the deadline is kept twice: libcups
+// asks KeepWaiting whenever the server is quiet for a tick, which gives up once the deadline
+// has passed; and from then on a watchdog thread shuts whatever socket the connection holds,
+// tick after tick until the exchange is released, for a server that sends faster than the
+// tick and so is never quiet.
+class BoundedExchange {
  public:
-  BoundedConnection()
+  BoundedExchange()
       : deadline_(Clock::now() +
                   std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kPrintServerSeconds))),
         http_(httpConnect2(cupsServer(), ippPort(), nullptr, 0 /* any address family */, cupsEncryption(), 1,
                            static_cast<int>(kPrintServerSeconds * 1000), nullptr)) {
-    if (http_ != nullptr) watchdog_ = std::thread([this] { Watch(); });
+    if (http_ == nullptr) return;
+    httpSetTimeout(http_, std::chrono::duration<double>(kTick).count(), &BoundedExchange::KeepWaiting, this);
+    watchdog_ = std::thread([this] { Watch(); });
   }
-  ~BoundedConnection() {
+  ~BoundedExchange() {
     Release();
     httpClose(http_);
   }
-  BoundedConnection(const BoundedConnection&) = delete;
-  BoundedConnection& operator=(const BoundedConnection&) = delete;
+  BoundedExchange(const BoundedExchange&) = delete;
+  BoundedExchange& operator=(const BoundedExchange&) = delete;
 
   http_t* http() const noexcept { return http_; }  // null when nothing took the connection
 
-  // Ends the watch once the connection is no longer used; true when the deadline cut it first.
+  // Ends the watch once the connection is no longer used; true when the deadline came first, so
+  // that libcups gave up or its socket was cut, whatever it made of that.
   bool Release() {
     {
       const std::lock_guard lock(mutex_);
@@ -46,16 +55,28 @@ class BoundedConnection {
     }
     wake_.notify_one();
     if (watchdog_.joinable()) watchdog_.join();
-    return cut_;
+    return cut_ || gaveUp_;
   }
 
  private:
+  // How often a quiet server's deadline is looked at, and how often the watchdog cuts.
+  static constexpr std::chrono::milliseconds kTick{100};
+
+  // libcups's question when the server has been quiet for a tick: 1 waits on, 0 gives up.
+  static int KeepWaiting(http_t*, void* data) {
+    auto* exchange = static_cast<BoundedExchange*>(data);
+    if (Clock::now() < exchange->deadline_) return 1;
+    exchange->gaveUp_ = true;
+    return 0;
+  }
+
   void Watch() {
     std::unique_lock lock(mutex_);
     if (wake_.wait_until(lock, deadline_, [this] { return released_; })) return;
     cut_ = true;
-    // The socket libcups uses now: it opens a new one only when it connects again.
-    ::shutdown(httpGetFd(http_), SHUT_RDWR);
+    // The socket libcups uses now; after a cut it may connect again, so the new one is cut too.
+    do ::shutdown(httpGetFd(http_), SHUT_RDWR);
+    while (!wake_.wait_for(lock, kTick, [this] { return released_; }));
   }
 
   const Clock::time_point deadline_;
@@ -64,6 +85,7 @@ class BoundedConnection {
   std::condition_variable wake_;
   bool released_ = false;  // guarded by mutex_
   bool cut_ = false;       // guarded by mutex_; read by the owner once the watchdog has ended
+  bool gaveUp_ = false;    // set and read on the thread that uses the connection
   std::thread watchdog_;
 };
 
@@ -93,18 +115,18 @@ MaybeProblem NotReady(const cups_dest_t& dest) {
   return std::nullopt;
 }
 
-// Runs `use` with the server's queues on one connection that ends within kPrintServerSeconds
-// from connecting on, however the server behaves; gives the problem, or what `use` gives.
+// Runs `use` with the server's queues in one exchange that ends within kPrintServerSeconds from
+// connecting on, however the server behaves; gives the problem, or what `use` gives.
 MaybeProblem WithQueues(const std::function<MaybeProblem(http_t*, int count, cups_dest_t* dests)>& use) {
-  BoundedConnection connection;
-  if (connection.http() == nullptr) return NoAnswer();
+  BoundedExchange exchange;
+  if (exchange.http() == nullptr) return NoAnswer();
   cups_dest_t* dests = nullptr;
-  // A connection cut here gives no printers.
-  const int count = cupsGetDests2(connection.http(), &dests);
-  MaybeProblem problem = use(connection.http(), count, dests);
-  // Whatever the calls made of a cut connection, the operator hears that the server does not
-  // answer.
-  if (connection.Release()) problem = NoAnswer();
+  // An exchange ended by its deadline here gives no printers.
+  const int count = cupsGetDests2(exchange.http(), &dests);
+  MaybeProblem problem = use(exchange.http(), count, dests);
+  // Whatever the calls made of an exchange ended by its deadline, the operator hears that the
+  // server does not answer.
+  if (exchange.Release()) problem = NoAnswer();
   cupsFreeDests(count, dests);
   return problem;
 }
@@ -163,6 +185,17 @@ MaybeProblem DefaultMedia(http_t* http, cups_dest_t* dest, cups_dinfo_t* info, P
 }
 
 }  // namespace
+
+PrintServerOfThread::PrintServerOfThread()
+    : server_(cupsServer()), encryption_(cupsEncryption()), user_(cupsUser()) {
+  if (!server_.starts_with('/')) server_ += ":" + std::to_string(ippPort());
+}
+
+void PrintServerOfThread::UseHere() const {
+  cupsSetServer(server_.c_str());
+  cupsSetEncryption(static_cast<http_encryption_t>(encryption_));
+  cupsSetUser(user_.c_str());
+}
 
 Problem NoSuchPrinter(const std::string& queue) { return PrinterProblem("there is no printer " + queue); }
 
@@ -229,8 +262,8 @@ MaybeProblem SubmitPage(const PrinterPage& page, const QByteArray& pdf, const st
   // A job that was created but not completed is withdrawn, so that no part of it prints; on a
   // connection of its own, as the job's connection may have been cut.
   if (problem && job != 0) {
-    BoundedConnection connection;
-    if (connection.http() != nullptr) cupsCancelJob2(connection.http(), queue.c_str(), job, 0);
+    BoundedExchange exchange;
+    if (exchange.http() != nullptr) cupsCancelJob2(exchange.http(), queue.c_str(), job, 0);
   }
   return problem;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The CUPS queues, as the print run needs them: the list of them, what paper and resolution a
-// queue prints on, and taking one PDF as one job. Every exchange with the print server of one
-// connection, from connecting on, ends within kPrintServerSeconds: a server that accepts and
-// never answers, or that answers a byte now and then, must not freeze the window.
+// queue prints on, and taking one PDF as one job. Every exchange with the print server (each
+// function below, and the withdrawal of a job) ends within kPrintServerSeconds and a moment
+// from connecting on, however often libcups connects again meanwhile: a server that accepts
+// and never answers, or that answers a byte now and then, must not freeze the window.
 #include <QByteArray>
 #include <QMarginsF>
 #include <QSizeF>
@@ -14,6 +15,20 @@
 namespace tagwright {
 
 inline constexpr double kPrintServerSeconds = 5;
+
+// The print server that a thread asks: libcups keeps it (cupsSetServer, else CUPS_SERVER or
+// client.conf) per thread, with the encryption and the user, so a question asked on a thread of
+// its own takes the asking thread's along.
+class PrintServerOfThread {
+ public:
+  PrintServerOfThread();  // the calling thread's
+  void UseHere() const;   // makes it the calling thread's
+
+ private:
+  std::string server_;  // "host:port", or a local socket's path
+  int encryption_ = 0;
+  std::string user_;
+};
 
 // A queue of the print server, as the printer window lists it.
 struct PrinterQueue {

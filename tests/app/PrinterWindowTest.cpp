@@ -11,9 +11,11 @@
 #include <QSettings>
 #include <QSpinBox>
 #include <QTreeWidget>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "BoxWatcher.h"
 #include "PreviewPixels.h"
@@ -64,12 +66,23 @@ class PrinterWindowTest : public ::testing::Test {
     WaitForEmptyQueue();
     EXPECT_EQ(std::system(TestCups("reset").c_str()), 0);
   }
-  // The main window as the operator finds it at a start of the program.
+  // The main window as the operator finds it at a start of the program, once the print
+  // server's answer, asked on a thread of its own, is in.
   void Open() {
+    OpenWithoutWaiting();
+    QApplication::processEvents();
+    for (int i = 0; i < 1000 && Printers()->Asking(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      QApplication::processEvents();
+    }
+    ASSERT_FALSE(Printers()->Asking()) << "the print server's answer did not come";
+  }
+  // The main window at once: the print server's answer comes through the event loop, which has
+  // not turned yet.
+  void OpenWithoutWaiting() {
     window = std::make_unique<MainWindow>();
     window->SetSettingsPath((dir / "VomoSett.txt").string());
     window->show();
-    QApplication::processEvents();
   }
   PrinterWindow* Printers() { return window->Printers(); }
   QTreeWidget* List() { return Printers()->findChild<QTreeWidget*>(QStringLiteral("Printers")); }
@@ -175,6 +188,23 @@ TEST_F(PrinterWindowTest, ChoiceAndCalibrationSurviveARestartAndLeaveTheSettings
   // The default printer's calibration is its own.
   List()->setCurrentItem(List()->topLevelItem(0));
   EXPECT_EQ(Field("OffsetX")->value(), 0);
+}
+
+// A Print clicked at the start, before the print server's answer is in, follows the choice
+// saved: it waits for the answer rather than print on the default printer.
+TEST_F(PrinterWindowTest, APrintAtTheStartFollowsTheSavedChoice) {
+  ChooseRow(1);
+  window.reset();
+  OpenWithoutWaiting();
+  ASSERT_TRUE(Printers()->Asking());
+  testing::BoxWatcher boxes;
+  Print();
+  EXPECT_TRUE(boxes.shown.empty());
+  EXPECT_EQ(PrintedFiles(LetterOutputDir()).size(), 1u);
+  EXPECT_TRUE(PrintedFiles().empty());
+  EXPECT_FALSE(Printers()->Asking());
+  EXPECT_TRUE(ControlText().startsWith(QStringLiteral("Printer: TagwrightLetter\nLetter, ")))
+      << ControlText().toStdString();
 }
 
 TEST_F(PrinterWindowTest, AChosenQueueDeletedMeanwhilePrintsOnTheDefaultAndSaysSo) {

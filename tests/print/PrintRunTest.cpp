@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QTransform>
 #include <QMessageBox>
 #include <QProgressDialog>
@@ -28,6 +29,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -805,25 +807,65 @@ double SecondsOf(const std::function<void()>& f) {
 // Not a measure of speed: the point is a bound of seconds where libcups alone waits for minutes.
 constexpr double kNoLongerThan = 4 * kPrintServerSeconds;
 
-// A print server that answers at a trickle (a server bogged down, a link that drips): each
-// connection gets an HTTP header at once and then one byte every 0.2 s, so that libcups never
-// finds it idle. It gives up after twice the bound, so that a run the bound does not end still
-// ends, and fails its test instead of hanging it.
+// A whole run against a server that does not answer: one exchange's deadline, then the run
+// stops; twice the deadline leaves room for a machine that is busy.
+constexpr double kRunBound = 2 * kPrintServerSeconds;
+
+// LPDEST for a while (null: none), as libcups reads it at each look-up of the default printer.
+// These tests name their default printer so; most machines name none, and then libcups asks
+// the print server for its default in a request of its own, which after a failed one goes out
+// on a new connection.
+class ScopedDefaultPrinter {
+ public:
+  explicit ScopedDefaultPrinter(const char* queue) {
+    if (const char* now = std::getenv("LPDEST")) before_ = now;
+    if (queue != nullptr) {
+      setenv("LPDEST", queue, 1);
+    } else {
+      unsetenv("LPDEST");
+    }
+  }
+  ~ScopedDefaultPrinter() {
+    if (before_) {
+      setenv("LPDEST", before_->c_str(), 1);
+    } else {
+      unsetenv("LPDEST");
+    }
+  }
+  ScopedDefaultPrinter(const ScopedDefaultPrinter&) = delete;
+  ScopedDefaultPrinter& operator=(const ScopedDefaultPrinter&) = delete;
+
+ private:
+  std::optional<std::string> before_;
+};
+
+// How a trickling server begins its answer on each connection.
+enum class Trickle {
+  AfterTheHeader,  // a whole HTTP header, then the IPP answer byte by byte
+  AfterTheStatus,  // "HTTP/1.1 200 OK" alone, then the header byte by byte
+};
+
+// A print server that answers at a trickle (a server bogged down, a link that drips): it
+// accepts every connection, libcups's new ones too, sends the beginning of an answer at once and
+// then one byte every 0.2 s, so that libcups never finds it idle. It gives up after twice the
+// bound and closes its port, so that a run the bound does not end still ends, and fails its
+// test instead of hanging it.
 class TricklingServer {
  public:
-  TricklingServer() : socket_(ListenOnLoopback(name_)), thread_([this] { Serve(); }) {}
+  explicit TricklingServer(Trickle trickle = Trickle::AfterTheHeader)
+      : trickle_(trickle), socket_(ListenOnLoopback(name_)), thread_([this] { Serve(); }) {}
   ~TricklingServer() {
     stop_ = true;
     thread_.join();
-    ::close(socket_);
   }
   const std::string& name() const { return name_; }  // for cupsSetServer
 
  private:
   void Serve() {
     using Clock = std::chrono::steady_clock;
-    constexpr std::string_view kHeader =
-        "HTTP/1.1 200 OK\r\nContent-Type: application/ipp\r\nContent-Length: 1000000\r\n\r\n";
+    const std::string_view start = trickle_ == Trickle::AfterTheHeader
+                                       ? "HTTP/1.1 200 OK\r\nContent-Type: application/ipp\r\nContent-Length: 1000000\r\n\r\n"
+                                       : "HTTP/1.1 200 OK\r\n";
     const auto giveUp = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                            std::chrono::duration<double>(2 * kNoLongerThan));
     auto nextByte = Clock::now();
@@ -833,19 +875,22 @@ class TricklingServer {
       const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(nextByte - Clock::now()).count();
       if (::poll(&waiting, 1, static_cast<int>(std::max<std::int64_t>(wait, 0))) > 0) {
         if (const int client = ::accept(socket_, nullptr, nullptr); client >= 0) {
-          ::send(client, kHeader.data(), kHeader.size(), MSG_NOSIGNAL);
+          ::send(client, start.data(), start.size(), MSG_NOSIGNAL);
           clients.push_back(client);
         }
       }
       if (Clock::now() >= nextByte) {
-        // 1: as an IPP answer, a group tag after group tag, for ever.
+        // 1: as an IPP answer, a group tag after group tag, for ever; as a header, a line
+        // without end.
         for (const int client : clients) ::send(client, "\1", 1, MSG_NOSIGNAL);
         nextByte += std::chrono::milliseconds(200);
       }
     }
     for (const int client : clients) ::close(client);
+    ::close(socket_);
   }
 
+  Trickle trickle_;
   std::string name_;
   int socket_;
   std::atomic<bool> stop_{false};
@@ -955,10 +1000,12 @@ TEST_F(PrintRunTest, AChoiceThatNoLongerStandsFallsBackToTheDefaultPrinter) {
 // paper answered by the tests' own server, the first page, which meets `server` on its way.
 // Each ends within the bound, with the box saying that the server does not answer.
 void PrintRunTest::ExpectEachExchangeBounded(const std::string& server) {
+  const ScopedDefaultPrinter noneNamed(nullptr);
   cupsSetServer(server.c_str());
   controls.SetText("Combo6", "2");
+  calls = Calls{};
   PrintRunResult result;
-  EXPECT_LT(SecondsOf([&] { result = RunPrint(controls, printer, calls.Hooks()); }), kNoLongerThan);
+  EXPECT_LT(SecondsOf([&] { result = RunPrint(controls, printer, calls.Hooks()); }), kRunBound);
   ExpectFailedRun(result, calls, 0);
   EXPECT_EQ(calls.detail, "Nothing was printed: " + NoAnswer() + ".");
   EXPECT_EQ(calls.pages.size(), 0u);
@@ -967,26 +1014,33 @@ void PrintRunTest::ExpectEachExchangeBounded(const std::string& server) {
   PrintRunSetup setup;
   setup.query = [](const std::string& queue, PrinterPage& page) {
     cupsSetServer(nullptr);
+    const ScopedDefaultPrinter named("TagwrightPDF");
     return QueryPrinterPage(queue, page);
   };
   setup.submit = [&server](const PrinterPage& page, const QByteArray& pdf, const std::string& title) {
     cupsSetServer(server.c_str());
     return SubmitPage(page, pdf, title);
   };
-  EXPECT_LT(SecondsOf([&] { result = RunPrint(controls, printer, calls.Hooks(), setup); }), kNoLongerThan);
+  EXPECT_LT(SecondsOf([&] { result = RunPrint(controls, printer, calls.Hooks(), setup); }), kRunBound);
   ExpectFailedRun(result, calls, 0);
   EXPECT_EQ(calls.detail, "Page 1 did not print: " + NoAnswer() + ".");
   cupsSetServer(nullptr);
   ExpectNothingPrinted();
 }
 
-// The window's Print with `server` as the print server: within the bound, the one box, saying
-// that the printer does not answer.
+// The window's start and its Print with `server` as the print server: within the bound, the
+// one box, saying that the printer does not answer.
 void ExpectThePrintButtonBounded(const std::string& server, const std::string& test) {
+  const ScopedDefaultPrinter noneNamed(nullptr);
   cupsSetServer(server.c_str());
-  ShownWindow window(test);
+  SavePrinterChoice("");
   testing::BoxWatcher boxes;
-  EXPECT_LT(SecondsOf([&] { window.PrintButton()->click(); }), kNoLongerThan);
+  std::unique_ptr<ShownWindow> window;
+  EXPECT_LT(SecondsOf([&] {
+              window = std::make_unique<ShownWindow>(test);
+              window->PrintButton()->click();
+            }),
+            kRunBound);
   ASSERT_EQ(boxes.shown.size(), 1u);
   ExpectSettingsErrorBox(boxes.shown[0], "Nothing was printed: " + NoAnswer() + ".");
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -1003,24 +1057,69 @@ TEST_F(PrintRunTest, ThePrintButtonTellsTheOperatorThatThePrinterDoesNotAnswer) 
   ExpectThePrintButtonBounded(silent.name(), "print-silent");
 }
 
-// A server that sends a byte now and then is never idle, yet every exchange with it ends by
-// its deadline: the run, the window's Print and tagwright-cli print.
-TEST_F(PrintRunTest, AServerThatTricklesItsAnswerEndsTheRunWithinSeconds) {
-  TricklingServer trickling;
-  ExpectEachExchangeBounded(trickling.name());
+const Trickle kTrickles[] = {Trickle::AfterTheHeader, Trickle::AfterTheStatus};
 
-  cupsSetServer(trickling.name().c_str());
-  std::string err;
-  int status = 0;
-  EXPECT_LT(SecondsOf([&] { status = PrintCommand("1", err); }), kNoLongerThan);
-  EXPECT_EQ(status, 1);
-  EXPECT_NE(err.find("Nothing was printed: " + NoAnswer() + "."), std::string::npos) << err;
-  cupsSetServer(nullptr);
+// A server that sends a byte now and then is never idle, and takes every new connection that
+// libcups makes after a failed read; yet each exchange with it ends by its deadline, and the
+// run stops at the first: the run, tagwright-cli print, its calibration page and its printer.
+TEST_F(PrintRunTest, AServerThatTricklesItsAnswerEndsTheRunWithinSeconds) {
+  for (const Trickle trickle : kTrickles) {
+    SCOPED_TRACE(static_cast<int>(trickle));
+    TricklingServer trickling(trickle);
+    ExpectEachExchangeBounded(trickling.name());
+
+    const ScopedDefaultPrinter noneNamed(nullptr);
+    cupsSetServer(trickling.name().c_str());
+    const std::vector<std::string> commands[] = {{}, {"--calibration"}, {"--printer", "TagwrightPDF"}};
+    for (const std::vector<std::string>& more : commands) {
+      SCOPED_TRACE(more.empty() ? "print" : more[0]);
+      std::string err;
+      int status = 0;
+      EXPECT_LT(SecondsOf([&] { status = PrintCommand("2", err, more); }), kRunBound);
+      EXPECT_EQ(status, 1);
+      EXPECT_NE(err.find("Nothing was printed: " + NoAnswer() + "."), std::string::npos) << err;
+    }
+    cupsSetServer(nullptr);
+  }
 }
 
 TEST_F(PrintRunTest, ThePrintButtonTellsTheOperatorThatATricklingServerDoesNotAnswer) {
-  TricklingServer trickling;
-  ExpectThePrintButtonBounded(trickling.name(), "print-trickling");
+  for (const Trickle trickle : kTrickles) {
+    SCOPED_TRACE(static_cast<int>(trickle));
+    TricklingServer trickling(trickle);
+    ExpectThePrintButtonBounded(trickling.name(), "print-trickling");
+  }
+}
+
+// The main window starts at once while the print server trickles: its printer control says that
+// the server is being asked, the window's thread is free for the operator meanwhile, and once
+// the exchange's deadline has passed the control says that the server does not answer.
+TEST_F(PrintRunTest, TheWindowStartsAtOnceWhileThePrintServerTrickles) {
+  TricklingServer trickling(Trickle::AfterTheStatus);
+  const ScopedDefaultPrinter noneNamed(nullptr);
+  cupsSetServer(trickling.name().c_str());
+  SavePrinterChoice("");
+  std::unique_ptr<ShownWindow> window;
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_LT(SecondsOf([&] { window = std::make_unique<ShownWindow>("start-trickling"); }), 1.0);
+  const QLabel* control = (*window)->Control("PrinterButton")->findChild<QLabel*>(QStringLiteral("PrinterButtonText"));
+  ASSERT_NE(control, nullptr);
+  EXPECT_EQ(control->text().toStdString(), "Printer: the default printer\nasking the print server\u2026");
+
+  bool turned = false;
+  QTimer::singleShot(0, [&turned] { turned = true; });
+  EXPECT_LT(SecondsOf([] { QApplication::processEvents(); }), 1.0);
+  EXPECT_TRUE(turned);
+
+  const auto answered = [control] { return !control->text().contains(QStringLiteral("asking")); };
+  while (!answered() && std::chrono::steady_clock::now() - started < std::chrono::duration<double>(2 * kRunBound)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    QApplication::processEvents();
+  }
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), kRunBound);
+  EXPECT_EQ(control->text().toStdString(), "Printer: the default printer\n" + NoAnswer());
+  window.reset();
+  cupsSetServer(nullptr);
 }
 
 // More pages than a run may make: refused before the first page, with the box saying why, by
