@@ -225,7 +225,6 @@ MaybeProblem ItemImportDialog::Load(const std::string& path) {
 MaybeProblem ItemImportDialog::Read(const std::string& path) {
   path_ = path;
   setWindowTitle(QStringLiteral("Import Items: %1").arg(QFileInfo(QString::fromStdString(path)).fileName()));
-  if (MaybeProblem problem = ReadItemFile(path_, bytes_)) return problem;
   if (MaybeProblem problem = store_.All(stored_)) return problem;
   ReadColumns();
   Replan();
@@ -253,9 +252,8 @@ QString ItemImportDialog::Summary() const { return summary_->text(); }
 void ItemImportDialog::ReadColumns() {
   options_.csv.separator = static_cast<char>(separator_->currentData().toInt());
   options_.csv.encoding = static_cast<CsvEncoding>(encoding_->currentData().toInt());
-  if (ReadCsv(bytes_, options_.csv, table_, path_)) table_.records.clear();
   // The header and the sample lines are all the step shows.
-  if (table_.records.size() > kSampleLines + 1) table_.records.resize(kSampleLines + 1);
+  if (ReadCsv(CsvFile(path_), options_.csv, table_, kSampleLines + 1)) table_.records.clear();
   if (options_.csv.separator == 0) separator_->setItemText(0, Detected(SeparatorCaption(table_.separator)));
   if (options_.csv.encoding == CsvEncoding::Detect) encoding_->setItemText(0, Detected(EncodingCaption(table_.encoding)));
 
@@ -333,7 +331,7 @@ void ItemImportDialog::ColumnChosen(int column) {
 
 void ItemImportDialog::Replan() {
   ShowBusyPointer();  // a long list takes a moment or two
-  problem_ = PlanImport(bytes_, path_, stored_, options_, plan_);
+  problem_ = PlanImportFile(path_, stored_, options_, plan_);
   RestoreNormalPointer();
   planned_ = !problem_;
   planModel_->SetPlan(&plan_);

@@ -91,7 +91,6 @@ class ItemImportDialog : public QDialog {
 
   ItemStore& store_;
   std::string path_;
-  std::string bytes_;
   std::vector<Item> stored_;
   ImportOptions options_;
   CsvTable table_;  // the file as the current separator and encoding split it

@@ -1,5 +1,6 @@
 #include "barcode/BarcodePipeline.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 
@@ -61,6 +62,12 @@ bool IsRefusalText(std::string_view barcodeOut) {
     return texts;
   }();
   return barcodeOut == kRefusals[0] || barcodeOut == kRefusals[1];
+}
+
+std::string RefusalWords(std::string_view modifiedText) {
+  std::string words(modifiedText);
+  std::replace(words.begin(), words.end(), '\x9f', ' ');
+  return words;
 }
 
 BarcodeOutcome BarcodePipeline::RefreshBarcode() {

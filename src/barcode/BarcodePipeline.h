@@ -20,6 +20,8 @@ inline constexpr std::string_view kTypingErrorText = "Invalid barcode. Please re
 
 // True for a modified barcode text that is an encoder's refusal ("Error in code", ...).
 bool IsRefusalText(std::string_view modifiedText);
+// An encoder's refusal as words to read: its characters 159 blanks again.
+std::string RefusalWords(std::string_view modifiedText);
 
 // What one run came to; the window decides from it what to show and repaint.
 struct BarcodeOutcome {

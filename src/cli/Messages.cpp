@@ -37,10 +37,7 @@ void ReportTypingErrors(std::ostream& err, int count) {
 }
 
 void ReportRefusal(std::ostream& err, std::string_view symbology, std::string_view modifiedText) {
-  // The box holds the refusal with its blanks made character 159 for the barcode font.
-  std::string refusal(modifiedText);
-  std::replace(refusal.begin(), refusal.end(), '\x9f', ' ');
-  ReportFailure(err, ShownText(Cp1252ToUtf8(symbology)) + " refuses the text: " + Cp1252ToUtf8(refusal));
+  ReportFailure(err, ShownText(Cp1252ToUtf8(symbology)) + " refuses the text: " + Cp1252ToUtf8(RefusalWords(modifiedText)));
 }
 
 void ReportNewWindowValues(std::ostream& err) {

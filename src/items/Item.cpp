@@ -2,6 +2,9 @@
 
 #include <charconv>
 
+#include "barcode/BarcodePipeline.h"
+#include "common/Cp1252.h"
+
 namespace tagwright {
 
 bool Item::SameContent(const Item& other) const {
@@ -30,6 +33,73 @@ const std::string* ItemText(const Item& item, ItemField field) {
 
 std::string* ItemText(Item& item, ItemField field) {
   return const_cast<std::string*>(ItemText(static_cast<const Item&>(item), field));
+}
+
+const char* ItemFieldWords(ItemField field) {
+  switch (field) {
+    case ItemField::Barcode: return "barcode";
+    case ItemField::Name: return "item name";
+    case ItemField::StockNo: return "stock number";
+    case ItemField::Script: return "script";
+    case ItemField::NormalPriceExcl: return "normal price excluding tax";
+    case ItemField::NormalPriceIncl: return "normal price including tax";
+    case ItemField::SpecialPriceExcl: return "special price excluding tax";
+    case ItemField::SpecialPriceIncl: return "special price including tax";
+    case ItemField::Symbology: return "symbology";
+    case ItemField::Quantity: return "quantity";
+  }
+  return "";
+}
+
+std::size_t MostCharacters(ItemField field) {
+  switch (field) {
+    case ItemField::Script: return 1024;
+    case ItemField::Barcode:
+    case ItemField::Name: return 256;
+    case ItemField::StockNo:
+    case ItemField::NormalPriceExcl:
+    case ItemField::NormalPriceIncl:
+    case ItemField::SpecialPriceExcl:
+    case ItemField::SpecialPriceIncl:
+    case ItemField::Symbology:
+    case ItemField::Quantity: return 64;
+  }
+  return 64;
+}
+
+std::string FieldProblem(ItemField field, std::string_view text) {
+  const std::string words = std::string("the ") + ItemFieldWords(field);
+  if (text.find('\0') != std::string_view::npos) return words + " holds a NUL byte";
+  if (text.size() > MostCharacters(field))
+    return words + " is " + std::to_string(text.size()) + " characters long; it holds at most " +
+           std::to_string(MostCharacters(field));
+  return {};
+}
+
+std::string ItemProblem(const Item& item) {
+  for (std::size_t f = 0; f < kItemFieldCount; ++f) {
+    const auto field = static_cast<ItemField>(f);
+    if (const std::string* text = ItemText(item, field))
+      if (std::string why = FieldProblem(field, *text); !why.empty()) return why;
+  }
+  if (item.symbology.empty()) return {};  // the window's own symbology: known only at the run
+  if (FindSymbology(item.symbology) == nullptr)
+    return "the symbology \"" + ShownText(Cp1252ToUtf8(item.symbology)) + "\" is none of the window's list";
+  if (item.barcode.empty()) return {};
+  // The run's "Include check-digits" is not known here: a barcode is refused only where no
+  // choice of it takes the text.
+  BarcodePipeline pipeline;
+  pipeline.SetCtype(item.symbology);
+  pipeline.SetText1(item.barcode);
+  std::string refusal;
+  for (const int check : {1, 0, 2}) {
+    pipeline.SetCheckDigit(check);
+    const BarcodeOutcome outcome = pipeline.RefreshBarcode();
+    if (outcome.Clean()) return {};
+    if (refusal.empty() && outcome.kind == BarcodeOutcome::Kind::Refused) refusal = RefusalWords(pipeline.ModifiedText());
+  }
+  return "the barcode \"" + ShownText(Cp1252ToUtf8(item.barcode)) + "\" cannot be encoded as " +
+         Cp1252ToUtf8(item.symbology) + (refusal.empty() ? std::string() : ": " + Cp1252ToUtf8(refusal));
 }
 
 std::optional<int> ReadQuantity(std::string_view text) {

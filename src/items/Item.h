@@ -59,6 +59,20 @@ inline constexpr std::array<std::string_view, kItemFieldCount> kItemHeader = {
 std::string* ItemText(Item& item, ItemField field);
 const std::string* ItemText(const Item& item, ItemField field);
 
+// What the operator calls a field: "item name", "normal price including tax".
+const char* ItemFieldWords(ItemField field);
+
+// The most characters a text field holds: a ticket line's worth, and a few lines for the
+// script, so that one item cannot cost a run its memory (a 100 MB name once did).
+std::size_t MostCharacters(ItemField field);
+// Why the text cannot be the field's (longer than it holds, a NUL byte), in UTF-8; empty where
+// it can.
+std::string FieldProblem(ItemField field, std::string_view text);
+// Why the item cannot be stored: the first of its texts that cannot be its field's, a
+// symbology that none of the window's is, or a barcode that its symbology cannot hold under
+// any "Include check-digits" choice; empty where it can.
+std::string ItemProblem(const Item& item);
+
 // The quantity a text stands for: a whole number from 1 to kMaxQuantity, digits only.
 inline constexpr int kMaxQuantity = 100000;
 std::optional<int> ReadQuantity(std::string_view text);

@@ -3,9 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <unordered_map>
 
 #include "common/Cp1252.h"
@@ -24,25 +22,9 @@ std::string Folded(std::string_view text) {
   return out;
 }
 
-const char* FieldWords(ItemField field) {
-  switch (field) {
-    case ItemField::Barcode: return "barcode";
-    case ItemField::Name: return "item name";
-    case ItemField::StockNo: return "stock number";
-    case ItemField::Script: return "script";
-    case ItemField::NormalPriceExcl: return "normal price excluding tax";
-    case ItemField::NormalPriceIncl: return "normal price including tax";
-    case ItemField::SpecialPriceExcl: return "special price excluding tax";
-    case ItemField::SpecialPriceIncl: return "special price including tax";
-    case ItemField::Symbology: return "symbology";
-    case ItemField::Quantity: return "quantity";
-  }
-  return "";
-}
-
 // A line's stock number or barcode (Windows-1252) that an earlier line has taken.
 std::string EarlierLineHas(ItemField field, const std::string& value, int line) {
-  return std::string("has the ") + FieldWords(field) + " \"" + Cp1252ToUtf8(value) + "\" of line " +
+  return std::string("has the ") + ItemFieldWords(field) + " \"" + Cp1252ToUtf8(value) + "\" of line " +
          std::to_string(line) + " as well";
 }
 
@@ -96,14 +78,14 @@ std::string FillItem(const CsvRecord& record, const std::vector<Column>& columns
     std::string* text = ItemText(item, column.field);
     if (encoding == CsvEncoding::Windows1252) {
       *text = raw;
-      continue;
+    } else if (std::optional<std::string> bytes = Utf8ToCp1252(raw)) {
+      *text = std::move(*bytes);
+    } else {
+      return IsUtf8(raw) ? std::string("the ") + ItemFieldWords(column.field) +
+                               " has a letter that Windows-1252 lacks: \"" + ShownText(raw) + "\""
+                         : std::string("the ") + ItemFieldWords(column.field) + " is not UTF-8";
     }
-    std::optional<std::string> bytes = Utf8ToCp1252(raw);
-    if (!bytes)
-      return IsUtf8(raw) ? std::string("the ") + FieldWords(column.field) +
-                               " has a letter that Windows-1252 lacks: \"" + raw + "\""
-                         : std::string("the ") + FieldWords(column.field) + " is not UTF-8";
-    *text = std::move(*bytes);
+    if (std::string why = FieldProblem(column.field, *text); !why.empty()) return why;
   }
   return {};
 }
@@ -135,67 +117,67 @@ std::string ImportPlan::Summary() const {
          std::to_string(Count(LineKind::Rejected)) + " rejected";
 }
 
-MaybeProblem PlanImport(std::string_view bytes, const std::string& name, const std::vector<Item>& stored,
-                        const ImportOptions& options, ImportPlan& plan) {
+MaybeProblem PlanImport(const CsvSource& file, const std::vector<Item>& stored, const ImportOptions& options,
+                        ImportPlan& plan) {
   plan = {};
-  CsvTable table;
-  if (MaybeProblem problem = ReadCsv(bytes, options.csv, table, name)) return problem;
-  if (table.records.empty())
-    return Problem{Problem::Reason::Input, name + " is empty: an item list starts with a header line"};
-  plan.separator = table.separator;
-  plan.encoding = table.encoding;
-
-  const CsvRecord& header = table.records.front();
-  std::vector<Column> columns;
-  bool has[kItemFieldCount] = {};
-  for (std::size_t i = 0; i < header.fields.size(); ++i) {
-    const std::optional<ItemField> field = FieldOfHeader(header.fields[i], options);
-    if (!field || has[static_cast<std::size_t>(*field)]) {
-      plan.ignoredColumns.push_back(ForReading(header.fields[i], table.encoding));
-      continue;
-    }
-    has[static_cast<std::size_t>(*field)] = true;
-    columns.push_back({i, *field});
-    plan.fields.push_back(*field);
-  }
-  if (columns.empty())
-    return Problem{Problem::Reason::Input, name + ": no column of the header line names an item field"};
-
-  std::unordered_map<std::string, const Item*> byStockNo;
-  std::unordered_map<std::string, ItemsOfBarcode> byBarcode;
+  const std::string& name = file.Name();
+  // The stored items by what lines know them by; the keys are the stored items' own texts.
+  std::unordered_map<std::string_view, const Item*> byStockNo;
+  std::unordered_map<std::string_view, ItemsOfBarcode> byBarcode;
   for (const Item& item : stored) {
     if (!item.stockNo.empty()) byStockNo.emplace(item.stockNo, &item);
     if (!item.barcode.empty()) byBarcode[item.barcode].Add(item);
   }
   // The lines taken so far, by what they are known by, so that no item is set twice. Items of
   // different stock numbers may share a barcode, so only lines known by their barcode count.
-  std::unordered_map<std::string, int> seenStockNo, seenBarcode;
+  // The keys are the plan's own texts, which keep their place as lines are added.
+  std::unordered_map<std::string_view, int> seenStockNo, seenBarcode;
   std::unordered_map<std::int64_t, int> seenId;
 
-  plan.lines.reserve(table.records.size() - 1);
-  for (std::size_t r = 1; r < table.records.size(); ++r) {
-    const CsvRecord& record = table.records[r];
+  bool header = true;
+  std::vector<Column> columns;
+  std::size_t headerSize = 0;
+  MaybeProblem problem;
+  CsvShape shape;
+  MaybeProblem reading = ReadCsv(file, options.csv, shape, [&](CsvRecord&& record) {
+    if (header) {
+      header = false;
+      headerSize = record.fields.size();
+      bool has[kItemFieldCount] = {};
+      for (std::size_t i = 0; i < record.fields.size(); ++i) {
+        const std::optional<ItemField> field = FieldOfHeader(record.fields[i], options);
+        if (!field || has[static_cast<std::size_t>(*field)]) {
+          plan.ignoredColumns.push_back(ForReading(record.fields[i], shape.encoding));
+          continue;
+        }
+        has[static_cast<std::size_t>(*field)] = true;
+        columns.push_back({i, *field});
+        plan.fields.push_back(*field);
+      }
+      if (columns.empty())
+        problem = Problem{Problem::Reason::Input, name + ": no column of the header line names an item field"};
+      return !problem;
+    }
     PlanLine& line = plan.lines.emplace_back();
     line.line = record.line;
     Item fromFile;
-    if (std::string why = FillItem(record, columns, header.fields.size(), table.encoding, fromFile);
-        !why.empty()) {
+    if (std::string why = FillItem(record, columns, headerSize, shape.encoding, fromFile); !why.empty()) {
       line.reason = std::move(why);
-      continue;
+      return true;
     }
     const bool byStock = !fromFile.stockNo.empty();
     const std::string& key = byStock ? fromFile.stockNo : fromFile.barcode;
     if (key.empty()) {
       line.reason = "has neither a stock number nor a barcode to know the item by";
-      continue;
+      return true;
     }
     if (auto it = seenStockNo.find(fromFile.stockNo); byStock && it != seenStockNo.end()) {
       line.reason = EarlierLineHas(ItemField::StockNo, fromFile.stockNo, it->second);
-      continue;
+      return true;
     }
     if (auto it = seenBarcode.find(fromFile.barcode); !byStock && it != seenBarcode.end()) {
       line.reason = EarlierLineHas(ItemField::Barcode, fromFile.barcode, it->second);
-      continue;
+      return true;
     }
     const Item* match = nullptr;
     if (byStock) {
@@ -204,59 +186,66 @@ MaybeProblem PlanImport(std::string_view bytes, const std::string& name, const s
       match = found->second.Match();
       if (!match) {
         line.reason = SharedBarcode(key);
-        continue;
+        return true;
       }
     }
+    Item item;
     if (!match) {
-      line.kind = LineKind::New;
-      line.item = std::move(fromFile);
+      item = std::move(fromFile);
     } else {
-      const Item& old = *match;
-      if (auto it = seenId.find(old.id); it != seenId.end()) {
+      if (auto it = seenId.find(match->id); it != seenId.end()) {
         line.reason = "is the same item as line " + std::to_string(it->second);
-        continue;
+        return true;
       }
-      seenId.emplace(old.id, line.line);
-      line.item = old;
+      item = *match;
       for (const Column& column : columns) {
         if (column.field == ItemField::Quantity) {
           if (column.index < record.fields.size() && !record.fields[column.index].empty())
-            line.item.quantity = fromFile.quantity;
+            item.quantity = fromFile.quantity;
         } else {
-          *ItemText(line.item, column.field) = *ItemText(fromFile, column.field);
+          *ItemText(item, column.field) = *ItemText(fromFile, column.field);
         }
       }
-      line.kind = line.item.SameContent(old) ? LineKind::Unchanged : LineKind::Changed;
+    }
+    // The item as it would be stored: its symbology may be the stored item's.
+    if (std::string why = ItemProblem(item); !why.empty()) {
+      line.reason = std::move(why);
+      return true;
+    }
+    line.item = std::move(item);
+    if (!match) {
+      line.kind = LineKind::New;
+    } else {
+      seenId.emplace(match->id, line.line);
+      line.kind = line.item.SameContent(*match) ? LineKind::Unchanged : LineKind::Changed;
     }
     if (byStock) {
       seenStockNo.emplace(line.item.stockNo, line.line);
     } else {
       seenBarcode.emplace(line.item.barcode, line.line);
     }
+    return true;
+  });
+  if (!problem) problem = std::move(reading);
+  if (!problem && header)
+    problem = Problem{Problem::Reason::Input, name + " is empty: an item list starts with a header line"};
+  if (problem) {
+    plan = {};
+    return problem;
   }
+  plan.separator = shape.separator;
+  plan.encoding = shape.encoding;
   return std::nullopt;
 }
 
-MaybeProblem ReadItemFile(const std::string& path, std::string& bytes) {
-  bytes.clear();
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec))
-    return CannotRead(path, std::strerror(EISDIR));
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream all;
-  if (file) all << file.rdbuf();
-  if (!file || file.bad())
-    return CannotRead(path, std::strerror(errno));
-  bytes = std::move(all).str();
-  return std::nullopt;
+MaybeProblem PlanImport(std::string_view bytes, const std::string& name, const std::vector<Item>& stored,
+                        const ImportOptions& options, ImportPlan& plan) {
+  return PlanImport(CsvBytes(bytes, name), stored, options, plan);
 }
 
 MaybeProblem PlanImportFile(const std::string& path, const std::vector<Item>& stored,
                             const ImportOptions& options, ImportPlan& plan) {
-  plan = {};
-  std::string bytes;
-  if (MaybeProblem problem = ReadItemFile(path, bytes)) return problem;
-  return PlanImport(bytes, path, stored, options, plan);
+  return PlanImport(CsvFile(path), stored, options, plan);
 }
 
 std::string ItemsToCsv(const std::vector<Item>& items) {

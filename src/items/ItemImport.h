@@ -2,6 +2,7 @@
 // Bringing the till system's item list in, and writing ours out. An import is planned first
 // (what each line of the file would do to the item list) and applied afterwards as a whole
 // (ItemStore::Apply), so that the operator sees the plan before anything changes.
+#include <deque>
 #include <map>
 #include <optional>
 #include <string>
@@ -47,24 +48,25 @@ struct ImportPlan {
   std::vector<ItemField> fields;            // the fields the file has, in no particular order
   std::vector<std::string> ignoredColumns;  // header names that stand for no field, or for one
                                             // an earlier column has (UTF-8)
-  std::vector<PlanLine> lines;              // in the order of the file, the header left out
+  // In the order of the file, the header left out; lines keep their place as more are added.
+  std::deque<PlanLine> lines;
 
   std::size_t Count(LineKind kind) const;
   // One line for the operator: "3 new, 1 changed, 5 unchanged, 2 rejected".
   std::string Summary() const;
 };
 
-// Plans the import of a file's bytes (name is what problems call the file) against the stored
-// items. Lines are matched to stored items by stock number where the line has one, else by
-// barcode; fields the file does not have keep their stored value (a new item's default).
-// A file that cannot be read, is empty or has no column that names a field is a problem
-// (reason Input), and the plan is empty.
+// Plans the import of a file against the stored items, reading the file as a stream. Lines are
+// matched to stored items by stock number where the line has one, else by barcode; fields the
+// file does not have keep their stored value (a new item's default). A line whose fields cannot
+// be the item's (too long, a NUL byte, a symbology none of the window's is, a barcode its
+// symbology cannot hold) is rejected with why. A file that cannot be read, is empty or has no
+// column that names a field is a problem (reason Input), and the plan is empty.
+MaybeProblem PlanImport(const CsvSource& file, const std::vector<Item>& stored, const ImportOptions& options,
+                        ImportPlan& plan);
+// The same for a file's bytes (name is what problems call the file) and for the file at path.
 MaybeProblem PlanImport(std::string_view bytes, const std::string& name, const std::vector<Item>& stored,
                         const ImportOptions& options, ImportPlan& plan);
-// The bytes of the item list file at path; a file that cannot be read is a problem (reason
-// Input) that names the path.
-MaybeProblem ReadItemFile(const std::string& path, std::string& bytes);
-// The same for the file at path.
 MaybeProblem PlanImportFile(const std::string& path, const std::vector<Item>& stored,
                             const ImportOptions& options, ImportPlan& plan);
 

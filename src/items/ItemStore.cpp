@@ -148,7 +148,7 @@ MaybeProblem ItemStore::Get(std::int64_t id, Item& item) const {
 }
 
 MaybeProblem ItemStore::Add(Item& item) {
-  if (MaybeProblem problem = CheckQuantity(item)) return problem;
+  if (MaybeProblem problem = CheckItem(item)) return problem;
   const Timestamp now = store_->now();
   std::int64_t id = 0;
   bool taken = false;
@@ -174,7 +174,7 @@ MaybeProblem ItemStore::Add(Item& item) {
 }
 
 MaybeProblem ItemStore::Update(Item& item, Item* stored) {
-  if (MaybeProblem problem = CheckQuantity(item)) return problem;
+  if (MaybeProblem problem = CheckItem(item)) return problem;
   const Timestamp now = store_->now();
   bool taken = false;
   MaybeProblem problem = store_->Write([&](QSqlDatabase& db) -> MaybeProblem {

@@ -47,9 +47,11 @@ bool IsStockNoTaken(const QSqlError& error) {
   return text.contains(QStringLiteral("items.stock_no")) || text.contains(QStringLiteral("items_stock_no_unique"));
 }
 
-MaybeProblem CheckQuantity(const Item& item) {
-  if (ReadQuantity(std::to_string(item.quantity))) return std::nullopt;
-  return Problem{Problem::Reason::Input, BadQuantity(std::to_string(item.quantity))};
+MaybeProblem CheckItem(const Item& item) {
+  if (!ReadQuantity(std::to_string(item.quantity)))
+    return Problem{Problem::Reason::Input, BadQuantity(std::to_string(item.quantity))};
+  if (std::string why = ItemProblem(item); !why.empty()) return Problem{Problem::Reason::Input, std::move(why)};
+  return std::nullopt;
 }
 
 std::string Why(const QSqlError& error) {

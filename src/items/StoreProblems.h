@@ -25,8 +25,9 @@ Problem StockNoTaken(const std::string& what, const std::string& stockNo, std::i
 // Whether the database refused a write for that reason.
 bool IsStockNoTaken(const QSqlError& error);
 
-// A quantity the list cannot hold (reason Input).
-MaybeProblem CheckQuantity(const Item& item);
+// An item the list cannot hold: its quantity, a text too long for its field, a symbology or
+// barcode no ticket can print (reason Input).
+MaybeProblem CheckItem(const Item& item);
 
 // What a driver said, on one line (libpq writes several, indented), without an empty error code.
 std::string Why(const QSqlError& error);

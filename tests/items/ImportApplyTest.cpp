@@ -152,7 +152,7 @@ TEST_P(ImportIntoAFileTest, AFiftyMegabyteFile) {
   ItemStore fresh(Clock());
   ASSERT_EQ(fresh.Open(Path("fresh.sqlite")), std::nullopt);
   ImportPlan refused;
-  file.replace(file.rfind("S-last"), std::string::npos, std::string(1001, 'L') + ",1,Last,script\n");
+  file.replace(file.rfind("S-last"), std::string::npos, "S-refused,1,Last,script\n");
   ASSERT_EQ(PlanImport(file, "big.csv", {}, {}, refused), std::nullopt);
   EXPECT_EQ(refused.Summary(), "50001 new, 0 changed, 0 unchanged, 0 rejected");
   {
@@ -160,7 +160,7 @@ TEST_P(ImportIntoAFileTest, AFiftyMegabyteFile) {
     db.setDatabaseName(QString::fromStdString(Path("fresh.sqlite")));
     ASSERT_TRUE(db.open());
     QSqlQuery q(db);
-    ASSERT_TRUE(q.exec("CREATE TRIGGER refuse BEFORE INSERT ON items WHEN length(NEW.stock_no) > 1000"
+    ASSERT_TRUE(q.exec("CREATE TRIGGER refuse BEFORE INSERT ON items WHEN NEW.stock_no = 'S-refused'"
                        " BEGIN SELECT RAISE(ABORT, 'refused by the test'); END"))
         << q.lastError().text().toStdString();
   }
@@ -174,6 +174,7 @@ TEST_P(ImportApplyTest, ExportedFileImportsBackAsItWas) {
   ASSERT_EQ(store_.Apply(Plan(kShopFile)), std::nullopt);
   Item full = FullItem();
   full.barcode = "96385074";
+  full.symbology = "EAN-8";
   full.script = "two\r\nlines";
   full.specialPriceExcl = " 0,90 ";
   ASSERT_EQ(store_.Add(full), std::nullopt);

@@ -110,7 +110,28 @@ INSTANTIATE_TEST_SUITE_P(
                  {"2 rejected: the item name has a letter that Windows-1252 lacks: \"\xCE\xA9mega\"",
                   "3 rejected: has neither a stock number nor a barcode to know the item by"}},
         PlanCase{"a header and nothing else", "barcode,item_name\n", "0 new, 0 changed, 0 unchanged, 0 rejected",
-                 {}}),
+                 {}},
+        // What a ticket could not print, or what would cost a run its memory, is refused with why.
+        PlanCase{"symbologies and barcodes the window cannot print",
+                 "barcode,symbology,stock_no\nABC,EAN-13,1\n400638133393,NoSuch,2\n400638133393,EAN-13,3\n"
+                 "ABC,,4\n,EAN-13,5\n4006381333931,EAN-13,6\n",
+                 "4 new, 0 changed, 0 unchanged, 2 rejected",
+                 {"2 rejected: the barcode \"ABC\" cannot be encoded as EAN-13: Incorrect number of digits",
+                  "3 rejected: the symbology \"NoSuch\" is none of the window's list",
+                  "4 new: 400638133393//3///1", "5 new: ABC//4///1", "6 new: //5///1", "7 new: 4006381333931//6///1"}},
+        PlanCase{"fields longer than a ticket holds, NUL bytes",
+                 "stock_no,item_name,normal_price_incl\n1," + std::string(257, 'n') + ",1\n2,n,1" +
+                     std::string(64, '0') + "\n3,a" + std::string(1, '\0') + "b,1\n4," + std::string(256, 'n') +
+                     ",1\n",
+                 "1 new, 0 changed, 0 unchanged, 3 rejected",
+                 {"2 rejected: the item name is 257 characters long; it holds at most 256",
+                  "3 rejected: the normal price including tax is 65 characters long; it holds at most 64",
+                  "4 rejected: the item name holds a NUL byte", "5 new: /" + std::string(256, 'n') + "/4/1//1"}},
+        PlanCase{"lines ended by CR alone are counted",
+                 "barcode,quantity\r1,0\r2,1\r\r3,x\r",
+                 "1 new, 0 changed, 0 unchanged, 2 rejected",
+                 {"2 rejected: the quantity \"0\" is not a whole number from 1 to 100000", "3 new: 2/////1",
+                  "5 rejected: the quantity \"x\" is not a whole number from 1 to 100000"}}),
     [](const auto& testInfo) { return CaseName(testInfo.param.what); });
 
 TEST(ImportPlan, FilesThatCannotBePlanned) {
@@ -119,6 +140,11 @@ TEST(ImportPlan, FilesThatCannotBePlanned) {
       {"\xEF\xBB\xBF\n\n", "items.csv is empty: an item list starts with a header line"},
       {"colour,size\nred,2\n", "items.csv: no column of the header line names an item field"},
       {"barcode\n\"1\n", "items.csv: a quoted field after line 1 is never closed"},
+      // A line of any length was read whole (/dev/zero grew without end).
+      {"barcode\n1\n" + std::string(70'000, '\0') + "\n",
+       "items.csv could not be read: line 3 is longer than 65536 bytes, more than any item list has"},
+      {"barcode,script\n1,\"" + std::string(40'000, 'x') + "\n" + std::string(40'000, 'x') + "\"\n",
+       "items.csv could not be read: line 3 is longer than 65536 bytes, more than any item list has"},
   };
   for (const auto& [bytes, text] : cases) {
     ImportPlan plan;
@@ -128,6 +154,33 @@ TEST(ImportPlan, FilesThatCannotBePlanned) {
     EXPECT_EQ(problem->text, text);
     EXPECT_TRUE(plan.lines.empty());
   }
+}
+
+// A file is read a piece at a time: what matters is found across the pieces' borders, and a
+// file beyond the bound of any item list is refused without reading it all (/dev/zero).
+TEST(ImportPlan, FilesAreReadAsAStream) {
+  // Lines of 100 bytes over several mebibyte pieces, a Windows-1252 letter at the very end.
+  std::string bytes = "barcode;item_name\n";
+  for (int i = 0; i < 30'000; ++i) {
+    std::string line = std::to_string(i) + ";" + std::string(90, 'n') + "\xC3\xA9";
+    bytes += line + std::string(99 - line.size(), ' ') + "\n";
+  }
+  const std::string path = std::string(TAGWRIGHT_ITEMS_TEST_DIR) + "/stream-" + std::to_string(::getpid()) + ".csv";
+  std::ofstream(path, std::ios::binary) << bytes;
+  ImportPlan plan;
+  ASSERT_EQ(PlanImportFile(path, {}, {}, plan), std::nullopt);
+  EXPECT_EQ(plan.separator, ';');
+  EXPECT_EQ(plan.encoding, CsvEncoding::Utf8);
+  EXPECT_EQ(plan.Summary(), "30000 new, 0 changed, 0 unchanged, 0 rejected");
+  EXPECT_EQ(plan.lines.back().line, 30'001);
+  std::ofstream(path, std::ios::binary | std::ios::app) << "1;\xE9\n";
+  ASSERT_EQ(PlanImportFile(path, {}, {}, plan), std::nullopt);
+  EXPECT_EQ(plan.encoding, CsvEncoding::Windows1252);
+  std::filesystem::remove(path);
+
+  const MaybeProblem endless = PlanImportFile("/dev/zero", {}, {}, plan);
+  ASSERT_TRUE(endless);
+  EXPECT_EQ(endless->text, "/dev/zero could not be read: it is larger than 256 MiB, more than any item list file");
 }
 
 TEST(ImportPlan, MatchesStoredItemsByStockNumberElseBarcode) {

@@ -5,6 +5,8 @@
 #include <QVariant>
 #include <unistd.h>
 
+#include <functional>
+
 #include "ItemsTestFolder.h"
 
 namespace tagwright {
@@ -63,6 +65,23 @@ TEST_P(ItemListTest, KeepsEveryFieldAcrossOpenings) {
   Item bad = back;
   bad.quantity = 0;
   EXPECT_EQ(store.Update(bad)->reason, Problem::Reason::Input);
+  // What no ticket could print is refused as an import refuses it, the window's edits too.
+  const std::pair<std::function<void(Item&)>, std::string> refused[] = {
+      {[](Item& i) { i.name = std::string(300, 'n'); }, "the item name is 300 characters long; it holds at most 256"},
+      {[](Item& i) { i.script = std::string("a\0b", 3); }, "the script holds a NUL byte"},
+      {[](Item& i) { i.symbology = "NoSuch"; }, "the symbology \"NoSuch\" is none of the window's list"},
+      {[](Item& i) { i.barcode = "ABC"; }, "the barcode \"ABC\" cannot be encoded as EAN-13: Incorrect number of digits"},
+  };
+  for (const auto& [spoil, why] : refused) {
+    bad = back;
+    spoil(bad);
+    const MaybeProblem problem = store.Update(bad);
+    ASSERT_TRUE(problem) << why;
+    EXPECT_EQ(problem->reason, Problem::Reason::Input);
+    EXPECT_EQ(problem->text, why);
+    Item added = bad;
+    EXPECT_EQ(store.Add(added)->text, why);
+  }
   bad = back;
   bad.id = 999;
   EXPECT_EQ(store.Update(bad)->reason, Problem::Reason::Database);
