@@ -75,8 +75,16 @@ MaybeProblem StoreConnection::OpenServer() {
     return Problem{Problem::Reason::Database,
                    "the item list cannot be opened: Qt's PostgreSQL driver is missing (package libqt6sql6-psql)"};
   db.setConnectOptions(QString::fromStdString(connection));
-  if (!db.open()) return Unreachable(db.lastError());
+  watch.Bound(ServerStatementTimeout(path));
+  bool made = false;
+  {
+    StatementWatch::Armed armed(watch, db, true);
+    made = db.open();
+  }
+  // Qt's driver counts a connection whose first questions the watch stopped as made.
+  if (!made || watch.Stopped()) return Unreachable(db.lastError());
   opened = true;
+  StatementWatch::Armed armed(watch, db);
   return PrepareSchema(*this, db);
 }
 
@@ -92,7 +100,15 @@ void StoreConnection::Close() {
 Problem StoreConnection::Failed(const char* what, const QSqlError& error) const {
   std::string why = Why(error);
   if (Lost()) why += " (the connection to the item server was lost; the next action connects again)";
-  return Refused(path, what, why);
+  Problem problem = watch.Stopped() ? watch.Unanswered(path) : Refused(path, what, why);
+  // A failed statement leaves a server's transaction aborted, where Qt's driver cannot free the
+  // prepared statements of the queries as they go (it says so on standard error): the transaction
+  // is rolled back now, while the failed query still stands.
+  if (QSqlDatabase db = Db(); SettledTransaction(db) == ServerTransaction::Aborted) {
+    StatementWatch::Armed armed(watch, db);
+    db.rollback();
+  }
+  return problem;
 }
 
 bool StoreConnection::Lost() const {
@@ -110,13 +126,21 @@ MaybeProblem StoreConnection::Ready() {
   QSqlDatabase db = Db();
   if (!opened) return Problem{Problem::Reason::Database, "the item list is not open"};
   if (!Lost()) return std::nullopt;
+  // Not inside a watched action (a write's transaction): what it did went with the connection.
+  if (watch.Watching()) return Failed("read", db.lastError());
   reading = false;
   db.close();
-  if (!db.open()) return Unreachable(db.lastError());
+  bool made = false;
+  {
+    StatementWatch::Armed armed(watch, db, true);
+    made = db.open();
+  }
+  if (!made || watch.Stopped()) return Unreachable(db.lastError());
   return std::nullopt;
 }
 
 Problem StoreConnection::Unreachable(const QSqlError& error) const {
+  if (watch.Stopped()) return watch.Unanswered(path);
   return Problem{Problem::Reason::Database, path + ": the item server cannot be reached: " + Why(error)};
 }
 
@@ -126,6 +150,7 @@ void StoreConnection::EndReading() {
 }
 
 MaybeProblem StoreConnection::Run(const QSqlDatabase& db, const char* sql) const {
+  StatementWatch::Armed armed(watch, db);
   QSqlQuery q(db);
   // A server prepares queries alone: a transaction's or the schema's statements run as they are.
   const bool bound = std::string_view(sql).find('?') != std::string_view::npos;

@@ -13,6 +13,7 @@
 #include "common/Problem.h"
 #include "items/ItemColumns.h"
 #include "items/ItemStore.h"
+#include "items/StatementWatch.h"
 
 namespace tagwright {
 
@@ -40,6 +41,7 @@ class StoreConnection {
   MaybeProblem Rows(const QString& sql, const QVariantList& values, std::vector<Row>& rows, Read read) {
     rows.clear();
     if (MaybeProblem problem = Ready()) return problem;
+    StatementWatch::Armed armed(watch, Db());
     if (reading && !readingBegun) {
       if (MaybeProblem problem = Run(Db(), engine == Engine::SQLite ? "BEGIN" : "BEGIN ISOLATION LEVEL REPEATABLE READ"))
         return problem;
@@ -73,10 +75,12 @@ class StoreConnection {
     EndReading();
     if (MaybeProblem problem = Ready()) return problem;
     QSqlDatabase db = Db();
+    StatementWatch::Armed armed(watch, db);
     if (!db.transaction()) return Failed("written", db.lastError());
     MaybeProblem problem = body(db);
     if (!problem && !db.commit()) problem = Failed("written", db.lastError());
-    if (problem) db.rollback();
+    // A server's transaction that Failed rolled back already is not rolled back again.
+    if (problem && SettledTransaction(db) != ServerTransaction::Idle) db.rollback();
     return problem;
   }
 
@@ -94,6 +98,8 @@ class StoreConnection {
   // A run's reads together: asked for, and begun with the first read.
   bool reading = false;
   bool readingBegun = false;
+  // Bounds each action on a server on the program's side too (Run and Failed are const).
+  mutable StatementWatch watch;
 };
 
 }  // namespace tagwright
