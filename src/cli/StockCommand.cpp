@@ -27,7 +27,8 @@ the same part after its letters, then clones of the same stock, then parts
 that start with it or, from three characters on, hold it), a label size in
 millimetres ("63.5 x 38.1", or "63.5" for either side, within 0.05 mm), a
 number of labels per sheet ("21"), a brand or words of the description. Every
-word must match. Several TEXT words are one text.
+word must match. Several TEXT words are one text, of at most 16 words and 400
+characters.
 
 The products come from the catalogue made from glabels-data's templates and
 from the user's own *.template files in $XDG_CONFIG_HOME/libglabels/templates
@@ -98,8 +99,10 @@ int RunSearch(std::span<const std::string> args, std::ostream& out, std::ostream
       ValueOption("--limit",
                   [&limit](std::string_view value) -> UsageMessage {
                     const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), limit);
-                    if (ec != std::errc() || end != value.data() + value.size() || limit < 1 || limit > kMostLimit)
-                      return "--limit takes a whole number from 1 to 10000, not \"" + std::string(value) + "\"";
+                    if (ec != std::errc() || end != value.data() + value.size() || limit < 1 || limit > kMostLimit) {
+                      return "--limit takes a whole number from 1 to 10000, not \"" + ShownText(EchoedText(value)) +
+                             "\"";
+                    }
                     return std::nullopt;
                   }),
   };
@@ -113,13 +116,14 @@ int RunSearch(std::span<const std::string> args, std::ostream& out, std::ostream
     return ReportUsageError(err, *message, "stock");
   if (help) return ShowUsage(out, err, kStockUsage);
   if (!textGiven) return ReportUsageError(err, "stock search needs a TEXT to search for", "stock");
+  if (const std::optional<std::string> why = SearchTextTooLong(text)) return ReportUsageError(err, *why, "stock");
 
   StockCatalogue catalogue;
   if (const MaybeProblem problem = LoadCatalogue(FindCatalogueFile(), catalogue)) {
     ReportFailure(err, problem->text);
     return kExitRefused;
   }
-  for (const std::string& message : LoadUserTemplates(catalogue)) ReportFailure(err, message);
+  for (const std::string& message : LoadUserTemplates(catalogue)) ReportFailure(err, ShownText(message));
 
   const std::vector<StockHit> hits = SearchStock(catalogue, text, static_cast<std::size_t>(limit));
   if (json) {
@@ -134,14 +138,16 @@ int RunSearch(std::span<const std::string> args, std::ostream& out, std::ostream
 
 }  // namespace
 
-const std::string_view kSheetStockUsage = R"(--stock PRODUCT lays the tickets out on that label stock for this run: the
+const std::string_view kSheetStockUsage =
+    R"usage(--stock PRODUCT lays the tickets out on that label stock for this run: the
 product number as 'tagwright-cli stock search' finds it ("L7160", or "Avery
-L7160" where several brands have the number) sets the settings' left and top
+L7160" where several brands have the number; brand and part as the search
+writes them, "Online Labels OL5000 (case)") sets the settings' left and top
 start margins, the gaps between columns and rows and the tickets across and
 down to the stock's first layout (a roll: one across and "Roll"), measured
 from the printable area of the printer (render: from the page's corner).
 
-)";
+)usage";
 
 std::optional<int> UseNamedStock(const std::string& name, double leftMm, double topMm, SettingsControls& controls,
                                  std::string_view command, std::ostream& err) {
@@ -150,7 +156,7 @@ std::optional<int> UseNamedStock(const std::string& name, double leftMm, double 
     ReportFailure(err, problem->text);
     return kExitRefused;
   }
-  for (const std::string& message : LoadUserTemplates(catalogue)) ReportFailure(err, message);
+  for (const std::string& message : LoadUserTemplates(catalogue)) ReportFailure(err, ShownText(message));
   std::string why;
   const Product* product = NamedProduct(catalogue, name, why);
   if (product == nullptr) return ReportUsageError(err, "--stock: " + ShownText(why), command);

@@ -1,6 +1,7 @@
 #pragma once
 // One label stock product: a sheet or roll of labels, known by its brand and part (product
 // number), with the paper it is on, the shape and size of its labels and where they stand.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -52,5 +53,11 @@ struct Product {
 
 // The most labels across or down that a layout may have.
 inline constexpr int kMostLabelsPerLine = 10000;
+// The most layouts that a product may have (glabels-data's have at most 3).
+inline constexpr std::size_t kMostLayouts = 100;
+// The most characters of a brand, a part (and so of a stock) and a paper's id, and of a
+// description: longer ones are refused where stock is read from the user's files.
+inline constexpr std::size_t kMostNameCharacters = 200;
+inline constexpr std::size_t kMostDescriptionCharacters = 400;
 
 }  // namespace tagwright

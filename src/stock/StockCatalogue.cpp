@@ -1,10 +1,13 @@
 #include "stock/StockCatalogue.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+
+#include "stock/StockText.h"
 
 namespace tagwright {
 namespace {
@@ -132,6 +135,30 @@ std::string PartKey(std::string_view part) {
     }
   }
   return key;
+}
+
+ProductName::ProductName(std::string_view name) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  for (std::size_t i = 0; i < name.size();) {
+    while (i < name.size() && blank(name[i])) ++i;
+    if (i == name.size()) break;
+    if (!words_.empty()) words_ += ' ';
+    while (i < name.size() && !blank(name[i])) words_ += name[i++];
+  }
+  if (CharacterCount(words_) > 2 * kMostNameCharacters + 1) return;
+  const std::string_view words = words_;
+  if (const std::string whole = PartKey(words); !whole.empty()) brandsOfPart_[whole].emplace_back();
+  for (std::size_t at = words.find(' '); at != std::string_view::npos; at = words.find(' ', at + 1)) {
+    const std::string part = PartKey(words.substr(at + 1));
+    if (!part.empty()) brandsOfPart_[part].push_back(LowerAscii(words.substr(0, at)));
+  }
+}
+
+bool ProductName::Names(const StockCatalogue::SearchKeys& keys) const {
+  const auto it = brandsOfPart_.find(keys.part);
+  if (it == brandsOfPart_.end()) return false;
+  return std::any_of(it->second.begin(), it->second.end(),
+                     [&keys](const std::string& brand) { return keys.brand.starts_with(brand); });
 }
 
 const PaperSize* StockCatalogue::FindPaper(std::string_view id) const {

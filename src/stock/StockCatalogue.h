@@ -55,6 +55,26 @@ class StockCatalogue {
 std::string LowerAscii(std::string_view text);
 std::string PartKey(std::string_view part);
 
+// How a name may name a product: the whole name as its part ("L7160"; "DK 1201" with its
+// blank), or the words before one of its blanks as the product's brand or the brand's start and
+// the words after it as its part ("Avery L7160", "Online Labels OL5000 (case)"), as `stock
+// search` writes brand and part; letters in any case, blanks and tabs alike, the part's blanks
+// and signs left out. A name of more than a brand, a blank and a part can have (401 characters)
+// names no product.
+class ProductName {
+ public:
+  explicit ProductName(std::string_view name);
+  bool Names(const StockCatalogue::SearchKeys& keys) const;
+  // The name with one blank between its words, as it was read.
+  const std::string& Words() const { return words_; }
+
+ private:
+  std::string words_;
+  // Each part key that the name may give, with the brands (lower case) that may come before
+  // it: "" for none.
+  std::unordered_map<std::string, std::vector<std::string>> brandsOfPart_;
+};
+
 // Reads a catalogue file into catalogue. Gives the problem (reason Input) of a file that cannot
 // be read or is not a catalogue, naming the line; the catalogue then holds what came before it.
 MaybeProblem LoadCatalogue(const std::string& path, StockCatalogue& catalogue);

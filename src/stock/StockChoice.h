@@ -10,10 +10,13 @@
 
 namespace tagwright {
 
-// The product named by its product number, with its brand before it where several brands have
-// that number ("L7160", "Avery L7160"; letters in any case, blanks and signs of the number
-// left out). Products of one stock are one: "J8160" and "L7160" are the same labels. Null where
-// the name is no product's or is several stocks', and then why, in a sentence.
+// The product named by its product number, with its brand (or the brand's start) before it
+// where several brands have that number: "L7160", "Avery L7160", and brand and part as
+// `stock search` writes them, "Online Labels OL5000 (case)" (with a blank or a tab between
+// them); letters in any case, blanks and signs of the number left out. Products of one stock
+// are one: "J8160" and "L7160" are the same labels. Null where the name is no product's or is
+// several stocks', and then why, in a sentence that says at most the name's first 60
+// characters.
 const Product* NamedProduct(const StockCatalogue& catalogue, std::string_view name, std::string& why);
 
 // Sets the six grid fields to the product's first layout on a printer whose printable area

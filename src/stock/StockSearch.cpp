@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "stock/StockText.h"
+
 namespace tagwright {
 namespace {
 
@@ -22,6 +24,9 @@ struct Word {
 };
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The text that search reads: its first kMostSearchCharacters characters.
+std::string_view SearchedText(std::string_view text) { return FirstCharacters(text, kMostSearchCharacters); }
 
 // "63.5", "63,5", "38.1mm", "21": a number of millimetres, or a count.
 bool ReadNumber(std::string_view text, Word& word) {
@@ -51,9 +56,29 @@ bool ReadNumber(std::string_view text, Word& word) {
   return true;
 }
 
+// Whether a blank-free piece of text, split at its x's, is a size or a part of one: numbers
+// with one "x" between each two ("63.5x38.1"), one before the first ("x38.1") or after the
+// last ("63.5x", being typed). A word of x's alone ("xxx"), or x's together ("63.5xx38.1"), or
+// anything but numbers between them, is no size but a word.
+bool IsSize(const std::vector<std::string>& parts) {
+  if (parts.size() < 2) return false;
+  bool number = false;
+  for (std::size_t k = 0; k < parts.size(); ++k) {
+    Word probe;
+    if (!parts[k].empty()) {
+      if (!ReadNumber(parts[k], probe)) return false;
+      number = true;
+    } else if (k != 0 && k + 1 != parts.size()) {
+      return false;
+    }
+  }
+  return number;
+}
+
 // The words of the text, sizes joined: "63.5 x 38.1", "63.5x38.1" and "63.5 x38.1" are one.
-std::vector<Word> ReadWords(std::string_view typed) {
-  const std::string lower = LowerAscii(typed);
+// Only the first kMostSearchCharacters characters and mostWords words count.
+std::vector<Word> ReadWords(std::string_view typed, std::size_t mostWords = kMostSearchWords) {
+  const std::string lower = LowerAscii(SearchedText(typed));
   std::string text;
   for (std::size_t i = 0; i < lower.size(); ++i) {
     const char c = lower[i];
@@ -76,16 +101,13 @@ std::vector<Word> ReadWords(std::string_view typed) {
     if (end == i) break;
     const std::string token = text.substr(i, end - i);
     i = end;
-    bool numbersAround = token.find('x') != std::string::npos;
     std::vector<std::string> parts;
     for (std::size_t start = 0; start <= token.size();) {
       const std::size_t x = std::min(token.find('x', start), token.size());
       parts.push_back(token.substr(start, x - start));
-      Word probe;
-      if (!parts.back().empty() && !ReadNumber(parts.back(), probe)) numbersAround = false;
       start = x + 1;
     }
-    if (!numbersAround) {
+    if (!IsSize(parts)) {
       pieces.push_back(token);
       continue;
     }
@@ -96,7 +118,7 @@ std::vector<Word> ReadWords(std::string_view typed) {
   }
 
   std::vector<Word> words;
-  for (std::size_t k = 0; k < pieces.size(); ++k) {
+  for (std::size_t k = 0; k < pieces.size() && words.size() < mostWords; ++k) {
     Word word;
     word.text = pieces[k];
     if (ReadNumber(pieces[k], word)) {
@@ -114,8 +136,8 @@ std::vector<Word> ReadWords(std::string_view typed) {
         word.whole = false;
         ++k;
       }
-    } else if (word.text == "x" && !words.empty() && words.back().kind == Word::Kind::Number) {
-      continue;
+    } else if (word.text == "x" && !words.empty() && words.back().kind != Word::Kind::Text) {
+      continue;  // "63.5 x", being typed; "1x1x1", a size and one x too many
     }
     word.part = PartKey(word.text);
     words.push_back(std::move(word));
@@ -172,6 +194,19 @@ std::uint8_t MatchOf(const Word& word, const Product& product, const StockCatalo
 
 }  // namespace
 
+std::optional<std::string> SearchTextTooLong(std::string_view text) {
+  if (const std::size_t characters = CharacterCount(text); characters > kMostSearchCharacters) {
+    return "the text to search for has " + std::to_string(characters) + " characters; a search takes at most " +
+           std::to_string(kMostSearchCharacters);
+  }
+  // All its words: no more than it has characters.
+  if (const std::size_t words = ReadWords(text, kMostSearchCharacters).size(); words > kMostSearchWords) {
+    return "the text to search for has " + std::to_string(words) + " words; a search takes at most " +
+           std::to_string(kMostSearchWords);
+  }
+  return std::nullopt;
+}
+
 std::vector<StockHit> SearchStock(const StockCatalogue& catalogue, std::string_view text, std::size_t limit) {
   const std::vector<Product>& products = catalogue.Products();
   const auto& keys = catalogue.Keys();
@@ -195,14 +230,20 @@ std::vector<StockHit> SearchStock(const StockCatalogue& catalogue, std::string_v
     }
   }
 
-  // The whole text is a product number too, its blanks and signs left out: "L 7160" is L7160.
-  const std::string whole = PartKey(text);
+  // The whole text is a product number too, its blanks and signs left out: "L 7160" is L7160;
+  // or a brand and a product number as the search writes them: "Best Office 75753".
+  const std::string whole = PartKey(SearchedText(text));
+  const ProductName named(SearchedText(text));
   // Such a product goes first among those of its rank.
   std::vector<bool> wholePart(products.size(), false);
   if (words.size() > 1 && !whole.empty()) {
     for (std::size_t i = 0; i < products.size(); ++i) {
       bool matched = false;
-      const StockMatch m = PartMatch(keys[i], whole, matched);
+      StockMatch m = PartMatch(keys[i], whole, matched);
+      if (!(matched && m <= StockMatch::PartDigits) && named.Names(keys[i])) {
+        matched = true;
+        m = StockMatch::Part;
+      }
       if (matched && m <= StockMatch::PartDigits) {
         missed[i] = false;
         rank[i] = std::min(rank[i], static_cast<std::uint8_t>(m));

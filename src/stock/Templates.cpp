@@ -1,13 +1,18 @@
 #include "stock/Templates.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <unordered_map>
+
+#include "stock/StockText.h"
 
 namespace tagwright {
 namespace {
@@ -21,26 +26,106 @@ std::string Utf8(Latin1 text) { return std::string(text.data(), static_cast<std:
 
 QString FileName(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
 
+// What a template file may hold. glabels-data's largest file is 94 KB, its longest tag under
+// 300 bytes and its elements four deep.
+constexpr qint64 kMostFileBytes = 32 * 1024 * 1024;
+// The most bytes from one "<" to the next: a tag with its attributes, or the text after it.
+// The XML reader then never holds more of the file than that at once in one of its strings.
+constexpr qint64 kMostPieceBytes = 64 * 1024;
+constexpr int kMostDepth = 16;
+// The most templates of one file that are named as left out; the rest are counted.
+constexpr std::size_t kMostMessagesPerFile = 20;
+
+// A text of the file as a message says it back: its start, and "…" where it goes on.
+std::string Echoed(QStringView text) {
+  return EchoedText(Utf8(text.first(std::min<qsizetype>(text.size(), 4 * kMostEchoedCharacters))));
+}
+
+// Characters, not UTF-16 units: a character beyond the first plane is one.
+std::size_t Characters(QStringView text) {
+  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](QChar c) { return !c.isLowSurrogate(); }));
+}
+
+std::string NameKey(std::string_view brand, std::string_view part) {
+  std::string key(brand);
+  key += '\n';
+  key += part;
+  return key;
+}
+
+// The file's bytes, read up to the first thing that leaves it out: more than kMostFileBytes, or
+// more than kMostPieceBytes from one "<" to the next (a huge attribute is refused after 64 KB
+// of it has been read, never held whole). Gives why, or nothing.
+std::optional<std::string> ReadBounded(QFile& file, QByteArray& bytes) {
+  if (file.size() > kMostFileBytes) return "larger than 32 MB; the file is left out";
+  bytes.reserve(static_cast<qsizetype>(file.size()));
+  qint64 piece = 0;  // where the piece since the last "<" starts
+  qint64 line = 1;   // the line of the byte being scanned
+  qint64 pieceLine = 1;
+  constexpr qint64 kChunk = 64 * 1024;
+  while (true) {
+    const qint64 start = bytes.size();
+    bytes.resize(static_cast<qsizetype>(start + kChunk));
+    const qint64 n = file.read(bytes.data() + start, kChunk);
+    bytes.resize(static_cast<qsizetype>(start + std::max<qint64>(n, 0)));
+    if (n < 0) return "could not be read: " + file.errorString().toStdString() + "; the file is left out";
+    if (n == 0) return std::nullopt;
+    if (bytes.size() > kMostFileBytes) return "larger than 32 MB; the file is left out";
+    const char* p = bytes.constData() + start;
+    const char* const end = bytes.constData() + bytes.size();
+    while (p < end) {
+      const char* lt = static_cast<const char*>(std::memchr(p, '<', static_cast<std::size_t>(end - p)));
+      const char* stop = lt != nullptr ? lt : end;
+      const qint64 reach = (stop - bytes.constData()) - piece;
+      if (reach > kMostPieceBytes) {
+        const QString shown = QString::fromUtf8(bytes.constData() + piece, 4 * kMostEchoedCharacters);
+        return "line " + std::to_string(pieceLine) + ": a tag or text longer than " +
+               std::to_string(kMostPieceBytes / 1024) + " KB (\"" + Echoed(shown) + "\"); the file is left out";
+      }
+      line += std::count(p, stop, '\n');
+      if (lt == nullptr) break;
+      piece = lt - bytes.constData();
+      pieceLine = line;
+      p = lt + 1;
+    }
+  }
+}
+
+// Reads to the end of the element just begun, `depth` deep (the file's root is 1); elements
+// nested deeper than kMostDepth end the reading with an error.
+void SkipElement(QXmlStreamReader& xml, int depth) {
+  const auto tooDeep = [&xml] { xml.raiseError(QStringLiteral("elements nested more than %1 deep").arg(kMostDepth)); };
+  if (depth > kMostDepth) return tooDeep();
+  for (int level = depth; level >= depth && !xml.atEnd();) {
+    const QXmlStreamReader::TokenType token = xml.readNext();
+    if (token == QXmlStreamReader::StartElement && ++level > kMostDepth) return tooDeep();
+    if (token == QXmlStreamReader::EndElement) --level;
+  }
+}
+
 // Reads one template; what went wrong is kept in `wrong`, and the reading goes on to the
 // element's end either way, so that the next template is read from its start.
 class TemplateReading {
  public:
-  TemplateReading(QXmlStreamReader& xml, const StockCatalogue& known, const std::vector<Product>& earlier)
-      : xml_(xml), known_(known), earlier_(earlier) {}
+  // earlier: the products read before it in the file; byName: where each is in earlier, by
+  // brand '\n' part (the last of a brand and part).
+  TemplateReading(QXmlStreamReader& xml, const StockCatalogue& known, const std::vector<Product>& earlier,
+                  const std::unordered_map<std::string, std::size_t>& byName)
+      : xml_(xml), known_(known), earlier_(earlier), byName_(byName) {}
 
   std::optional<Product> Read() {
     const QXmlStreamAttributes a = xml_.attributes();
-    product_.brand = Utf8(a.value(Latin1("brand")));
-    product_.part = Utf8(a.value(Latin1("part")));
+    product_.brand = Bounded(a, Latin1("brand"), kMostNameCharacters);
+    product_.part = Bounded(a, Latin1("part"), kMostNameCharacters);
     // "_description" is the translatable form of the data's own templates.
     const Latin1 description(a.hasAttribute(Latin1("description")) ? "description" : "_description");
-    product_.description = Utf8(a.value(description));
+    product_.description = Bounded(a, description, kMostDescriptionCharacters);
     product_.stock = product_.part;
     if (product_.brand.empty() || product_.part.empty()) Wrong("a template needs a brand and a part");
 
     const bool clone = a.hasAttribute(Latin1("equiv"));
     if (clone) {
-      Clone(Utf8(a.value(Latin1("equiv"))));
+      Clone(Bounded(a, Latin1("equiv"), kMostNameCharacters));
     } else {
       ReadPaper(a);
     }
@@ -50,7 +135,7 @@ class TemplateReading {
         ReadLabel();
         labelRead = true;
       } else {
-        xml_.skipCurrentElement();
+        SkipElement(xml_, 3);
       }
     }
     if (!clone && !labelRead) Wrong("it has no label");
@@ -65,14 +150,25 @@ class TemplateReading {
     if (wrong_.empty()) wrong_ = std::move(text);
   }
 
+  // The attribute's value, where it has at most `most` characters; else nothing, and why.
+  std::string Bounded(const QXmlStreamAttributes& a, Latin1 name, std::size_t most) {
+    const QStringView value = a.value(name);
+    if (Characters(value) <= most) return Utf8(value);
+    Wrong("\"" + Utf8(name) + "\" has more than " + std::to_string(most) + " characters (\"" + Echoed(value) + "\")");
+    return {};
+  }
+
   void Clone(const std::string& equiv) {
+    if (!wrong_.empty()) return;
     const Product* original = nullptr;
-    for (const Product& p : earlier_) {
-      if (p.brand == product_.brand && p.part == equiv) original = &p;
+    if (const auto it = byName_.find(NameKey(product_.brand, equiv)); it != byName_.end()) {
+      original = &earlier_[it->second];
     }
     if (original == nullptr) original = known_.Find(product_.brand, equiv);
-    if (original == nullptr)
-      return Wrong("equiv \"" + equiv + "\" names no template of " + product_.brand + " read before it");
+    if (original == nullptr) {
+      return Wrong("equiv \"" + EchoedText(equiv) + "\" names no template of " + EchoedText(product_.brand) +
+                   " read before it");
+    }
     Product clone = *original;
     clone.brand = product_.brand;
     clone.part = product_.part;
@@ -81,7 +177,8 @@ class TemplateReading {
   }
 
   void ReadPaper(const QXmlStreamAttributes& a) {
-    const std::string size = Utf8(a.value(Latin1("size")));
+    const std::string size = Bounded(a, Latin1("size"), kMostNameCharacters);
+    if (!wrong_.empty()) return;
     if (const PaperSize* paper = known_.FindPaper(size)) {
       product_.paper = {paper->id, paper->width, paper->height};
     } else if (a.hasAttribute(Latin1("width")) && a.hasAttribute(Latin1("height"))) {
@@ -89,7 +186,7 @@ class TemplateReading {
       ReadLength(a, Latin1("width"), product_.paper.width, true);
       ReadLength(a, Latin1("height"), product_.paper.height, true);
     } else {
-      Wrong("paper \"" + size + "\" is neither known nor given by its width and height");
+      Wrong("paper \"" + EchoedText(size) + "\" is neither known nor given by its width and height");
     }
   }
 
@@ -99,7 +196,7 @@ class TemplateReading {
       return;
     }
     const std::optional<Length> read = ParseLength(a.value(name).toUtf8().toStdString());
-    if (!read) return Wrong("\"" + Utf8(name) + "\" is no length: \"" + Utf8(a.value(name)) + "\"");
+    if (!read) return Wrong("\"" + Utf8(name) + "\" is no length: \"" + Echoed(a.value(name)) + "\"");
     length = *read;
   }
 
@@ -133,12 +230,14 @@ class TemplateReading {
         ReadLength(a, Latin1("height"), product_.height, false);
       }
     } else {
-      Wrong("unknown label " + Utf8(kind));
+      Wrong("unknown label " + Echoed(kind));
     }
     if (product_.width <= Length() || product_.height <= Length()) Wrong("the label has no size");
 
     while (xml_.readNextStartElement()) {
-      if (xml_.name() == u"Layout") {
+      if (xml_.name() == u"Layout" && product_.layouts.size() == kMostLayouts) {
+        Wrong("the label has more than " + std::to_string(kMostLayouts) + " layouts");
+      } else if (xml_.name() == u"Layout") {
         const QXmlStreamAttributes l = xml_.attributes();
         Layout layout;
         ReadCount(l, Latin1("nx"), layout.nx);
@@ -149,7 +248,7 @@ class TemplateReading {
         ReadLength(l, Latin1("dy"), layout.dy, false);
         product_.layouts.push_back(layout);
       }
-      xml_.skipCurrentElement();
+      SkipElement(xml_, 4);
     }
     if (product_.layouts.empty()) Wrong("the label has no layout");
   }
@@ -157,6 +256,7 @@ class TemplateReading {
   QXmlStreamReader& xml_;
   const StockCatalogue& known_;
   const std::vector<Product>& earlier_;
+  const std::unordered_map<std::string, std::size_t>& byName_;
   Product product_;
   std::string wrong_;
 };
@@ -164,7 +264,15 @@ class TemplateReading {
 // What ReadTemplateFile would refuse, or nothing.
 std::optional<std::string> Unreadable(const Product& p) {
   if (p.brand.empty() || p.part.empty()) return "a template needs a brand and a part";
+  for (const std::string_view name :
+       {std::string_view(p.brand), std::string_view(p.part), std::string_view(p.paper.id)}) {
+    if (CharacterCount(name) > kMostNameCharacters)
+      return "a brand, part or paper has more than " + std::to_string(kMostNameCharacters) + " characters";
+  }
+  if (CharacterCount(p.description) > kMostDescriptionCharacters)
+    return "the description has more than " + std::to_string(kMostDescriptionCharacters) + " characters";
   if (p.layouts.empty()) return "the label has no layout";
+  if (p.layouts.size() > kMostLayouts) return "the label has more than " + std::to_string(kMostLayouts) + " layouts";
   if (p.width <= Length() || p.height <= Length()) return "the label has no size";
   if ((p.shape == LabelShape::Round || p.shape == LabelShape::Cd) && p.radius <= Length())
     return "the label has no radius";
@@ -251,9 +359,20 @@ std::vector<Product> ReadTemplateFile(const std::string& path, const StockCatalo
     messages.push_back(path + ": could not be read: " + file.errorString().toStdString());
     return {};
   }
-  QXmlStreamReader xml(&file);
+  QByteArray bytes;
+  if (const std::optional<std::string> wrong = ReadBounded(file, bytes)) {
+    messages.push_back(path + ": " + *wrong);
+    return {};
+  }
+  file.close();
+  // Read from the bytes screened, a block at a time.
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::ReadOnly);
+  QXmlStreamReader xml(&buffer);
   std::vector<Product> products;
+  std::unordered_map<std::string, std::size_t> byName;  // brand '\n' part: where in products
   std::vector<std::string> left;
+  std::size_t leftUnnamed = 0;
   const std::string notTemplates = path + ": not a template file (no Glabels-templates element); left out";
   const bool root = xml.readNextStartElement();
   if (root) {
@@ -263,24 +382,28 @@ std::vector<Product> ReadTemplateFile(const std::string& path, const StockCatalo
     }
     while (xml.readNextStartElement()) {
       if (xml.name() != u"Template") {
-        xml.skipCurrentElement();
+        SkipElement(xml, 2);
         continue;
       }
       const std::string name =
-          Utf8(xml.attributes().value(Latin1("brand"))) + " " + Utf8(xml.attributes().value(Latin1("part")));
-      TemplateReading reading(xml, known, products);
+          Echoed(xml.attributes().value(Latin1("brand"))) + " " + Echoed(xml.attributes().value(Latin1("part")));
+      TemplateReading reading(xml, known, products, byName);
       if (std::optional<Product> product = reading.Read()) {
         product->file = path;
+        byName[NameKey(product->brand, product->part)] = products.size();
         products.push_back(std::move(*product));
-      } else {
+      } else if (left.size() < kMostMessagesPerFile) {
         left.push_back(path + ": template " + name + ": " + reading.Wrong() + "; left out");
+      } else {
+        ++leftUnnamed;
       }
     }
   }
   // The whole document must be well-formed, to its last byte.
   while (!xml.atEnd()) xml.readNext();
   if (xml.hasError()) {
-    messages.push_back(path + ": line " + std::to_string(xml.lineNumber()) + ": " + xml.errorString().toStdString() +
+    messages.push_back(path + ": line " + std::to_string(xml.lineNumber()) + ": " +
+                       EchoedText(xml.errorString().toStdString(), 4 * kMostEchoedCharacters) +
                        "; the file is left out");
     return {};
   }
@@ -289,6 +412,9 @@ std::vector<Product> ReadTemplateFile(const std::string& path, const StockCatalo
     return {};
   }
   messages.insert(messages.end(), left.begin(), left.end());
+  if (leftUnnamed > 0) {
+    messages.push_back(path + ": " + std::to_string(leftUnnamed) + " more templates that cannot be used; left out");
+  }
   return products;
 }
 

@@ -17,8 +17,14 @@ namespace tagwright {
 
 // The products of one template file. A clone (equiv) takes its original's geometry from
 // those read before it in the file, or from known; paper sizes come from known. A file that is
-// not well-formed XML gives no products; a template that cannot be used is left out. Each
-// file or template left out adds one line to messages, naming the file.
+// not well-formed XML gives no products, nor does one larger than 32 MB, with a tag or text
+// longer than 64 KB (read no further than that) or with elements nested more than 16 deep; a
+// template that cannot be used is left out, as is one whose brand, part, equiv or paper has
+// more than kMostNameCharacters characters, whose description has more than
+// kMostDescriptionCharacters or whose label has more than kMostLayouts layouts. Each file or
+// template left out adds one line to messages, naming the file (the first 20 templates of a
+// file by name, then one line for the rest); a text of the file that a message says back is cut
+// to its first 60 characters and "…". Reading takes time in proportion to the file's size.
 std::vector<Product> ReadTemplateFile(const std::string& path, const StockCatalogue& known,
                                       std::vector<std::string>& messages);
 

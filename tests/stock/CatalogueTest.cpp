@@ -2,6 +2,7 @@
 // write them (/usr/share/libglabels-3.0/templates), the grid they give and the search.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <sstream>
 #include <string>
@@ -205,6 +206,12 @@ TEST(StockChoice, TheNamedProduct) {
       {"Zweckform 3651", "Zweckform 3651"},
       {"L9999X", "", "\"L9999X\" is no label stock's product number"},
       {"", "", "is no label stock's product number"},
+      // A brand of two words, and a part with a blank, as stock search writes them.
+      {"Online Labels OL5000 (case)", "Online Labels OL5000 (case)"},
+      {"online  labels\tol5000 (CASE)", "Online Labels OL5000 (case)"},
+      {"Online OL5000 (case)", "Online Labels OL5000 (case)"},
+      {"OL5000 (case)", "Online Labels OL5000 (case)"},
+      {"Online Labels OL5000", "", "\"Online Labels OL5000\" is no label stock's product number"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -213,6 +220,36 @@ TEST(StockChoice, TheNamedProduct) {
     EXPECT_EQ(p ? p->brand + " " + p->part : std::string(), c.found);
     EXPECT_NE(why.find(c.why), std::string::npos) << why;
   }
+}
+
+// Every product of the catalogue by its brand and part, as stock search writes them: the brands
+// of several words ("Online Labels", "Best Office") as well.
+TEST(StockChoice, EveryProductByItsBrandAndPart) {
+  std::set<std::string> brandsWithBlanks;
+  for (const Product& p : CommittedCatalogue().Products()) {
+    if (p.brand.find(' ') != std::string::npos) brandsWithBlanks.insert(p.brand);
+    for (const char* between : {" ", "\t"}) {
+      std::string why;
+      const Product* named = NamedProduct(CommittedCatalogue(), p.brand + between + p.part, why);
+      ASSERT_NE(named, nullptr) << p.brand << " " << p.part << ": " << why;
+      EXPECT_EQ(named->brand, p.brand);
+      EXPECT_EQ(named->stock, p.stock) << p.brand << " " << p.part;
+    }
+  }
+  EXPECT_GE(brandsWithBlanks.size(), 4u);
+}
+
+// A name longer than any brand and part is none, and the reason says only its start back.
+TEST(StockChoice, ALongNameIsSaidBackCut) {
+  for (const std::string& name : {std::string(100000, 'L'), "Avery " + std::string(300, '7'), std::string(5000, ' ')}) {
+    std::string why;
+    EXPECT_EQ(NamedProduct(CommittedCatalogue(), name, why), nullptr);
+    EXPECT_NE(why.find("is no label stock's product number"), std::string::npos) << why;
+    EXPECT_LT(why.size(), 140u) << why;
+  }
+  std::string why;
+  NamedProduct(CommittedCatalogue(), std::string(70, 'L'), why);
+  EXPECT_EQ(why, "\"" + std::string(60, 'L') + "\xe2\x80\xa6\" is no label stock's product number");
 }
 
 // The six fields as the settings hold them, and a roll's orientation.
@@ -297,6 +334,61 @@ TEST(StockSearch, BySizeCountBrandAndWords) {
       EXPECT_EQ(hit.product->LabelsPerSheet(), 21);
     }
   }
+}
+
+// Brand and part as the search writes them find that product first, brands of several words
+// ("Best Office 75753") as well.
+TEST(StockSearch, BrandAndPartFindTheirProductFirst) {
+  for (const Product& p : CommittedCatalogue().Products()) {
+    const std::vector<StockHit> hits = SearchStock(CommittedCatalogue(), p.brand + " " + p.part, 500);
+    ASSERT_FALSE(hits.empty()) << p.brand << " " << p.part;
+    EXPECT_EQ(hits[0].product->brand, p.brand) << p.part;
+    EXPECT_EQ(PartKey(hits[0].product->part), PartKey(p.part)) << p.brand << " " << p.part;
+    EXPECT_TRUE(std::any_of(hits.begin(), hits.end(), [&p](const StockHit& hit) { return hit.product == &p; }))
+        << p.brand << " " << p.part;
+  }
+  EXPECT_EQ(FirstOf(Found("Best Office 75753"), 1), (std::vector<std::string>{"Best Office 75753"}));
+}
+
+// x stands between the numbers of a size; a word of x's alone, or x's without numbers, is a word
+// like another, and no product has it.
+TEST(StockSearch, XIsASizesSeparatorOnlyBetweenNumbers) {
+  for (const char* text : {"xxxxxxxxxx", "xx", "xxx xxx", "xx63.5", "63.5xx38.1", "x63.5x"}) {
+    EXPECT_EQ(Found(text, 200), std::vector<std::string>()) << text;
+  }
+  EXPECT_EQ(FirstOf(Found("63.5x38.1"), 1), (std::vector<std::string>{"Endisch 6406338x"}));
+  EXPECT_EQ(Found("63.5x"), Found("63.5"));
+  // A part that ends in x is still found as a part.
+  EXPECT_EQ(FirstOf(Found("6406338x"), 1), (std::vector<std::string>{"Endisch 6406338x"}));
+}
+
+// A search reads no more than 400 characters and 16 words of the text: 16 words of 120,000
+// characters cost what their start does.
+TEST(StockSearch, TheTextSearchedIsBounded) {
+  for (const char unit : {'x', 'a', '7'}) {
+    std::string text;
+    for (int i = 0; i < 16; ++i) text += (i == 0 ? "" : " ") + std::string(120000, unit);
+    EXPECT_TRUE(Found(text, 200).empty()) << unit;
+    ASSERT_TRUE(SearchTextTooLong(text));
+    EXPECT_NE(SearchTextTooLong(text)->find("1920015 characters; a search takes at most 400"), std::string::npos)
+        << *SearchTextTooLong(text);
+  }
+  std::string sizes;
+  for (int i = 0; i < 60000; ++i) sizes += "1x";
+  EXPECT_TRUE(SearchTextTooLong(sizes));
+  EXPECT_EQ(Found(sizes, 5), Found(sizes.substr(0, 400), 5));
+  // The 17th word and on are not searched for.
+  std::string seventeen = "avery";
+  for (int i = 0; i < 15; ++i) seventeen += " labels";
+  EXPECT_FALSE(SearchTextTooLong(seventeen));
+  EXPECT_EQ(Found(seventeen + " dymo"), Found(seventeen));
+  EXPECT_FALSE(Found(seventeen).empty());
+  ASSERT_TRUE(SearchTextTooLong(seventeen + " dymo"));
+  EXPECT_NE(SearchTextTooLong(seventeen + " dymo")->find("17 words; a search takes at most 16"), std::string::npos);
+  // A size is one word; 400 characters are no more than search reads.
+  EXPECT_FALSE(SearchTextTooLong("63.5 x 38.1 mm avery"));
+  EXPECT_FALSE(SearchTextTooLong(std::string(400, 'a')));
+  EXPECT_TRUE(SearchTextTooLong(std::string(401, 'a')));
 }
 
 TEST(StockSearch, EveryWordMustMatchAndTheLimitHolds) {

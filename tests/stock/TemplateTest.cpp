@@ -183,6 +183,186 @@ TEST_F(UserTemplates, TemplatesThatCannotBeUsedAreLeftOutAndTheRestRead) {
   for (const auto& t : templates) EXPECT_TRUE(AnyHolds(messages, path, t.said)) << t.said;
 }
 
+// Hostile files are refused whole: entities that expand a billionfold, an external entity,
+// elements nested thousands deep (and 17 deep), and garbage.
+TEST_F(UserTemplates, HostileFilesAreLeftOut) {
+  std::string laughs = R"(<?xml version="1.0"?><!DOCTYPE lolz [<!ENTITY lol "lol">)";
+  for (int i = 1; i <= 9; ++i) {
+    std::string ten;
+    for (int k = 0; k < 10; ++k) ten += i == 1 ? "&lol;" : "&lol" + std::to_string(i - 1) + ";";
+    laughs += "<!ENTITY lol" + std::to_string(i) + " \"" + ten + "\">";
+  }
+  laughs += R"(]><Glabels-templates><Template brand="A" part="&lol9;" size="A4"/></Glabels-templates>)";
+  std::string deep = "<Glabels-templates>";
+  for (int i = 0; i < 100000; ++i) deep += "<a>";
+  for (int i = 0; i < 100000; ++i) deep += "</a>";
+  deep += "</Glabels-templates>";
+  const std::string label =
+      R"(<Label-rectangle id="0" width="10mm" height="10mm"><Layout nx="1" ny="1"/></Label-rectangle>)";
+  // Seventeen deep inside a template's label.
+  std::string deepInLabel = R"(<Glabels-templates><Template brand="T" part="deep" size="A4">)"
+                            R"(<Label-rectangle id="0" width="10mm" height="10mm"><Layout nx="1" ny="1">)";
+  for (int i = 0; i < 13; ++i) deepInLabel += "<b>";
+  for (int i = 0; i < 13; ++i) deepInLabel += "</b>";
+  deepInLabel += "</Layout></Label-rectangle></Template></Glabels-templates>";
+  const BadFile files[] = {
+      {"laughs.template", laughs, "the file is left out"},
+      {"external.template",
+       R"(<?xml version="1.0"?><!DOCTYPE x [<!ENTITY e SYSTEM "file:///etc/passwd">]><Glabels-templates><Template brand="A" part="&e;" size="A4"/></Glabels-templates>)",
+       "the file is left out"},
+      {"deep.template", deep, "nested more than 16 deep; the file is left out"},
+      {"deep-label.template", deepInLabel, "nested more than 16 deep; the file is left out"},
+      {"garbage.template", std::string(100000, '\x01') + "<\xff\xfe", "the file is left out"},
+  };
+  for (const BadFile& f : files) WriteFile(TemplateFolder() / f.name, f.text);
+  // Sixteen deep is read.
+  std::string sixteen = R"(<Glabels-templates><Template brand="T" part="sixteen" size="A4">)"
+                        R"(<Label-rectangle id="0" width="10mm" height="10mm"><Layout nx="1" ny="1">)";
+  for (int i = 0; i < 12; ++i) sixteen += "<b>";
+  for (int i = 0; i < 12; ++i) sixteen += "</b>";
+  sixteen += "</Layout></Label-rectangle></Template></Glabels-templates>";
+  WriteFile(TemplateFolder() / "sixteen.template", sixteen);
+
+  StockCatalogue catalogue = CommittedCatalogue();
+  const std::size_t before = catalogue.Products().size();
+  const std::vector<std::string> messages = LoadUserTemplates(catalogue);
+  EXPECT_EQ(catalogue.Products().size(), before + 1);
+  EXPECT_NE(catalogue.Find("T", "sixteen"), nullptr);
+  EXPECT_EQ(messages.size(), std::size(files));
+  for (const BadFile& f : files) EXPECT_TRUE(AnyHolds(messages, f.name, f.said)) << f.name;
+  for (const std::string& m : messages) EXPECT_EQ(m.find("root:"), std::string::npos) << m;
+}
+
+// A brand, part, equiv or paper of more than 200 characters, or a description of more than
+// 400, leaves its template out; a tag of more than 64 KB, its whole file, read no further. What
+// the message says of them is their first 60 characters and "…".
+TEST_F(UserTemplates, LongNamesAreRefusedAndSaidBackCut) {
+  const std::string label =
+      R"(<Label-rectangle id="0" width="10mm" height="10mm"><Layout nx="1" ny="1"/></Label-rectangle>)";
+  const std::string cut = std::string(60, 'y') + "\xe2\x80\xa6";
+  const std::string y201(201, 'y'), y401(401, 'y');
+  const struct {
+    std::string xml;
+    const char* said;
+  } templates[] = {
+      {R"(<Template brand="T" part=")" + y201 + R"(" size="A4">)" + label + "</Template>",
+       "\"part\" has more than 200 characters"},
+      {R"(<Template brand=")" + y201 + R"(" part="b" size="A4">)" + label + "</Template>",
+       "\"brand\" has more than 200 characters"},
+      {R"(<Template brand="T" part="c" size="A4" description=")" + y401 + R"(">)" + label + "</Template>",
+       "\"description\" has more than 400 characters"},
+      {R"(<Template brand="T" part="d" size="A4" _description=")" + y401 + R"(">)" + label + "</Template>",
+       "\"_description\" has more than 400 characters"},
+      {R"(<Template brand="T" part="e" equiv=")" + y201 + R"("/>)", "\"equiv\" has more than 200 characters"},
+      {R"(<Template brand="T" part="f" size=")" + y201 + R"(">)" + label + "</Template>",
+       "\"size\" has more than 200 characters"},
+      {R"(<Template brand="T" part="g" size="A4"><Label-rectangle id="0" width=")" + y201 +
+           R"(" height="1mm"><Layout nx="1" ny="1"/></Label-rectangle></Template>)",
+       "\"width\" is no length"},
+      {R"(<Template brand="T" part="h" equiv="nothing)" + y201.substr(0, 150) + R"("/>)", "names no template"},
+  };
+  std::string text = "<Glabels-templates>\n";
+  for (const auto& t : templates) text += t.xml + "\n";
+  // 200 and 400 characters are read, and so are 200 of two bytes each.
+  const std::string a200 = std::string(200, 'a'), e200 = [] {
+    std::string e;
+    for (int i = 0; i < 200; ++i) e += "\xc3\xa9";
+    return e;
+  }();
+  text += R"(<Template brand=")" + a200 + R"(" part=")" + e200 + R"(" size="A4" description=")" +
+          std::string(400, 'd') + R"(">)" + label + "</Template>\n</Glabels-templates>\n";
+  const std::string path = WriteFile(TemplateFolder() / "long.template", text);
+
+  std::vector<std::string> messages;
+  const std::vector<Product> products = ReadTemplateFile(path, CommittedCatalogue(), messages);
+  ASSERT_EQ(products.size(), 1u);
+  EXPECT_EQ(products[0].brand, a200);
+  EXPECT_EQ(products[0].part, e200);
+  ASSERT_EQ(messages.size(), std::size(templates));
+  for (std::size_t i = 0; i < std::size(templates); ++i) {
+    SCOPED_TRACE(templates[i].said);
+    EXPECT_TRUE(AnyHolds(messages, path, templates[i].said));
+    EXPECT_EQ(messages[i].find(std::string(61, 'y')), std::string::npos) << messages[i];
+    EXPECT_LT(messages[i].size(), path.size() + 250) << messages[i];
+  }
+  EXPECT_NE(messages[0].find("(\"" + cut + "\")"), std::string::npos) << messages[0];
+
+  // A part of a megabyte: the file is left out, and its part said back cut.
+  const std::string huge = WriteFile(TemplateFolder() / "huge.template",
+                                     "<Glabels-templates>\n<Template brand=\"T\" part=\"" + std::string(1000000, 'y') +
+                                         "\" size=\"A4\">" + label + "</Template></Glabels-templates>\n");
+  messages.clear();
+  EXPECT_TRUE(ReadTemplateFile(huge, CommittedCatalogue(), messages).empty());
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], huge + ": line 2: a tag or text longer than 64 KB (\"<Template brand=\"T\" part=\"" +
+                             std::string(60 - 26, 'y') + "\xe2\x80\xa6\"); the file is left out");
+}
+
+// A file of more than 32 MB is left out unread, and a file's unusable templates are named 20
+// at most, the rest counted.
+TEST_F(UserTemplates, BigFilesAndManyMessagesAreBounded) {
+  const std::string big = WriteFile(TemplateFolder() / "big.template", "<Glabels-templates>\n");
+  fs::resize_file(big, 33 * 1024 * 1024);
+  std::string many = "<Glabels-templates>\n";
+  for (int i = 0; i < 100; ++i)
+    many += R"(<Template brand="T" part="p)" + std::to_string(i) + R"(" equiv="none"/>)" + "\n";
+  many += "</Glabels-templates>\n";
+  const std::string manyPath = WriteFile(TemplateFolder() / "many.template", many);
+  StockCatalogue catalogue = CommittedCatalogue();
+  const std::vector<std::string> messages = LoadUserTemplates(catalogue);
+  ASSERT_EQ(messages.size(), 22u);
+  EXPECT_EQ(messages[0], big + ": larger than 32 MB; the file is left out");
+  EXPECT_NE(messages[1].find("template T p0: equiv \"none\""), std::string::npos) << messages[1];
+  EXPECT_EQ(messages[21], manyPath + ": 80 more templates that cannot be used; left out");
+}
+
+// Thousands of clones, of templates of the file, of clones and of the catalogue's products,
+// each with its original's geometry; a clone takes the last template of its original's name.
+TEST_F(UserTemplates, ManyClonesResolveToTheirProducts) {
+  const auto label = [](int mm) {
+    return R"(<Label-rectangle id="0" width=")" + std::to_string(mm) + R"(mm" height="10mm"><Layout nx="2" ny=")" +
+           std::to_string(mm) + R"(" x0="1mm" y0="1mm" dx=")" + std::to_string(mm + 1) +
+           R"(mm" dy="11mm"/></Label-rectangle>)";
+  };
+  std::string text = "<Glabels-templates>\n";
+  for (int k = 0; k < 5; ++k) {
+    text += R"(<Template brand="Shop" part="Shelf-)" + std::to_string(k) + R"(" size="A4">)" + label(20 + k) +
+            "</Template>\n";
+  }
+  // Shelf-4 again: clones after it take this one.
+  text += R"(<Template brand="Shop" part="Shelf-4" size="A4">)" + label(40) + "</Template>\n";
+  constexpr int kClones = 5000;
+  for (int i = 0; i < kClones; ++i) {
+    const std::string equiv = i % 7 == 6 ? "C" + std::to_string(i - 1) : "Shelf-" + std::to_string(i % 5);
+    text += R"(<Template brand="Shop" part="C)" + std::to_string(i) + R"(" equiv=")" + equiv + R"("/>)" + "\n";
+  }
+  for (int i = 0; i < 100; ++i)
+    text += R"(<Template brand="Avery" part="L7160-)" + std::to_string(i) + R"(" equiv="L7160"/>)" + "\n";
+  text += "</Glabels-templates>\n";
+  WriteFile(TemplateFolder() / "clones.template", text);
+
+  StockCatalogue catalogue = CommittedCatalogue();
+  const std::size_t before = catalogue.Products().size();
+  const std::vector<std::string> messages = LoadUserTemplates(catalogue);
+  EXPECT_TRUE(messages.empty()) << messages.front();
+  EXPECT_EQ(catalogue.Products().size(), before + 5 + kClones + 100);
+  for (int i = 0; i < kClones; ++i) {
+    const Product* clone = catalogue.Find("Shop", "C" + std::to_string(i));
+    ASSERT_NE(clone, nullptr) << i;
+    const int shelf = (i % 7 == 6 ? i - 1 : i) % 5;
+    const Product* original = catalogue.Find("Shop", "Shelf-" + std::to_string(shelf));
+    ExpectSameGeometry(*clone, *original);
+    EXPECT_EQ(clone->stock, "Shelf-" + std::to_string(shelf)) << i;
+    EXPECT_EQ(clone->width, L(shelf == 4 ? "40mm" : (std::to_string(20 + shelf) + "mm").c_str())) << i;
+  }
+  for (int i = 0; i < 100; ++i) {
+    const Product* clone = catalogue.Find("Avery", "L7160-" + std::to_string(i));
+    ASSERT_NE(clone, nullptr);
+    ExpectSameGeometry(*clone, *catalogue.Find("Avery", "L7160"));
+    EXPECT_EQ(clone->stock, "7160");
+  }
+}
+
 TEST_F(UserTemplates, MissingFileIsToldNotThrown) {
   std::vector<std::string> messages;
   EXPECT_TRUE(ReadTemplateFile((home_ / "none.template").string(), CommittedCatalogue(), messages).empty());
