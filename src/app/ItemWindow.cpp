@@ -19,6 +19,7 @@
 #include "app/ItemFileDialog.h"
 #include "app/ItemImportDialog.h"
 #include "common/Cp1252.h"
+#include "items/ItemExport.h"
 #include "items/ItemImport.h"
 
 namespace tagwright {
@@ -401,9 +402,9 @@ ItemImportDialog* ItemWindow::ImportFile(const std::string& path) {
 }
 
 void ItemWindow::ExportTo(const std::string& path) {
-  std::vector<Item> items;
-  MaybeProblem problem = ReadSelection(items);
-  if (!problem) problem = ExportItems(items, path);
+  std::vector<std::int64_t> ids;
+  MaybeProblem problem = ReadSelectionIds(ids);
+  if (!problem) problem = ExportItems(store_, ids, path);
   if (problem) ShowProblem(QString::fromStdString(problem->text));
 }
 

@@ -3,8 +3,10 @@
 #include "app/Sound.h"
 #include "app/SplashWindow.h"
 #include "app/WindowScaling.h"
+#include "items/DriverMessages.h"
 
 int main(int argc, char** argv) {
+  tagwright::KeepDriverNoiseOffTheScreen();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tagwright"));
   QApplication::setWindowIcon(tagwright::ProgramIcon());

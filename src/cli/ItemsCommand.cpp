@@ -10,6 +10,7 @@
 #include "cli/ItemSelection.h"
 #include "cli/Messages.h"
 #include "common/Cp1252.h"
+#include "items/ItemExport.h"
 #include "items/ItemImport.h"
 #include "items/ItemStore.h"
 
@@ -123,20 +124,37 @@ int RunWriteOut(std::string_view command, std::span<const std::string> args, std
   if (const int status = ReadItemsLine(args, options, out, err, help); status >= 0) return status;
   if (command == "export" && !outFile) return ReportUsageError(err, "items export needs --out FILE", "items");
 
+  // Written as it is read, a page of items at a time, from one state of the list.
   ItemStore store;
-  std::vector<Item> items;
-  if (const MaybeProblem problem = ReadSelection(store, path, selection.value_or(ItemSelection::All), items)) return ReportProblem(err, *problem);
+  std::vector<std::int64_t> ids;
+  if (const MaybeProblem problem = ReadSelectionIds(store, path.value_or(ItemStore::ConfiguredLocation()),
+                                                    selection.value_or(ItemSelection::All), ids))
+    return ReportProblem(err, *problem);
   if (outFile) {
-    if (const MaybeProblem problem = ExportItems(items, *outFile)) return ReportProblem(err, *problem);
+    if (const MaybeProblem problem = ExportItems(store, ids, *outFile)) return ReportProblem(err, *problem);
     return kExitOk;
   }
+  std::string text;
   if (json) {
-    nlohmann::json list = nlohmann::json::array();
-    for (const Item& item : items) list.push_back(AsJson(item));
-    out << list.dump() << '\n';
+    out << '[';
   } else {
-    out << ItemsToCsv(items);
+    AppendItemHeader(text);
+    out << text;
   }
+  bool first = true;
+  const MaybeProblem problem = store.ForEach(ids, [&](const Item& item) {
+    if (json) {
+      out << (first ? "" : ",") << AsJson(item).dump();
+    } else {
+      text.clear();
+      AppendItemLine(text, item);
+      out << text;
+    }
+    first = false;
+    return bool(out);
+  });
+  if (json) out << "]\n";
+  if (problem) return ReportProblem(err, *problem);
   return FinishOutput(out, err, kExitOk);
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cli/Cli.h"
+#include "items/DriverMessages.h"
 
 int main(int argc, char** argv) {
   // Every write is checked and its failure reported: a pipe whose reader has gone is one such
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
   // A batch reads and writes many lines; C stdio is not used, so the streams need not sync.
   std::ios::sync_with_stdio(false);
+  tagwright::KeepDriverNoiseOffTheScreen();
   const std::vector<std::string> args(argv + 1, argv + argc);
   return tagwright::RunCli(args, std::cin, std::cout, std::cerr);
 }

@@ -33,6 +33,18 @@ std::string SharedBarcode(const std::string& barcode) {
          "\" of more than one item, and no stock number to tell which it is";
 }
 
+// Spreadsheets take a cell that begins so for a formula: exported, it is kept behind kGuard.
+constexpr char kGuard = '\'';
+bool IsGuarded(std::string_view field) {
+  return !field.empty() && std::string_view("=+-@\t\r").find(field.front()) != std::string_view::npos;
+}
+// A field as the file has it, without the guard that the export put before it.
+std::string_view Unguarded(std::string_view field) {
+  if (field.size() > 1 && field.front() == kGuard && (IsGuarded(field.substr(1)) || field[1] == kGuard))
+    field.remove_prefix(1);
+  return field;
+}
+
 // The stored items of one barcode, as far as a line known by its barcode can use them: the one
 // item of that barcode, or else the one of them without a stock number (the item such a line
 // stands for when the list was exported); otherwise the line cannot tell which it is.
@@ -66,8 +78,9 @@ std::string FillItem(const CsvRecord& record, const std::vector<Column>& columns
            std::to_string(headerSize);
   for (const Column& column : columns) {
     // Fields missing at the end of a short line are empty, as some tills leave them out.
-    const std::string empty;
-    const std::string& raw = column.index < record.fields.size() ? record.fields[column.index] : empty;
+    const std::string_view raw = Unguarded(column.index < record.fields.size()
+                                               ? std::string_view(record.fields[column.index])
+                                               : std::string_view());
     if (column.field == ItemField::Quantity) {
       if (raw.empty()) continue;
       const std::optional<int> quantity = ReadQuantity(raw);
@@ -248,19 +261,25 @@ MaybeProblem PlanImportFile(const std::string& path, const std::vector<Item>& st
   return PlanImport(CsvFile(path), stored, options, plan);
 }
 
+void AppendItemHeader(std::string& out) {
+  AppendCsvLine(out, std::vector<std::string>(kItemHeader.begin(), kItemHeader.end()));
+}
+
+void AppendItemLine(std::string& out, const Item& item) {
+  std::vector<std::string> fields(kItemFieldCount);
+  for (std::size_t i = 0; i < kItemFieldCount; ++i) {
+    const auto field = static_cast<ItemField>(i);
+    fields[i] = field == ItemField::Quantity ? std::to_string(item.quantity) : Cp1252ToUtf8(*ItemText(item, field));
+    if (IsGuarded(fields[i]) || fields[i].starts_with(kGuard)) fields[i].insert(0, 1, kGuard);
+  }
+  AppendCsvLine(out, fields);
+}
+
 std::string ItemsToCsv(const std::vector<Item>& items) {
   std::string out;
   out.reserve(64 + items.size() * 96);
-  AppendCsvLine(out, std::vector<std::string>(kItemHeader.begin(), kItemHeader.end()));
-  std::vector<std::string> fields(kItemFieldCount);
-  for (const Item& item : items) {
-    for (std::size_t i = 0; i < kItemFieldCount; ++i) {
-      const auto field = static_cast<ItemField>(i);
-      fields[i] = field == ItemField::Quantity ? std::to_string(item.quantity)
-                                               : Cp1252ToUtf8(*ItemText(item, field));
-    }
-    AppendCsvLine(out, fields);
-  }
+  AppendItemHeader(out);
+  for (const Item& item : items) AppendItemLine(out, item);
   return out;
 }
 

@@ -70,8 +70,14 @@ MaybeProblem PlanImport(std::string_view bytes, const std::string& name, const s
 MaybeProblem PlanImportFile(const std::string& path, const std::vector<Item>& stored,
                             const ImportOptions& options, ImportPlan& plan);
 
-// The items as a file in UTF-8 with the kItemHeader header, comma separated.
+// The items as a file in UTF-8 with the kItemHeader header, comma separated. A field that a
+// spreadsheet would take for a formula (it begins with =, +, -, @, a tab or a CR) is written
+// behind an apostrophe, as is one that begins with an apostrophe; the import takes that one
+// apostrophe away again, so that a file written here reads back unchanged.
 std::string ItemsToCsv(const std::vector<Item>& items);
+// The header line, and one item's line, of that file.
+void AppendItemHeader(std::string& out);
+void AppendItemLine(std::string& out, const Item& item);
 // Writes that file whole or not at all (reason Output).
 MaybeProblem ExportItems(const std::vector<Item>& items, const std::string& path);
 

@@ -287,6 +287,17 @@ MaybeProblem ItemStore::FetchByIds(std::span<const std::int64_t> ids, std::vecto
   return std::nullopt;
 }
 
+MaybeProblem ItemStore::ForEach(std::span<const std::int64_t> ids, const std::function<bool(const Item&)>& each) const {
+  std::vector<Item> page;
+  for (std::size_t from = 0; from < ids.size(); from += kBatchRows) {
+    if (MaybeProblem problem = FetchByIds(ids.subspan(from, std::min(kBatchRows, ids.size() - from)), page))
+      return problem;
+    for (const Item& item : page)
+      if (!each(item)) return std::nullopt;
+  }
+  return std::nullopt;
+}
+
 MaybeProblem ItemStore::MarkPrinted(const std::vector<std::int64_t>& ids) {
   const Timestamp now = store_->now();
   return store_->Write([&](QSqlDatabase& db) -> MaybeProblem {

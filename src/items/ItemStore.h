@@ -99,6 +99,10 @@ class ItemStore {
   MaybeProblem ChangedSincePrintedIds(std::vector<std::int64_t>& ids) const;
   // The stored items of those ids, in the order of ids; an id no longer stored is left out.
   MaybeProblem FetchByIds(std::span<const std::int64_t> ids, std::vector<Item>& items) const;
+  // Gives each stored item of ids to each, read a page at a time, in the order of ids (an id no
+  // longer stored is left out), until each gives false: a list or an export of any length
+  // holds one page of it.
+  MaybeProblem ForEach(std::span<const std::int64_t> ids, const std::function<bool(const Item&)>& each) const;
   // Stamps the items as printed now by this till, all in one transaction.
   MaybeProblem MarkPrinted(const std::vector<std::int64_t>& ids);
 

@@ -187,6 +187,14 @@ TEST_P(ImportApplyTest, ExportedFileImportsBackAsItWas) {
     mug.stockNo = stockNo;
     ASSERT_EQ(store_.Add(mug), std::nullopt);
   }
+  // Cells a spreadsheet would take for formulas are exported behind an apostrophe, and come back
+  // as they were; so does a text that itself begins with one.
+  for (const char* name : {"=HYPERLINK(\"http://x\";\"y\")", "+1", "@SUM(A1)", "-5 %", "'quoted", "''twice", "'"}) {
+    Item formula;
+    formula.name = name;
+    formula.stockNo = std::string("F") + name;
+    ASSERT_EQ(store_.Add(formula), std::nullopt) << name;
+  }
   const std::vector<Item> items = All();
 
   const std::string file = Path("export.csv");
@@ -196,12 +204,15 @@ TEST_P(ImportApplyTest, ExportedFileImportsBackAsItWas) {
             "barcode,item_name,stock_no,script,normal_price_excl,normal_price_incl,special_price_excl,"
             "special_price_incl,symbology,quantity");
   EXPECT_NE(bytes.find("Caf\xC3\xA9 \xE2\x82\xAC \xC2\xA3"), std::string::npos);
+  for (const char* guarded : {",\"'=HYPERLINK(\"\"http://x\"\";\"\"y\"\")\",", ",'+1,", ",'@SUM(A1),", ",'-5 %,",
+                              ",''quoted,", ",'''twice,", ",'',"})
+    EXPECT_NE(bytes.find(guarded), std::string::npos) << guarded;
 
   ItemStore fresh(Clock());
   ASSERT_EQ(fresh.Open(Location("fresh")), std::nullopt);
   ImportPlan plan;
   ASSERT_EQ(PlanImportFile(file, {}, {}, plan), std::nullopt);
-  EXPECT_EQ(plan.Summary(), "7 new, 0 changed, 0 unchanged, 0 rejected");
+  EXPECT_EQ(plan.Summary(), "14 new, 0 changed, 0 unchanged, 0 rejected");
   ASSERT_EQ(fresh.Apply(plan), std::nullopt);
   std::vector<Item> back;
   ASSERT_EQ(fresh.All(back), std::nullopt);
@@ -210,7 +221,7 @@ TEST_P(ImportApplyTest, ExportedFileImportsBackAsItWas) {
 
   // And into the list it came from: nothing to do.
   ASSERT_EQ(PlanImportFile(file, items, {}, plan), std::nullopt);
-  EXPECT_EQ(plan.Summary(), "0 new, 0 changed, 7 unchanged, 0 rejected");
+  EXPECT_EQ(plan.Summary(), "0 new, 0 changed, 14 unchanged, 0 rejected");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ImportApplyTest, ::testing::Values(ItemEngine::SQLite, ItemEngine::PostgreSQL),
