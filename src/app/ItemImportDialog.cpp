@@ -95,9 +95,9 @@ QVariant ImportPlanModel::data(const QModelIndex& index, int role) const {
   switch (index.column()) {
     case kLine: return line.line;
     case kWhat: return QString::fromLatin1(KindWord(line.kind));
-    case kName: return FromBytes(line.item.name);
-    case kStockNo: return FromBytes(line.item.stockNo);
-    case kBarcode: return FromBytes(line.item.barcode);
+    case kName: return FromBytes(line.Shown().name);
+    case kStockNo: return FromBytes(line.Shown().stockNo);
+    case kBarcode: return FromBytes(line.Shown().barcode);
     case kReason: return Utf8(line.reason);
   }
   return {};

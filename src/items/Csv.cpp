@@ -125,6 +125,10 @@ Problem TooLarge(const std::string& name) {
   return CannotRead(name, "it is larger than 256 MiB, more than any item list file");
 }
 
+Problem TooLong(const std::string& name, int line) {
+  return CannotRead(name, "line " + std::to_string(line) + " is longer than 65536 bytes, more than any item list has");
+}
+
 // The file's separator and encoding, where the options leave them to be found: the encoding
 // needs the whole file, the separator its header line.
 MaybeProblem DetectShape(const CsvSource& source, const CsvOptions& options, CsvShape& shape) {
@@ -133,12 +137,23 @@ MaybeProblem DetectShape(const CsvSource& source, const CsvOptions& options, Csv
   if (shape.separator != 0 && shape.encoding != CsvEncoding::Detect) return std::nullopt;
   Utf8Stream utf8;
   SeparatorCount separators;
-  std::size_t total = 0;
-  bool first = true, tooLarge = false;
+  std::size_t total = 0, sinceLineEnd = 0;
+  int lines = 1;
+  bool first = true, tooLarge = false, tooLong = false;
   MaybeProblem problem = source.Read([&](std::string_view piece) {
     if (first && piece.starts_with(kBom)) piece.remove_prefix(kBom.size());
     first = false;
     if ((total += piece.size()) > kMostItemFileBytes) return !(tooLarge = true);
+    // No record is longer than its bound, so neither is a stretch without a line end: such a
+    // file (a device that gives zeros without end) is refused before it is read through.
+    for (std::size_t at = 0; at < piece.size();) {
+      const std::size_t end = piece.find_first_of("\r\n", at);
+      if ((sinceLineEnd += std::min(end, piece.size()) - at) > kMostRecordBytes) return !(tooLong = true);
+      if (end == std::string_view::npos) break;
+      sinceLineEnd = 0;
+      lines += piece[end] == '\r' || end == 0 || piece[end - 1] != '\r';
+      at = end + 1;
+    }
     separators.Feed(piece);
     if (shape.encoding == CsvEncoding::Detect) utf8.Feed(piece);
     const bool separatorKnown = shape.separator != 0 || separators.Done();
@@ -146,6 +161,7 @@ MaybeProblem DetectShape(const CsvSource& source, const CsvOptions& options, Csv
   });
   if (problem) return problem;
   if (tooLarge) return TooLarge(source.Name());
+  if (tooLong) return TooLong(source.Name(), lines);
   if (shape.separator == 0) shape.separator = separators.Separator();
   if (shape.encoding == CsvEncoding::Detect)
     shape.encoding = utf8.Valid() ? CsvEncoding::Utf8 : CsvEncoding::Windows1252;
@@ -254,8 +270,7 @@ MaybeProblem ReadCsv(const CsvSource& source, const CsvOptions& options, CsvShap
   MaybeProblem problem;
   const auto feed = [&](std::string_view bytes) {
     if ((sinceRecord += bytes.size()) > kMostRecordBytes) {
-      problem = CannotRead(source.Name(), "line " + std::to_string(collector.line) +
-                                              " is longer than 65536 bytes, more than any item list has");
+      problem = TooLong(source.Name(), collector.line);
       return false;
     }
     if (csv_parse(parser.get(), bytes.data(), bytes.size(), OnField, OnRecordEnd, &collector) != bytes.size()) {

@@ -105,6 +105,11 @@ std::string FillItem(const CsvRecord& record, const std::vector<Column>& columns
 
 }  // namespace
 
+const Item& PlanLine::Shown() const {
+  static const Item none;
+  return item != nullptr ? *item : none;
+}
+
 std::string ForReading(std::string_view field, CsvEncoding encoding) {
   return encoding == CsvEncoding::Utf8 && IsUtf8(field) ? std::string(field) : Cp1252ToUtf8(field);
 }
@@ -225,17 +230,21 @@ MaybeProblem PlanImport(const CsvSource& file, const std::vector<Item>& stored, 
       line.reason = std::move(why);
       return true;
     }
-    line.item = std::move(item);
     if (!match) {
       line.kind = LineKind::New;
     } else {
       seenId.emplace(match->id, line.line);
-      line.kind = line.item.SameContent(*match) ? LineKind::Unchanged : LineKind::Changed;
+      line.kind = item.SameContent(*match) ? LineKind::Unchanged : LineKind::Changed;
+    }
+    if (line.kind == LineKind::Unchanged) {
+      line.item = std::shared_ptr<const Item>(std::shared_ptr<const Item>(), match);
+    } else {
+      line.item = std::make_shared<const Item>(std::move(item));
     }
     if (byStock) {
-      seenStockNo.emplace(line.item.stockNo, line.line);
+      seenStockNo.emplace(line.Shown().stockNo, line.line);
     } else {
-      seenBarcode.emplace(line.item.barcode, line.line);
+      seenBarcode.emplace(line.Shown().barcode, line.line);
     }
     return true;
   });

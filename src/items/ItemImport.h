@@ -4,6 +4,7 @@
 // (ItemStore::Apply), so that the operator sees the plan before anything changes.
 #include <deque>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,9 +38,13 @@ struct PlanLine {
   int line = 0;  // the line of the file
   LineKind kind = LineKind::Rejected;
   // New: the item to add. Changed: the stored item with the file's fields (its id kept).
-  // Unchanged: the stored item. Rejected: empty.
-  Item item;
+  // Unchanged: the stored item, one of those the plan was made against (not copied, so that a
+  // file of a million unchanged lines costs no second copy of the list). Rejected: none.
+  std::shared_ptr<const Item> item;
   std::string reason;  // Rejected: why, in UTF-8 ("the quantity "0" is not ...")
+
+  // The line's item; an empty one for a rejected line.
+  const Item& Shown() const;
 };
 
 struct ImportPlan {
@@ -56,7 +61,8 @@ struct ImportPlan {
   std::string Summary() const;
 };
 
-// Plans the import of a file against the stored items, reading the file as a stream. Lines are
+// Plans the import of a file against the stored items, reading the file as a stream; the plan
+// refers to the stored items, which must outlive it. Lines are
 // matched to stored items by stock number where the line has one, else by barcode; fields the
 // file does not have keep their stored value (a new item's default). A line whose fields cannot
 // be the item's (too long, a NUL byte, a symbology none of the window's is, a barcode its

@@ -132,6 +132,12 @@ MaybeProblem ItemStore::Search(std::string_view text, int limit, std::vector<Ite
 }
 
 MaybeProblem ItemStore::All(std::vector<Item>& items) const {
+  // Room for every item at once: a list of a million items grown by doubling held half as
+  // much again for a moment.
+  std::int64_t count = 0;
+  if (MaybeProblem problem = Count(count)) return problem;
+  items.clear();
+  items.reserve(static_cast<std::size_t>(count));
   return store_->Select(QStringLiteral("SELECT %1 FROM items ORDER BY id").arg(QString::fromUtf8(kColumns)), {},
                        items);
 }
@@ -344,14 +350,14 @@ MaybeProblem ItemStore::Apply(const ImportPlan& plan) {
     };
     for (const PlanLine& line : plan.lines) {
       if (line.kind == LineKind::New) {
-        added.push_back(&line.item);
+        added.push_back(line.item.get());
         if (added.size() == kBatchRows)
           if (MaybeProblem failed = flush()) return failed;
       } else if (line.kind == LineKind::Changed) {
-        BindContent(update, line.item);
+        BindContent(update, *line.item);
         update.addBindValue(qlonglong(now));
-        update.addBindValue(qlonglong(line.item.id));
-        update.addBindValue(qlonglong(line.item.version));
+        update.addBindValue(qlonglong(line.item->id));
+        update.addBindValue(qlonglong(line.item->version));
         if (!update.exec()) return store_->Failed("written", update);
         if (update.numRowsAffected() != 1) return PlanAgain(line.line, "changes an item that was changed or removed");
       }
@@ -363,11 +369,11 @@ MaybeProblem ItemStore::Apply(const ImportPlan& plan) {
   // first such line is named.
   std::vector<std::string> stockNos;
   for (const PlanLine& line : plan.lines)
-    if (line.kind == LineKind::New && !line.item.stockNo.empty()) stockNos.push_back(line.item.stockNo);
+    if (line.kind == LineKind::New && !line.item->stockNo.empty()) stockNos.push_back(line.item->stockNo);
   const auto holders = HoldersOf(*store_, stockNos);
   for (const PlanLine& line : plan.lines)
-    if (line.kind == LineKind::New && holders.count(line.item.stockNo))
-      return PlanAgain(line.line, "adds the stock number \"" + Cp1252ToUtf8(line.item.stockNo) +
+    if (line.kind == LineKind::New && holders.count(line.item->stockNo))
+      return PlanAgain(line.line, "adds the stock number \"" + Cp1252ToUtf8(line.item->stockNo) +
                                       "\", which another till stored");
   return problem;
 }

@@ -365,8 +365,8 @@ TEST_F(ItemImportDialogTest, ExportWritesTheSelectionAndReadsBack) {
     const std::vector<Item> selection = window->Selection();
     for (std::size_t i = 0; i < c.names.size(); ++i) {
       EXPECT_EQ(back.lines[i].kind, LineKind::New);
-      EXPECT_EQ(back.lines[i].item.name, c.names[i]);
-      EXPECT_TRUE(back.lines[i].item.SameContent(selection[i]));
+      EXPECT_EQ(back.lines[i].item->name, c.names[i]);
+      EXPECT_TRUE(back.lines[i].item->SameContent(selection[i]));
     }
   }
   // Read back against the list: every line unchanged.

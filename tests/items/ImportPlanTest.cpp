@@ -26,7 +26,7 @@ std::vector<std::string> Lines(const ImportPlan& plan) {
     if (l.kind == LineKind::Rejected) {
       s += l.reason;
     } else {
-      const Item& i = l.item;
+      const Item& i = l.Shown();
       for (const std::string* t : {&i.barcode, &i.name, &i.stockNo, &i.normalPriceIncl, &i.specialPriceIncl})
         s += Cp1252ToUtf8(*t) + "/";
       s += std::to_string(i.quantity);
@@ -180,7 +180,7 @@ TEST(ImportPlan, FilesAreReadAsAStream) {
 
   const MaybeProblem endless = PlanImportFile("/dev/zero", {}, {}, plan);
   ASSERT_TRUE(endless);
-  EXPECT_EQ(endless->text, "/dev/zero could not be read: it is larger than 256 MiB, more than any item list file");
+  EXPECT_EQ(endless->text, "/dev/zero could not be read: line 1 is longer than 65536 bytes, more than any item list has");
 }
 
 TEST(ImportPlan, MatchesStoredItemsByStockNumberElseBarcode) {
@@ -196,11 +196,11 @@ TEST(ImportPlan, MatchesStoredItemsByStockNumberElseBarcode) {
             std::nullopt);
   EXPECT_EQ(Lines(plan), (std::vector<std::string>{"2 changed: 999/Tea/T1/2,50//1", "3 changed: 222/Cup//0,80//4",
                                                     "4 new: 333//J2/1//1"}));
-  EXPECT_EQ(plan.lines[0].item.id, 1);
+  EXPECT_EQ(plan.lines[0].item->id, 1);
   // A file without a column leaves that field alone: here the prices and the quantity.
   ASSERT_EQ(PlanImport("barcode,item_name\n222,Cup\n111,Tea\n", "f", stored, {}, plan), std::nullopt);
   EXPECT_EQ(plan.Summary(), "0 new, 0 changed, 2 unchanged, 0 rejected");
-  EXPECT_EQ(plan.lines[0].item.quantity, 4);
+  EXPECT_EQ(plan.lines[0].Shown().quantity, 4);
   // Two lines that find the same stored item.
   ASSERT_EQ(PlanImport("stock_no,barcode\nT1,\n,999\n,111\n", "f", stored, {}, plan), std::nullopt);
   EXPECT_EQ(Lines(plan)[2], "4 rejected: is the same item as line 2");
