@@ -299,7 +299,7 @@ std::string PrinterWindow::CalibratedQueue() const {
 }
 
 void PrinterWindow::SaveCalibrationFields() {
-  SaveCalibration(CalibratedQueue(), {offsetX_->value(), offsetY_->value(), scaleX_->value(), scaleY_->value()});
+  SaveCalibration(CalibratedQueue(), {offsetX_->value(), offsetY_->value(), scaleX_->value(), scaleY_->value(), {}});
 }
 
 void PrinterWindow::Printed(const PrinterPage& page, const std::string& fallback) {

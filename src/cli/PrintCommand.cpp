@@ -12,6 +12,7 @@
 #include "cli/Messages.h"
 #include "cli/SheetSettings.h"
 #include "cli/StockCommand.h"
+#include "common/Cp1252.h"
 #include "print/PrintRun.h"
 #include "tickets/TicketSheet.h"
 
@@ -134,6 +135,7 @@ int RunPrintCommand(std::span<const std::string> args, std::ostream& out, std::o
     result = calibration ? RunCalibrationPage(sheet.controls, printer, {}, setup)
                          : RunPrint(sheet.controls, printer, hooks, setup);
   }
+  if (!result.calibrationNote.empty()) ReportFailure(err, ShownText(result.calibrationNote));
   if (result.noMoreItems) ReportNoMoreItems(err);
   const MaybeProblem marking = MarkSentItemsPrinted(store, itemsOfPage, result.pagesSent);
   const auto stoppedAfterSent = [&err, &result](const std::string& why) {

@@ -13,6 +13,7 @@ struct Problem {
     ColorOutOfRange,  // a colour number whose nearest whole number lies outside 0 to 15
     TooManyTickets,   // a sheet of more tickets than one sheet may hold
     TooManyPages,     // a print run of more pages than one run may make
+    FirstTicket,      // a first ticket beyond the cells of one sheet
     NoHost,           // a call on the host's inventory window while no host is attached
     Surface,          // the drawing target failed (a font size it refused, a page not started)
     Printer,          // the print server or the printer

@@ -143,8 +143,12 @@ PrinterPage KnownPrinter(const PrintRunHooks& hooks, const PrintRunSetup& setup,
   return paper;
 }
 
-Calibration CalibrationFor(const PrintRunSetup& setup, const std::string& queue) {
-  return setup.calibration ? Bounded(setup.calibration(queue)) : Calibration{};
+Calibration CalibrationFor(const PrintRunSetup& setup, const std::string& queue, PrintRunResult& result) {
+  const Calibration calibration = setup.calibration ? Bounded(setup.calibration(queue)) : Calibration{};
+  if (!calibration.unreadable.empty())
+    result.calibrationNote = "the calibration kept for " + queue + " holds values that are no number (" +
+                             calibration.unreadable + "): they are taken as no correction";
+  return calibration;
 }
 
 void TakeOrientation(SettingsControls& controls, PrinterState& printer) {
@@ -205,7 +209,7 @@ PrintRunResult RunPrint(SettingsControls& controls, PrinterState& printer, const
   PrintRunResult result;
   Guarded(result, [&] {
     const PrinterPage paper = KnownPrinter(hooks, setup, result);
-    const Calibration calibration = CalibrationFor(setup, paper.queue);
+    const Calibration calibration = CalibrationFor(setup, paper.queue, result);
     const std::string pagesText = controls.Text("NoOfPages");
     const std::optional<double> pages = StrictNumber(pagesText, UserNumberFormat());
     if (!pages) throw NotANumberError("NoOfPages", pagesText);
@@ -250,7 +254,7 @@ PrintRunResult RunCalibrationPage(SettingsControls& controls, PrinterState& prin
     TakeOrientation(controls, printer);
     SheetEnd end = SheetEnd::Complete;
     const QByteArray pdf = BuildPage(
-        printer, paper, CalibrationFor(setup, paper.queue),
+        printer, paper, CalibrationFor(setup, paper.queue, result),
         [&](QPainter& painter, PainterSurface&) {
           DrawCalibrationPage(painter, paper, printer.orientation, grid);
           return SheetEnd::Complete;

@@ -79,6 +79,9 @@ struct PrintRunResult {
   std::string queue;  // where the pages went, once the printer was known
   bool cancelled = false;  // the progress hook stopped the run before its last page
   bool noMoreItems = false;  // the host's selection ended during the last page sent
+  // Where the printer's kept calibration had values that are no number, taken as neutral: the
+  // sentence the operator reads once for the run; empty otherwise.
+  std::string calibrationNote;
   // What stopped the run; its detail is what the operator was told beside "Settings Error".
   MaybeProblem problem;
   bool failed() const noexcept { return problem.has_value(); }

@@ -2,6 +2,7 @@
 
 #include <QSettings>
 #include <QString>
+#include <QVariant>
 #include <algorithm>
 #include <cmath>
 
@@ -53,10 +54,24 @@ Calibration SavedCalibration(const std::string& printer) {
   QSettings settings = Configuration();
   settings.beginGroup(PrinterGroup(printer));
   Calibration c;
-  c.offsetXMillimetres = settings.value(QStringLiteral("OffsetXMillimetres"), 0.0).toDouble();
-  c.offsetYMillimetres = settings.value(QStringLiteral("OffsetYMillimetres"), 0.0).toDouble();
-  c.scaleXPercent = settings.value(QStringLiteral("ScaleXPercent"), 100.0).toDouble();
-  c.scaleYPercent = settings.value(QStringLiteral("ScaleYPercent"), 100.0).toDouble();
+  // A value typed into the file by hand that is no number ("abc", "100,0", "100 %") is the
+  // neutral one, not whatever its reading comes to, and the run says so.
+  const auto read = [&](const char* key, double& value) {
+    const QVariant kept = settings.value(QString::fromLatin1(key));
+    if (!kept.isValid()) return;
+    bool number = false;
+    const double given = kept.toDouble(&number);
+    if (number && std::isfinite(given)) {
+      value = given;
+      return;
+    }
+    c.unreadable += std::string(c.unreadable.empty() ? "" : ", ") + key + " is \"" +
+                    kept.toString().left(40).toStdString() + "\"";
+  };
+  read("OffsetXMillimetres", c.offsetXMillimetres);
+  read("OffsetYMillimetres", c.offsetYMillimetres);
+  read("ScaleXPercent", c.scaleXPercent);
+  read("ScaleYPercent", c.scaleYPercent);
   return Bounded(c);
 }
 

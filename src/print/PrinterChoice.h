@@ -36,6 +36,9 @@ struct Calibration {
   double offsetYMillimetres = 0;
   double scaleXPercent = 100;
   double scaleYPercent = 100;
+  // What of the kept values was no number, each taken as its neutral value ("ScaleXPercent is
+  // "abc""); empty where every value was read.
+  std::string unreadable;
   bool IsNeutral() const noexcept;
 };
 inline constexpr double kMostCalibrationOffsetMillimetres = 10;

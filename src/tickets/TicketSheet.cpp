@@ -52,6 +52,16 @@ class Sheet {
         (rows >= 1 && columns >= 1 && rows * columns > static_cast<double>(kMostTicketsPerSheet))) {
       throw TooManyTicketsError();
     }
+    // A sheet that would start past its last cell prints a blank page.
+    if (rows >= 1 && columns >= 1 && static_cast<double>(firstTicket_) > rows * columns) {
+      const auto whole = [](double n) { return std::to_string(static_cast<std::int64_t>(n)); };
+      throw TicketSheetError(TicketSheetError::Reason::FirstTicket, "",
+                             "the first ticket " + std::to_string(firstTicket_) + " is beyond the sheet",
+                             "The first ticket, " + std::to_string(firstTicket_) + ", lies beyond the " +
+                                 whole(rows * columns) + (rows * columns > 1 ? " tickets" : " ticket") +
+                                 " of a sheet (" + whole(columns) + " across, " +
+                                 whole(rows) + " down).");
+    }
     std::int64_t cell = 0;
     for (std::int64_t row = 1; static_cast<double>(row) <= down; ++row) {
       const float rowTop = RowTop(row);

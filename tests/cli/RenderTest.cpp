@@ -171,6 +171,16 @@ TEST_F(Render, AMillionCharacterBarcodeRendersAndAMillionTicketsAreRefused) {
             "\"# Impressions down\" smaller.\n");
 }
 
+// A first ticket beyond the sheet's cells is refused, not laid out as a blank page.
+TEST_F(Render, AFirstTicketBeyondTheSheetIsRefused) {
+  Settings({{"Combo2", "3"}, {"Combo4", "6"}});
+  const auto [status, out] = Cli("--first 19 --out sheet.pdf");
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(out, "tagwright-cli: The first ticket, 19, lies beyond the 18 tickets of a sheet (3 across, 6 down).\n");
+  EXPECT_FALSE(fs::exists(Path("sheet.pdf")));
+  EXPECT_EQ(Cli("--first 18 --out sheet.pdf").first, 0);
+}
+
 TEST_F(Render, CommandLineMistakes) {
   EXPECT_EQ(Cli("").first, 2);
   EXPECT_EQ(Cli("--out sheet.svg").first, 2);

@@ -16,6 +16,7 @@
 #include <QTransform>
 #include <QMessageBox>
 #include <QProgressDialog>
+#include <QSettings>
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
@@ -390,7 +391,7 @@ TEST_F(PrintedSheetTest, CalibrationMovesThePrintedTicketsOnly) {
   PrintRunSetup setup;
   setup.calibration = [](const std::string& queue) {
     EXPECT_EQ(queue, "TagwrightPDF");
-    return Calibration{2.0, -1.5, 100, 100};
+    return Calibration{2.0, -1.5, 100, 100, {}};
   };
   const std::vector<QImage> moved = PrintedOn("TagwrightPDF", "out", "595 x 842 pts (A4)", setup);
   ASSERT_EQ(plain.size(), 1u);
@@ -409,7 +410,7 @@ TEST_F(PrintedSheetTest, CalibrationMovesThePrintedTicketsOnly) {
   const fs::path before = fs::path(TestCupsFolder()) / "render-before.png";
   const fs::path after = fs::path(TestCupsFolder()) / "render-after.png";
   ASSERT_FALSE(RenderSheets(controls, before.string(), 1));
-  SaveCalibration("TagwrightPDF", Calibration{2.0, -1.5, 100, 100});
+  SaveCalibration("TagwrightPDF", Calibration{2.0, -1.5, 100, 100, {}});
   ASSERT_FALSE(RenderSheets(controls, after.string(), 1));
   SaveCalibration("TagwrightPDF", Calibration{});
   EXPECT_EQ(QImage(QString::fromStdString(before.string())), QImage(QString::fromStdString(after.string())));
@@ -943,6 +944,30 @@ int PrintCommand(const std::string& pages, std::string& err, const std::vector<s
   return status;
 }
 
+// A kept calibration value that is no number (typed into the configuration by hand) is no
+// correction, not whatever its reading comes to (95 % once), and the run says so once.
+TEST_F(PrintRunTest, ACalibrationValueThatIsNoNumberIsNoCorrectionAndSaidOnce) {
+  for (const char* value : {"abc", "100,0", "100 %"}) {
+    QSettings(QStringLiteral("Tagwright"), QStringLiteral("Tagwright"))
+        .setValue(QStringLiteral("Printers/TagwrightPDF/ScaleXPercent"), QString::fromLatin1(value));
+    const Calibration c = SavedCalibration("TagwrightPDF");
+    EXPECT_EQ(c.scaleXPercent, 100) << value;
+    EXPECT_EQ(c.unreadable, std::string("ScaleXPercent is \"") + value + "\"");
+  }
+  QSettings(QStringLiteral("Tagwright"), QStringLiteral("Tagwright"))
+      .setValue(QStringLiteral("Printers/TagwrightPDF/OffsetXMillimetres"), QStringLiteral("1.5"));
+  EXPECT_EQ(SavedCalibration("TagwrightPDF").offsetXMillimetres, 1.5);
+  // Said once, before whatever else the run says (here the bare settings of PrintCommand).
+  std::string err;
+  PrintCommand("2", err);
+  const std::string note = "tagwright-cli: the calibration kept for TagwrightPDF holds values that are no number "
+                           "(ScaleXPercent is \"100 %\"): they are taken as no correction\n";
+  EXPECT_EQ(err.find(note), 0u) << err;
+  EXPECT_EQ(err.find(note, 1), std::string::npos) << err;
+  SaveCalibration("TagwrightPDF", Calibration{});
+  ExpectNothingPrinted();
+}
+
 // tagwright-cli print --printer: the job arrives at the named queue, not the default one; a
 // name the server does not know prints nothing and says why.
 TEST_F(PrintRunTest, TheCommandLinePrintsOnTheNamedPrinter) {
@@ -963,6 +988,11 @@ TEST_F(PrintRunTest, TheCommandLinePrintsOnTheNamedPrinter) {
   EXPECT_EQ(err, "tagwright-cli: Nothing was printed: there is no printer NoSuchQueue.\n"
                  "tagwright-cli: 0 page(s) sent; then there is no printer NoSuchQueue\n");
   EXPECT_EQ(PrintCommand("1", err, {"--first", "0"}), 2);
+  ExpectNothingPrinted();
+  // Beyond the sheet's last cell: refused, where a blank page was sent.
+  EXPECT_EQ(PrintCommand("1", err, {"--first", "2"}), 1);
+  EXPECT_EQ(err, "tagwright-cli: The first ticket, 2, lies beyond the 1 ticket of a sheet (1 across, 1 down).\n"
+                 "tagwright-cli: 0 page(s) sent; then the first ticket 2 is beyond the sheet\n");
   ExpectNothingPrinted();
 }
 
