@@ -4,6 +4,7 @@
 
 #include "cli/Messages.h"
 #include "cli/SheetSettings.h"
+#include "common/Cp1252.h"
 #include "tickets/TicketSheet.h"
 
 namespace tagwright {
@@ -28,7 +29,7 @@ Option SelectionOption(std::optional<ItemSelection>& selection) {
     } else if (value == "changed") {
       selection = ItemSelection::Changed;
     } else {
-      return "--selection takes \"changed\" or \"all\", not \"" + std::string(value) + "\"";
+      return "--selection takes \"changed\" or \"all\", not \"" + ShownText(value) + "\"";
     }
     return std::nullopt;
   });
@@ -41,7 +42,7 @@ Option AutoCountOption(std::optional<std::string>& autoCount) {
     } else if (value.size() == 1 && value[0] >= '1' && value[0] <= '6') {
       autoCount = std::string(value);
     } else {
-      return "--auto-count takes 1 to 6 or \"quantity\", not \"" + std::string(value) + "\"";
+      return "--auto-count takes 1 to 6 or \"quantity\", not \"" + ShownText(value) + "\"";
     }
     return std::nullopt;
   });

@@ -68,7 +68,7 @@ int RunImport(std::span<const std::string> args, std::ostream& out, std::ostream
   std::optional<std::string> path, file;
   const Option options[] = {HelpOption(help), ValueOption("--items", path)};
   const auto operand = [&file](const std::string& word) -> UsageMessage {
-    if (file) return "items import takes one FILE, not also \"" + word + "\"";
+    if (file) return "items import takes one FILE, not also \"" + ShownText(word) + "\"";
     file = word;
     return std::nullopt;
   };
@@ -82,9 +82,9 @@ int RunImport(std::span<const std::string> args, std::ostream& out, std::ostream
   ImportPlan plan;
   if (const MaybeProblem problem = PlanImportFile(*file, stored, {}, plan)) return ReportProblem(err, *problem);
   out << plan.Summary() << '\n';
-  for (const std::string& column : plan.ignoredColumns) out << "column \"" << column << "\" ignored\n";
+  for (const std::string& column : plan.ignoredColumns) out << "column \"" << ShownText(column) << "\" ignored\n";
   for (const PlanLine& line : plan.lines)
-    if (line.kind == LineKind::Rejected) out << "line " << line.line << " rejected: " << line.reason << '\n';
+    if (line.kind == LineKind::Rejected) out << "line " << line.line << " rejected: " << ShownText(line.reason) << '\n';
   if (plan.Count(LineKind::New) + plan.Count(LineKind::Changed) == 0) {
     out << "nothing to store\n";
     return FinishOutput(out, err, kExitNothingDone);

@@ -22,10 +22,15 @@ int FinishOutput(std::ostream& out, std::ostream& err, int status) {
   return kExitOutputFailed;
 }
 
-void ReportFailure(std::ostream& err, std::string_view text) { err << "tagwright-cli: " << text << '\n'; }
+// Every sentence goes out through ShownText, whatever words of the operator or of a file it
+// says back: a control character never reaches the terminal raw, nor does a line break split a
+// sentence. Words escaped before stay as they were.
+void ReportFailure(std::ostream& err, std::string_view text) { err << "tagwright-cli: " << ShownText(text) << '\n'; }
 
 int ReportUsageError(std::ostream& err, std::string_view message, std::string_view command) {
-  ReportFailure(err, message);
+  // A usage message is the tool's own lines (the symbologies, one a line), the operator's words
+  // in them escaped where they are put in.
+  err << "tagwright-cli: " << message << '\n';
   err << "Run 'tagwright-cli ";
   if (!command.empty()) err << command << ' ';
   err << "--help' for usage.\n";
@@ -61,7 +66,7 @@ int ReportProblem(std::ostream& err, const Problem& problem) {
   }
   if (IsSettingsProblem(problem)) {
     err << kSettingsErrorTitle << ": " << kSettingsErrorText << '\n';
-    if (!problem.detail.empty()) err << problem.detail << '\n';
+    if (!problem.detail.empty()) err << ShownText(problem.detail) << '\n';
   } else {
     ReportFailure(err, problem.detail.empty() ? problem.text : problem.detail);
   }

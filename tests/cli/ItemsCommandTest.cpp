@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -174,6 +175,34 @@ TEST_F(ItemsCommandTest, ExitStatuses) {
     EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
   }
   EXPECT_FALSE(fs::exists(Path("x.pdf")));
+}
+
+// Words of the operator and of files said back never reach the terminal raw: a header cell
+// that set the terminal's title, a rejected value that cleared the screen, a file name with
+// escapes and a line break; each sentence stays one line (a printer's name: the print tests).
+TEST_F(ItemsCommandTest, WordsSaidBackShowControlCharactersEscaped) {
+  const std::string db = Path("shop.sqlite");
+  const std::string hostile = Path("a\x1b[2Jb.csv");
+  std::ofstream(hostile, std::ios::binary) << "barcode,\x1b]0;PWNED\x07\n1,x\n";
+  std::ofstream(Path("rejects.csv"), std::ios::binary) << "barcode,quantity\n1,\x1b[2J\n2,\x9b" "31m\n";
+  const struct {
+    std::vector<std::string> args;
+    std::size_t lines;  // of standard output and standard error together
+    const char* said;   // a part of them
+  } cases[] = {
+      {{"items", "import", "--items", db, hostile}, 3, "column \"\\x1b]0;PWNED\\x07\" ignored"},
+      {{"items", "import", "--items", db, Path("rejects.csv")}, 4, "the quantity \"\\x1b[2J\" is not"},
+      {{"items", "import", "--items", db, Path("missing\x1b[2J\n.csv")}, 1, "missing\\x1b[2J\\x0a.csv could not be read"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.said);
+    const Outcome run = Cli(c.args);
+    const std::string said = run.out + run.err;
+    for (char ch : said)
+      EXPECT_TRUE(static_cast<unsigned char>(ch) >= 0x20 || ch == '\n') << "raw " << int(ch) << " in " << said;
+    EXPECT_EQ(static_cast<std::size_t>(std::count(said.begin(), said.end(), '\n')), c.lines) << said;
+    EXPECT_NE(said.find(c.said), std::string::npos) << said;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ItemsOnBothTest, ::testing::Values(ItemEngine::SQLite, ItemEngine::PostgreSQL),

@@ -987,6 +987,10 @@ TEST_F(PrintRunTest, TheCommandLinePrintsOnTheNamedPrinter) {
   EXPECT_EQ(PrintCommand("1", err, {"--printer", "NoSuchQueue"}), 1);
   EXPECT_EQ(err, "tagwright-cli: Nothing was printed: there is no printer NoSuchQueue.\n"
                  "tagwright-cli: 0 page(s) sent; then there is no printer NoSuchQueue\n");
+  // A name with escapes and a line break is said back escaped, each sentence on one line.
+  EXPECT_EQ(PrintCommand("1", err, {"--printer", "No\x1b[2J\nQueue"}), 1);
+  EXPECT_EQ(err, "tagwright-cli: Nothing was printed: there is no printer No\\x1b[2J\\x0aQueue.\n"
+                 "tagwright-cli: 0 page(s) sent; then there is no printer No\\x1b[2J\\x0aQueue\n");
   EXPECT_EQ(PrintCommand("1", err, {"--first", "0"}), 2);
   ExpectNothingPrinted();
   // Beyond the sheet's last cell: refused, where a blank page was sent.
