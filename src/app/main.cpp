@@ -3,10 +3,12 @@
 #include "app/Sound.h"
 #include "app/SplashWindow.h"
 #include "app/WindowScaling.h"
+#include "common/WholeFile.h"
 #include "items/DriverMessages.h"
 
 int main(int argc, char** argv) {
   tagwright::KeepDriverNoiseOffTheScreen();
+  tagwright::RemoveUnfinishedFilesOnSignals();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tagwright"));
   QApplication::setWindowIcon(tagwright::ProgramIcon());

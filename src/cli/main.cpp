@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cli/Cli.h"
+#include "common/WholeFile.h"
 #include "items/DriverMessages.h"
 
 int main(int argc, char** argv) {
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
   // A batch reads and writes many lines; C stdio is not used, so the streams need not sync.
   std::ios::sync_with_stdio(false);
   tagwright::KeepDriverNoiseOffTheScreen();
+  tagwright::RemoveUnfinishedFilesOnSignals();
   const std::vector<std::string> args(argv + 1, argv + argc);
   return tagwright::RunCli(args, std::cin, std::cout, std::cerr);
 }

@@ -42,11 +42,14 @@ class FileSink {
 using FileWriter = std::function<void(FileSink&)>;
 
 // Writes the file at path whole or not at all.
-// - A regular file, or none yet: the bytes go to a new file beside it (".NAME.xxxxxx"), made
-//   with the old file's permissions, flushed to disk and renamed over it only once every write
-//   and the close have succeeded; then the folder is flushed too. On any failure the new file
-//   is removed and the old one is as it was, so that at every moment the file is the whole old
-//   one or the whole new one.
+// - A regular file, or none yet: the bytes go to a new file beside it
+//   (".NAME.tagwright-PID-xxxxxx", PID the writing process), made with the old file's
+//   permissions, flushed to disk and renamed over it only once every write and the close have
+//   succeeded; then the folder is flushed too. On any failure the new file is removed and the
+//   old one is as it was, so that at every moment the file is the whole old one or the whole
+//   new one. Such files of the same NAME whose process has ended (killed with SIGKILL, or cut
+//   off by the power) are removed first; those of a live process are left to it. A NAME too
+//   long to take the additions is cut short in the new file's name.
 // - A symbolic link is followed: the link stays and the file it points to is replaced; a link
 //   to nowhere is replaced by the file.
 // - A directory is refused ("Is a directory"), and nothing is created.
@@ -60,5 +63,12 @@ MaybeProblem WriteWholeFile(const std::string& path, std::string_view bytes);
 
 // The problem of a file that could not be written, for the reason given.
 Problem CannotWrite(const std::string& path, std::string_view reason);
+
+// From now on SIGINT, SIGTERM and SIGHUP remove the new files that WriteWholeFile has open
+// before the signal does what it did before: end the program by its default action (so that
+// the exit status still tells the signal), or run the handler that was there. A signal that is
+// ignored stays ignored. For the program's entry points, once at their start; a second call
+// does nothing.
+void RemoveUnfinishedFilesOnSignals();
 
 }  // namespace tagwright

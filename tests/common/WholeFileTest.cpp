@@ -1,11 +1,16 @@
-// WriteWholeFile: a file is replaced whole or left as it was, and a device or a pipe is
-// written directly. Its use for the settings file is tested with SaveSettings.
+// WriteWholeFile: a file is replaced whole or left as it was, a device or a pipe is written
+// directly, and what a killed writer left beside a file goes with its next write. Its use for
+// the settings file is tested with SaveSettings, signals in UnfinishedFilesTest.
 #include "common/WholeFile.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <climits>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -35,6 +40,96 @@ TEST_F(WholeFileTest, ManyWritesMakeOneWholeFile) {
   ASSERT_FALSE(problem) << problem->text;
   EXPECT_EQ(ReadFile(Path("out.bin")), expected);
   EXPECT_EQ(Listing(), std::set<std::string>{"out.bin"});
+}
+
+// The PID of a child that has ended and been waited for: no process runs under it now.
+pid_t EndedPid() {
+  const pid_t pid = ::fork();
+  if (pid == 0) ::_exit(0);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return pid;
+}
+
+// The new file beside the target names its writer, so that the next write can tell whether
+// it is still being written: ".NAME.tagwright-PID-" and six letters.
+TEST_F(WholeFileTest, TheNewFileNamesItsWriter) {
+  std::set<std::string> during;
+  const MaybeProblem problem = WriteWholeFile(Path("out.pdf"), [this, &during](FileSink&) { during = Listing(); });
+  ASSERT_FALSE(problem) << problem->text;
+  ASSERT_EQ(during.size(), 1u);
+  const std::string name = *during.begin();
+  const std::string start = ".out.pdf.tagwright-" + std::to_string(::getpid()) + "-";
+  EXPECT_EQ(name.rfind(start, 0), 0u) << name;
+  EXPECT_EQ(name.size(), start.size() + 6) << name;
+}
+
+// What writers that have ended (killed with SIGKILL) left beside a file is removed by its next
+// write. The new files of live processes, those of other files and names of any other shape
+// stay.
+TEST_F(WholeFileTest, TheNextWriteRemovesWhatEndedWritersLeft) {
+  const pid_t endedPid = EndedPid();
+  ASSERT_TRUE(::kill(endedPid, 0) != 0 && errno == ESRCH) << "PID " << endedPid << " runs again";
+  const std::string ended = std::to_string(endedPid);
+  const std::string self = std::to_string(::getpid());
+  const std::string parent = std::to_string(::getppid());
+  const struct {
+    std::string name;
+    bool removed;
+  } cases[] = {
+      {".out.pdf.tagwright-" + ended + "-aB3xYz", true},
+      {".out.pdf.tagwright-" + ended + "-000000", true},
+      {".out.pdf.tagwright-" + self + "-aB3xYz", false},    // this process: another thread's write
+      {".out.pdf.tagwright-" + parent + "-aB3xYz", false},  // another live process
+      {".out.pdf.tagwright-1-aB3xYz", false},
+      {".other.pdf.tagwright-" + ended + "-aB3xYz", false},  // another file's
+      {".out.pdf.aB3xYz", false},                            // no writer named
+      {".out.pdf.tagwright-" + ended + "-aB3xY", false},
+      {".out.pdf.tagwright-" + ended + "-aB3x.z", false},
+      {".out.pdf.tagwright-" + ended + "-aB3xYz.bak", false},
+      {".out.pdf.tagwright-0" + ended + "-aB3xYz", false},
+      {".out.pdf.tagwright--" + ended + "-aB3xYz", false},
+      {".out.pdf.tagwright-" + ended + "x-aB3xYz", false},
+      {".out.pdf.tagwright-99999999999999999999-aB3xYz", false},
+      {"out.pdf.tagwright-" + ended + "-aB3xYz", false},
+  };
+  std::set<std::string> expected = {"out.pdf"};
+  for (const auto& c : cases) {
+    std::ofstream(Path(c.name), std::ios::binary) << "left";
+    if (!c.removed) expected.insert(c.name);
+  }
+  // A folder of such a name is no file of ours.
+  const std::string folder = ".out.pdf.tagwright-" + ended + "-folder";
+  fs::create_directory(Path(folder));
+  expected.insert(folder);
+
+  const MaybeProblem problem = WriteWholeFile(Path("out.pdf"), "new");
+  ASSERT_FALSE(problem) << problem->text;
+  EXPECT_EQ(Listing(), expected);
+  EXPECT_EQ(ReadFile(Path("out.pdf")), "new");
+}
+
+// A name as long as a folder entry may be is written too: the new file's name is cut short,
+// and what an ended writer left of it is found by the same cut.
+TEST_F(WholeFileTest, ANameOfTheMostBytesIsWritten) {
+  const std::string name(NAME_MAX, 'n');
+  std::set<std::string> during;
+  const MaybeProblem problem = WriteWholeFile(Path(name), [this, &during](FileSink& sink) {
+    during = Listing();
+    sink.Write("first");
+  });
+  ASSERT_FALSE(problem) << problem->text;
+  ASSERT_EQ(during.size(), 1u);
+  const std::string temp = *during.begin();
+  const std::string mark = ".tagwright-" + std::to_string(::getpid()) + "-";
+  const std::size_t at = temp.find(mark);
+  ASSERT_NE(at, std::string::npos) << temp;
+
+  const std::string left = temp.substr(0, at) + ".tagwright-" + std::to_string(EndedPid()) + "-aB3xYz";
+  std::ofstream(Path(left), std::ios::binary) << "left";
+  ASSERT_FALSE(WriteWholeFile(Path(name), "second"));
+  EXPECT_EQ(ReadFile(Path(name)), "second");
+  EXPECT_EQ(Listing(), std::set<std::string>{name});
 }
 
 // A writer that gives up, or throws, leaves the old file and nothing beside it.
