@@ -545,6 +545,7 @@ void MainWindow::RefreshBarcode(bool repaint) {
   pipeline_.SetCtype(Text("T1"));
   pipeline_.SetCheckDigit(Check("CheckDigit"));
   const BarcodeOutcome outcome = pipeline_.RefreshBarcode();
+  lastOutcome_ = outcome;
   for (int i = 0; i < outcome.typingErrors; ++i)
     QMessageBox::warning(this, Q(kTypingErrorTitle), Q(kTypingErrorText), QMessageBox::Ok);
   if (outcome.Written()) {
@@ -833,7 +834,8 @@ void MainWindow::Print() {
   std::vector<std::int64_t> printed;
   if (host_ != nullptr) {
     host_->TakeHandedOver();
-    if (host_->Size() > 0) printed.push_back(host_->CurrentId());
+    host_->TakeRefused();
+    if (host_->Size() > 0 && WhyNotPrintable(pipeline_, lastOutcome_).empty()) printed.push_back(host_->CurrentId());
   }
   // The paper of the queue that printed, as the run used it.
   QString paper;
@@ -855,6 +857,18 @@ void MainWindow::Print() {
       for (const std::int64_t id : host_->TakeHandedOver())
         if (std::find(printed.begin(), printed.end(), id) == printed.end()) printed.push_back(id);
       itemWindow_->MarkPrinted(printed);
+    }
+  }
+  // Said once the run is over, never inside it.
+  if (host_ != nullptr) {
+    const std::vector<std::string> refused = host_->TakeRefused();
+    if (!refused.empty()) {
+      std::string said;
+      for (const std::string& why : refused) said += (said.empty() ? "" : "\n") + why;
+      QMessageBox::warning(this, QStringLiteral("Items"),
+                           QStringLiteral("These items' barcodes cannot be printed, so they were not marked printed:\n") +
+                               QString::fromStdString(said),
+                           QMessageBox::Ok);
     }
   }
 }
@@ -915,7 +929,10 @@ void MainWindow::AttachSelection() {
   if (itemWindow_ == nullptr) return;
   // An edit or a new search keeps the place in the selection where the selection still reaches.
   const std::size_t at = host_ != nullptr ? host_->Position() : 0;
-  host_ = std::make_unique<ItemStepper>(*this, itemWindow_->Store(), itemWindow_->SelectionIds());
+  // The boxes encode each item's barcode as it is handed over: one that cannot be printed keeps
+  // its item from being marked printed.
+  host_ = std::make_unique<ItemStepper>(*this, itemWindow_->Store(), itemWindow_->SelectionIds(),
+                                        [this] { return WhyNotPrintable(pipeline_, lastOutcome_); });
   while (host_->Position() < at && host_->Position() + 1 < host_->Size()) host_->Cmd9Click();
   HandOver();
 }

@@ -146,6 +146,7 @@ class MainWindow : public QWidget, public SettingsControls {
   std::map<std::string, QWidget*, std::less<>> controls_;
   ModifiedTextBox* required_ = nullptr;
   BarcodePipeline pipeline_;
+  BarcodeOutcome lastOutcome_;  // of the pipeline's last run
   std::string settingsPath_ = "VomoSett.txt";
   std::vector<std::pair<std::string, QString>> lost_;
   bool loading_ = true;

@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "barcode/EncodeContext.h"
+#include "common/Cp1252.h"
 
 namespace tagwright {
 namespace {
@@ -68,6 +69,22 @@ std::string RefusalWords(std::string_view modifiedText) {
   std::string words(modifiedText);
   std::replace(words.begin(), words.end(), '\x9f', ' ');
   return words;
+}
+
+std::string WhyNotPrintable(const BarcodePipeline& run, const BarcodeOutcome& outcome) {
+  const auto quoted = [](std::string_view text) { return "\"" + ShownText(Cp1252ToUtf8(text)) + "\""; };
+  switch (outcome.kind) {
+    case BarcodeOutcome::Kind::NoSymbology: return "the symbology " + quoted(run.Ctype()) + " is none of the window's list";
+    case BarcodeOutcome::Kind::Refused:
+      return Cp1252ToUtf8(run.Ctype()) + " refuses the barcode " + quoted(run.Text1()) + ": " +
+             Cp1252ToUtf8(RefusalWords(run.ModifiedText()));
+    case BarcodeOutcome::Kind::Stopped:
+    case BarcodeOutcome::Kind::Encoded: break;
+  }
+  if (outcome.typingErrors > 0)
+    return "the barcode " + quoted(run.Text1()) + " gives a \"" + std::string(kTypingErrorTitle) + "\" under " +
+           Cp1252ToUtf8(run.Ctype());
+  return {};
 }
 
 BarcodeOutcome BarcodePipeline::RefreshBarcode() {

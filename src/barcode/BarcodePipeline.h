@@ -42,6 +42,12 @@ struct BarcodeOutcome {
   bool Clean() const noexcept { return kind == Kind::Encoded && typingErrors == 0; }
 };
 
+class BarcodePipeline;
+// Why the barcode of a run cannot be printed, in words of UTF-8 ("the symbology "X" is none of
+// the window's list", "EAN-13 refuses the barcode "ABC": Incorrect number of digits"); empty
+// where it can. An item's import and a run that prints items say it alike.
+std::string WhyNotPrintable(const BarcodePipeline& run, const BarcodeOutcome& outcome);
+
 class BarcodePipeline {
  public:
   // Inputs, as the controls hold them. Setting one runs nothing: the window's change

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "cli/ExitStatus.h"
 #include "cli/Messages.h"
 #include "cli/SheetSettings.h"
 #include "common/Cp1252.h"
@@ -94,9 +95,17 @@ MaybeProblem AttachedItems::Attach(const SheetItemOptions& options, SheetSetting
 AttachedItems::AttachedItems(SheetSettings& sheet, const ItemStore& store, std::vector<std::int64_t> selection,
                              std::ostream& err)
     : stepper_(sheet.controls, store, std::move(selection), [&sheet, &err] {
-        const int errors = FillBarcodeLine(sheet.controls);
+        std::string whyNot;
+        const int errors = FillBarcodeLine(sheet.controls, &whyNot);
         sheet.typingErrors += errors;
         ReportTypingErrors(err, errors);
+        return whyNot;
       }) {}
+
+int AttachedItems::ReportRefused(std::ostream& err, bool printing) {
+  const std::vector<std::string> refused = stepper_.TakeRefused();
+  for (const std::string& why : refused) ReportFailure(err, why + (printing ? "; it was not marked printed" : ""));
+  return refused.empty() ? kExitOk : kExitRefused;
+}
 
 }  // namespace tagwright

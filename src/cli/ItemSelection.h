@@ -62,6 +62,9 @@ class AttachedItems {
   static MaybeProblem Attach(const SheetItemOptions& options, SheetSettings& sheet, std::ostream& err,
                              ItemStore& store, std::optional<AttachedItems>& attached);
   ItemStepper& Stepper() { return stepper_; }
+  // Says on err each item whose barcode could not be printed (printing: and that it was not
+  // marked printed); kExitRefused where there was one.
+  int ReportRefused(std::ostream& err, bool printing);
   bool Empty() const { return stepper_.Size() == 0; }
 
  private:

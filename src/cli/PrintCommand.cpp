@@ -137,12 +137,14 @@ int RunPrintCommand(std::span<const std::string> args, std::ostream& out, std::o
   }
   if (!result.calibrationNote.empty()) ReportFailure(err, ShownText(result.calibrationNote));
   if (result.noMoreItems) ReportNoMoreItems(err);
+  // Items whose barcode cannot be printed are not among those handed over, so not marked.
+  const int refused = attached ? attached->ReportRefused(err, true) : kExitOk;
   const MaybeProblem marking = MarkSentItemsPrinted(store, itemsOfPage, result.pagesSent);
   const auto stoppedAfterSent = [&err, &result](const std::string& why) {
     ReportFailure(err, std::to_string(result.pagesSent) + " page(s) sent; then " + why);
     return kExitRefused;
   };
-  int status = sheet.Status();
+  int status = refused != kExitOk ? refused : sheet.Status();
   if (result.problem) {
     ReportProblem(err, *result.problem);
     status = stoppedAfterSent(result.problem->text);

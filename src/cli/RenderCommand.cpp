@@ -186,7 +186,8 @@ int RunRenderCommand(std::span<const std::string> args, std::ostream& out, std::
                                                 attached ? &attached->Stepper() : nullptr, &end))
     return ReportProblem(err, *problem);
   if (end == SheetEnd::NoMoreItems) ReportNoMoreItems(err);
-  return sheet.Status();
+  const int refused = attached ? attached->ReportRefused(err, false) : kExitOk;
+  return refused != kExitOk ? refused : sheet.Status();
 }
 
 }  // namespace tagwright

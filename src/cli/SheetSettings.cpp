@@ -9,14 +9,16 @@
 
 namespace tagwright {
 
-int FillBarcodeLine(HeldControls& controls) {
+int FillBarcodeLine(HeldControls& controls, std::string* whyNot) {
   BarcodePipeline window;
   window.SetCtype(controls.Text("T1"));
   window.SetCheckDigit(controls.Check("CheckDigit"));
   window.SetText1(controls.Text("Text1"));
-  const int errors = window.RefreshBarcode().typingErrors;
-  controls.SetText(kBarcodeOutControl, window.ModifiedText());
-  return errors;
+  const BarcodeOutcome outcome = window.RefreshBarcode();
+  // A symbology none of the window's runs nothing: no earlier barcode stays on the line.
+  controls.SetText(kBarcodeOutControl, outcome.Written() ? window.ModifiedText() : std::string());
+  if (whyNot != nullptr) *whyNot = WhyNotPrintable(window, outcome);
+  return outcome.typingErrors;
 }
 
 int SheetSettings::Status() const { return typingErrors > 0 ? kExitRefused : kExitOk; }

@@ -11,8 +11,9 @@
 namespace tagwright {
 
 // Runs the barcode pipeline on the controls' barcode text, symbology and check-digit box and
-// puts its result into the barcode line's box; gives the number of typing errors it raised.
-int FillBarcodeLine(HeldControls& controls);
+// puts its result into the barcode line's box (empty where no symbology ran); gives the number
+// of typing errors it raised, and in whyNot (where given) why the barcode cannot be printed.
+int FillBarcodeLine(HeldControls& controls, std::string* whyNot = nullptr);
 
 struct SheetSettings {
   HeldControls controls;

@@ -83,23 +83,21 @@ std::string ItemProblem(const Item& item) {
       if (std::string why = FieldProblem(field, *text); !why.empty()) return why;
   }
   if (item.symbology.empty()) return {};  // the window's own symbology: known only at the run
-  if (FindSymbology(item.symbology) == nullptr)
-    return "the symbology \"" + ShownText(Cp1252ToUtf8(item.symbology)) + "\" is none of the window's list";
-  if (item.barcode.empty()) return {};
   // The run's "Include check-digits" is not known here: a barcode is refused only where no
   // choice of it takes the text.
   BarcodePipeline pipeline;
   pipeline.SetCtype(item.symbology);
   pipeline.SetText1(item.barcode);
-  std::string refusal;
+  std::string why;
   for (const int check : {1, 0, 2}) {
     pipeline.SetCheckDigit(check);
     const BarcodeOutcome outcome = pipeline.RefreshBarcode();
-    if (outcome.Clean()) return {};
-    if (refusal.empty() && outcome.kind == BarcodeOutcome::Kind::Refused) refusal = RefusalWords(pipeline.ModifiedText());
+    if (item.barcode.empty() && outcome.kind != BarcodeOutcome::Kind::NoSymbology) return {};
+    const std::string refused = WhyNotPrintable(pipeline, outcome);
+    if (refused.empty()) return {};
+    if (why.empty()) why = refused;
   }
-  return "the barcode \"" + ShownText(Cp1252ToUtf8(item.barcode)) + "\" cannot be encoded as " +
-         Cp1252ToUtf8(item.symbology) + (refusal.empty() ? std::string() : ": " + Cp1252ToUtf8(refusal));
+  return why;
 }
 
 std::optional<int> ReadQuantity(std::string_view text) {

@@ -4,6 +4,7 @@
 #include <span>
 #include <utility>
 
+#include "common/Cp1252.h"
 #include "tickets/TicketSheet.h"
 
 namespace tagwright {
@@ -24,7 +25,7 @@ constexpr ItemBox kItemBoxes[] = {
 }  // namespace
 
 ItemStepper::ItemStepper(SettingsControls& controls, const ItemStore& store, std::vector<std::int64_t> selection,
-                         std::function<void()> handedOver)
+                         HandedOver handedOver)
     : controls_(controls), store_(store), selection_(std::move(selection)), handedOverHook_(std::move(handedOver)) {}
 
 void ItemStepper::Cmd8Click() {
@@ -77,8 +78,15 @@ void ItemStepper::PreCmd18Click() {
   // The symbology first: the barcode text is then encoded under the item's own.
   if (!item.symbology.empty()) controls_.SetText(kSymbologyControl, item.symbology);
   for (const ItemBox& box : kItemBoxes) controls_.SetText(box.control, item.*box.text);
+  const std::string why = handedOverHook_ ? handedOverHook_() : std::string();
+  if (!why.empty()) {
+    if (refusedSet_.insert(item.id).second)
+      refused_.push_back("Item " + std::to_string(item.id) +
+                         (item.stockNo.empty() ? std::string() : " (stock number " + Cp1252ToUtf8(item.stockNo) + ")") +
+                         ": " + why);
+    return;
+  }
   if (handedOverSet_.insert(item.id).second) handedOver_.push_back(item.id);
-  if (handedOverHook_) handedOverHook_();
 }
 
 void ItemStepper::ReadAgain() {
@@ -100,6 +108,11 @@ int ItemStepper::CurrentQuantity() const {
 std::vector<std::int64_t> ItemStepper::TakeHandedOver() {
   handedOverSet_.clear();
   return std::exchange(handedOver_, {});
+}
+
+std::vector<std::string> ItemStepper::TakeRefused() {
+  refusedSet_.clear();
+  return std::exchange(refused_, {});
 }
 
 }  // namespace tagwright

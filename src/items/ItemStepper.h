@@ -8,6 +8,7 @@
 // time as the stepping reaches them, so that a run over a long list holds little of it.
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
@@ -25,10 +26,13 @@ class ItemStepper : public InventoryBrowser {
   static constexpr std::size_t kPageItems = 200;
 
   // store: the open item list the ids are of; it must outlive the stepper. handedOver: called
-  // after each hand-over, where the boxes' new barcode text must be encoded again by the caller
-  // (the window re-encodes on its own and passes nothing).
+  // after each hand-over, once the boxes' barcode is encoded again (the command line encodes it
+  // there, the window on its own); it gives why the barcode cannot be printed, or nothing. An item
+  // whose barcode cannot be printed is not counted as handed over, so a print run does not mark
+  // it printed, and it is kept with why for the run to say.
+  using HandedOver = std::function<std::string()>;
   ItemStepper(SettingsControls& controls, const ItemStore& store, std::vector<std::int64_t> selection,
-              std::function<void()> handedOver = {});
+              HandedOver handedOver = {});
 
   void Cmd8Click() override;      // one item back; the first stays the first
   void Cmd9Click() override;      // one item forward; the last stays the last
@@ -52,6 +56,9 @@ class ItemStepper : public InventoryBrowser {
   // The items handed over since the last call, each once, in the order first handed over: a
   // print run marks them printed.
   std::vector<std::int64_t> TakeHandedOver();
+  // The items handed over since the last call whose barcode could not be printed, each once:
+  // "Item 12 (stock number P-100): EAN-13 refuses its barcode "ABC": Incorrect number of digits".
+  std::vector<std::string> TakeRefused();
 
  private:
   // The current item where its page is at hand, else null.
@@ -62,13 +69,15 @@ class ItemStepper : public InventoryBrowser {
   SettingsControls& controls_;
   const ItemStore& store_;
   std::vector<std::int64_t> selection_;
-  std::function<void()> handedOverHook_;
+  HandedOver handedOverHook_;
   std::size_t position_ = 0;
   bool end_ = false;
   std::vector<Item> page_;  // the items of selection_ from pageStart_ on, as far as stored
   std::size_t pageStart_ = 0;
   std::vector<std::int64_t> handedOver_;
   std::unordered_set<std::int64_t> handedOverSet_;
+  std::vector<std::string> refused_;
+  std::unordered_set<std::int64_t> refusedSet_;
 };
 
 }  // namespace tagwright

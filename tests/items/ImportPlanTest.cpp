@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "barcode,symbology,stock_no\nABC,EAN-13,1\n400638133393,NoSuch,2\n400638133393,EAN-13,3\n"
                  "ABC,,4\n,EAN-13,5\n4006381333931,EAN-13,6\n",
                  "4 new, 0 changed, 0 unchanged, 2 rejected",
-                 {"2 rejected: the barcode \"ABC\" cannot be encoded as EAN-13: Incorrect number of digits",
+                 {"2 rejected: EAN-13 refuses the barcode \"ABC\": Incorrect number of digits",
                   "3 rejected: the symbology \"NoSuch\" is none of the window's list",
                   "4 new: 400638133393//3///1", "5 new: ABC//4///1", "6 new: //5///1", "7 new: 4006381333931//6///1"}},
         PlanCase{"fields longer than a ticket holds, NUL bytes",

@@ -109,7 +109,10 @@ TEST_F(ItemStepperTest, ButtonsStepAndStopAtBothEnds) {
   items[1].script = "fresh";
   int encoded = 0;
   const std::vector<std::int64_t> ids = Stored(items);
-  ItemStepper stepper(controls, store_, ids, [&encoded] { ++encoded; });
+  ItemStepper stepper(controls, store_, ids, [&encoded] {
+    ++encoded;
+    return std::string();
+  });
   stepper.Cmd8Click();
   stepper.PreCmd18Click();
   EXPECT_EQ(controls.TextOf("Text2"), "A") << "< at the first item stays there";

@@ -70,7 +70,7 @@ TEST_P(ItemListTest, KeepsEveryFieldAcrossOpenings) {
       {[](Item& i) { i.name = std::string(300, 'n'); }, "the item name is 300 characters long; it holds at most 256"},
       {[](Item& i) { i.script = std::string("a\0b", 3); }, "the script holds a NUL byte"},
       {[](Item& i) { i.symbology = "NoSuch"; }, "the symbology \"NoSuch\" is none of the window's list"},
-      {[](Item& i) { i.barcode = "ABC"; }, "the barcode \"ABC\" cannot be encoded as EAN-13: Incorrect number of digits"},
+      {[](Item& i) { i.barcode = "ABC"; }, "EAN-13 refuses the barcode \"ABC\": Incorrect number of digits"},
   };
   for (const auto& [spoil, why] : refused) {
     bad = back;

@@ -512,6 +512,54 @@ TEST_F(PrintedSheetTest, EachTicketOfAnItemSelectionCarriesItsOwnItem) {
   }
 }
 
+// Items stored before their barcodes were checked (or by another program): one its symbology
+// refuses, one of a symbology none of the window's. The run prints the others, names these two
+// on standard error, ends with status 1 and leaves them "changed since last printed", where it
+// printed "Incorrect number of digits" or the item before's barcode, said nothing and marked
+// them printed.
+TEST_F(PrintedSheetTest, ItemsWhoseBarcodeCannotBePrintedAreSaidAndNotMarked) {
+  const fs::path db = fs::path(TestCupsFolder()) / "items-refused.sqlite";
+  for (const char* end : {"", "-wal", "-shm"}) fs::remove(db.string() + end);
+  {
+    ItemStore store;
+    ASSERT_FALSE(store.Open(db.string()));
+    Item good;
+    good.barcode = "590123412345";
+    good.stockNo = "G1";
+    good.symbology = "EAN-13";
+    ASSERT_FALSE(store.Add(good));
+  }
+  RunSqlAt(db.string(), {"INSERT INTO items (barcode, stock_no, symbology) VALUES ('ABC', 'B2', 'EAN-13'),"
+                         " ('590123412345', 'N3', 'NoSuch')"});
+  controls.SetText("Combo6", "1");
+  const fs::path settings = fs::path(TestCupsFolder()) / "item-sheet.txt";
+  ASSERT_FALSE(SaveSettings(controls, settings.string()));
+  std::string err;
+  const std::vector<QImage> pages = Printed("out", [&] {
+    std::ostringstream out, errors;
+    const std::vector<std::string> args{"--settings", settings.string(), "--items", db.string(), "--auto-count", "1"};
+    EXPECT_EQ(RunPrintCommand(args, out, errors), 1);
+    err = errors.str();
+    return PrintRunResult{};
+  });
+  EXPECT_EQ(pages.size(), 1u);
+  EXPECT_NE(err.find("tagwright-cli: Item 2 (stock number B2): EAN-13 refuses the barcode \"ABC\": Incorrect number "
+                     "of digits; it was not marked printed\n"),
+            std::string::npos)
+      << err;
+  EXPECT_NE(err.find("tagwright-cli: Item 3 (stock number N3): the symbology \"NoSuch\" is none of the window's "
+                     "list; it was not marked printed\n"),
+            std::string::npos)
+      << err;
+  ItemStore store;
+  ASSERT_FALSE(store.Open(db.string()));
+  std::vector<Item> changed;
+  ASSERT_FALSE(store.ChangedSincePrinted(changed));
+  ASSERT_EQ(changed.size(), 2u);
+  EXPECT_EQ(changed[0].stockNo, "B2");
+  EXPECT_EQ(changed[1].stockNo, "N3");
+}
+
 // print --stock L7160: the grid of that stock, measured from the queue's printable area, puts
 // every ticket's first line inside its own label of the sheet, as the label stock describes the
 // sheet from the paper's corner.
