@@ -30,9 +30,13 @@
 #include "items/ItemImport.h"
 #include "items/ItemStore.h"
 #include "print/PageBound.h"
+#include "PeakMemory.h"
 
 namespace tagwright {
 namespace {
+
+using bench::ResetPeak;
+using bench::StatusKiB;
 
 constexpr long long kTicketsPerPage = 24;
 
@@ -66,22 +70,6 @@ MaybeProblem MakeItemList(const std::string& path, int count) {
   ImportPlan plan;
   if (MaybeProblem problem = PlanImport(ItemsToCsv(items), "items.csv", {}, {}, plan)) return problem;
   return store.Apply(plan);
-}
-
-// A line of /proc/self/status in KiB ("VmRSS", "VmHWM"); -1 where it cannot be read.
-long StatusKiB(const std::string& key) {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.rfind(key + ":", 0) == 0) return std::stol(line.substr(key.size() + 1));
-  return -1;
-}
-
-// Sets the peak resident size back to the present one (Linux 4.0 on).
-bool ResetPeak() {
-  std::ofstream clear("/proc/self/clear_refs");
-  clear << "5";
-  clear.flush();
-  return static_cast<bool>(clear);
 }
 
 // A temporary folder with an item list of `count` items, and the render of its tickets:

@@ -19,9 +19,13 @@
 #include "stock/StockCatalogue.h"
 #include "stock/StockSearch.h"
 #include "stock/Templates.h"
+#include "PeakMemory.h"
 
 namespace tagwright {
 namespace {
+
+using bench::ResetPeak;
+using bench::StatusKiB;
 
 const std::string kCatalogue = TAGWRIGHT_STOCK_CATALOGUE;
 
@@ -78,22 +82,6 @@ void BM_SearchLongWords(benchmark::State& state, const char* unit) {
 BENCHMARK_CAPTURE(BM_SearchLongWords, x, "x")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SearchLongWords, sizes, "1x")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SearchLongWords, letters, "abcdefghijklmnopqrstuvwxyz")->Unit(benchmark::kMillisecond);
-
-// A line of /proc/self/status in KiB ("VmRSS", "VmHWM"); -1 where it cannot be read.
-long StatusKiB(const std::string& key) {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.rfind(key + ":", 0) == 0) return std::stol(line.substr(key.size() + 1));
-  return -1;
-}
-
-// Sets the peak resident size back to the present one (Linux 4.0 on).
-bool ResetPeak() {
-  std::ofstream clear("/proc/self/clear_refs");
-  clear << "5";
-  clear.flush();
-  return static_cast<bool>(clear);
-}
 
 // A folder of the user's templates holding one file, removed afterwards.
 class TemplateFolder {

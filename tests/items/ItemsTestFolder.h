@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "items/ItemImport.h"
 #include "items/ItemStore.h"
 
 namespace tagwright {
@@ -48,6 +49,15 @@ inline Item FullItem() {
   item.symbology = "EAN-13";
   item.quantity = 3;
   return item;
+}
+
+// Stores n items, stock numbers "S0" on and names "Item 0" on, as a till's list imports them.
+inline void StockItems(ItemStore& store, int n) {
+  std::string file = "stock_no,item_name\n";
+  for (int i = 0; i < n; ++i) file += "S" + std::to_string(i) + ",Item " + std::to_string(i) + "\n";
+  ImportPlan plan;
+  EXPECT_EQ(PlanImport(file, "shop.csv", {}, {}, plan), std::nullopt);
+  EXPECT_EQ(store.Apply(plan), std::nullopt);
 }
 
 class ItemsTest : public ::testing::Test {

@@ -44,11 +44,7 @@ class ServerFaultTest : public ItemListTest {
   std::string Stocked(int n, ItemStore& store) {
     const std::string location = Location("items");
     EXPECT_EQ(store.Open(location), std::nullopt);
-    std::string file = "stock_no,item_name\n";
-    for (int i = 0; i < n; ++i) file += "S" + std::to_string(i) + ",Item " + std::to_string(i) + "\n";
-    ImportPlan plan;
-    EXPECT_EQ(PlanImport(file, "shop.csv", {}, {}, plan), std::nullopt);
-    EXPECT_EQ(store.Apply(plan), std::nullopt);
+    StockItems(store, n);
     return location;
   }
 };

@@ -173,11 +173,7 @@ class ServerWatchTest : public ItemsTest {
     databases_.push_back(NewServerDatabase("items_watch"));
     const std::string location = databases_.back() + query;
     EXPECT_EQ(store.Open(location), std::nullopt);
-    std::string file = "stock_no,item_name\n";
-    for (int i = 0; i < n; ++i) file += "S" + std::to_string(i) + ",Item " + std::to_string(i) + "\n";
-    ImportPlan plan;
-    EXPECT_EQ(PlanImport(file, "shop.csv", {}, {}, plan), std::nullopt);
-    EXPECT_EQ(store.Apply(plan), std::nullopt);
+    StockItems(store, n);
     return location;
   }
 
