@@ -37,10 +37,12 @@ ensure_packages() {
 build() {
   local dir="$1" type="$2"
   shift 2
-  # ccache keeps compiled objects in the user's cache between builds and between runs.
+  # ccache keeps compiled objects in the user's cache between builds and between runs; paths
+  # are taken from the sources' folder on, so that every clone of the project shares them.
   local launcher=()
   if command -v ccache >/dev/null 2>&1; then
     launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+    export CCACHE_BASEDIR="$ROOT" CCACHE_NOHASHDIR=true
   fi
   cmake -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE="$type" "${launcher[@]}" "$@"
   cmake --build "$dir" -j"$(nproc)" ${BUILD_TARGET:+--target "$BUILD_TARGET"}
