@@ -165,6 +165,7 @@ TEST(ImportPlan, FilesAreReadAsAStream) {
     std::string line = std::to_string(i) + ";" + std::string(90, 'n') + "\xC3\xA9";
     bytes += line + std::string(99 - line.size(), ' ') + "\n";
   }
+  std::filesystem::create_directories(TAGWRIGHT_ITEMS_TEST_DIR);
   const std::string path = std::string(TAGWRIGHT_ITEMS_TEST_DIR) + "/stream-" + std::to_string(::getpid()) + ".csv";
   std::ofstream(path, std::ios::binary) << bytes;
   ImportPlan plan;

@@ -521,9 +521,14 @@ TEST_F(SheetFixture, FirstTicketLeavesTheCellsBeforeItEmptyAndCountsDrawnTickets
   // Before drawn tickets 3, 5, 7, 9, 11 and 13.
   EXPECT_EQ(host.calls.size(), 2 * 6u);
 
+  // Beyond the last cell: refused before any ticket, where an empty sheet was drawn.
   surface.calls.clear();
-  ASSERT_FALSE(Draw(&host, 19));
+  const std::optional<TicketSheetError> beyond = Draw(&host, 19);
+  ASSERT_TRUE(beyond);
+  EXPECT_EQ(beyond->reason(), Reason::FirstTicket);
+  EXPECT_EQ(beyond->detail(), "The first ticket, 19, lies beyond the 18 tickets of a sheet (3 across, 6 down).");
   for (const SurfaceCall& p : surface.Prints()) EXPECT_EQ(p.text, "") << "only the sheet's opening empty line";
+  EXPECT_FALSE(Draw(&host, 18));
 }
 
 TEST_F(SheetFixture, AutoCountWithoutAHostFailsBeforeTheSecondTicket) {
