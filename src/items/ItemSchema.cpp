@@ -63,15 +63,16 @@ constexpr const char* kSchema3[] = {
 // before are settled first: a later copy exactly like an earlier item of its stock number goes
 // (with its prints); a later one that differs keeps its content under the stock number
 // "S (item N)", so that nothing is lost and the operator can tell the copies apart.
+// A statement of several literals stands in brackets: clang takes them for a missing comma.
 constexpr const char* kSchema4[] = {
-    "DELETE FROM items WHERE id IN (SELECT b.id FROM items a JOIN items b ON b.stock_no = a.stock_no AND b.id > a.id"
+    ("DELETE FROM items WHERE id IN (SELECT b.id FROM items a JOIN items b ON b.stock_no = a.stock_no AND b.id > a.id"
     " WHERE a.stock_no <> '' AND b.barcode = a.barcode AND b.name = a.name AND b.script = a.script"
     " AND b.normal_price_excl = a.normal_price_excl AND b.normal_price_incl = a.normal_price_incl"
     " AND b.special_price_excl = a.special_price_excl AND b.special_price_incl = a.special_price_incl"
-    " AND b.symbology = a.symbology AND b.quantity = a.quantity)",
+    " AND b.symbology = a.symbology AND b.quantity = a.quantity)"),
     "DELETE FROM printed WHERE item_id NOT IN (SELECT id FROM items)",
-    "UPDATE items SET stock_no = stock_no || ' (item ' || id || ')', version = version + 1"
-    " WHERE stock_no <> '' AND EXISTS (SELECT 1 FROM items a WHERE a.stock_no = items.stock_no AND a.id < items.id)",
+    ("UPDATE items SET stock_no = stock_no || ' (item ' || id || ')', version = version + 1"
+     " WHERE stock_no <> '' AND EXISTS (SELECT 1 FROM items a WHERE a.stock_no = items.stock_no AND a.id < items.id)"),
     "CREATE UNIQUE INDEX items_stock_no_unique ON items (stock_no) WHERE stock_no <> ''",
     "UPDATE schema_version SET version = 4",
 };
