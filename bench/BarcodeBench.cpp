@@ -33,9 +33,9 @@ void BM_RefreshBarcode(benchmark::State& state) {
   const Symbology& s = Symbologies()[static_cast<std::size_t>(state.range(0))];
   state.SetLabel(std::string(s.name));
   BarcodePipeline p;
-  p.SetCtype(s.name);
+  p.SetSymbology(s.name);
   p.SetCheckDigit(1);
-  p.SetText1(TypicalText(s.name));
+  p.SetBarcodeText(TypicalText(s.name));
   p.RefreshBarcode();
   const long before = g_allocations.load();
   for (auto _ : state) {

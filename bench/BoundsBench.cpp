@@ -25,8 +25,8 @@ namespace {
 void BM_LongBarcodeText(benchmark::State& state, const char* symbology) {
   const std::string text(static_cast<std::size_t>(state.range(0)), '7');
   BarcodePipeline pipeline;
-  pipeline.SetCtype(symbology);
-  pipeline.SetText1(text);
+  pipeline.SetSymbology(symbology);
+  pipeline.SetBarcodeText(text);
   BarSymbol symbol;
   for (auto _ : state) {
     pipeline.RefreshBarcode();

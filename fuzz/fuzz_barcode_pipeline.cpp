@@ -24,16 +24,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text = in.Rest();
 
   BarcodePipeline pipeline;
-  pipeline.SetText1(text);
-  pipeline.SetCtype(ctype);
+  pipeline.SetBarcodeText(text);
+  pipeline.SetSymbology(ctype);
   pipeline.SetCheckDigit((option & 0x7f) % 3);
   pipeline.RefreshBarcode();
-  fuzz::DrawBars(pipeline.Ctype(), pipeline.ModifiedText());
+  fuzz::DrawBars(pipeline.Symbology(), pipeline.ModifiedText());
 
   if (option & 0x80) {
-    pipeline.SetCtype(fuzz::PickSymbologyName(static_cast<std::uint8_t>(pick + 1)));
+    pipeline.SetSymbology(fuzz::PickSymbologyName(static_cast<std::uint8_t>(pick + 1)));
     pipeline.RefreshBarcode();
-    fuzz::DrawBars(pipeline.Ctype(), pipeline.ModifiedText());
+    fuzz::DrawBars(pipeline.Symbology(), pipeline.ModifiedText());
   }
   return 0;
 }

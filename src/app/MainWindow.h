@@ -1,6 +1,14 @@
 #pragma once
-// MainWindow, the main window: every ticket setting, the barcode, and the buttons that save,
-// preview, print, copy and close. Its controls are built from the table in MainWindowLayout.
+// MainWindow, the main window: it shows the ticket settings (SettingsModel) in its controls and
+// writes the operator's edits into them, and its buttons save, preview, print, copy and close.
+// Its controls are built from the table in MainWindowLayout; the runs work on copies of the
+// settings and of the item cursor, never on the controls.
+//
+// Its work is split by job: MainWindow.cpp (loading, activation, the binding between controls
+// and settings, Save, Copy, Close), MainWindowControls.cpp (building the controls),
+// MainWindowLines.cpp (what the window says in its lines and boxes), MainWindowRuns.cpp
+// (Preview, Print, the calibration page, the printer), MainWindowItems.cpp (the item list and
+// its cursor) and MainWindowStock.cpp (label stock).
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -11,27 +19,24 @@
 #include <string_view>
 #include <vector>
 
+#include "app/SettingsModel.h"
 #include "barcode/BarcodePipeline.h"
-#include "settings/SettingsFile.h"
 #include "print/PrintRun.h"
+#include "settings/SettingsFile.h"
 #include "stock/Product.h"
 
-class QCheckBox;
-class QComboBox;
-class QLineEdit;
-class QListWidget;
-class QSpinBox;
+class QLabel;
 
 namespace tagwright {
 
-class ItemStepper;
+class ItemCursor;
 class ItemWindow;
 class PreviewWindow;
 class PrinterWindow;
 class StockWindow;
 class ModifiedTextBox;
 
-class MainWindow : public QWidget, public SettingsControls {
+class MainWindow : public QWidget {
   Q_OBJECT
 
  public:
@@ -43,14 +48,16 @@ class MainWindow : public QWidget, public SettingsControls {
   // preview window closing. The desktop's focus moving between programs is no activation.
   void Activate();
 
-  // The controls by name, as the settings file and the tests address them. Texts are
-  // Windows-1252; setting a value raises the control's rule when the value changes.
-  std::string GetText(std::string_view control) override;
-  // The boxes as they show, letters beyond Windows-1252 too: what the tickets print.
-  std::string GetShownText(std::string_view control) override;
-  int GetCheck(std::string_view control) override;
-  void SetText(std::string_view control, std::string_view value) override;
-  void SetCheck(std::string_view control, int value) override;
+  // The settings the window shows.
+  SettingsModel& Model() noexcept { return model_; }
+  const TicketSettings& Values() const noexcept { return model_.Values(); }
+
+  // The controls by name, as an operator's typing reaches them (UTF-8 texts); setting a value
+  // raises the control's rules when the value changes. A name that is no control's does nothing.
+  std::string GetText(std::string_view control) const;
+  int GetCheck(std::string_view control) const;
+  void SetText(std::string_view control, std::string_view value);
+  void SetCheck(std::string_view control, int value);
 
   QWidget* Control(std::string_view name) const;
   const BarcodePipeline& Pipeline() const noexcept { return pipeline_; }
@@ -62,8 +69,8 @@ class MainWindow : public QWidget, public SettingsControls {
   // What "&Close" opens before the main window goes: the farewell window.
   void SetFarewell(std::function<void()> farewell) { farewell_ = std::move(farewell); }
 
-  // Characters of the last save that Windows-1252 cannot hold, by field.
-  const std::vector<std::pair<std::string, QString>>& LostCharacters() const noexcept { return lost_; }
+  // Letters of the last save that Windows-1252 cannot hold, by box.
+  const std::vector<LostLetters>& LostCharacters() const noexcept { return lost_; }
 
   // The handlers of the buttons and rules, as the operator's clicks run them.
   void CloseToFarewell();  // "&Close"
@@ -78,15 +85,15 @@ class MainWindow : public QWidget, public SettingsControls {
   void OpenStockWindow();
   StockWindow* Stock() const noexcept;
 
-  // "Items…": opens the item list and attaches it as the host, its selection stepped through
-  // by < and > and by a sheet's auto-count; closing the item window detaches it again.
+  // "Items…": opens the item list and attaches its selection, stepped through by < and > and by
+  // a sheet's auto-count; closing the item window detaches it again.
   void OpenItemWindow();
   // Where the item list is kept: ItemStore::ConfiguredLocation() unless a test sets another.
   void SetItemsPath(std::string path) { itemsPath_ = std::move(path); }
-  // The item window while it is attached, and the host it stands for; null standalone.
+  // The item window while it is attached, and the cursor over its selection; null standalone.
   ItemWindow* Items() const noexcept;
-  InventoryBrowser* Host() const noexcept;
-  // "<" and ">": the host's step back or forward, and the item handed over.
+  ItemCursor* Cursor() const noexcept { return cursor_.get(); }
+  // "<" and ">": one item back or forward, handed over into the item boxes.
   void StepBack();
   void StepForward();
 
@@ -108,47 +115,62 @@ class MainWindow : public QWidget, public SettingsControls {
   void showEvent(QShowEvent* event) override;
 
  private:
+  // MainWindowControls.cpp
   void BuildControls();
-  void Load();
   void ConnectOperatorEdits();
-  // The rule of a control whose value changed, by the operator or by an assignment.
-  void ControlChanged(std::string_view name);
+
+  // MainWindow.cpp
+  void Load();
+  // An operator's edit of a control: into the settings.
+  void Edited(std::string_view control);
+  // The settings changed: the controls of the fields that changed show their values, and the
+  // window's own rules follow (the barcode again, the pages box, the start ticket's bound).
+  void ShowChanges(const FieldSet& changed);
+  void ShowField(const SettingsField& field);
   void RefreshBarcode(bool repaint);
   void ShowResultBoxes();
-  // Under the barcode text: a typed check digit that will not scan. And the "Barcode Typing
-  // Error" box for a scanner's whole code typed while the check digit is added.
-  void SayCheckDigit();
-  // `text` in the done line, `shortened` (a path, a queue's name) cut in its middle where the whole cannot
-  // fit; an empty text puts the introduction back.
-  void SayDone(const QString& text, const QString& shortened = {});
-  void RollRule();
-  void SpecialPriceRule();
   void BarcodeFontRule();
   void FillFontLists();
   void FirstTicketRange();
+
+  // MainWindowLines.cpp
+  // Under the barcode text: a typed check digit that will not scan. And the "Barcode Typing
+  // Error" box for a scanner's whole code typed while the check digit is added.
+  void SayCheckDigit();
+  // `text` in the done line, `shortened` (a path, a queue's name) cut in its middle where the
+  // whole cannot fit; an empty text puts the introduction back.
+  void SayDone(const QString& text, const QString& shortened = {});
+  // Tells the operator, beside the barcode box, of letters there that no barcode can hold.
+  void SayLettersNoBarcodeHolds();
+  void ShowHelp(std::string_view icon);
+
+  // MainWindowRuns.cpp
   void ShowPrinter();
   // What Print and the calibration page share: the window's part of a run, with `boxParent`
   // over the "Settings Error" box, and where and how the run prints.
   PrintRunHooks RunHooks(QWidget* boxParent);
   PrintRunSetup RunSetup() const;
-  void ShowHelp(std::string_view icon);
-  // A new stepper over the item window's selection, at the item it was at where it can be, that
-  // hands its item over; and the controls that step enabled.
+  // A run of its own: a copy of the settings and of the item cursor.
+  SheetRun NewRun() const;
+
+  // MainWindowItems.cpp
+  // A new cursor over the item window's selection, at the item it was at where it can be, its
+  // item handed over; and the controls that stepping enables.
   void AttachSelection();
-  // The current item of the selection into the item boxes; a list that cannot be read is said.
-  bool HandOver();  // false where the item could not be read (said in a box)
-  // Tells the operator, beside the barcode box, of letters there that no barcode can hold.
-  void SayLettersNoBarcodeHolds();
+  // The cursor's current item into the item boxes; false where it could not be read (said in
+  // a box, and the boxes keep what they had).
+  bool HandOver();
   void Detach();
-  QString Encode(const std::string& bytes) const;
-  std::string Decode(std::string_view control, const QString& text);
+  // After a Print: the cursor stands past the items printed, and its item is in the boxes.
+  void MovePastPrinted(const SheetRun& run, int pagesSent);
 
   std::map<std::string, QWidget*, std::less<>> controls_;
+  SettingsModel model_;
   ModifiedTextBox* required_ = nullptr;
-  BarcodePipeline pipeline_;
+  BarcodePipeline pipeline_;  // the result boxes' own, kept from run to run as the boxes are
   BarcodeOutcome lastOutcome_;  // of the pipeline's last run
   std::string settingsPath_ = "VomoSett.txt";
-  std::vector<std::pair<std::string, QString>> lost_;
+  std::vector<LostLetters> lost_;
   bool loading_ = true;
   bool activatedOnce_ = false;
   bool fontListsFilled_ = false;
@@ -161,7 +183,7 @@ class MainWindow : public QWidget, public SettingsControls {
   PrinterWindow* printerWindow_ = nullptr;
   std::string itemsPath_;
   QPointer<ItemWindow> itemWindow_;
-  std::unique_ptr<ItemStepper> host_;
+  std::unique_ptr<ItemCursor> cursor_;
   QPointer<StockWindow> stockWindow_;
   std::optional<Product> stock_;  // the label stock last used, while the program runs
 };

@@ -7,7 +7,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMetaObject>
 #include <QPushButton>
 #include <QThread>
@@ -126,11 +125,6 @@ PrinterWindow::PrinterWindow(QWidget* parent) : QDialog(parent) {
   where_ = new QLabel(this);
   where_->setObjectName(QStringLiteral("Where"));
   where_->setWordWrap(true);
-  // What the print run reads; the summary above says the same in words.
-  text1_ = new QLineEdit(this);
-  text1_->setObjectName(QStringLiteral("Text1"));
-  text1_->setReadOnly(true);
-  text1_->hide();
 
   auto* calibration = new QGroupBox(QStringLiteral("Calibration of this printer"), this);
   calibration->setObjectName(QStringLiteral("Calibration"));
@@ -165,7 +159,6 @@ PrinterWindow::PrinterWindow(QWidget* parent) : QDialog(parent) {
   layout->addWidget(new QLabel(QStringLiteral("Print prints on the printer chosen here:"), this));
   layout->addWidget(list_);
   layout->addWidget(where_);
-  layout->addWidget(text1_);
   layout->addWidget(calibration);
   layout->addWidget(buttons);
   resize(560, 420);
@@ -209,10 +202,10 @@ bool PrinterWindow::Settle() {
   return true;
 }
 
-std::string PrinterWindow::Text1() const {
+std::string PrinterWindow::ChosenQueue() const {
   // Without a choice saved, the default printer prints, whatever the answer will be.
   if (Asking() && !awaitedChoice_.empty()) const_cast<PrinterWindow*>(this)->Settle();
-  return text1_->text().toStdString();
+  return QueueOfRow(queues_, chosenRow_);
 }
 
 void PrinterWindow::Refresh() {
@@ -275,7 +268,6 @@ void PrinterWindow::ShowChoice(const PrinterPage& page, const std::string& probl
     const QSignalBlocker quiet(list_);
     list_->setCurrentItem(list_->topLevelItem(chosenRow_));
   }
-  text1_->setText(queue.empty() ? QString() : S(PrinterChoiceText(chosenRow_ - 1, queue)));
   summary_ = problem.empty() ? PrinterSummary(page, queue.empty(), missing_) : PrinterSummary(queue, problem);
   where_->setText(summary_.join(QStringLiteral(" — ")));
 
@@ -307,7 +299,7 @@ void PrinterWindow::Printed(const PrinterPage& page, const std::string& fallback
     Refresh();
     return;
   }
-  summary_ = PrinterSummary(page, Text1().empty(), missing_);
+  summary_ = PrinterSummary(page, ChosenQueue().empty(), missing_);
   where_->setText(summary_.join(QStringLiteral(" — ")));
   emit ChoiceChanged();
 }

@@ -2,7 +2,7 @@
 // PrinterWindow, the printer window: the print server's queues with their state, the one that
 // Print uses (or the default printer), its paper and resolution, and each printer's calibration
 // with the button that prints the calibration page. A choice is kept in the user's
-// configuration as soon as it is made; the window's Text1 names it for the print run.
+// configuration as soon as it is made, by the queue's name, and the print run prints on it.
 #include <QDialog>
 #include <QString>
 #include <memory>
@@ -14,7 +14,6 @@
 
 class QDoubleSpinBox;
 class QLabel;
-class QLineEdit;
 class QThread;
 class QTreeWidget;
 
@@ -34,7 +33,7 @@ QStringList PrinterSummary(const std::string& queue, const std::string& problem)
 // What the print server said of its printers, as the window shows it.
 struct PrinterAnswer;
 
-class PrinterWindow : public QDialog, public HostPrinterChoice {
+class PrinterWindow : public QDialog {
   Q_OBJECT
 
  public:
@@ -45,10 +44,10 @@ class PrinterWindow : public QDialog, public HostPrinterChoice {
   // Waits for an answer still on its way (the server's deadline bounds it).
   ~PrinterWindow() override;
 
-  // "<position in the printer list> <name>" of the chosen printer; "" for the default printer.
-  // With a choice saved and the answer of the start still on its way, waits for it, so that
-  // Print follows the choice rather than print on the default printer meanwhile.
-  std::string Text1() const override;
+  // The chosen printer's queue; "" for the default printer. With a choice saved and the answer
+  // of the start still on its way, waits for it, so that Print follows the choice rather than
+  // print on the default printer meanwhile.
+  std::string ChosenQueue() const;
 
   // "Refresh": the list again, the saved choice looked up in it anew; the answer of the start,
   // when it is still on its way, is as fresh and is waited for instead.
@@ -92,7 +91,6 @@ class PrinterWindow : public QDialog, public HostPrinterChoice {
   int chosenRow_ = 0;
   QStringList summary_;
   QTreeWidget* list_ = nullptr;
-  QLineEdit* text1_ = nullptr;
   QLabel* where_ = nullptr;
   QDoubleSpinBox* offsetX_ = nullptr;
   QDoubleSpinBox* offsetY_ = nullptr;

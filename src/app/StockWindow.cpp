@@ -114,18 +114,17 @@ QString StockSentence(const StockCatalogue& catalogue, const Product& p) {
 
 // The six grid fields as they stand, read as the sheet reads them; the problem (in UTF-8, as the
 // stock's are) names a field that is no number.
-MaybeProblem ReadGrid(SettingsControls& controls, GridFields& grid) {
-  const std::pair<std::string_view, std::int64_t*> fields[] = {
-      {"LSM", &grid.lsm}, {"TSM", &grid.tsm}, {"GBC", &grid.gbc},
-      {"GBR", &grid.gbr}, {"Across", &grid.across}, {"Down", &grid.down},
+MaybeProblem ReadGrid(const TicketSettings& settings, GridFields& grid) {
+  const std::pair<TextField, std::int64_t*> grids[] = {
+      {fields::LSM, &grid.lsm}, {fields::TSM, &grid.tsm}, {fields::GBC, &grid.gbc},
+      {fields::GBR, &grid.gbr}, {fields::Across, &grid.across}, {fields::Down, &grid.down},
   };
-  for (const auto& [field, value] : fields) {
-    const std::string text = controls.Text(field);
+  for (const auto& [field, value] : grids) {
+    const std::string& text = settings.Text(field);
     const std::optional<double> number = StrictNumber(text, UserNumberFormat());
     if (!number)
-      return Problem{Problem::Reason::NotANumber,
-                     BoxName(field) + " holds \"" + Cp1252ToUtf8(text) + "\", which is no number",
-                     {}, std::string(ControlOf(field))};
+      return Problem{Problem::Reason::NotANumber, BoxName(field.Table()) + " holds \"" + text + "\", which is no number",
+                     {}, std::string(field.Table().field)};
     *value = RoundHalfEven(*number);
   }
   return std::nullopt;
@@ -228,10 +227,10 @@ void StockPicture::paintEvent(QPaintEvent*) {
   }
 }
 
-StockWindow::StockWindow(SettingsControls& controls, PrinterPageSource printerPage, QWidget* parent,
+StockWindow::StockWindow(SettingsModel& settings, PrinterPageSource printerPage, QWidget* parent,
                          const std::string& catalogueFile)
     : QWidget(parent, Qt::Window),
-      controls_(controls),
+      settings_(settings),
       printerPage_(std::move(printerPage)),
       catalogueFile_(catalogueFile) {
   setObjectName(QStringLiteral("StockWindow"));
@@ -395,7 +394,7 @@ void StockWindow::UseChosen() {
   if (product == nullptr) return;
   AskPrinter();
   ShowChosen();
-  ApplyStock(controls_, *product, MarginsOf(page_));
+  settings_.Change([&](TicketSettings& values) { return ApplyStock(values, *product, MarginsOf(page_)); });
   emit StockChosen(S(product->brand), S(product->part));
 }
 
@@ -408,7 +407,7 @@ MaybeProblem StockWindow::SaveAsStock(const QString& name) {
     return Problem{Problem::Reason::Printer,
                    "The printer's paper is not known, and the stock is measured on it: choose a printer first"};
   GridFields grid;
-  if (MaybeProblem problem = ReadGrid(controls_, grid)) return problem;
+  if (MaybeProblem problem = ReadGrid(settings_.Values(), grid)) return problem;
   Paper paper{{}, Length::FromMillimetres(page->paperMillimetres.width()), Length::FromMillimetres(page->paperMillimetres.height())};
   for (const PaperSize& known : catalogue_.Papers()) {
     if (SamePaper(paper.width.Millimetres(), paper.height.Millimetres(), known.width.Millimetres(),

@@ -12,7 +12,7 @@
 
 #include "common/Problem.h"
 #include "print/CupsPrinter.h"
-#include "settings/SettingsFile.h"
+#include "app/SettingsModel.h"
 #include "stock/Grid.h"
 #include "stock/StockCatalogue.h"
 #include "stock/StockSearch.h"
@@ -68,7 +68,7 @@ class StockWindow : public QWidget {
 
  public:
   // The catalogue is read once, from catalogueFile; the user's templates are added to it.
-  StockWindow(SettingsControls& controls, PrinterPageSource printerPage, QWidget* parent = nullptr,
+  StockWindow(SettingsModel& settings, PrinterPageSource printerPage, QWidget* parent = nullptr,
               const std::string& catalogueFile = FindCatalogueFile());
 
   // Searches as the operator's typing does.
@@ -108,7 +108,7 @@ class StockWindow : public QWidget {
   void ShowChosen();
   void AskAndSave();
 
-  SettingsControls& controls_;
+  SettingsModel& settings_;
   PrinterPageSource printerPage_;
   std::optional<PrinterPage> page_;  // as last asked: when the window shows, and on Use and Save
   std::string catalogueFile_;

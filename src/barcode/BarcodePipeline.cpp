@@ -50,9 +50,9 @@ void AnnotateBlanks(std::string& text) {
   text.swap(out);
 }
 
-void BarcodePipeline::SetCtype(std::string_view text) {
-  ctype_.assign(text);
-  symbology_ = FindSymbology(ctype_);
+void BarcodePipeline::SetSymbology(std::string_view text) {
+  symbologyName_.assign(text);
+  symbology_ = FindSymbology(symbologyName_);
 }
 
 bool IsRefusalText(std::string_view barcodeOut) {
@@ -74,16 +74,16 @@ std::string RefusalWords(std::string_view modifiedText) {
 std::string WhyNotPrintable(const BarcodePipeline& run, const BarcodeOutcome& outcome) {
   const auto quoted = [](std::string_view text) { return "\"" + ShownText(Cp1252ToUtf8(text)) + "\""; };
   switch (outcome.kind) {
-    case BarcodeOutcome::Kind::NoSymbology: return "the symbology " + quoted(run.Ctype()) + " is none of the window's list";
+    case BarcodeOutcome::Kind::NoSymbology: return "the symbology " + quoted(run.Symbology()) + " is none of the window's list";
     case BarcodeOutcome::Kind::Refused:
-      return Cp1252ToUtf8(run.Ctype()) + " refuses the barcode " + quoted(run.Text1()) + ": " +
+      return Cp1252ToUtf8(run.Symbology()) + " refuses the barcode " + quoted(run.BarcodeText()) + ": " +
              Cp1252ToUtf8(RefusalWords(run.ModifiedText()));
     case BarcodeOutcome::Kind::Stopped:
     case BarcodeOutcome::Kind::Encoded: break;
   }
   if (outcome.typingErrors > 0)
-    return "the barcode " + quoted(run.Text1()) + " gives a \"" + std::string(kTypingErrorTitle) + "\" under " +
-           Cp1252ToUtf8(run.Ctype());
+    return "the barcode " + quoted(run.BarcodeText()) + " gives a \"" + std::string(kTypingErrorTitle) + "\" under " +
+           Cp1252ToUtf8(run.Symbology());
   return {};
 }
 
@@ -93,7 +93,7 @@ BarcodeOutcome BarcodePipeline::RefreshBarcode() {
     result_.AltText.clear();
     if (symbology_ == nullptr) return outcome;
     outcome.kind = BarcodeOutcome::Kind::Stopped;
-    EncodeContext ctx{text1_, checkDigit_, result_, outcome.typingErrors, scratch_};
+    EncodeContext ctx{text_, checkDigit_, result_, outcome.typingErrors, scratch_};
     symbology_->encode(ctx, symbology_->argument);
 
     SubstituteBlanks(result_.CheckDigits);
@@ -111,30 +111,30 @@ BarcodeOutcome BarcodePipeline::RefreshBarcode() {
 void BarcodePipeline::WriteReadouts() {
   const BarcodeResult& r = result_;
   if (r.CheckDigits.empty()) {
-    cdigit_.clear();
+    checkReadout_.clear();
   } else {
-    WriteCodeReadout(cdigit_, r.CheckDigits);
+    WriteCodeReadout(checkReadout_, r.CheckDigits);
   }
 
   if (r.StopChar.empty()) throw EncodeFailure("no stop character");
-  stopc_.assign(r.StopChar);
-  AppendCode(stopc_, " CHR$(", r.StopChar[0]);
-  stopc_.push_back(')');
+  stopReadout_.assign(r.StopChar);
+  AppendCode(stopReadout_, " CHR$(", r.StopChar[0]);
+  stopReadout_.push_back(')');
 
-  WriteCodeReadout(startc_, r.StartChar);
+  WriteCodeReadout(startReadout_, r.StartChar);
 
   if (r.AltText.size() >= 3) {
-    alttext_.assign(r.AltText);
+    annotated_.assign(r.AltText);
     return;
   }
   // The annotated form of the barcode text: the font's high characters written as Chr$(code).
-  alttext_.clear();
+  annotated_.clear();
   for (char c : r.BarcodeOut) {
     if (Code(c) >= 127 && Code(c) <= 223) {
-      AppendCode(alttext_, "Chr$(", c);
-      alttext_.push_back(')');
+      AppendCode(annotated_, "Chr$(", c);
+      annotated_.push_back(')');
     } else {
-      alttext_.push_back(c);
+      annotated_.push_back(c);
     }
   }
 }

@@ -50,42 +50,44 @@ std::string WhyNotPrintable(const BarcodePipeline& run, const BarcodeOutcome& ou
 
 class BarcodePipeline {
  public:
-  // Inputs, as the controls hold them. Setting one runs nothing: the window's change
-  // events call RefreshBarcode.
-  void SetText1(std::string_view text) { text1_.assign(text); }
-  void SetCtype(std::string_view text);
+  // Inputs: the barcode text (Windows-1252), the symbology's name and the "Include
+  // check-digits" value. Setting one runs nothing: RefreshBarcode does.
+  void SetBarcodeText(std::string_view text) { text_.assign(text); }
+  void SetSymbology(std::string_view text);
   void SetCheckDigit(int value) { checkDigit_ = value; }
-  const std::string& Text1() const noexcept { return text1_; }
-  const std::string& Ctype() const noexcept { return ctype_; }
+  const std::string& BarcodeText() const noexcept { return text_; }
+  const std::string& Symbology() const noexcept { return symbologyName_; }
   int CheckDigit() const noexcept { return checkDigit_; }
 
   BarcodeOutcome RefreshBarcode();
 
   const BarcodeResult& Result() const noexcept { return result_; }
-  // The output boxes: the modified barcode text (the box named "required") and the readouts.
+  // The window's result boxes: the modified barcode text (the barcode-font text, blanks as
+  // character 159) and the readouts of its check, stop and start characters and of the text
+  // with the font's high characters annotated.
   const std::string& ModifiedText() const noexcept { return modified_; }
-  const std::string& Cdigit() const noexcept { return cdigit_; }
-  const std::string& Stopc() const noexcept { return stopc_; }
-  const std::string& Startc() const noexcept { return startc_; }
-  const std::string& Alttext() const noexcept { return alttext_; }
+  const std::string& CheckDigitsReadout() const noexcept { return checkReadout_; }
+  const std::string& StopReadout() const noexcept { return stopReadout_; }
+  const std::string& StartReadout() const noexcept { return startReadout_; }
+  const std::string& AnnotatedText() const noexcept { return annotated_; }
 
-  // The window's loading empties the boxes that the first run filled, but alttext.
+  // The window's loading empties the boxes that the first run filled, but the annotated text.
   void ClearBoxesAfterLoading() {
-    startc_.clear();
-    stopc_.clear();
+    startReadout_.clear();
+    stopReadout_.clear();
     modified_.clear();
-    cdigit_.clear();
+    checkReadout_.clear();
   }
 
  private:
   void WriteReadouts();
 
-  std::string text1_;
-  std::string ctype_;
-  const Symbology* symbology_ = nullptr;
+  std::string text_;
+  std::string symbologyName_;
+  const ::tagwright::Symbology* symbology_ = nullptr;
   int checkDigit_ = 1;
   BarcodeResult result_;
-  std::string modified_, cdigit_, stopc_, startc_, alttext_;
+  std::string modified_, checkReadout_, stopReadout_, startReadout_, annotated_;
   std::string scratch_;
 };
 

@@ -31,7 +31,7 @@ long long WeightedSum(std::string_view text, int firstWeight, int maxWeight) noe
 void EncodeCode11(EncodeContext& ctx) {
   BarcodeResult& r = ctx.result;
   RunGuarded(ctx, [&] {
-    const std::string_view t = ctx.Text1;
+    const std::string_view t = ctx.text;
     BeginSymbol(r, '(', ')');
 
     // With the option off the text is not examined at all.

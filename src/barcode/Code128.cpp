@@ -26,7 +26,7 @@ constexpr int SymbolValue(int code) noexcept {
 void EncodeCode128(EncodeContext& ctx, int variant) {
   BarcodeResult& r = ctx.result;
   RunGuarded(ctx, [&] {
-    const std::string_view text = ctx.Text1;
+    const std::string_view text = ctx.text;
     if (variant < 0 || variant > 5) throw EncodeFailure("no such Code 128 variant");
     const Start start = kStarts[variant % 3];
     const bool ean = variant >= 3;

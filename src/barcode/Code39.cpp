@@ -17,7 +17,7 @@ std::string ExpandCode39FullAscii(std::string_view text) { return ExpandFullAsci
 void EncodeCode39(EncodeContext& ctx, int extended) {
   BarcodeResult& r = ctx.result;
   RunGuarded(ctx, [&] {
-    const std::string_view t = ctx.Text1;
+    const std::string_view t = ctx.text;
     const bool full = extended == 1;
     BeginSymbol(r, full ? Byte(167) : '(', full ? Byte(172) : ')');
 

@@ -21,7 +21,7 @@ std::string ExpandCode93FullAscii(std::string_view text) { return ExpandFullAsci
 void EncodeCode93(EncodeContext& ctx, int extended) {
   BarcodeResult& r = ctx.result;
   RunGuarded(ctx, [&] {
-    const std::string_view t = ctx.Text1;
+    const std::string_view t = ctx.text;
     const bool full = extended == 1;
     BeginSymbol(r, Byte(167), Byte(172));
 

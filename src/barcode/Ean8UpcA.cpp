@@ -11,7 +11,7 @@ namespace {
 bool BuildGuardedText(EncodeContext& ctx, EanKind kind, std::size_t addOn) {
   using namespace ean;
   BarcodeResult& r = ctx.result;
-  const std::string_view t = ctx.Text1;
+  const std::string_view t = ctx.text;
   const std::size_t dataLength = EanDataLength(kind);
   const std::size_t half = (dataLength + 1) / 2;
   r.StartChar.assign(1, '[');

@@ -17,7 +17,7 @@ void ean::FinishEanText(EncodeContext& ctx, int addOnLength, bool eanEnd) {
   if (addOnLength > 0) {
     if (eanEnd) r.BarcodeOut.append(kGap);
     r.AltText.append(kGap);
-    EncodeEanAddOn(ctx, Right(ctx.Text1, static_cast<std::size_t>(addOnLength)), addOnLength);
+    EncodeEanAddOn(ctx, Right(ctx.text, static_cast<std::size_t>(addOnLength)), addOnLength);
   }
   if (eanEnd) r.BarcodeOut.append(addOnLength > 0 ? " ." : " >");
   RaiseBy128(r.AltText);
@@ -54,7 +54,7 @@ void EncodeEan13(EncodeContext& ctx, int addOnLength) {
   using namespace ean;
   BarcodeResult& r = ctx.result;
   RunGuarded(ctx, [&] {
-    const std::string_view t = ctx.Text1;
+    const std::string_view t = ctx.text;
     const std::size_t addOn = addOnLength > 0 ? static_cast<std::size_t>(addOnLength) : 0;
     r.StartChar.assign(1, '[');
     r.StopChar.assign(1, ']');

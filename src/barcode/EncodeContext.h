@@ -19,7 +19,7 @@ class EncodeFailure : public std::runtime_error {
 };
 
 struct EncodeContext {
-  std::string_view Text1;  // the barcode text, as typed or scanned
+  std::string_view text;   // the barcode text, as typed or scanned
   int CheckDigit = 1;      // 0 clear, 1 ticked, 2 greyed
   BarcodeResult& result;
   int& typingErrors;       // "Barcode Typing Error" boxes raised, for the window to show

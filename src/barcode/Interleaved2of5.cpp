@@ -14,7 +14,7 @@ constexpr char PairChar(int pair) noexcept {
 void EncodeInterleaved2of5(EncodeContext& ctx) {
   BarcodeResult& r = ctx.result;
   RunGuarded(ctx, [&] {
-    const std::string_view t = ctx.Text1;
+    const std::string_view t = ctx.text;
     BeginSymbol(r, Byte(167), Byte(172));
     for (char c : t) {
       if (!IsDigit(c)) {

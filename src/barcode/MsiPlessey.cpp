@@ -18,7 +18,7 @@ std::string MsiMod10CheckDigit(std::string_view digits) {
 void EncodeMsiPlessey(EncodeContext& ctx, int checkScheme) {
   BarcodeResult& r = ctx.result;
   RunGuarded(ctx, [&] {
-    const std::string_view t = ctx.Text1;
+    const std::string_view t = ctx.text;
     BeginSymbol(r, '(', ')');
     for (char c : t) {
       if (!IsDigit(c)) {

@@ -19,7 +19,7 @@ constexpr char RoyalMailChar(int value) noexcept {
 void EncodePostNet(EncodeContext& ctx) {
   BarcodeResult& r = ctx.result;
   RunGuarded(ctx, [&] {
-    const std::string_view t = ctx.Text1;
+    const std::string_view t = ctx.text;
     BeginSymbol(r, '(', ')');
     long long sum = 0;
     for (char c : t) {
@@ -38,7 +38,7 @@ void EncodePostNet(EncodeContext& ctx) {
 void EncodeRoyalMail(EncodeContext& ctx, int) {
   BarcodeResult& r = ctx.result;
   RunGuarded(ctx, [&] {
-    const std::string_view t = ctx.Text1;
+    const std::string_view t = ctx.text;
     BeginSymbol(r, '(', ')');
     // In the six-by-six table a character counts row + 1 and column + 1, but row 5 and
     // column 5 count 0.

@@ -5,7 +5,7 @@ namespace tagwright {
 void EncodeTelepen(EncodeContext& ctx) {
   BarcodeResult& r = ctx.result;
   RunGuarded(ctx, [&] {
-    const std::string_view t = ctx.Text1;
+    const std::string_view t = ctx.text;
     BeginSymbol(r, Byte(167), Byte(172));
     if (ctx.CheckOn()) {
       // Characters 192 to 223 carry the control characters 0 to 31, so a code above 127

@@ -8,7 +8,7 @@ void EncodeUpcE(EncodeContext& ctx, int addOnLength) {
   using namespace ean;
   BarcodeResult& r = ctx.result;
   RunGuarded(ctx, [&] {
-    const std::string_view t = ctx.Text1;  // the typed text; S is "0" followed by it
+    const std::string_view t = ctx.text;  // the typed text; S is "0" followed by it
     const std::size_t addOn = addOnLength > 0 ? static_cast<std::size_t>(addOnLength) : 0;
     const std::size_t sLength = t.size() + 1;
     r.StartChar.assign(1, '{');

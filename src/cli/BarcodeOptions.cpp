@@ -107,9 +107,9 @@ int SingleRun::Status() const { return outcome.Clean() ? kExitOk : kExitRefused;
 
 SingleRun RunInNewWindow(const BarcodeOptions& options, const std::string& text, std::ostream& err) {
   SingleRun run;
-  run.window.SetCtype(options.type);
+  run.window.SetSymbology(options.type);
   run.window.SetCheckDigit(options.check);
-  run.window.SetText1(text);
+  run.window.SetBarcodeText(text);
   run.outcome = run.window.RefreshBarcode();
   ReportTypingErrors(err, run.outcome.typingErrors);
   if (run.outcome.kind == BarcodeOutcome::Kind::Refused) {

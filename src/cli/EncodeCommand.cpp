@@ -60,13 +60,13 @@ void AppendState(std::string& buf, const BarcodePipeline& window, int errors) {
   buf += ',';
   AppendCodes(buf, "required", window.ModifiedText());
   buf += ',';
-  AppendCodes(buf, "cdigit", window.Cdigit());
+  AppendCodes(buf, "cdigit", window.CheckDigitsReadout());
   buf += ',';
-  AppendCodes(buf, "stopc", window.Stopc());
+  AppendCodes(buf, "stopc", window.StopReadout());
   buf += ',';
-  AppendCodes(buf, "startc", window.Startc());
+  AppendCodes(buf, "startc", window.StartReadout());
   buf += ',';
-  AppendCodes(buf, "alttext", window.Alttext());
+  AppendCodes(buf, "alttext", window.AnnotatedText());
   buf += ",\"errors\":";
   AppendNumber(buf, static_cast<std::uint64_t>(errors));
   buf += "}\n";
@@ -233,9 +233,9 @@ int RunBatch(std::istream& in, std::ostream& out, std::ostream& err) {
       AppendError(buf, lineNumber, *problem);
     } else {
       if (!request.keep) window = newWindow;
-      window.SetCtype(request.type);
+      window.SetSymbology(request.type);
       window.SetCheckDigit(request.check);
-      window.SetText1(request.text);
+      window.SetBarcodeText(request.text);
       AppendState(buf, window, window.RefreshBarcode().typingErrors);
     }
     if (buf.size() >= kFlushAt && !Flush(buf, out)) break;

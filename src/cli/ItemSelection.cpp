@@ -4,7 +4,6 @@
 
 #include "cli/ExitStatus.h"
 #include "cli/Messages.h"
-#include "cli/SheetSettings.h"
 #include "common/Cp1252.h"
 #include "tickets/TicketSheet.h"
 
@@ -72,40 +71,6 @@ void SheetItemOptions::AddTo(std::vector<Option>& options) {
 UsageMessage SheetItemOptions::Check() const {
   if (!path && (selection || autoCount)) return "--selection and --auto-count go with --items DB";
   return std::nullopt;
-}
-
-MaybeProblem AttachedItems::Attach(const SheetItemOptions& options, SheetSettings& sheet, std::ostream& err,
-                                   ItemStore& store, std::optional<AttachedItems>& attached) {
-  if (!options.path) return std::nullopt;
-  std::vector<std::int64_t> ids;
-  if (MaybeProblem problem =
-          ReadSelectionIds(store, *options.path, options.selection.value_or(ItemSelection::All), ids))
-    return problem;
-  sheet.controls.SetText(kAutoCountControl, options.autoCount.value_or(std::string(kItemQuantityAutoCount)));
-  attached.emplace(sheet, store, std::move(ids), err);
-  try {
-    attached->stepper_.PreCmd18Click();
-  } catch (const TicketSheetError& e) {
-    attached.reset();
-    return e.problem();
-  }
-  return std::nullopt;
-}
-
-AttachedItems::AttachedItems(SheetSettings& sheet, const ItemStore& store, std::vector<std::int64_t> selection,
-                             std::ostream& err)
-    : stepper_(sheet.controls, store, std::move(selection), [&sheet, &err] {
-        std::string whyNot;
-        const int errors = FillBarcodeLine(sheet.controls, &whyNot);
-        sheet.typingErrors += errors;
-        ReportTypingErrors(err, errors);
-        return whyNot;
-      }) {}
-
-int AttachedItems::ReportRefused(std::ostream& err, bool printing) {
-  const std::vector<std::string> refused = stepper_.TakeRefused();
-  for (const std::string& why : refused) ReportFailure(err, why + (printing ? "; it was not marked printed" : ""));
-  return refused.empty() ? kExitOk : kExitRefused;
 }
 
 }  // namespace tagwright

@@ -54,7 +54,7 @@ namespace {
 
 // A setting that the layout cannot use: a box's value that failed, or Across and Down together.
 bool IsSettingsProblem(const Problem& problem) {
-  return !problem.control.empty() || problem.reason == Problem::Reason::TooManyTickets;
+  return !problem.field.empty() || problem.reason == Problem::Reason::TooManyTickets;
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include "cli/GuiApplication.h"
 #include "cli/ItemSelection.h"
 #include "cli/Messages.h"
-#include "cli/SheetSettings.h"
+#include "cli/SheetCommand.h"
 #include "cli/StockCommand.h"
 #include "common/Cp1252.h"
 #include "print/PrintRun.h"
@@ -56,95 +56,56 @@ Exit status:
   2  the command line was wrong, or the given settings file cannot be read
 )";
 
-// Marks the items of the pages sent as printed; the items of a page that was not sent stay as
-// they were, to be printed again.
-MaybeProblem MarkSentItemsPrinted(ItemStore& store, const std::vector<std::vector<std::int64_t>>& itemsOfPage,
-                                  int pagesSent) {
-  std::vector<std::int64_t> printed;
-  for (std::size_t page = 0; page < itemsOfPage.size() && page < static_cast<std::size_t>(pagesSent); ++page)
-    printed.insert(printed.end(), itemsOfPage[page].begin(), itemsOfPage[page].end());
-  if (printed.empty()) return std::nullopt;
-  return store.MarkPrinted(printed);
-}
-
 }  // namespace
 
 int RunPrintCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
   bool help = false, calibration = false;
-  std::optional<std::string> settingsFile, printerName, stock;
-  std::optional<long long> first;
-  SheetItemOptions items;
-  std::vector<Option> options = {HelpOption(help), ValueOption("--settings", settingsFile),
-                                 ValueOption("--printer", printerName), ValueOption("--stock", stock),
-                                 WholeNumberOption("--first", 1, kMostTicketsPerSheet, first),
+  std::optional<std::string> printerName;
+  SheetOptions sheet;
+  std::vector<Option> options = {HelpOption(help), ValueOption("--printer", printerName),
                                  FlagOption("--calibration", calibration)};
-  items.AddTo(options);
+  sheet.AddTo(options);
   if (const UsageMessage message = ReadCommandLine(args, options)) return ReportUsageError(err, *message, "print");
   if (help)
     return ShowUsage(out, err,
                      std::string(kPrintUsage) + std::string(kSheetItemsUsage) + std::string(kSheetStockUsage) +
                          std::string(kPrintUsageEnd));
-  if (const UsageMessage message = items.Check()) return ReportUsageError(err, *message, "print");
-  if (calibration && items.path) return ReportUsageError(err, "--items does not go with --calibration", "print");
-  if (calibration && first) return ReportUsageError(err, "--first does not go with --calibration", "print");
-  SheetSettings sheet;
-  const SheetBarcode barcode = items.path ? SheetBarcode::OfTheItems : SheetBarcode::OfTheSettings;
-  if (const UsageMessage message = LoadSheetSettings(settingsFile, barcode, sheet, err))
-    return ReportUsageError(err, *message, "print");
-
-  ItemStore store;
-  std::optional<AttachedItems> attached;
-  if (const MaybeProblem problem = AttachedItems::Attach(items, sheet, err, store, attached))
-    return ReportProblem(err, *problem);
-  if (attached && attached->Empty()) return ReportEmptySelection(err);
+  if (const UsageMessage message = sheet.Check()) return ReportUsageError(err, *message, "print");
+  if (calibration && sheet.items.path) return ReportUsageError(err, "--items does not go with --calibration", "print");
+  if (calibration && sheet.first) return ReportUsageError(err, "--first does not go with --calibration", "print");
+  SheetCommand command(sheet, "print", err);
+  if (const UsageMessage message = command.LoadSettings()) return ReportUsageError(err, *message, "print");
+  if (const MaybeProblem problem = command.AttachItems()) return ReportProblem(err, *problem);
+  if (command.EmptySelection()) return ReportEmptySelection(err);
 
   EnsureGuiApplication();
   PrintRunSetup setup;
-  PrintRunHooks hooks;
-  // The items handed over by the time each page was laid out, page by page: a ticket's item is
-  // handed over as the ticket begins, so these are the items on that page and the ones before.
-  std::vector<std::vector<std::int64_t>> itemsOfPage;
-  if (attached) {
-    setup.host = &attached->Stepper();
-    hooks.pageBuilt = [&](const QByteArray&) { itemsOfPage.push_back(attached->Stepper().TakeHandedOver()); };
-  }
-  setup.firstTicket = first.value_or(1);
+  // A printer named on the command line must be there: the default printer does not stand in.
+  setup.queue = printerName.value_or("");
+  setup.defaultWhenGone = false;
+  setup.firstTicket = sheet.first.value_or(1);
   setup.calibration = SavedCalibration;
   PrinterState printer;  // a fresh program: the printer starts in portrait
-  PrintRunResult result;
-  // The named printer, chosen as the printer window chooses: by its place in the list.
-  std::optional<FixedPrinterChoice> choice;
-  std::string text;
-  if (printerName) result.problem = ChoiceOfQueue(*printerName, setup.list, text);
-  if (result.problem) {
-    result.problem->detail = NothingPrinted(result.problem->text);
-  } else {
-    if (printerName) setup.printerChoice = &choice.emplace(text);
-    if (stock) {
-      // The stock measures from the paper's corner, the grid from the printable area of the
-      // paper the run prints on; a printer that does not answer stops the run below as ever.
-      PrinterPage page;
-      SheetPaper paper;
-      const QMarginsF margins = PaperOfRun(sheet.controls, printer, setup, page, paper)
-                                    ? QMarginsF()
-                                    : SheetMargins(page, SheetOrientation(sheet.controls, printer));
-      if (const std::optional<int> status =
-              UseNamedStock(*stock, margins.left(), margins.top(), sheet.controls, "print", err))
-        return *status;
-    }
-    result = calibration ? RunCalibrationPage(sheet.controls, printer, {}, setup)
-                         : RunPrint(sheet.controls, printer, hooks, setup);
+  if (sheet.stock) {
+    // The stock measures from the paper's corner, the grid from the printable area of the
+    // paper the run prints on; a printer that does not answer stops the run below as ever.
+    const Outcome<RunPaper> paper = PaperOfRun(command.Settings(), printer, setup);
+    const QMarginsF margins = paper ? SheetMargins(paper->page, SheetOrientation(command.Settings(), printer)) : QMarginsF();
+    if (const int status = command.UseStock(margins.left(), margins.top()); status != kExitOk) return status;
   }
+  const PrintRunResult result = calibration ? RunCalibrationPage(command.Settings(), printer, {}, setup)
+                                            : RunPrint(command.Run(), printer, {}, setup);
+  command.SayTypingErrors();
   if (!result.calibrationNote.empty()) ReportFailure(err, ShownText(result.calibrationNote));
   if (result.noMoreItems) ReportNoMoreItems(err);
-  // Items whose barcode cannot be printed are not among those handed over, so not marked.
-  const int refused = attached ? attached->ReportRefused(err, true) : kExitOk;
-  const MaybeProblem marking = MarkSentItemsPrinted(store, itemsOfPage, result.pagesSent);
+  // Items whose barcode cannot be printed are not among those drawn, so not marked.
+  int status = command.SayRefused(true);
+  const MaybeProblem marking =
+      result.itemsPrinted.empty() ? MaybeProblem() : command.Store().MarkPrinted(result.itemsPrinted);
   const auto stoppedAfterSent = [&err, &result](const std::string& why) {
     ReportFailure(err, std::to_string(result.pagesSent) + " page(s) sent; then " + why);
     return kExitRefused;
   };
-  int status = refused != kExitOk ? refused : sheet.Status();
   if (result.problem) {
     ReportProblem(err, *result.problem);
     status = stoppedAfterSent(result.problem->text);

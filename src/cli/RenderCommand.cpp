@@ -19,7 +19,7 @@
 #include "cli/ItemSelection.h"
 #include "cli/Messages.h"
 #include "cli/PictureFile.h"
-#include "cli/SheetSettings.h"
+#include "cli/SheetCommand.h"
 #include "cli/StockCommand.h"
 #include "common/NumberReading.h"
 #include "print/PageBound.h"
@@ -37,18 +37,17 @@ bool IsSheetFileName(std::string_view path) { return EndsWithNoCase(path, ".pdf"
 
 // A4 in the orientation that LorP names; any other text, "Roll" among them, keeps portrait,
 // the orientation a printer starts in.
-QPageLayout::Orientation OrientationOf(SettingsControls& controls) {
-  return controls.Text("LorP") == "Landscape" ? QPageLayout::Landscape : QPageLayout::Portrait;
+QPageLayout::Orientation OrientationOf(const TicketSettings& settings) {
+  return settings.Text(fields::LorP) == "Landscape" ? QPageLayout::Landscape : QPageLayout::Portrait;
 }
 
-QPageLayout A4Layout(SettingsControls& controls) {
-  return QPageLayout(QPageSize(QPageSize::A4), OrientationOf(controls), QMarginsF());
+QPageLayout A4Layout(const TicketSettings& settings) {
+  return QPageLayout(QPageSize(QPageSize::A4), OrientationOf(settings), QMarginsF());
 }
 
 // A failure of the sheet is thrown as the layout throws it, and leaves the file as it was.
-MaybeProblem RenderPdf(SettingsControls& controls, const std::string& path, long long pages, long long first,
-                       InventoryBrowser* host, SheetEnd& end) {
-  return WritePdf(path, A4Layout(controls), static_cast<int>(kPdfDotsPerInch),
+MaybeProblem RenderPdf(SheetRun& run, const std::string& path, long long pages, long long first, SheetEnd& end) {
+  return WritePdf(path, A4Layout(run.Settings()), static_cast<int>(kPdfDotsPerInch),
                   [&](QPdfWriter& writer, QPainter& painter, const FileSink& sink) {
                     // One surface for the run: font and colour carry over from page to page as on
                     // a printer.
@@ -57,15 +56,14 @@ MaybeProblem RenderPdf(SettingsControls& controls, const std::string& path, long
                     // The end of the selection ends the run with the sheet it arose on.
                     for (long long page = 1; page <= pages && !sink.Failed() && end == SheetEnd::Complete; ++page) {
                       if (page > 1) writer.newPage();
-                      end = DrawTicketSheet(surface, controls, host, page == 1 ? first : 1);
+                      end = DrawTicketSheet(surface, run, page == 1 ? first : 1);
                     }
                   });
 }
 
 // A failure of the sheet is thrown as the layout throws it, before the file is touched.
-MaybeProblem RenderPng(SettingsControls& controls, const std::string& path, long long first, InventoryBrowser* host,
-                       SheetEnd& end) {
-  const QPageLayout layout = A4Layout(controls);
+MaybeProblem RenderPng(SheetRun& run, const std::string& path, long long first, SheetEnd& end) {
+  const QPageLayout layout = A4Layout(run.Settings());
   // Rounded from the exact size: Qt's own pixel rectangle comes out a dot short for A4.
   // A4 is defined in millimetres; its sizes in inches are themselves rounded.
   const QSizeF mm = layout.fullRect(QPageLayout::Millimeter).size();
@@ -80,7 +78,7 @@ MaybeProblem RenderPng(SettingsControls& controls, const std::string& path, long
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, false);
     PainterSurface surface(painter, kPngDotsPerInch);
-    end = DrawTicketSheet(surface, controls, host, first);
+    end = DrawTicketSheet(surface, run, first);
   }
   return WritePng(path, image);
 }
@@ -112,82 +110,72 @@ constexpr std::string_view kRenderUsageEnd = R"(Exit status:
 // The settings' number of pages, read as the print run reads it: strictly, and a fraction
 // prints the whole pages below it. NoOfPages that is no number is the sheet's "Settings Error",
 // as in the print run.
-MaybeProblem PagesOfSettings(SettingsControls& controls, long long& pages) {
-  const std::string text = controls.Text("NoOfPages");
+Outcome<long long> PagesOfSettings(const TicketSettings& settings) {
+  const std::string& text = settings.Text(fields::NoOfPages);
   const std::optional<double> n = StrictNumber(text, UserNumberFormat());
-  if (!n) return NotANumberError("NoOfPages", text).problem();
-  pages = *n < 1 ? 0 : static_cast<long long>(std::min(std::floor(*n), static_cast<double>(kMostPagesPerRun)));
-  return std::nullopt;
+  if (!n) return NotANumberError(fields::NoOfPages, text).problem();
+  return *n < 1 ? 0 : static_cast<long long>(std::min(std::floor(*n), static_cast<double>(kMostPagesPerRun)));
 }
 
 }  // namespace
 
-MaybeProblem RenderSheets(SettingsControls& controls, const std::string& path, long long pages, long long first,
-                          InventoryBrowser* host, SheetEnd* end) {
-  SheetEnd ended = SheetEnd::Complete;
-  if (end == nullptr) end = &ended;
-  *end = SheetEnd::Complete;
+Rendered RenderSheets(SheetRun& run, const std::string& path, long long pages, long long first) {
+  Rendered rendered;
   try {
     EnsureGuiApplication();
-    if (EndsWithNoCase(path, ".pdf")) return RenderPdf(controls, path, pages, first, host, *end);
-    if (EndsWithNoCase(path, ".png")) return RenderPng(controls, path, first, host, *end);
+    if (EndsWithNoCase(path, ".pdf")) {
+      rendered.problem = RenderPdf(run, path, pages, first, rendered.end);
+    } else if (EndsWithNoCase(path, ".png")) {
+      rendered.problem = RenderPng(run, path, first, rendered.end);
+    } else {
+      rendered.problem = Problem{Problem::Reason::Output, "the file name must end in .pdf or .png"};
+    }
   } catch (const TicketSheetError& e) {
-    return e.problem();
+    rendered.problem = e.problem();
   } catch (const std::exception& e) {
-    return Problem{Problem::Reason::Surface, e.what()};
+    rendered.problem = Problem{Problem::Reason::Surface, e.what()};
   }
-  return Problem{Problem::Reason::Output, "the file name must end in .pdf or .png"};
+  return rendered;
 }
 
 int RunRenderCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
   bool help = false;
-  std::optional<std::string> settingsFile;
   std::optional<std::string> outFile;
   std::optional<long long> pages;
-  std::optional<long long> first;
-  SheetItemOptions items;
-  std::optional<std::string> stock;
+  SheetOptions sheet;
   std::vector<Option> options = {
       HelpOption(help),
-      ValueOption("--settings", settingsFile),
-      ValueOption("--stock", stock),
       ValueOption("--out", outFile),
       WholeNumberOption("--pages", 1, kMostPagesPerRun, pages),
-      WholeNumberOption("--first", 1, kMostTicketsPerSheet, first),
   };
-  items.AddTo(options);
+  sheet.AddTo(options);
   if (const UsageMessage message = ReadCommandLine(args, options)) return ReportUsageError(err, *message, "render");
   if (help)
     return ShowUsage(out, err,
                      std::string(kRenderUsage) + std::string(kSheetItemsUsage) + std::string(kSheetStockUsage) +
                          std::string(kRenderUsageEnd));
-  if (const UsageMessage message = items.Check()) return ReportUsageError(err, *message, "render");
+  if (const UsageMessage message = sheet.Check()) return ReportUsageError(err, *message, "render");
   if (!outFile) return ReportUsageError(err, "render needs --out FILE", "render");
   if (!IsSheetFileName(*outFile)) return ReportUsageError(err, "--out FILE must end in .pdf or .png", "render");
 
-  SheetSettings sheet;
-  const SheetBarcode barcode = items.path ? SheetBarcode::OfTheItems : SheetBarcode::OfTheSettings;
-  if (const UsageMessage message = LoadSheetSettings(settingsFile, barcode, sheet, err))
-    return ReportUsageError(err, *message, "render");
+  SheetCommand command(sheet, "render", err);
+  if (const UsageMessage message = command.LoadSettings()) return ReportUsageError(err, *message, "render");
   // The page is laid out from its corner: no printer's margins stand between.
-  if (stock)
-    if (const std::optional<int> status = UseNamedStock(*stock, 0, 0, sheet.controls, "render", err)) return *status;
+  if (const int status = command.UseStock(0, 0); status != kExitOk) return status;
 
   long long count = pages.value_or(0);
-  if (!pages)
-    if (const MaybeProblem problem = PagesOfSettings(sheet.controls, count)) return ReportProblem(err, *problem);
-  ItemStore store;
-  std::optional<AttachedItems> attached;
-  if (const MaybeProblem problem = AttachedItems::Attach(items, sheet, err, store, attached))
-    return ReportProblem(err, *problem);
-  if (attached && attached->Empty()) return ReportEmptySelection(err);
-  SheetEnd end = SheetEnd::Complete;
-  if (const MaybeProblem problem = RenderSheets(sheet.controls, *outFile, count, first.value_or(1),
-                                                attached ? &attached->Stepper() : nullptr, &end))
-    return ReportProblem(err, *problem);
-  if (end == SheetEnd::NoMoreItems) ReportNoMoreItems(err);
-  const int refused = attached ? attached->ReportRefused(err, false) : kExitOk;
-  return refused != kExitOk ? refused : sheet.Status();
+  if (!pages) {
+    const Outcome<long long> ofSettings = PagesOfSettings(command.Settings());
+    if (!ofSettings) return ReportProblem(err, *ofSettings.problem());
+    count = *ofSettings;
+  }
+  if (const MaybeProblem problem = command.AttachItems()) return ReportProblem(err, *problem);
+  if (command.EmptySelection()) return ReportEmptySelection(err);
+  const Rendered rendered = RenderSheets(command.Run(), *outFile, count, sheet.first.value_or(1));
+  command.SayTypingErrors();
+  if (rendered.problem) return ReportProblem(err, *rendered.problem);
+  if (rendered.end == SheetEnd::NoMoreItems) ReportNoMoreItems(err);
+  return command.SayRefused(false);
 }
 
 }  // namespace tagwright

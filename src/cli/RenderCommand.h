@@ -6,8 +6,7 @@
 #include <string>
 
 #include "common/Problem.h"
-#include "settings/SettingsFile.h"
-#include "tickets/InventoryBrowser.h"
+#include "tickets/SheetRun.h"
 #include "tickets/TicketSheet.h"
 
 namespace tagwright {
@@ -16,10 +15,12 @@ namespace tagwright {
 // 300 dpi, chosen by the file's ending. Gives nothing on success; else a file that could not be
 // written (reason Output), the sheet's own problem where its layout failed, or Surface where
 // the drawing failed otherwise. first: the first page's first ticket, the cells before it empty.
-// host: the item window stepping through a selection, or null; where its selection ends during
-// a sheet, that sheet is the last (end: how the last sheet ended).
-MaybeProblem RenderSheets(SettingsControls& controls, const std::string& path, long long pages, long long first = 1,
-                          InventoryBrowser* host = nullptr, SheetEnd* end = nullptr);
+// Where the run's selection of items ends during a sheet, that sheet is the last.
+struct Rendered {
+  MaybeProblem problem;
+  SheetEnd end = SheetEnd::Complete;  // how the last sheet ended
+};
+Rendered RenderSheets(SheetRun& run, const std::string& path, long long pages, long long first = 1);
 
 // args: the words after "render".
 int RunRenderCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err);

@@ -149,19 +149,18 @@ from the printable area of the printer (render: from the page's corner).
 
 )usage";
 
-std::optional<int> UseNamedStock(const std::string& name, double leftMm, double topMm, SettingsControls& controls,
-                                 std::string_view command, std::ostream& err) {
+int UseNamedStock(const std::string& name, double leftMm, double topMm, TicketSettings& settings,
+                  std::string_view command, std::ostream& err) {
   StockCatalogue catalogue;
   if (const MaybeProblem problem = LoadCatalogue(FindCatalogueFile(), catalogue)) {
     ReportFailure(err, problem->text);
     return kExitRefused;
   }
   for (const std::string& message : LoadUserTemplates(catalogue)) ReportFailure(err, ShownText(message));
-  std::string why;
-  const Product* product = NamedProduct(catalogue, name, why);
-  if (product == nullptr) return ReportUsageError(err, "--stock: " + ShownText(why), command);
-  ApplyStock(controls, *product, PrintableMargins{Length::FromMillimetres(leftMm), Length::FromMillimetres(topMm)});
-  return std::nullopt;
+  const Outcome<const Product*> product = NamedProduct(catalogue, name);
+  if (!product) return ReportUsageError(err, "--stock: " + ShownText(product.problem()->text), command);
+  ApplyStock(settings, **product, PrintableMargins{Length::FromMillimetres(leftMm), Length::FromMillimetres(topMm)});
+  return kExitOk;
 }
 
 int RunStockCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "settings/SettingsFile.h"
+#include "settings/TicketSettings.h"
 
 namespace tagwright {
 
@@ -19,9 +19,9 @@ extern const std::string_view kSheetStockUsage;
 
 // render's and print's --stock PRODUCT: the grid of the stock the product number names, laid
 // on a printer whose printable area starts leftMm and topMm from the paper's corner, put into
-// the controls for this run. Gives the exit status of a failure, said on err: a catalogue that
-// cannot be read (1), a number that names no stock or several (2).
-std::optional<int> UseNamedStock(const std::string& name, double leftMm, double topMm, SettingsControls& controls,
-                                 std::string_view command, std::ostream& err);
+// the settings for this run. Gives the exit status: kExitOk, or that of a failure said on err: a
+// catalogue that cannot be read (1), a number that names no stock or several (2).
+int UseNamedStock(const std::string& name, double leftMm, double topMm, TicketSettings& settings,
+                  std::string_view command, std::ostream& err);
 
 }  // namespace tagwright

@@ -87,6 +87,51 @@ std::optional<std::string> Utf8ToCp1252(std::string_view utf8) {
   return out;
 }
 
+FittedCp1252 Utf8ToCp1252Fitted(std::string_view utf8) {
+  FittedCp1252 fitted;
+  fitted.bytes.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size();) {
+    const std::size_t at = i;
+    const std::optional<char32_t> cp = DecodeUtf8(utf8, i);
+    if (!cp) ++i;  // a byte that starts no character counts as one letter lost
+    const std::optional<unsigned char> byte = cp ? UnicodeToCp1252(*cp) : std::nullopt;
+    if (byte) {
+      fitted.bytes.push_back(static_cast<char>(*byte));
+      continue;
+    }
+    fitted.bytes.push_back('?');
+    const std::string_view letter = cp ? utf8.substr(at, i - at) : std::string_view("\xEF\xBF\xBD");
+    if (fitted.lost.find(letter) == std::string::npos) fitted.lost.append(letter);
+  }
+  return fitted;
+}
+
+namespace {
+// Behind the character that starts at i; a byte that starts no character counts as one.
+std::size_t CharacterEnd(std::string_view utf8, std::size_t i) {
+  if (!DecodeUtf8(utf8, i)) ++i;
+  return i;
+}
+}  // namespace
+
+std::size_t CharacterCount(std::string_view utf8) noexcept {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < utf8.size(); i = CharacterEnd(utf8, i)) ++count;
+  return count;
+}
+
+std::string_view FirstCharacters(std::string_view utf8, std::size_t count) noexcept {
+  std::size_t i = 0;
+  for (std::size_t n = 0; n < count && i < utf8.size(); ++n) i = CharacterEnd(utf8, i);
+  return utf8.substr(0, i);
+}
+
+std::string EchoedText(std::string_view utf8, std::size_t most) {
+  const std::string_view first = FirstCharacters(utf8, most);
+  if (first.size() == utf8.size()) return std::string(utf8);
+  return std::string(first) + "\u2026";
+}
+
 std::string ShownText(std::string_view utf8) {
   static constexpr char kDigits[] = "0123456789abcdef";
   const auto escaped = [](std::string& out, unsigned code) {

@@ -1,9 +1,10 @@
 #pragma once
 // How every operation that can fail says so: it gives a Problem, or nothing when it worked
-// (std::optional<Problem>). The reason tells callers apart (the command line picks its exit
-// status by it); the texts are what the operator and the logs read.
+// (MaybeProblem). The reason tells callers apart (the command line picks its exit status by
+// it); the texts, in UTF-8, are what the operator and the logs read.
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace tagwright {
 
@@ -17,6 +18,7 @@ struct Problem {
     NoHost,           // a call on the host's inventory window while no host is attached
     Surface,          // the drawing target failed (a font size it refused, a page not started)
     Printer,          // the print server or the printer
+    NoSuchPrinter,    // a printer the print server does not know
     Output,           // a file that could not be written
     Input,            // a file that could not be read
     Database,         // the item list's database: not opened, read or written
@@ -29,11 +31,35 @@ struct Problem {
   // Where a fixed message box stands for the failure ("Settings Error"): the line it shows
   // below its fixed text, or empty where the fixed text says all.
   std::string detail = {};
-  // The main window's control whose value failed ("Combo21"), where one did.
-  std::string control = {};
+  // The settings field whose value failed ("FS3"), where one did.
+  std::string field = {};
 };
 
-// Nothing: it worked.
-using MaybeProblem = std::optional<Problem>;
+// A Problem, or nothing: it worked. A result that is dropped unread does not compile, so that
+// no failure goes unsaid.
+class [[nodiscard]] MaybeProblem : public std::optional<Problem> {
+ public:
+  using std::optional<Problem>::optional;
+  MaybeProblem(std::optional<Problem> problem) : std::optional<Problem>(std::move(problem)) {}
+};
+
+// A value, or the Problem why there is none.
+template <class T>
+class [[nodiscard]] Outcome {
+ public:
+  Outcome(T value) : value_(std::move(value)) {}
+  Outcome(Problem problem) : problem_(std::move(problem)) {}
+  explicit operator bool() const noexcept { return !problem_; }
+  T& operator*() { return *value_; }
+  const T& operator*() const { return *value_; }
+  T* operator->() { return &*value_; }
+  const T* operator->() const { return &*value_; }
+  // Where there is no value: why.
+  const MaybeProblem& problem() const noexcept { return problem_; }
+
+ private:
+  std::optional<T> value_;
+  MaybeProblem problem_;
+};
 
 }  // namespace tagwright

@@ -86,8 +86,8 @@ std::string ItemProblem(const Item& item) {
   // The run's "Include check-digits" is not known here: a barcode is refused only where no
   // choice of it takes the text.
   BarcodePipeline pipeline;
-  pipeline.SetCtype(item.symbology);
-  pipeline.SetText1(item.barcode);
+  pipeline.SetSymbology(item.symbology);
+  pipeline.SetBarcodeText(item.barcode);
   std::string why;
   for (const int check : {1, 0, 2}) {
     pipeline.SetCheckDigit(check);

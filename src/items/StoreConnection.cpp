@@ -145,7 +145,9 @@ Problem StoreConnection::Unreachable(const QSqlError& error) const {
 }
 
 void StoreConnection::EndReading() {
-  if (readingBegun) Run(Db(), "COMMIT");
+  // A reading holds nothing to keep: one that cannot be ended is given up, and the next
+  // statement finds the connection's state for itself.
+  if (readingBegun) static_cast<void>(Run(Db(), "COMMIT"));
   reading = readingBegun = false;
 }
 

@@ -14,23 +14,23 @@
 namespace tagwright {
 namespace {
 
-double Strict(SettingsControls& controls, std::string_view field) {
-  const std::string text = controls.Text(field);
-  const std::optional<double> value = StrictNumber(text, UserNumberFormat());
-  if (!value || !std::isfinite(*value)) throw NotANumberError(field, text);
-  return *value;
+// A grid length: a strict number that is finite.
+double Strict(const TicketSettings& settings, TextField field) {
+  const double value = StrictField(settings, field);
+  if (!std::isfinite(value)) throw NotANumberError(field, settings.Text(field));
+  return value;
 }
 
 }  // namespace
 
-CalibrationGrid ReadCalibrationGrid(SettingsControls& controls) {
+CalibrationGrid ReadCalibrationGrid(const TicketSettings& settings) {
   CalibrationGrid grid;
-  grid.leftMargin = Strict(controls, "LSM");
-  grid.topMargin = Strict(controls, "TSM");
-  grid.columnPitch = Strict(controls, "GBC");
-  grid.rowPitch = Strict(controls, "GBR");
-  const double across = std::floor(LeadingNumber(controls.Text("Across")));
-  const double down = std::floor(Strict(controls, "Down"));
+  grid.leftMargin = Strict(settings, fields::LSM);
+  grid.topMargin = Strict(settings, fields::TSM);
+  grid.columnPitch = Strict(settings, fields::GBC);
+  grid.rowPitch = Strict(settings, fields::GBR);
+  const double across = std::floor(AcrossReading(settings));
+  const double down = std::floor(Strict(settings, fields::Down));
   if (across >= 1 && down >= 1 && across * down > static_cast<double>(kMostTicketsPerSheet))
     throw TooManyTicketsError();
   grid.across = across >= 1 ? static_cast<std::int64_t>(across) : 0;

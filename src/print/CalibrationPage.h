@@ -6,13 +6,13 @@
 #include <cstdint>
 
 #include "print/CupsPrinter.h"
-#include "settings/SettingsFile.h"
+#include "settings/TicketSettings.h"
 
 class QPainter;
 
 namespace tagwright {
 
-// The ticket cells of the window's grid, in twips from the printable area's top-left corner.
+// The ticket cells of the settings' grid, in twips from the printable area's top-left corner.
 struct CalibrationGrid {
   double leftMargin = 0, topMargin = 0;      // LSM, TSM
   double columnPitch = 0, rowPitch = 0;      // GBC, GBR
@@ -21,7 +21,7 @@ struct CalibrationGrid {
 
 // Reads the grid as a sheet reads it; a value that is not a number, or more cells than a sheet
 // holds, fails as the sheet would (TicketSheetError).
-CalibrationGrid ReadCalibrationGrid(SettingsControls& controls);
+CalibrationGrid ReadCalibrationGrid(const TicketSettings& settings);
 
 // Where the marks stand, in millimetres from the printable area's top-left corner.
 inline constexpr double kCalibrationCrossMillimetres = 20;  // the first cross, and the far one's

@@ -131,15 +131,25 @@ MaybeProblem WithQueues(const std::function<MaybeProblem(http_t*, int count, cup
   return problem;
 }
 
-// Runs `use` on a queue of the server (queue "": the default one) when that queue is ready.
+// Runs `use` on a queue of the server (queue "": the default one) when that queue is ready, in
+// one exchange that asks for that queue alone: a run asks it for each page, and the server's
+// whole list is not needed for that.
 MaybeProblem WithPrinter(const std::string& queue, const std::function<MaybeProblem(http_t*, cups_dest_t*)>& use) {
-  return WithQueues([&](http_t* http, int count, cups_dest_t* dests) -> MaybeProblem {
-    cups_dest_t* dest = cupsGetDest(queue.empty() ? nullptr : queue.c_str(), nullptr, count, dests);
-    if (dest == nullptr)
-      return queue.empty() ? PrinterProblem("there is no default printer") : NoSuchPrinter(queue);
-    if (MaybeProblem problem = NotReady(*dest)) return problem;
-    return use(http, dest);
-  });
+  BoundedExchange exchange;
+  if (exchange.http() == nullptr) return NoAnswer();
+  cups_dest_t* dest = cupsGetNamedDest(exchange.http(), queue.empty() ? nullptr : queue.c_str(), nullptr);
+  MaybeProblem problem;
+  if (dest == nullptr) {
+    problem = queue.empty() ? PrinterProblem("there is no default printer") : NoSuchPrinter(queue);
+  } else {
+    problem = NotReady(*dest);
+    if (!problem) problem = use(exchange.http(), dest);
+  }
+  // Whatever the calls made of an exchange ended by its deadline, the operator hears that the
+  // server does not answer.
+  if (exchange.Release()) problem = NoAnswer();
+  if (dest != nullptr) cupsFreeDests(1, dest);
+  return problem;
 }
 
 // An integer member of an IPP collection, 0 where it has none.
@@ -197,7 +207,7 @@ void PrintServerOfThread::UseHere() const {
   cupsSetUser(user_.c_str());
 }
 
-Problem NoSuchPrinter(const std::string& queue) { return PrinterProblem("there is no printer " + queue); }
+Problem NoSuchPrinter(const std::string& queue) { return {Problem::Reason::NoSuchPrinter, "there is no printer " + queue}; }
 
 MaybeProblem ListPrinters(std::vector<PrinterQueue>& queues) {
   queues.clear();

@@ -4,6 +4,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <optional>
@@ -79,68 +80,29 @@ QByteArray BuildPage(PrinterState& printer, const PrinterPage& page, const Calib
 // and for the same reason: a count larger than one run may make.
 [[noreturn]] void TooManyPages() {
   const std::string most = std::to_string(kMostPagesPerRun);
-  throw TicketSheetError(TicketSheetError::Reason::TooManyPages, std::string(ControlOf("NoOfPages")),
+  throw TicketSheetError(TicketSheetError::Reason::TooManyPages, std::string(fields::NoOfPages.Table().field),
                          "NoOfPages asks for more than " + most + " pages",
-                         "A print run holds at most " + most + " pages: make " + BoxName("NoOfPages") + " smaller.");
+                         "A print run holds at most " + most + " pages: make " + BoxName(fields::NoOfPages.Table()) +
+                             " smaller.");
 }
 
 }  // namespace
 
-std::string ChosenQueue(const HostPrinterChoice* choice, const PrinterLister& list, std::string& fallback) {
-  fallback.clear();
-  if (choice == nullptr) return {};
-  const std::string text = choice->Text1();
-  std::size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-  const double position = LeadingNumber(std::string_view(text).substr(i));
-  // The name after the number: the printer that the choice was made for.
-  std::size_t nameAt = i;
-  while (nameAt < text.size() && text[nameAt] != ' ') ++nameAt;
-  while (nameAt < text.size() && text[nameAt] == ' ') ++nameAt;
-  const std::string name = text.substr(nameAt);
-  if (text.find_first_not_of(" \t") == std::string::npos) return {};  // no choice made
-  std::vector<PrinterQueue> queues;
-  if (MaybeProblem problem = list(queues)) {
-    fallback = "The printer list could not be read (" + problem->text + "), so the default printer prints.";
-    return {};
-  }
-  const bool inList = position >= 0 && position < static_cast<double>(queues.size()) && position == std::floor(position);
-  const std::string& listed = inList ? queues[static_cast<std::size_t>(position)].name : name;
-  if (!inList || (!name.empty() && listed != name)) {
-    fallback = "The chosen printer " + (name.empty() ? text : name) +
-               " is no longer in the printer list, so the default printer prints.";
-    return {};
-  }
-  return listed;
-}
-
 std::string NothingPrinted(const std::string& why) { return "Nothing was printed: " + why + "."; }
-
-MaybeProblem ChoiceOfQueue(const std::string& queue, const PrinterLister& list, std::string& text) {
-  std::vector<PrinterQueue> queues;
-  if (MaybeProblem problem = list(queues)) return problem;
-  for (std::size_t i = 0; i < queues.size(); ++i) {
-    if (queues[i].name != queue) continue;
-    text = PrinterChoiceText(static_cast<int>(i), queue);
-    return std::nullopt;
-  }
-  return NoSuchPrinter(queue);
-}
 
 namespace {
 
 // The printer of the run, asked before anything is laid out: without one the run ends at once.
 PrinterPage KnownPrinter(const PrintRunHooks& hooks, const PrintRunSetup& setup, PrintRunResult& result) {
-  std::string fallback;
-  const std::string queue = ChosenQueue(setup.printerChoice, setup.list, fallback);
-  PrinterPage paper;
-  if (MaybeProblem problem = setup.query(queue, paper)) {
-    problem->detail = (fallback.empty() ? "" : fallback + " ") + NothingPrinted(problem->text);
-    throw TicketSheetError(std::move(*problem));
+  Outcome<RunPrinter> printer = PrinterOfRun(setup);
+  if (!printer) {
+    Problem problem = *printer.problem();
+    if (problem.detail.empty()) problem.detail = NothingPrinted(problem.text);
+    throw TicketSheetError(std::move(problem));
   }
-  result.queue = paper.queue;
-  if (hooks.printer) hooks.printer(paper, fallback);
-  return paper;
+  result.queue = printer->page.queue;
+  if (hooks.printer) hooks.printer(printer->page, printer->fallback);
+  return printer->page;
 }
 
 Calibration CalibrationFor(const PrintRunSetup& setup, const std::string& queue, PrintRunResult& result) {
@@ -151,8 +113,8 @@ Calibration CalibrationFor(const PrintRunSetup& setup, const std::string& queue,
   return calibration;
 }
 
-void TakeOrientation(SettingsControls& controls, PrinterState& printer) {
-  printer.orientation = SheetOrientation(controls, printer);
+void TakeOrientation(const TicketSettings& settings, PrinterState& printer) {
+  printer.orientation = SheetOrientation(settings, printer);
 }
 
 // Every failure ends the run with the one "Settings Error"; a run that did not fail beeps.
@@ -187,32 +149,42 @@ void Submit(const PrintRunSetup& setup, const PrinterPage& paper, const QByteArr
 
 }  // namespace
 
-QPageLayout::Orientation SheetOrientation(SettingsControls& controls, const PrinterState& printer) {
-  const std::string orientation = controls.Text("LorP");
+QPageLayout::Orientation SheetOrientation(const TicketSettings& settings, const PrinterState& printer) {
+  const std::string& orientation = settings.Text(fields::LorP);
   if (orientation == "Portrait") return QPageLayout::Portrait;
   if (orientation == "Landscape") return QPageLayout::Landscape;
   return printer.orientation;
 }
 
-MaybeProblem PaperOfRun(SettingsControls& controls, const PrinterState& printer, const PrintRunSetup& setup,
-                        PrinterPage& page, SheetPaper& sheet) {
-  std::string fallback;
-  if (MaybeProblem problem = setup.query(ChosenQueue(setup.printerChoice, setup.list, fallback), page))
-    return problem;
-  sheet = PaperOfSheet(page, SheetOrientation(controls, printer));
-  return std::nullopt;
+Outcome<RunPrinter> PrinterOfRun(const PrintRunSetup& setup) {
+  RunPrinter printer;
+  MaybeProblem problem = setup.query(setup.queue, printer.page);
+  // A chosen printer deleted meanwhile: the default printer prints, and the operator is told.
+  if (problem && !setup.queue.empty() && setup.defaultWhenGone && problem->reason == Problem::Reason::NoSuchPrinter) {
+    printer.fallback = "The chosen printer " + setup.queue + " is no longer in the printer list, so the default printer prints.";
+    problem = setup.query("", printer.page);
+    if (problem) problem->detail = printer.fallback + " " + NothingPrinted(problem->text);
+  }
+  if (problem) return *problem;
+  return printer;
 }
 
-PrintRunResult RunPrint(SettingsControls& controls, PrinterState& printer, const PrintRunHooks& hooks,
-                        const PrintRunSetup& setup) {
+Outcome<RunPaper> PaperOfRun(const TicketSettings& settings, const PrinterState& printer, const PrintRunSetup& setup) {
+  Outcome<RunPrinter> known = PrinterOfRun(setup);
+  if (!known) return *known.problem();
+  return RunPaper{known->page, PaperOfSheet(known->page, SheetOrientation(settings, printer))};
+}
+
+PrintRunResult RunPrint(SheetRun& run, PrinterState& printer, const PrintRunHooks& hooks, const PrintRunSetup& setup) {
   Call(hooks.busy);
   PrintRunResult result;
+  const TicketSettings& settings = run.Settings();
   Guarded(result, [&] {
     const PrinterPage paper = KnownPrinter(hooks, setup, result);
     const Calibration calibration = CalibrationFor(setup, paper.queue, result);
-    const std::string pagesText = controls.Text("NoOfPages");
+    const std::string& pagesText = settings.Text(fields::NoOfPages);
     const std::optional<double> pages = StrictNumber(pagesText, UserNumberFormat());
-    if (!pages) throw NotANumberError("NoOfPages", pagesText);
+    if (!pages) throw NotANumberError(fields::NoOfPages, pagesText);
     if (*pages >= static_cast<double>(kMostPagesPerRun + 1)) TooManyPages();
     // The whole pages: "2.5" prints two.
     const int count = *pages < 1 ? 0 : static_cast<int>(*pages);
@@ -221,22 +193,26 @@ PrintRunResult RunPrint(SettingsControls& controls, PrinterState& printer, const
         result.cancelled = true;
         break;
       }
-      TakeOrientation(controls, printer);
+      TakeOrientation(settings, printer);
       // Only the first page starts on a used sheet.
       const std::int64_t first = page == 1 ? setup.firstTicket : 1;
       SheetEnd end = SheetEnd::Complete;
       const QByteArray pdf = BuildPage(
           printer, paper, calibration,
-          [&](QPainter&, PainterSurface& surface) { return DrawTicketSheet(surface, controls, setup.host, first); },
-          end);
+          [&](QPainter&, PainterSurface& surface) { return DrawTicketSheet(surface, run, first); }, end);
       if (hooks.pageBuilt) hooks.pageBuilt(pdf);
-      // The end of the host's selection: the operator hears it, the page drawn so far prints,
-      // and the run ends there.
+      const std::vector<std::int64_t> items = run.TakeItemsDrawn();
+      // The end of the selection: the operator hears it, the page drawn so far prints, and the
+      // run ends there.
       if (end == SheetEnd::NoMoreItems) {
         result.noMoreItems = true;
         Call(hooks.noMoreItems);
       }
       Submit(setup, paper, pdf, result);
+      // Marked printed are the items of the pages the print server took, each once.
+      for (const std::int64_t id : items)
+        if (std::find(result.itemsPrinted.begin(), result.itemsPrinted.end(), id) == result.itemsPrinted.end())
+          result.itemsPrinted.push_back(id);
       if (result.noMoreItems) break;
     }
   });
@@ -244,14 +220,14 @@ PrintRunResult RunPrint(SettingsControls& controls, PrinterState& printer, const
   return result;
 }
 
-PrintRunResult RunCalibrationPage(SettingsControls& controls, PrinterState& printer, const PrintRunHooks& hooks,
+PrintRunResult RunCalibrationPage(const TicketSettings& settings, PrinterState& printer, const PrintRunHooks& hooks,
                                   const PrintRunSetup& setup) {
   Call(hooks.busy);
   PrintRunResult result;
   Guarded(result, [&] {
     const PrinterPage paper = KnownPrinter(hooks, setup, result);
-    const CalibrationGrid grid = ReadCalibrationGrid(controls);
-    TakeOrientation(controls, printer);
+    const CalibrationGrid grid = ReadCalibrationGrid(settings);
+    TakeOrientation(settings, printer);
     SheetEnd end = SheetEnd::Complete;
     const QByteArray pdf = BuildPage(
         printer, paper, CalibrationFor(setup, paper.queue, result),

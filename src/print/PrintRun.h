@@ -1,7 +1,7 @@
 #pragma once
 // Print: NoOfPages sheets, each laid out on a page of its own and sent to the chosen CUPS queue
-// (the default one unless the host's printer choice names another) as a job of its own; at most
-// kMostPagesPerRun of them.
+// (the default one unless a printer is chosen) as a job of its own; at most kMostPagesPerRun of
+// them.
 //
 // A page is first built completely as a PDF in memory and submitted only once its sheet was
 // laid out without failure, so that a failing page never reaches the printer, while pages
@@ -18,9 +18,9 @@
 #include "print/PageBound.h"
 #include "print/PrinterChoice.h"
 #include "print/SheetPaper.h"
-#include "settings/SettingsFile.h"
-#include "tickets/InventoryBrowser.h"
+#include "settings/TicketSettings.h"
 #include "tickets/PainterSurface.h"
+#include "tickets/SheetRun.h"
 
 namespace tagwright {
 
@@ -49,36 +49,36 @@ struct PrintRunHooks {
   // stay printed. A run so stopped is cancelled, not failed: no "Settings Error".
   std::function<bool(int page, int pages)> progress;
   // Once the printer is known, before the first page: where the pages go (its queue, paper and
-  // resolution), and, when the host's printer choice could not be followed, why the default
-  // printer prints instead ("" when it was followed or there was none).
+  // resolution), and, when the chosen printer is gone, why the default printer prints instead
+  // ("" when it was there or none was chosen).
   std::function<void(const PrinterPage& page, const std::string& fallback)> printer;
 };
 
 // How the run reaches the print server; CUPS unless a test gives its own.
 using PageSubmitter = std::function<MaybeProblem(const PrinterPage&, const QByteArray& pdf, const std::string& title)>;
 using PageQuery = std::function<MaybeProblem(const std::string& queue, PrinterPage&)>;
-using PrinterLister = std::function<MaybeProblem(std::vector<PrinterQueue>&)>;
 
-// Where and how a run prints, beyond the window's settings.
+// Where and how a run prints, beyond the settings.
 struct PrintRunSetup {
-  // The host's inventory window, null in standalone use.
-  InventoryBrowser* host = nullptr;
-  // The host's printer choice: null, or a Text1 without a usable number, prints on the default.
-  const HostPrinterChoice* printerChoice = nullptr;
+  // The chosen printer's queue; "" prints on the default printer. A chosen queue that is gone
+  // prints on the default printer too, saying so, unless that is refused.
+  std::string queue;
+  bool defaultWhenGone = true;
   // The first page leaves the cells before this one empty (1: none), counted row by row.
   std::int64_t firstTicket = 1;
   // The calibration of a queue by its name; empty: none.
   std::function<Calibration(const std::string& queue)> calibration;
   PageSubmitter submit = SubmitPage;
   PageQuery query = QueryPrinterPage;
-  PrinterLister list = ListPrinters;
 };
 
 struct PrintRunResult {
   int pagesSent = 0;
   std::string queue;  // where the pages went, once the printer was known
   bool cancelled = false;  // the progress hook stopped the run before its last page
-  bool noMoreItems = false;  // the host's selection ended during the last page sent
+  bool noMoreItems = false;  // the selection of items ended during the last page sent
+  // The items on the pages sent, each once: those a print marks printed.
+  std::vector<std::int64_t> itemsPrinted;
   // Where the printer's kept calibration had values that are no number, taken as neutral: the
   // sentence the operator reads once for the run; empty otherwise.
   std::string calibrationNote;
@@ -89,35 +89,38 @@ struct PrintRunResult {
 
 // The orientation a run lays its sheets out in: LorP's "Portrait" or "Landscape"; "Roll" and
 // any other text leave the printer's as the last run set it.
-QPageLayout::Orientation SheetOrientation(SettingsControls& controls, const PrinterState& printer);
+QPageLayout::Orientation SheetOrientation(const TicketSettings& settings, const PrinterState& printer);
 
-// The paper that a run would print on now, as its sheet would lie on it: the chosen printer's,
-// or the default printer's where there is no choice or it cannot be followed. The problem where
-// no printer makes its paper known.
-MaybeProblem PaperOfRun(SettingsControls& controls, const PrinterState& printer, const PrintRunSetup& setup,
-                        PrinterPage& page, SheetPaper& sheet);
+// The printer a run prints on, asked once for the whole run: the chosen queue's paper and
+// resolution, or the default printer's where none is chosen or the chosen one is gone (then
+// `fallback` says so).
+struct RunPrinter {
+  PrinterPage page;
+  std::string fallback;
+};
+Outcome<RunPrinter> PrinterOfRun(const PrintRunSetup& setup);
 
-// The run of the Print button.
-PrintRunResult RunPrint(SettingsControls& controls, PrinterState& printer, const PrintRunHooks& hooks,
+// The paper that a run would print on now, as its sheet would lie on it. The problem where no
+// printer makes its paper known.
+struct RunPaper {
+  PrinterPage page;
+  SheetPaper sheet;
+};
+Outcome<RunPaper> PaperOfRun(const TicketSettings& settings, const PrinterState& printer, const PrintRunSetup& setup);
+
+// The run of the Print button, on the run's own settings and item cursor. The items handed over
+// during the run are the run's: the caller decides what of it the window keeps.
+PrintRunResult RunPrint(SheetRun& run, PrinterState& printer, const PrintRunHooks& hooks,
                         const PrintRunSetup& setup = {});
-
-// The printer that the host's printer choice names, as the run's step 2 reads it: its queue
-// name, or "" for the default printer with, in `fallback`, why when a choice could not be
-// followed (the list changed, the printer is gone, the list could not be read).
-std::string ChosenQueue(const HostPrinterChoice* choice, const PrinterLister& list, std::string& fallback);
-
-// The choice of the queue of that name, at its place in the printer list as it is now; the
-// problem where there is no such printer or the list cannot be read.
-MaybeProblem ChoiceOfQueue(const std::string& queue, const PrinterLister& list, std::string& text);
 
 // What the operator is told beside "Settings Error" when a run ends before its first page.
 std::string NothingPrinted(const std::string& why);
 
 // One page for calibrating a printer, on the chosen printer with its calibration, as a job of
 // its own: rulers in millimetres along the top and left edges of the printable area, crosses at
-// 20 mm/20 mm and at the far corner, and the outline of every ticket cell of the window's grid
+// 20 mm/20 mm and at the far corner, and the outline of every ticket cell of the settings' grid
 // (LSM, TSM, GBC, GBR, Across, Down). Failures are reported as a run's.
-PrintRunResult RunCalibrationPage(SettingsControls& controls, PrinterState& printer, const PrintRunHooks& hooks,
+PrintRunResult RunCalibrationPage(const TicketSettings& settings, PrinterState& printer, const PrintRunHooks& hooks,
                                   const PrintRunSetup& setup = {});
 
 }  // namespace tagwright

@@ -22,8 +22,6 @@ double Within(double value, double least, double most, double neutral) {
 
 }  // namespace
 
-std::string PrinterChoiceText(int position, const std::string& name) { return std::to_string(position) + " " + name; }
-
 bool Calibration::IsNeutral() const noexcept {
   return offsetXMillimetres == 0 && offsetYMillimetres == 0 && scaleXPercent == 100 && scaleYPercent == 100;
 }

@@ -3,31 +3,8 @@
 // (QSettings, under the XDG config folder), never in the settings file, whose fields stay as
 // they are.
 #include <string>
-#include <utility>
 
 namespace tagwright {
-
-// The host's printer-choice window, as the print run reads it: its Text1 leads with the position
-// of the printer to use in the system's list of printers, counting from 0; what follows the
-// number is the printer's name, by which the run notices a list that changed meanwhile.
-class HostPrinterChoice {
- public:
-  virtual ~HostPrinterChoice() = default;
-  virtual std::string Text1() const = 0;
-};
-
-// The text of Text1 for a printer at a position of the list: "2 Zebra".
-std::string PrinterChoiceText(int position, const std::string& name);
-
-// A printer choice made once, by the command line or a test.
-class FixedPrinterChoice : public HostPrinterChoice {
- public:
-  explicit FixedPrinterChoice(std::string text) : text_(std::move(text)) {}
-  std::string Text1() const override { return text_; }
-
- private:
-  std::string text_;
-};
 
 // A printer's correction of where it places a page: offsets move every printed page, scales
 // stretch it from the printable area's top-left corner. Applied to what is printed only.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/Bytes.h"
+#include "common/Cp1252.h"
 #include "common/NumberReading.h"
 #include "common/WholeFile.h"
 #include "settings/SettingsReader.h"
@@ -43,23 +44,21 @@ std::optional<std::int64_t> WholeNumber(const SettingsValue& value) {
   return std::nullopt;
 }
 
-void Apply(SettingsControls& controls, const SettingsField& field, const SettingsValue& value) {
+FieldSet Apply(TicketSettings& settings, const SettingsField& field, const SettingsValue& value) {
   if (field.kind == FieldKind::Text) {
     switch (value.kind) {
       case SettingsValue::Empty:
-        controls.SetText(field.control, "");
-        break;
+        return settings.SetAt(field, "");
       case SettingsValue::Text:
-        controls.SetText(field.control, value.text);
-        break;
+        return settings.SetAt(field, Cp1252ToUtf8(value.text));
       case SettingsValue::Number:
-        controls.SetText(field.control, FormatFileNumber(value.number));
-        break;
+        return settings.SetAt(field, FormatFileNumber(value.number));
     }
-    return;
+    return {};
   }
   const std::optional<std::int64_t> number = WholeNumber(value);
-  if (number && *number >= 0 && *number <= 2) controls.SetCheck(field.control, static_cast<int>(*number));
+  if (number && *number >= 0 && *number <= 2) return settings.SetAt(field, static_cast<int>(*number));
+  return {};
 }
 
 // Opens a regular file for reading; anything else (a directory, a device, a pipe) counts as
@@ -77,25 +76,27 @@ int OpenForReading(const std::string& path) {
 
 }  // namespace
 
-std::string FormatSettingsLine(SettingsControls& controls) {
-  std::string line;
+SettingsLine FormatSettingsLine(const TicketSettings& settings) {
+  SettingsLine formatted;
+  std::string& line = formatted.bytes;
   for (const SettingsField& field : SettingsFields()) {
     if (field.number > 1) line += ',';
     if (field.kind == FieldKind::Check) {
-      line += std::to_string(controls.GetCheck(field.control));
+      line += std::to_string(settings.CheckAt(field));
       continue;
     }
-    const std::string text = controls.GetText(field.control);
+    const FittedCp1252 text = Utf8ToCp1252Fitted(settings.TextAt(field));
+    if (!text.lost.empty()) formatted.lost.push_back({&field, text.lost});
     const std::size_t start = line.size() + 1;
     line += '"';
-    line += text;
+    line += text.bytes;
     line += '"';
     for (std::size_t q = line.find('"', start); q < line.size() - 1; q = line.find('"', q + 1)) {
       line[q] = kQuoteStandIn;
     }
   }
   line += "\r\n";
-  return line;
+  return formatted;
 }
 
 std::string FormatFileNumber(double value) {
@@ -109,14 +110,18 @@ std::string FormatFileNumber(double value) {
   return std::string(buffer, end);
 }
 
-MaybeProblem SaveSettings(SettingsControls& controls, const std::string& path) {
-  return WriteWholeFile(path, FormatSettingsLine(controls));
+SaveOutcome SaveSettings(const TicketSettings& settings, const std::string& path) {
+  SettingsLine line = FormatSettingsLine(settings);
+  SaveOutcome saved;
+  saved.problem = WriteWholeFile(path, line.bytes);
+  if (!saved.problem) saved.lost = std::move(line.lost);
+  return saved;
 }
 
-RestoreOutcome RestoreSettings(SettingsControls& controls, const std::string& path,
-                               std::vector<const SettingsField*>* skipped) {
+Restored RestoreSettings(TicketSettings& settings, const std::string& path) {
+  Restored restored;
   const int fd = OpenForReading(path);
-  if (fd < 0) return RestoreOutcome::NotOpened;
+  if (fd < 0) return restored;
 
   std::array<SettingsValue, kSettingsFieldCount> values;
   bool failed = false;
@@ -139,14 +144,15 @@ RestoreOutcome RestoreSettings(SettingsControls& controls, const std::string& pa
     failed = true;
   }
   ::close(fd);
-  if (failed) return RestoreOutcome::NotOpened;
+  if (failed) return restored;
 
   const auto fields = SettingsFields();
   for (std::size_t i = 0; i < fields.size(); ++i) {
-    Apply(controls, fields[i], values[i]);
-    if (skipped != nullptr && values[i].tooLong) skipped->push_back(&fields[i]);
+    restored.changed |= Apply(settings, fields[i], values[i]);
+    if (values[i].tooLong) restored.skipped.push_back(&fields[i]);
   }
-  return RestoreOutcome::Restored;
+  restored.outcome = RestoreOutcome::Restored;
+  return restored;
 }
 
 }  // namespace tagwright

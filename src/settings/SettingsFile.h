@@ -1,14 +1,14 @@
 #pragma once
 // The settings file, VomoSett.txt: one line of the 70 settings of the main window, written by
-// Save Settings and read back at every activation of the window. Free of Qt: the window hands
-// in its controls through SettingsControls.
+// Save Settings and read back when the window opens. Free of Qt: it reads and writes the
+// settings as values.
 //
 // The line: the 70 values in the order of SettingsFields(), separated by single commas, ended
 // by CR LF. A text is written between double quotes exactly as its control holds it, except
 // that a double quote inside it becomes character 148 (the typographic closing quote): the
 // format has no escape, and a bare quote would end the text early and shift later values. A
-// check value is written bare as 0, 1 or 2. Texts are Windows-1252 bytes, passed through as
-// they are.
+// check value is written bare as 0, 1 or 2. The file's texts are Windows-1252 bytes, the
+// settings' UTF-8: a letter beyond Windows-1252 is written as "?", and said.
 #include <array>
 #include <cstddef>
 #include <string>
@@ -18,40 +18,34 @@
 #include "common/Cp1252.h"
 #include "common/Problem.h"
 #include "settings/SettingsFields.h"
+#include "settings/TicketSettings.h"
 
 namespace tagwright {
 
-// The window's side: its controls by control name ("Text6", "Combo2", "List1", "Check25",
-// "ctype", "CheckDigit", "Text1", ...). Setting a value must raise that control's rules inside
-// the call, as the operator's edit would: restoring relies on it.
-class SettingsControls {
- public:
-  virtual ~SettingsControls() = default;
-  virtual std::string GetText(std::string_view control) = 0;  // List1: the selected entry or ""
-  virtual int GetCheck(std::string_view control) = 0;         // 0, 1 or 2
-  virtual void SetText(std::string_view control, std::string_view value) = 0;
-  virtual void SetCheck(std::string_view control, int value) = 0;
-
-  // The text a box shows, in UTF-8: what a ticket prints of it. A window's box may show letters
-  // that Windows-1252, and so GetText and the settings file, lack ("Łódź"); elsewhere the two
-  // are the same text.
-  virtual std::string GetShownText(std::string_view control) { return Cp1252ToUtf8(GetText(control)); }
-
-  // The same, by the settings record's field name: Text("NoOfPages") reads Combo6.
-  std::string Text(std::string_view field) { return GetText(ControlOf(field)); }
-  int Check(std::string_view field) { return GetCheck(ControlOf(field)); }
-  std::string Shown(std::string_view field) { return GetShownText(ControlOf(field)); }
+// A box's letters that the file cannot keep: it keeps "?" in their place.
+struct LostLetters {
+  const SettingsField* field;
+  std::string letters;  // UTF-8, each once
 };
 
-// The line exactly as it is saved, line end included, from the controls' values at this moment.
-std::string FormatSettingsLine(SettingsControls& controls);
+// The line exactly as it is saved, line end included, from the settings' values, and the
+// letters of each box that Windows-1252 lacks.
+struct SettingsLine {
+  std::string bytes;
+  std::vector<LostLetters> lost;
+};
+SettingsLine FormatSettingsLine(const TicketSettings& settings);
 
 // Writes the line to a new file beside the target and renames it over the target once it is
 // complete and on disk, so that the file is at every moment either the old or the new one. On
 // failure the old file stays as it was and the new one is removed. A symbolic link at the path
 // is followed, so the link stays and the file it points to is replaced. The problem's text
 // names the file and the reason: "VomoSett.txt could not be written: Permission denied".
-MaybeProblem SaveSettings(SettingsControls& controls, const std::string& path = "VomoSett.txt");
+struct SaveOutcome {
+  MaybeProblem problem;
+  std::vector<LostLetters> lost;  // of a line that was written
+};
+[[nodiscard]] SaveOutcome SaveSettings(const TicketSettings& settings, const std::string& path = "VomoSett.txt");
 
 // The longest value the file gives a control, in bytes (characters of the window's boxes,
 // which hold as much): a million-character barcode text fits, and 70 values at most keep a
@@ -59,23 +53,28 @@ MaybeProblem SaveSettings(SettingsControls& controls, const std::string& path = 
 // so that a damaged file of gigabytes on one line cannot exhaust the memory.
 inline constexpr std::size_t kMostSettingsValueBytes = std::size_t{1} << 20;
 
-// Restored: the file was read and all 70 values were put into the controls in file order.
+// Restored: the file was read and all 70 values were put into the settings in file order.
 // NotOpened: no regular file could be opened at the path (missing, a directory, a dangling
-// link, no permission), or reading it failed part way (out of memory too); no control was
+// link, no permission), or reading it failed part way (out of memory too); nothing was
 // touched.
 enum class RestoreOutcome { Restored, NotOpened };
 
+struct Restored {
+  RestoreOutcome outcome = RestoreOutcome::NotOpened;
+  // The fields whose value was longer than kMostSettingsValueBytes, in file order.
+  std::vector<const SettingsField*> skipped;
+  FieldSet changed;  // the fields that the restore changed, by their rules too
+};
+
 // Reads the first 70 values of the file, and only as far as them, then puts them into the
-// controls one by one in file order, so that the window's rules act as the values arrive:
-// - a text field takes a text as it is, a number as its decimal text (see FormatFileNumber),
-//   an empty or missing value as "";
+// settings one by one in file order, so that the rules act as the values arrive:
+// - a text field takes a text as it is (Windows-1252), a number as its decimal text (see
+//   FormatFileNumber), an empty or missing value as "";
 // - a check field takes an empty or missing value as 0, a number rounded half to even, a text
 //   that reads wholly as a number (blanks around it allowed) rounded the same way; 0, 1 or 2
-//   then sets the box, anything else leaves it untouched (SetCheck is not called);
-// - a value longer than kMostSettingsValueBytes counts as empty; its field is added to
-//   `skipped` where the caller asks for them, in file order.
-RestoreOutcome RestoreSettings(SettingsControls& controls, const std::string& path = "VomoSett.txt",
-                               std::vector<const SettingsField*>* skipped = nullptr);
+//   then sets the box, anything else leaves it untouched;
+// - a value longer than kMostSettingsValueBytes counts as empty and is named in `skipped`.
+Restored RestoreSettings(TicketSettings& settings, const std::string& path = "VomoSett.txt");
 
 // One value as read from the file.
 struct SettingsValue {

@@ -16,14 +16,14 @@ GridFields GridOf(const Product& product, const PrintableMargins& margins) {
   return grid;
 }
 
-std::array<std::pair<std::string_view, std::string>, 6> GridFieldTexts(const GridFields& grid) {
+std::array<std::pair<TextField, std::string>, 6> GridFieldTexts(const GridFields& grid) {
   return {{
-      {"LSM", std::to_string(grid.lsm)},
-      {"TSM", std::to_string(grid.tsm)},
-      {"GBC", std::to_string(grid.gbc)},
-      {"GBR", std::to_string(grid.gbr)},
-      {"Across", std::to_string(grid.across)},
-      {"Down", std::to_string(grid.down)},
+      {fields::LSM, std::to_string(grid.lsm)},
+      {fields::TSM, std::to_string(grid.tsm)},
+      {fields::GBC, std::to_string(grid.gbc)},
+      {fields::GBR, std::to_string(grid.gbr)},
+      {fields::Across, std::to_string(grid.across)},
+      {fields::Down, std::to_string(grid.down)},
   }};
 }
 

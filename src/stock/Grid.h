@@ -2,6 +2,7 @@
 // Between stock and the ticket grid of the settings: LSM, TSM, GBC, GBR, Across and Down, in
 // twips. Stock measures from the paper's top left corner, the grid from the printer's
 // printable area, so the printer's margins stand between them.
+#include "settings/TicketSettings.h"
 #include <array>
 #include <cstdint>
 #include <string>
@@ -36,7 +37,7 @@ struct GridFields {
 GridFields GridOf(const Product& product, const PrintableMargins& margins);
 
 // The six fields by name as the settings hold them: {"LSM", "140"}, ...
-std::array<std::pair<std::string_view, std::string>, 6> GridFieldTexts(const GridFields& grid);
+std::array<std::pair<TextField, std::string>, 6> GridFieldTexts(const GridFields& grid);
 
 // The user's own stock (brand "User") that a grid describes on this paper and printer. Its
 // labels are as large as the pitch; where a pitch is not positive (one label across or down),

@@ -1,10 +1,11 @@
 #pragma once
-// Choosing label stock for the window's settings: the product that the operator names, and the
+// Choosing label stock for the settings: the product that the operator names, and the
 // grid fields it gives on a printer.
 #include <string>
 #include <string_view>
 
-#include "settings/SettingsFile.h"
+#include "common/Problem.h"
+#include "settings/TicketSettings.h"
 #include "stock/Grid.h"
 #include "stock/StockCatalogue.h"
 
@@ -14,14 +15,14 @@ namespace tagwright {
 // where several brands have that number: "L7160", "Avery L7160", and brand and part as
 // `stock search` writes them, "Online Labels OL5000 (case)" (with a blank or a tab between
 // them); letters in any case, blanks and signs of the number left out. Products of one stock
-// are one: "J8160" and "L7160" are the same labels. Null where the name is no product's or is
-// several stocks', and then why, in a sentence that says at most the name's first 60
+// are one: "J8160" and "L7160" are the same labels. Where the name is no product's or is
+// several stocks', the problem says why, in a sentence that says at most the name's first 60
 // characters.
-const Product* NamedProduct(const StockCatalogue& catalogue, std::string_view name, std::string& why);
+Outcome<const Product*> NamedProduct(const StockCatalogue& catalogue, std::string_view name);
 
 // Sets the six grid fields to the product's first layout on a printer whose printable area
 // starts at margins; for a roll the orientation "Roll", and for a sheet "Portrait" where it was
-// "Roll".
-void ApplyStock(SettingsControls& controls, const Product& product, const PrintableMargins& margins);
+// "Roll". Gives what changed.
+FieldSet ApplyStock(TicketSettings& settings, const Product& product, const PrintableMargins& margins);
 
 }  // namespace tagwright

@@ -40,37 +40,4 @@ std::string PaperText(const Product& p) {
   return text;
 }
 
-namespace {
-
-bool Continues(char c) { return (static_cast<unsigned char>(c) & 0xc0) == 0x80; }
-
-// Where the character that starts at i ends: a lead byte and the continuation bytes after it
-// (three at most); any other byte alone.
-std::size_t CharacterEnd(std::string_view utf8, std::size_t i) {
-  const bool lead = static_cast<unsigned char>(utf8[i]) >= 0xc0;
-  ++i;
-  for (int k = 0; lead && k < 3 && i < utf8.size() && Continues(utf8[i]); ++k) ++i;
-  return i;
-}
-
-}  // namespace
-
-std::size_t CharacterCount(std::string_view utf8) {
-  std::size_t count = 0;
-  for (std::size_t i = 0; i < utf8.size(); i = CharacterEnd(utf8, i)) ++count;
-  return count;
-}
-
-std::string_view FirstCharacters(std::string_view utf8, std::size_t most) {
-  std::size_t end = 0;
-  for (std::size_t n = 0; n < most && end < utf8.size(); ++n) end = CharacterEnd(utf8, end);
-  return utf8.substr(0, end);
-}
-
-std::string EchoedText(std::string_view utf8, std::size_t most) {
-  const std::string_view first = FirstCharacters(utf8, most);
-  if (first.size() == utf8.size()) return std::string(utf8);
-  return std::string(first) + "\xe2\x80\xa6";  // "…"
-}
-
 }  // namespace tagwright

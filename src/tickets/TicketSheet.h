@@ -1,10 +1,9 @@
 #pragma once
 // One sheet of tickets: Down rows of Across tickets, each of up to seven lines, drawn on a
-// TicketSurface from the main window's controls. The print run calls it once per page, the
-// preview once.
+// TicketSurface from a run's settings. The print run calls it once per page, the preview once.
 //
-// Every value is read from its control at the moment it is used, ticket by ticket and line by
-// line, never copied at the start: a host may rewrite the item boxes between two tickets.
+// Every value is read from the run's settings where it is used, ticket by ticket and line by
+// line: the auto-count step hands the next item over into them between two tickets.
 //
 // Failures are thrown as TicketSheetError at the place where they arise, so that what was
 // drawn before stays on the surface and nothing after it is drawn. Exceptions suit this: the
@@ -18,8 +17,8 @@
 
 #include "common/NumberReading.h"
 #include "common/Problem.h"
-#include "settings/SettingsFile.h"
-#include "tickets/InventoryBrowser.h"
+#include "settings/TicketSettings.h"
+#include "tickets/SheetRun.h"
 #include "tickets/TicketSurface.h"
 
 namespace tagwright {
@@ -30,16 +29,16 @@ class TicketSheetError : public std::runtime_error {
   using Reason = Problem::Reason;
 
   explicit TicketSheetError(Problem problem) : std::runtime_error(problem.text), problem_(std::move(problem)) {}
-  // control: the main window's control whose value failed ("Combo21"), or "" where none did;
-  // what: a sentence for logs and tests; detail: what the operator is told below the one
-  // "Settings Error" message: the box that is wrong and its value, or what else happened (a
-  // printer that does not answer, too many tickets).
-  TicketSheetError(Reason reason, std::string control, const std::string& what, std::string detail = {})
-      : TicketSheetError(Problem{reason, what, std::move(detail), std::move(control)}) {}
+  // field: the settings field whose value failed ("FS3"), or "" where none did; what: a
+  // sentence for logs and tests; detail: what the operator is told below the one "Settings
+  // Error" message: the box that is wrong and its value, or what else happened (a printer that
+  // does not answer, too many tickets).
+  TicketSheetError(Reason reason, std::string field, const std::string& what, std::string detail = {})
+      : TicketSheetError(Problem{reason, what, std::move(detail), std::move(field)}) {}
 
   const Problem& problem() const noexcept { return problem_; }
   Reason reason() const noexcept { return problem_.reason; }
-  const std::string& control() const noexcept { return problem_.control; }
+  const std::string& field() const noexcept { return problem_.field; }
   const std::string& detail() const noexcept { return problem_.detail; }
 
  private:
@@ -51,23 +50,23 @@ class TicketSheetError : public std::runtime_error {
 inline constexpr std::int64_t kMostTicketsPerSheet = 10000;
 
 // The sheet's own failures, for whatever else reads the sheet's fields (the calibration page,
-// the print run's number of pages). Each names the box that holds the field and its text (a
-// Windows-1252 text) on the informative line:
+// the print run's number of pages). Each names the box that holds the field and its text on the
+// informative line:
 // "Left Start Margin (twips)" is "5OO", which is not a number.
-TicketSheetError NotANumberError(std::string_view field, const std::string& text);
+TicketSheetError NotANumberError(TextField field, const std::string& text);
 // "Font Color" of Item Name is 99; colours are 0 to 15.
-TicketSheetError ColorOutOfRangeError(std::string_view field, const std::string& text, std::int64_t color);
+TicketSheetError ColorOutOfRangeError(TextField field, const std::string& text, std::int64_t color);
 // "Column Gap (twips)" is "1e308", which places a ticket beyond the largest position.
-TicketSheetError BeyondLargestPositionError(std::string_view field, const std::string& text, double twips);
+TicketSheetError BeyondLargestPositionError(TextField field, const std::string& text, double twips);
 // "Font Size" of Script is "0"; font sizes are above 0 and at most 2048. why: the surface's own words.
-TicketSheetError FontSizeRefusedError(std::string_view field, const std::string& text, const std::string& why);
+TicketSheetError FontSizeRefusedError(TextField field, const std::string& text, const std::string& why);
+
+// A field's strict reading (see StrictNumber), or the NotANumberError naming it.
+double StrictField(const TicketSettings& settings, TextField field, const NumberFormat& numbers = UserNumberFormat());
+// Across read leniently: "3x" is 3, and a text without a leading number is 0 tickets.
+double AcrossReading(const TicketSettings& settings);
 // A sheet holds at most 10000 tickets: make "# Impressions across" or "# Impressions down" smaller.
 TicketSheetError TooManyTicketsError();
-
-// Controls read beside those of the settings file's table.
-inline constexpr std::string_view kBarcodeOutControl = "required";  // the barcode line's text
-inline constexpr std::string_view kAutoCountControl = "Combo27";    // tickets per item, "No change"
-inline constexpr std::string_view kSymbologyControl = "ctype";
 
 // The one message of every failure of Preview and Print, and its box's title.
 inline constexpr std::string_view kSettingsErrorTitle = "Settings Error";
@@ -89,12 +88,11 @@ inline constexpr std::string_view kNoMoreItemsText =
 // run ends there with "No More Items" (what was drawn stays).
 enum class SheetEnd { Complete, NoMoreItems };
 
-// Draws one sheet; returns how it ended, throws TicketSheetError where it fails.
-// host: the host's inventory window, null in standalone use. firstTicket: the cell of the first
-// ticket drawn, counted row by row from 1, the cells before it left empty (a sheet of labels
-// partly used); the auto-count step counts the drawn tickets only. numbers: the separators of
-// the strict readings, the user's by default.
-SheetEnd DrawTicketSheet(TicketSurface& surface, SettingsControls& controls, InventoryBrowser* host,
-                         std::int64_t firstTicket = 1, const NumberFormat& numbers = UserNumberFormat());
+// Draws one sheet of the run; returns how it ended, throws TicketSheetError where it fails.
+// firstTicket: the cell of the first ticket drawn, counted row by row from 1, the cells before
+// it left empty (a sheet of labels partly used); the auto-count step counts the drawn tickets
+// only. numbers: the separators of the strict readings, the user's by default.
+SheetEnd DrawTicketSheet(TicketSurface& surface, SheetRun& run, std::int64_t firstTicket = 1,
+                         const NumberFormat& numbers = UserNumberFormat());
 
 }  // namespace tagwright

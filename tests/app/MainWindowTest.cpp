@@ -425,9 +425,9 @@ TEST_F(MainWindowTest, LongTextsComeBackWholeAndSaveWritesThemWhole) {
   EXPECT_TRUE(window->GetText(FindSettingsField("FN0")->control) == fontName);
   EXPECT_TRUE(Text("Text16") == company) << Text("Text16").size() << " characters";
   BarcodePipeline whole;
-  whole.SetCtype("Code 128 - type B");
+  whole.SetSymbology("Code 128 - type B");
   whole.SetCheckDigit(1);
-  whole.SetText1(barcode);
+  whole.SetBarcodeText(barcode);
   whole.RefreshBarcode();
   EXPECT_TRUE(Text("required") == whole.ModifiedText()) << Text("required").size() << " characters";
 

@@ -33,9 +33,9 @@ TEST(LongTextTest, AMillionCharactersEncodeAndBuildBarsInEverySymbology) {
       SCOPED_TRACE(std::string(s.name) + ", text starting \"" + text.substr(0, 12) + "\"");
       for (int check : {0, 1}) {
         BarcodePipeline pipeline;
-        pipeline.SetCtype(s.name);
+        pipeline.SetSymbology(s.name);
         pipeline.SetCheckDigit(check);
-        pipeline.SetText1(text);
+        pipeline.SetBarcodeText(text);
         pipeline.RefreshBarcode();
         BarSymbol symbol;
         if (MakeBarSymbol(s.name, pipeline.ModifiedText(), symbol)) {

@@ -13,9 +13,9 @@ namespace {
 class PipelineTest : public ::testing::Test {
  protected:
   void Run(std::string_view type, int check, std::string_view text) {
-    p.SetCtype(type);
+    p.SetSymbology(type);
     p.SetCheckDigit(check);
-    p.SetText1(text);
+    p.SetBarcodeText(text);
     events.clear();
     outcome = p.RefreshBarcode();
     events.insert(events.end(), static_cast<std::size_t>(outcome.typingErrors), "error");
@@ -31,10 +31,10 @@ TEST_F(PipelineTest, EmptyCode39TextFillsEveryBox) {
   Run("Code 39", 1, "");
   EXPECT_EQ(p.Result().BarcodeOut, "(0)");
   EXPECT_EQ(p.ModifiedText(), "(0)");
-  EXPECT_EQ(p.Cdigit(), "0 CHR$(48)");
-  EXPECT_EQ(p.Stopc(), ") CHR$(41)");
-  EXPECT_EQ(p.Startc(), "( CHR$(40)");
-  EXPECT_EQ(p.Alttext(), "(0)");
+  EXPECT_EQ(p.CheckDigitsReadout(), "0 CHR$(48)");
+  EXPECT_EQ(p.StopReadout(), ") CHR$(41)");
+  EXPECT_EQ(p.StartReadout(), "( CHR$(40)");
+  EXPECT_EQ(p.AnnotatedText(), "(0)");
   EXPECT_EQ(events, (std::vector<std::string>{"show", "repaint"}));
 }
 
@@ -42,37 +42,37 @@ TEST_F(PipelineTest, BlanksBecomeCharacter159) {
   Run("Code 39", 1, "A B");
   EXPECT_EQ(p.Result().CheckDigits, "G");
   EXPECT_EQ(Codes(p.ModifiedText()), Codes("(A" + C(159) + "BG)"));
-  EXPECT_EQ(p.Alttext(), "(AChr$(159)BG)");
+  EXPECT_EQ(p.AnnotatedText(), "(AChr$(159)BG)");
 
   // A blank check character: the readout shows character 159 and its code.
   Run("Code 39", 1, "SA");
-  EXPECT_EQ(Codes(p.Cdigit()), Codes(C(159) + " CHR$(159)"));
+  EXPECT_EQ(Codes(p.CheckDigitsReadout()), Codes(C(159) + " CHR$(159)"));
 }
 
 TEST_F(PipelineTest, ExtendedCode39Readouts) {
   Run("Extended Code 39", 1, "ab");
   EXPECT_EQ(Codes(p.ModifiedText()), Codes(C(167) + "abH" + C(172)));
-  EXPECT_EQ(p.Alttext(), "Chr$(167)abHChr$(172)");
-  EXPECT_EQ(Codes(p.Stopc()), Codes(C(172) + " CHR$(172)"));
-  EXPECT_EQ(Codes(p.Startc()), Codes(C(167) + " CHR$(167)"));
+  EXPECT_EQ(p.AnnotatedText(), "Chr$(167)abHChr$(172)");
+  EXPECT_EQ(Codes(p.StopReadout()), Codes(C(172) + " CHR$(172)"));
+  EXPECT_EQ(Codes(p.StartReadout()), Codes(C(167) + " CHR$(167)"));
 }
 
 TEST_F(PipelineTest, RefusalTextGoesThroughLikeABarcode) {
   Run("Code 39", 1, "Hello");
   EXPECT_EQ(Codes(p.ModifiedText()), Codes("Error" + C(159) + "in" + C(159) + "code"));
-  EXPECT_EQ(p.Cdigit(), "");
-  EXPECT_EQ(p.Alttext(), "ErrorChr$(159)inChr$(159)code");
+  EXPECT_EQ(p.CheckDigitsReadout(), "");
+  EXPECT_EQ(p.AnnotatedText(), "ErrorChr$(159)inChr$(159)code");
   EXPECT_EQ(events, (std::vector<std::string>{"show", "repaint"}));  // no message box
 }
 
 TEST_F(PipelineTest, UnknownSymbologyOnlyResetsThePointer) {
   Run("EAN-13", 1, "590123412345");
   const std::string required = p.ModifiedText();
-  const std::string alttext = p.Alttext();
+  const std::string alttext = p.AnnotatedText();
   Run("code 39", 1, "OTHER");
   EXPECT_EQ(events, (std::vector<std::string>{"pointer"}));
   EXPECT_EQ(p.ModifiedText(), required);
-  EXPECT_EQ(p.Alttext(), alttext);
+  EXPECT_EQ(p.AnnotatedText(), alttext);
   EXPECT_EQ(p.Result().AltText, "");  // emptied before the name was looked up
   EXPECT_EQ(Codes(p.Result().BarcodeOut), Codes("&[JabCDe/123457]" + C(159) + ">"));
 }
@@ -83,13 +83,13 @@ TEST_F(PipelineTest, CheckDigitsSurviveARunThatDoesNotWriteThem) {
   Run("Code 39", 1, "CODE39");
   Run("EAN-13", 0, "5901234123457");
   EXPECT_EQ(p.Result().CheckDigits, "W");
-  EXPECT_EQ(p.Cdigit(), "W CHR$(87)");
-  EXPECT_EQ(p.Alttext().size(), 15u);  // the raised AltText of EAN-13
+  EXPECT_EQ(p.CheckDigitsReadout(), "W CHR$(87)");
+  EXPECT_EQ(p.AnnotatedText().size(), 15u);  // the raised AltText of EAN-13
 }
 
 TEST_F(PipelineTest, AltTextOfThreeOrMoreCharactersIsShownAsItStands) {
   Run("UPC-E", 1, "425261");
-  EXPECT_EQ(Codes(p.Alttext()), (std::vector<int>{251, 229, 195, 230, 227, 199, 194, 253}));
+  EXPECT_EQ(Codes(p.AnnotatedText()), (std::vector<int>{251, 229, 195, 230, 227, 199, 194, 253}));
 }
 
 // An encoder failure shows the box once; the box then keeps the BarcodeOut of the last run
@@ -99,14 +99,14 @@ TEST_F(PipelineTest, EncoderFailureKeepsTheLastBarcodeText) {
   Run("Code 39", 1, std::string(782, '%'));
   EXPECT_EQ(events, (std::vector<std::string>{"error", "show", "repaint"}));
   EXPECT_EQ(p.ModifiedText(), "(ABL)");
-  EXPECT_EQ(p.Cdigit(), "");
+  EXPECT_EQ(p.CheckDigitsReadout(), "");
 }
 
 TEST_F(PipelineTest, AnEanAddOnFailureAndARaiseFailureShowTheBoxTwice) {
   Run("EAN+2", 0, "59012341234" + C(200) + "7" + C(250) + "1");
   EXPECT_EQ(std::count(events.begin(), events.end(), "error"), 2);
   // AltText was left unraised, so its gap blanks are annotated.
-  EXPECT_EQ(Codes(p.Alttext()), Codes("[JabCDe/1234" + C(200) + "7]Chr$(159)Chr$(159)Chr$(159)"));
+  EXPECT_EQ(Codes(p.AnnotatedText()), Codes("[JabCDe/1234" + C(200) + "7]Chr$(159)Chr$(159)Chr$(159)"));
 }
 
 TEST(BlankHelpers, ReplaceEveryBlank) {

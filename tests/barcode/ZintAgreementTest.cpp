@@ -36,9 +36,9 @@ using namespace tagwright::testing::zint;
 // Our result for a text, with the check option on; blanks are given back for character 159.
 tagwright::BarcodeResult Ours(std::string_view ctype, std::string_view text) {
   tagwright::BarcodePipeline p;
-  p.SetCtype(ctype);
+  p.SetSymbology(ctype);
   p.SetCheckDigit(1);
-  p.SetText1(text);
+  p.SetBarcodeText(text);
   p.RefreshBarcode();
   tagwright::BarcodeResult r = p.Result();
   for (std::string* field : {&r.CheckDigits, &r.BarcodeOut})

@@ -18,8 +18,8 @@ namespace {
 
 std::string FontText(std::string_view type, std::string_view text) {
   BarcodePipeline p;
-  p.SetCtype(type);
-  p.SetText1(text);
+  p.SetSymbology(type);
+  p.SetBarcodeText(text);
   p.RefreshBarcode();
   return p.ModifiedText();
 }

@@ -206,8 +206,8 @@ TEST_F(PrintRunTest, PrintedBarcodesScan) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.type);
     BarcodePipeline pipeline;
-    pipeline.SetCtype(c.type);
-    pipeline.SetText1(c.text);
+    pipeline.SetSymbology(c.type);
+    pipeline.SetBarcodeText(c.text);
     pipeline.RefreshBarcode();
     controls.SetText("ctype", c.type);
     controls.SetText("Text1", c.text);
@@ -288,8 +288,8 @@ class PrintedSheetTest : public PrintRunTest {
     Grid(kLeft, kTop, kColumn, kRow, 3, 2);
     for (const char* line : {"Check25", "Check3", "Check4", "Check11", "Check6", "Check7"}) controls.SetCheck(line, 0);
     BarcodePipeline pipeline;
-    pipeline.SetCtype("Code 39");
-    pipeline.SetText1("TAG42");
+    pipeline.SetSymbology("Code 39");
+    pipeline.SetBarcodeText("TAG42");
     pipeline.RefreshBarcode();
     controls.SetText("required", pipeline.ModifiedText());
     controls.SetCheck("Check5", 1);

@@ -137,8 +137,8 @@ struct Barcode {
 
 BarSymbol SymbolOf(const Barcode& barcode, std::string& fontText) {
   BarcodePipeline pipeline;
-  pipeline.SetCtype(barcode.ctype);
-  pipeline.SetText1(barcode.text);
+  pipeline.SetSymbology(barcode.ctype);
+  pipeline.SetBarcodeText(barcode.text);
   pipeline.RefreshBarcode();
   fontText = pipeline.ModifiedText();
   BarSymbol symbol;

@@ -168,8 +168,8 @@ TEST(PainterSurface, RefusesSizesNoFontTakes) {
 
 TEST(PainterSurface, BarcodeLineDrawsBarsWhenTheFontIsMissing) {
   BarcodePipeline pipeline;
-  pipeline.SetCtype("EAN-13");
-  pipeline.SetText1("590123412345");
+  pipeline.SetSymbology("EAN-13");
+  pipeline.SetBarcodeText("590123412345");
   pipeline.RefreshBarcode();
   QImage image = Page({1500, 600});
   float height = 0;

@@ -7,7 +7,7 @@
 #include <climits>
 #include <cmath>
 
-#include "TestControls.h"
+#include "settings/TicketSettings.h"
 #include "tickets/PainterSurface.h"
 #include "tickets/TicketFit.h"
 #include "tickets/TicketSheet.h"
@@ -20,18 +20,19 @@ constexpr double kDpi = 300;
 double Twips(int dots) { return dots * 1440.0 / kDpi; }
 
 // The box of the ink that a one-ticket sheet leaves on a white 300 dpi page, in twips.
-QRectF InkOfOneTicket(TestControls& controls) {
+QRectF InkOfOneTicket(TicketSettings settings) {
   QImage page(2400, 3000, QImage::Format_RGB32);
   page.fill(Qt::white);
   const int dotsPerMeter = static_cast<int>(std::lround(kDpi / 0.0254));
   page.setDotsPerMeterX(dotsPerMeter);
   page.setDotsPerMeterY(dotsPerMeter);
-  controls.Put(ControlOf("Across"), "1");
-  controls.Put(ControlOf("Down"), "1");
+  settings.Set(fields::Across, "1");
+  settings.Set(fields::Down, "1");
   {
     QPainter painter(&page);
     PainterSurface surface(painter, kDpi);
-    DrawTicketSheet(surface, controls, nullptr);
+    SheetRun run(std::move(settings));
+    DrawTicketSheet(surface, run);
   }
   int left = INT_MAX, top = INT_MAX, right = -1, bottom = -1;
   for (int y = 0; y < page.height(); ++y)
@@ -45,11 +46,12 @@ QRectF InkOfOneTicket(TestControls& controls) {
 // The room measured holds every dot of ink, and not much more: the text cells' leading and
 // side bearings, and the barcode's quiet zones.
 TEST(TicketFit, TheFirstTicketsRoomHoldsItsInk) {
-  TestControls controls;
-  controls.Put("Text2", "Wide item name WWWWWW");
-  const QRectF room = FirstTicketBounds(controls, kDpi);
-  const double left = std::stod(controls.TextOf(ControlOf("LSM"))), top = std::stod(controls.TextOf(ControlOf("TSM")));
-  const QRectF ink = InkOfOneTicket(controls).translated(-left, -top);
+  TicketSettings settings = TicketSettings::Loaded();
+  settings.Set(fields::Text2, "Wide item name WWWWWW");
+  settings.Set(fields::Text1, "CODE39");
+  const QRectF room = FirstTicketBounds(settings, kDpi);
+  const double left = std::stod(settings.Text(fields::LSM)), top = std::stod(settings.Text(fields::TSM));
+  const QRectF ink = InkOfOneTicket(settings).translated(-left, -top);
   ASSERT_FALSE(ink.isEmpty());
   constexpr double kDot = 1440 / kDpi;
   EXPECT_TRUE(room.adjusted(-kDot, -kDot, kDot, kDot).contains(ink)) << "ink " << ink.x() << ", " << ink.y() << " "
@@ -62,23 +64,23 @@ TEST(TicketFit, TheFirstTicketsRoomHoldsItsInk) {
 TEST(TicketFit, TheLineSaysWhatDoesNotFit) {
   const struct {
     const char* what;
-    std::vector<std::pair<std::string, std::string>> fields;
+    std::vector<std::pair<TextField, std::string>> values;
     std::optional<QRectF> paper;
     std::vector<std::string> said;  // parts of the line; none: the line is empty
   } cases[] = {
       {"the new window's sheet", {}, std::nullopt, {}},
-      {"columns closer than a ticket is wide", {{"GBC", "300"}}, std::nullopt, {"Tickets overlap their neighbours: each is drawn ", " twips wide, and the columns are 300 twips apart."}},
-      {"rows closer than a ticket is tall", {{"GBR", "200"}}, std::nullopt, {"Tickets overlap the row below: each is drawn ", "the rows are 200 twips apart."}},
-      {"one column has no neighbours", {{"GBC", "300"}, {"Across", "1"}}, std::nullopt, {}},
+      {"columns closer than a ticket is wide", {{fields::GBC, "300"}}, std::nullopt, {"Tickets overlap their neighbours: each is drawn ", " twips wide, and the columns are 300 twips apart."}},
+      {"rows closer than a ticket is tall", {{fields::GBR, "200"}}, std::nullopt, {"Tickets overlap the row below: each is drawn ", "the rows are 200 twips apart."}},
+      {"one column has no neighbours", {{fields::GBC, "300"}, {fields::Across, "1"}}, std::nullopt, {}},
       {"a paper smaller than the sheet", {}, QRectF(-100, -100, 3000, 3000), {"Tickets run off the paper (A4 on TicketPDF)."}},
       {"a paper that holds it", {}, QRectF(-100, -100, 30000, 30000), {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    TestControls controls;
-    for (const auto& [field, value] : c.fields) controls.Put(ControlOf(field), value);
-    const QRectF first = FirstTicketBounds(controls, 96);
-    const std::string line = SheetFitWarning(controls, first, SheetBounds(controls, first), c.paper, "A4 on TicketPDF");
+    TicketSettings settings = TicketSettings::Loaded();
+    for (const auto& [field, value] : c.values) settings.Set(field, value);
+    const QRectF first = FirstTicketBounds(settings, 96);
+    const std::string line = SheetFitWarning(settings, first, SheetBounds(settings, first), c.paper, "A4 on TicketPDF");
     if (c.said.empty()) {
       EXPECT_EQ(line, "");
     }

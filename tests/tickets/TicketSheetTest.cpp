@@ -5,9 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "common/Bytes.h"
 #include "RecordingSurface.h"
-#include "TestControls.h"
 #include "settings/SettingsFields.h"
 #include "tickets/TicketSheet.h"
 
@@ -17,59 +15,65 @@ namespace {
 using Op = SurfaceCall::Op;
 using Reason = TicketSheetError::Reason;
 
-// A host that steps through items, writing each into the item name box as a host would.
-class FakeHost : public InventoryBrowser {
+// Items named "Item 1", "Item 2", …, as many as a sheet asks for; the steps are counted.
+class CountingItems : public ItemSource {
  public:
-  explicit FakeHost(SettingsControls& controls) : controls_(controls) {}
-  void Cmd8Click() override { calls.push_back("Cmd8Click"); }
-  void Cmd9Click() override { calls.push_back("Cmd9Click"); }
-  void PreCmd9Click() override {
-    calls.push_back("PreCmd9Click");
-    ++item_;
+  std::unique_ptr<ItemSource> Copy() const override { return std::make_unique<CountingItems>(*this); }
+  std::size_t Size() const override { return 1000; }
+  std::size_t Position() const override { return position_; }
+  void Back() override {}
+  bool Next() override {
+    ++steps;
+    ++position_;
+    item_ = TicketItem{};
+    return true;
   }
-  void PreCmd18Click() override {
-    calls.push_back("PreCmd18Click");
-    controls_.SetText("Text2", "Item " + std::to_string(item_));
+  const TicketItem& Current() override {
+    item_.id = static_cast<std::int64_t>(position_) + 1;
+    item_.name = "Item " + std::to_string(position_ + 1);
+    return item_;
   }
-  std::vector<std::string> calls;
+  int CurrentQuantity() const override { return 1; }
+  int steps = 0;
 
  private:
-  SettingsControls& controls_;
-  int item_ = 1;
+  std::size_t position_ = 0;
+  TicketItem item_;
 };
 
-// Each test starts from a loaded window; strict readings with "." and no grouping, as the
-// table's defaults are written. Each read is stamped with how many surface calls came before
-// it, so a test can tell when a value was read.
+// Each test starts from a loaded window's settings; strict readings with "." and no grouping,
+// as the table's defaults are written.
 struct SheetFixture : ::testing::Test {
   RecordingSurface surface;
-  TestControls controls = LoadedWindow();
+  TicketSettings settings = TicketSettings::Loaded();
 
-  TestControls LoadedWindow() {
-    TestControls window;
-    window.stamp = [this] { return surface.calls.size(); };
-    return window;
-  }
   void Reset() {
     surface = RecordingSurface{};
-    controls = LoadedWindow();
+    settings = TicketSettings::Loaded();
   }
-  void Set(const std::string& control, const std::string& value) { controls.Put(control, value); }
-  void Tick(const std::string& control, int value) { controls.Put(control, value); }
+  void Set(TextField field, const std::string& value) { settings.Set(field, value); }
+  void Tick(CheckField field, int value) { settings.Set(field, value); }
 
-  // The failure, if any.
-  std::optional<TicketSheetError> Draw(InventoryBrowser* host = nullptr, std::int64_t firstTicket = 1) {
+  // The failure, if any. items: where given, the run steps a copy of them, whose steps are
+  // then counted in `steps`.
+  std::optional<TicketSheetError> Draw(const CountingItems* items = nullptr, std::int64_t firstTicket = 1) {
+    SheetRun run(settings, items != nullptr ? items->Copy() : nullptr);
     try {
-      DrawTicketSheet(surface, controls, host, firstTicket, NumberFormat{'.', 0});
+      DrawTicketSheet(surface, run, firstTicket, NumberFormat{'.', 0});
     } catch (const TicketSheetError& e) {
+      steps = items != nullptr ? static_cast<CountingItems*>(run.Items())->steps : 0;
       return e;
     }
+    steps = items != nullptr ? static_cast<CountingItems*>(run.Items())->steps : 0;
     return std::nullopt;
   }
+  int steps = 0;
 
   // Every ticket line off, so a test can switch on the one it looks at.
   void AllLinesOff() {
-    for (const char* c : {"Check25", "Check3", "Check4", "Check11", "Check6", "Check7", "Check8", "Check9", "Check5"}) Tick(c, 0);
+    for (const CheckField f : {fields::Coy, fields::ItemName, fields::StockNo, fields::ScriptOn, fields::NPET,
+                               fields::NPIT, fields::SPET, fields::SPIT, fields::BC})
+      Tick(f, 0);
   }
 
   std::vector<SurfaceCall> PrintsOf(const std::string& text) const {
@@ -89,7 +93,7 @@ std::ostream& operator<<(std::ostream& o, const Where& w) { return o << '(' << w
 Where At(const SurfaceCall& c) { return {c.before.x, c.before.y}; }
 
 TEST_F(SheetFixture, DefaultsLayThreeColumnsAndSixRowsFromTheMargins) {
-  Set("Text16", "C");  // a company text marks the top of every ticket
+  Set(fields::Company, "C");  // a company text marks the top of every ticket
   ASSERT_FALSE(Draw());
   std::vector<Where> tops;
   for (const SurfaceCall& c : PrintsOf("C")) tops.push_back(At(c));
@@ -155,9 +159,9 @@ TEST_F(SheetFixture, AcrossIsReadFromItsLeadingNumber) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("Across \"") + c.across + '"');
     surface.calls.clear();
-    Set("Text16", "C");
-    Set("Combo4", "1");
-    Set("Combo2", c.across);
+    Set(fields::Company, "C");
+    Set(fields::Down, "1");
+    Set(fields::Across, c.across);
     EXPECT_FALSE(Draw());  // no Across ever fails
     EXPECT_EQ(PrintsOf("C").size(), static_cast<std::size_t>(c.tickets));
   }
@@ -173,14 +177,14 @@ TEST_F(SheetFixture, DownIsAStrictNumber) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("Down \"") + c.down + '"');
     surface.calls.clear();
-    Set("Text16", "C");
-    Set("Combo2", "1");
-    Set("Combo4", c.down);
+    Set(fields::Company, "C");
+    Set(fields::Across, "1");
+    Set(fields::Down, c.down);
     const std::optional<TicketSheetError> failure = Draw();
     if (c.rows < 0) {
       ASSERT_TRUE(failure);
       EXPECT_EQ(failure->reason(), Reason::NotANumber);
-      EXPECT_EQ(failure->control(), "Combo4");
+      EXPECT_EQ(failure->field(), "Down");
       EXPECT_EQ(surface.Prints().size(), 1u);
     } else {
       EXPECT_FALSE(failure);
@@ -205,10 +209,10 @@ TEST_F(SheetFixture, ASheetOfMoreThanTenThousandTicketsIsRefusedBeforeTheFirst) 
     SCOPED_TRACE(std::string("Across \"") + c.across + "\", Down \"" + c.down + '"');
     surface.calls.clear();
     AllLinesOff();
-    Tick("Check25", 1);
-    Set("Text16", "C");
-    Set("Combo2", c.across);
-    Set("Combo4", c.down);
+    Tick(fields::Coy, 1);
+    Set(fields::Company, "C");
+    Set(fields::Across, c.across);
+    Set(fields::Down, c.down);
     const std::optional<TicketSheetError> failure = Draw();
     if (c.tickets < 0) {
       ASSERT_TRUE(failure);
@@ -237,11 +241,11 @@ TEST_F(SheetFixture, NegativePitchesPlaceLaterTicketsLeftAndAbove) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.columnPitch) + " / " + c.rowPitch);
     surface.calls.clear();
-    Set("Text16", "C");
-    Set("Combo2", "2");
-    Set("Combo4", "2");
-    Set("Text3", c.columnPitch);
-    Set("Text7", c.rowPitch);
+    Set(fields::Company, "C");
+    Set(fields::Across, "2");
+    Set(fields::Down, "2");
+    Set(fields::GBC, c.columnPitch);
+    Set(fields::GBR, c.rowPitch);
     ASSERT_FALSE(Draw());
     std::vector<Where> tops;
     for (const SurfaceCall& p : PrintsOf("C")) tops.push_back(At(p));
@@ -253,27 +257,27 @@ TEST_F(SheetFixture, NegativePitchesPlaceLaterTicketsLeftAndAbove) {
 // still set, so its size and colour are still read and still fail.
 TEST_F(SheetFixture, AllLinesOffDrawNothingYetBadFontsStillFail) {
   const struct {
-    const char* control;
+    std::optional<TextField> field;
     const char* value;
     std::optional<Reason> failure;
   } cases[] = {
-      {nullptr, nullptr, std::nullopt},
-      {"Combo21", "x", Reason::NotANumber},        // FS3, the normal price's size
-      {"Combo5", "", Reason::NotANumber},          // FS5, the barcode's size
-      {"Combo13", "0", Reason::Surface},           // FS6: a size the font does not take
-      {"Combo25", "16", Reason::ColorOutOfRange},  // FC0
-      {"Combo3", "15.5", Reason::ColorOutOfRange}, // FC5: rounds to 16
-      {"Combo19", "-0.6", Reason::ColorOutOfRange},
-      {"Combo19", "-0.5", std::nullopt},           // rounds to 0
-      {"Combo11", "14.5", std::nullopt},           // rounds to 14
-      {"Combo17", "red", Reason::NotANumber},
-      {"Combo24", "", std::nullopt},               // a font name never fails
+      {std::nullopt, nullptr, std::nullopt},
+      {fields::FS3, "x", Reason::NotANumber},        // FS3, the normal price's size
+      {fields::FS5, "", Reason::NotANumber},          // FS5, the barcode's size
+      {fields::FS6, "0", Reason::Surface},           // FS6: a size the font does not take
+      {fields::FC0, "16", Reason::ColorOutOfRange},  // FC0
+      {fields::FC5, "15.5", Reason::ColorOutOfRange}, // FC5: rounds to 16
+      {fields::FC6, "-0.6", Reason::ColorOutOfRange},
+      {fields::FC6, "-0.5", std::nullopt},           // rounds to 0
+      {fields::FC4, "14.5", std::nullopt},           // rounds to 14
+      {fields::FC1, "red", Reason::NotANumber},
+      {fields::FN0, "", std::nullopt},               // a font name never fails
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.control ? c.control : "-") + " = \"" + (c.value ? c.value : "") + '"');
+    SCOPED_TRACE(std::string(c.field ? c.field->Table().field : "-") + " = \"" + (c.value ? c.value : "") + '"');
     Reset();
     AllLinesOff();
-    if (c.control) Set(c.control, c.value);
+    if (c.field) Set(*c.field, c.value);
     const std::optional<TicketSheetError> failure = Draw();
     EXPECT_EQ(surface.Prints().size(), 1u);
     ASSERT_EQ(failure.has_value(), c.failure.has_value());
@@ -285,9 +289,9 @@ TEST_F(SheetFixture, AllLinesOffDrawNothingYetBadFontsStillFail) {
 
 TEST_F(SheetFixture, AnEmptyLineThatIsOnStillMovesTheNextLine) {
   AllLinesOff();
-  Tick("Check25", 1);  // company, empty, 8 pt
-  Tick("Check3", 1);   // item name
-  Set("Text2", "Soap");
+  Tick(fields::Coy, 1);  // company, empty, 8 pt
+  Tick(fields::ItemName, 1);   // item name
+  Set(fields::Text2, "Soap");
   ASSERT_FALSE(Draw());
   const std::vector<SurfaceCall> soap = PrintsOf("Soap");
   ASSERT_FALSE(soap.empty());
@@ -296,20 +300,21 @@ TEST_F(SheetFixture, AnEmptyLineThatIsOnStillMovesTheNextLine) {
 
 TEST_F(SheetFixture, InventoryLineWithAnEmptyStockNumberIsTheCaptionAndOneBlank) {
   AllLinesOff();
-  Tick("Check4", 1);
+  Tick(fields::StockNo, 1);
   const struct {
     std::string caption, number, line;
   } cases[] = {
       {"Inv No", "", "Inv No "},
       {"Inv No", "A17", "Inv No A17"},
       {"", "", " "},
-      // The boxes' Windows-1252 reaches the surface as the letters it stands for, in UTF-8.
-      {Bytes({163, 'x'}), Bytes({233}), "\xC2\xA3x \xC3\xA9"},
+      // Letters of any script reach the surface as they stand.
+      {"\u00a3x", "\u00e9", "\u00a3x \u00e9"},
+      {"Nr.", "\u0141\u00f3d\u017a", "Nr. \u0141\u00f3d\u017a"},
   };
   for (const auto& c : cases) {
     surface.calls.clear();
-    Set("Text13", c.caption);
-    Set("Text4", c.number);
+    Set(fields::Invent, c.caption);
+    Set(fields::Text4, c.number);
     ASSERT_FALSE(Draw());
     ASSERT_EQ(surface.Prints().size(), 19u);
     EXPECT_EQ(surface.Prints()[1].text, c.line);
@@ -339,15 +344,15 @@ TEST_F(SheetFixture, PriceRule) {
     SCOPED_TRACE(std::to_string(c.excl) + "," + std::to_string(c.incl) + " \"" + c.prefix + '"');
     surface.calls.clear();
     AllLinesOff();
-    Tick("Check6", c.excl);
-    Tick("Check7", c.incl);
-    Tick("Check11", 1);
-    Set("Text5", "script");
-    Set("Combo23", c.prefix);
-    Set("Text9", "9.95");
-    Set("Text10", "11.19");
-    Set("Combo2", "1");
-    Set("Combo4", "1");
+    Tick(fields::NPET, c.excl);
+    Tick(fields::NPIT, c.incl);
+    Tick(fields::ScriptOn, 1);
+    Set(fields::Script, "script");
+    Set(fields::NormalPP, c.prefix);
+    Set(fields::Text9, "9.95");
+    Set(fields::Text10, "11.19");
+    Set(fields::Across, "1");
+    Set(fields::Down, "1");
     ASSERT_FALSE(Draw());
     std::vector<SurfaceCall> prints = surface.Prints();
     ASSERT_GE(prints.size(), 2u);
@@ -361,15 +366,15 @@ TEST_F(SheetFixture, PriceRule) {
 
 TEST_F(SheetFixture, SpecialPriceLineUsesItsOwnBoxesAndTheSharedTaxWords) {
   AllLinesOff();
-  Tick("Check8", 1);
-  Tick("Check9", 1);
-  Set("Combo10", "Special Price");
-  Set("Text11", "7.00");
-  Set("Text12", "7.84");
-  Set("Text14", "ex");
-  Set("Text15", "inc");
-  Set("Combo2", "1");
-  Set("Combo4", "1");
+  Tick(fields::SPET, 1);
+  Tick(fields::SPIT, 1);
+  Set(fields::SpecialPP, "Special Price");
+  Set(fields::Text11, "7.00");
+  Set(fields::Text12, "7.84");
+  Set(fields::ExclTax, "ex");
+  Set(fields::InclTax, "inc");
+  Set(fields::Across, "1");
+  Set(fields::Down, "1");
   ASSERT_FALSE(Draw());
   std::vector<std::string> texts;
   for (const SurfaceCall& p : surface.Prints()) texts.push_back(p.text);
@@ -378,12 +383,12 @@ TEST_F(SheetFixture, SpecialPriceLineUsesItsOwnBoxesAndTheSharedTaxWords) {
 }
 
 TEST_F(SheetFixture, StrikethroughOnlyOnTheNormalPriceLine) {
-  Tick("Check16", 1);
-  Tick("Check8", 1);
-  Set("Combo23", "Retail Price");
-  Set("Combo10", "Special Price");
-  Set("Text16", "Co");
-  Set("Text11", "7.00");
+  Tick(fields::Strikeout, 1);
+  Tick(fields::SPET, 1);
+  Set(fields::NormalPP, "Retail Price");
+  Set(fields::SpecialPP, "Special Price");
+  Set(fields::Company, "Co");
+  Set(fields::Text11, "7.00");
   ASSERT_FALSE(Draw());
   for (const SurfaceCall& p : surface.Prints()) {
     const bool normalPrice = p.text == "Retail Price " || p.text == " excl tax. " || p.text == " incl tax";
@@ -394,9 +399,9 @@ TEST_F(SheetFixture, StrikethroughOnlyOnTheNormalPriceLine) {
 
 TEST_F(SheetFixture, StrikethroughIsSwitchedOffAfterTheNormalPriceLineEvenWhenItIsOff) {
   AllLinesOff();
-  Tick("Check16", 1);
-  Set("Combo2", "1");
-  Set("Combo4", "1");
+  Tick(fields::Strikeout, 1);
+  Set(fields::Across, "1");
+  Set(fields::Down, "1");
   ASSERT_FALSE(Draw());
   std::vector<double> switches;
   for (const SurfaceCall& c : surface.calls) {
@@ -412,35 +417,45 @@ TEST_F(SheetFixture, TheBarcodeTakesItsItalicFromTheScriptLine) {
   } cases[] = {{1, 0, true}, {0, 1, false}, {0, 0, false}, {2, 1, false}};
   for (const auto& c : cases) {
     surface.calls.clear();
-    Tick("Check20", c.scriptItalic);
-    Tick("Check21", c.barcodeBox);  // the barcode set's own italic box is never read
-    Set("required", "*AB*");
+    Tick(fields::IF6, c.scriptItalic);
+    Tick(fields::Check21, c.barcodeBox);  // the barcode set's own italic box counts for nothing
+    Set(fields::Text1, "AB");
+    Tick(fields::CheckDigit, 0);
     ASSERT_FALSE(Draw());
-    const std::vector<SurfaceCall> bars = PrintsOf("*AB*");
+    const std::vector<SurfaceCall> bars = PrintsOf("(AB)");
     ASSERT_EQ(bars.size(), 18u);
     for (const SurfaceCall& b : bars) EXPECT_EQ(b.before.italic, c.italic);
-    EXPECT_EQ(controls.ReadsOf("Check21"), 0);
   }
 }
 
-TEST_F(SheetFixture, TheBarcodeLineIsTheRequiredBoxInTheBarcodeFont) {
-  Set("required", Bytes({'*', 159, 'A', '*'}));
-  Set("ctype", "Extended Code 39");
-  Tick("Check1", 1);
+// The barcode line is the barcode text encoded under the symbology, as the window's "Modified
+// Barcode text" shows it (blanks as character 159), in the barcode line's font; an empty
+// barcode text has no barcode to draw.
+TEST_F(SheetFixture, TheBarcodeLineIsTheEncodedBarcodeInTheBarcodeFont) {
+  Set(fields::Text1, " A");
+  Set(fields::T1, "Extended Code 39");
+  Tick(fields::CheckDigit, 0);
+  Tick(fields::BF5, 1);
   ASSERT_FALSE(Draw());
   const SurfaceCall bar = surface.Prints()[7];
   EXPECT_EQ(bar.op, Op::PrintBarcodeLine);
-  EXPECT_EQ(bar.text, Bytes({'*', 159, 'A', '*'}));
+  EXPECT_EQ(bar.text, "\xA7\x9F" "A\xAC");
   EXPECT_EQ(bar.symbology, "Extended Code 39");
   EXPECT_EQ(bar.before.fontName, "b28n");
   EXPECT_EQ(bar.before.fontSize, 24);
   EXPECT_TRUE(bar.before.bold);
+
+  surface.calls.clear();
+  Set(fields::Text1, "");
+  ASSERT_FALSE(Draw());
+  EXPECT_EQ(surface.Prints()[7].op, Op::PrintBarcodeLine);
+  EXPECT_EQ(surface.Prints()[7].text, "");
 }
 
 TEST_F(SheetFixture, ATallLineDoesNotMoveTheNextTicketOfTheRow) {
-  Set("Text16", "C");
-  Set("Combo5", "48");  // a barcode line of 1200 twips, far more than the 500 of the row pitch
-  Set("Text3", "0");    // all tickets of a row in one column, so only the row top places them
+  Set(fields::Company, "C");
+  Set(fields::FS5, "48");  // a barcode line of 1200 twips, far more than the 500 of the row pitch
+  Set(fields::GBC, "0");    // all tickets of a row in one column, so only the row top places them
   ASSERT_FALSE(Draw());
   const std::vector<SurfaceCall> tops = PrintsOf("C");
   ASSERT_EQ(tops.size(), 18u);
@@ -448,10 +463,10 @@ TEST_F(SheetFixture, ATallLineDoesNotMoveTheNextTicketOfTheRow) {
 }
 
 TEST_F(SheetFixture, ALineSwitchCountsAsOnOnlyAtOne) {
-  Set("Text16", "C");
+  Set(fields::Company, "C");
   for (int value : {0, 2}) {
     surface.calls.clear();
-    Tick("Check25", value);
+    Tick(fields::Coy, value);
     ASSERT_FALSE(Draw());
     EXPECT_TRUE(PrintsOf("C").empty()) << value;
   }
@@ -474,16 +489,12 @@ TEST_F(SheetFixture, AutoCountAsksTheHostBeforeTicketsNPlusOneTwoNPlusOne) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("AutoCount \"") + c.autoCount + '"');
     surface.calls.clear();
-    Set("Text2", "Item 1");
-    Set("Combo27", c.autoCount);
-    FakeHost host(controls);
-    ASSERT_FALSE(Draw(&host));
-    EXPECT_EQ(host.calls.size(), 2 * c.newItemAt.size());
-    for (std::size_t i = 0; i + 1 < host.calls.size(); i += 2) {
-      EXPECT_EQ(host.calls[i], "PreCmd9Click");
-      EXPECT_EQ(host.calls[i + 1], "PreCmd18Click");
-    }
-    // The item name is read at each ticket, so each shows the item the host had handed over.
+    Set(fields::Text2, "Item 1");
+    Set(fields::AutoCount, c.autoCount);
+    const CountingItems items;
+    ASSERT_FALSE(Draw(&items));
+    EXPECT_EQ(steps, static_cast<int>(c.newItemAt.size()));
+    // The item name is read at each ticket, so each shows the item handed over before it.
     std::vector<std::string> names;
     for (const SurfaceCall& p : surface.Prints()) {
       if (p.before.fontSize == 12 && p.before.italic) names.push_back(p.text);
@@ -503,11 +514,11 @@ TEST_F(SheetFixture, AutoCountAsksTheHostBeforeTicketsNPlusOneTwoNPlusOne) {
 // third cell. A first ticket beyond the sheet draws nothing.
 TEST_F(SheetFixture, FirstTicketLeavesTheCellsBeforeItEmptyAndCountsDrawnTickets) {
   AllLinesOff();
-  Tick("Check3", 1);  // the item name only
-  Set("Text2", "Item");
-  Set("Combo27", "2");
-  FakeHost host(controls);
-  ASSERT_FALSE(Draw(&host, 5));
+  Tick(fields::ItemName, 1);  // the item name only
+  Set(fields::Text2, "Item");
+  Set(fields::AutoCount, "2");
+  const CountingItems items;
+  ASSERT_FALSE(Draw(&items, 5));
   std::vector<std::pair<double, double>> cells;  // where each item name stands
   for (const SurfaceCall& p : surface.Prints())
     if (p.before.italic) cells.emplace_back(p.before.x, p.before.y);
@@ -519,31 +530,32 @@ TEST_F(SheetFixture, FirstTicketLeavesTheCellsBeforeItEmptyAndCountsDrawnTickets
     EXPECT_EQ(cells[i].second, top + (cell / 3) * row) << "ticket " << cell + 1;
   }
   // Before drawn tickets 3, 5, 7, 9, 11 and 13.
-  EXPECT_EQ(host.calls.size(), 2 * 6u);
+  EXPECT_EQ(steps, 6);
 
   // Beyond the last cell: refused before any ticket, where an empty sheet was drawn.
   surface.calls.clear();
-  const std::optional<TicketSheetError> beyond = Draw(&host, 19);
+  const std::optional<TicketSheetError> beyond = Draw(&items, 19);
   ASSERT_TRUE(beyond);
   EXPECT_EQ(beyond->reason(), Reason::FirstTicket);
   EXPECT_EQ(beyond->detail(), "The first ticket, 19, lies beyond the 18 tickets of a sheet (3 across, 6 down).");
   for (const SurfaceCall& p : surface.Prints()) EXPECT_EQ(p.text, "") << "only the sheet's opening empty line";
-  EXPECT_FALSE(Draw(&host, 18));
+  EXPECT_FALSE(Draw(&items, 18));
 }
 
-TEST_F(SheetFixture, AutoCountWithoutAHostFailsBeforeTheSecondTicket) {
-  Set("Combo27", "1");
+TEST_F(SheetFixture, AutoCountWithoutItemsFailsBeforeTheSecondTicket) {
+  Set(fields::AutoCount, "1");
   const std::optional<TicketSheetError> failure = Draw(nullptr);
   ASSERT_TRUE(failure);
   EXPECT_EQ(failure->reason(), Reason::NoHost);
   EXPECT_EQ(surface.Prints().size(), 1u + 7u);  // the first ticket stays drawn
-  EXPECT_EQ(controls.reads.back().control, "Combo27");
 }
 
-TEST_F(SheetFixture, NoChangeMakesNoHostCallAndNeedsNoHost) {
-  ASSERT_EQ(controls.TextOf("Combo27"), "No change");
+TEST_F(SheetFixture, NoChangeStepsNoItemAndNeedsNone) {
+  ASSERT_EQ(settings.Text(fields::AutoCount), "No change");
   EXPECT_FALSE(Draw(nullptr));
-  EXPECT_EQ(controls.ReadsOf("Combo27"), 18);
+  const CountingItems items;
+  EXPECT_FALSE(Draw(&items));
+  EXPECT_EQ(steps, 0);
 }
 
 // Every value is read where it is used: the bad value's place decides how much is drawn. Below
@@ -552,85 +564,84 @@ TEST_F(SheetFixture, NoChangeMakesNoHostCallAndNeedsNoHost) {
 // Unicode, a control character as \\xNN, a long text cut.
 TEST_F(SheetFixture, EachBadValueStopsTheSheetWhereItIsReadAndIsNamed) {
   const struct {
-    const char* control;
-    std::string value;  // Windows-1252
+    TextField field;
+    std::string value;
     Reason reason;
     std::size_t printsBefore;  // the opening empty line and the lines of the first ticket before it
     std::string line;          // the informative line, UTF-8
   } cases[] = {
       // LSM: before the first row
-      {"Text6", "5OO", Reason::NotANumber, 1, R"-("Left Start Margin (twips)" is "5OO", which is not a number.)-"},
-      {"Text6", "5\x1b[2J\xE9\x80", Reason::NotANumber, 1,
+      {fields::LSM, "5OO", Reason::NotANumber, 1, R"-("Left Start Margin (twips)" is "5OO", which is not a number.)-"},
+      {fields::LSM, "5\x1b[2J\u00e9\u20ac", Reason::NotANumber, 1,
        "\"Left Start Margin (twips)\" is \"5\\x1b[2J\u00e9\u20ac\", which is not a number."},
-      {"Text8", "", Reason::NotANumber, 1, R"-("Top Start Margin (twips)" is "", which is not a number.)-"},  // TSM
-      {"Combo4", "six", Reason::NotANumber, 1, R"-("# Impressions down" is "six", which is not a number.)-"},
+      {fields::TSM, "", Reason::NotANumber, 1, R"-("Top Start Margin (twips)" is "", which is not a number.)-"},  // TSM
+      {fields::Down, "six", Reason::NotANumber, 1, R"-("# Impressions down" is "six", which is not a number.)-"},
       // GBR: before the first ticket
-      {"Text7", "5OO", Reason::NotANumber, 1, R"-("Row gap (twips)" is "5OO", which is not a number.)-"},
+      {fields::GBR, "5OO", Reason::NotANumber, 1, R"-("Row gap (twips)" is "5OO", which is not a number.)-"},
       // GBC: at the first line, before any text
-      {"Text3", "2000 twips", Reason::NotANumber, 1, R"-("Column Gap (twips)" is "2000 twips", which is not a number.)-"},
-      {"Combo26", "", Reason::NotANumber, 1, R"-("Font Size" of Company is "", which is not a number.)-"},  // FS0
-      {"Combo25", "16", Reason::ColorOutOfRange, 1, R"-("Font Color" of Company is 16; colours are 0 to 15.)-"},
+      {fields::GBC, "2000 twips", Reason::NotANumber, 1, R"-("Column Gap (twips)" is "2000 twips", which is not a number.)-"},
+      {fields::FS0, "", Reason::NotANumber, 1, R"-("Font Size" of Company is "", which is not a number.)-"},  // FS0
+      {fields::FC0, "16", Reason::ColorOutOfRange, 1, R"-("Font Color" of Company is 16; colours are 0 to 15.)-"},
       // FS1: after the company line
-      {"Combo14", "x", Reason::NotANumber, 2, R"-("Font Size" of Item Name is "x", which is not a number.)-"},
-      {"Combo14", std::string(41, '9') + "x", Reason::NotANumber, 2,
+      {fields::FS1, "x", Reason::NotANumber, 2, R"-("Font Size" of Item Name is "x", which is not a number.)-"},
+      {fields::FS1, std::string(41, '9') + "x", Reason::NotANumber, 2,
        "\"Font Size\" of Item Name is \"" + std::string(40, '9') + "\u2026\", which is not a number."},
-      {"Combo14", "0", Reason::Surface, 2,
+      {fields::FS1, "0", Reason::Surface, 2,
        R"-("Font Size" of Item Name is "0"; font sizes are above 0 and at most 2048.)-"},
-      {"Combo17", "99", Reason::ColorOutOfRange, 2, R"-("Font Color" of Item Name is 99; colours are 0 to 15.)-"},
+      {fields::FC1, "99", Reason::ColorOutOfRange, 2, R"-("Font Color" of Item Name is 99; colours are 0 to 15.)-"},
       // FS2, FC2: after company and item name
-      {"Combo8", "8pt", Reason::NotANumber, 3, R"-("Font Size" of Inventory No is "8pt", which is not a number.)-"},
-      {"Combo18", "-1", Reason::ColorOutOfRange, 3, R"-("Font Color" of Inventory No is -1; colours are 0 to 15.)-"},
+      {fields::FS2, "8pt", Reason::NotANumber, 3, R"-("Font Size" of Inventory No is "8pt", which is not a number.)-"},
+      {fields::FC2, "-1", Reason::ColorOutOfRange, 3, R"-("Font Color" of Inventory No is -1; colours are 0 to 15.)-"},
       // FS3: after the inventory line
-      {"Combo21", "12pt", Reason::NotANumber, 4, R"-("Font Size" of Normal Price is "12pt", which is not a number.)-"},
+      {fields::FS3, "12pt", Reason::NotANumber, 4, R"-("Font Size" of Normal Price is "12pt", which is not a number.)-"},
       // FS4, FC4: after both parts of the normal price
-      {"Combo12", "x", Reason::NotANumber, 6, R"-("Font Size" of Special Price is "x", which is not a number.)-"},
-      {"Combo11", "red", Reason::NotANumber, 6, R"-("Font Color" of Special Price is "red", which is not a number.)-"},
+      {fields::FS4, "x", Reason::NotANumber, 6, R"-("Font Size" of Special Price is "x", which is not a number.)-"},
+      {fields::FC4, "red", Reason::NotANumber, 6, R"-("Font Color" of Special Price is "red", which is not a number.)-"},
       // FS6, FC6: the script, drawn after the special price
-      {"Combo13", "x", Reason::NotANumber, 6, R"-("Font Size" of Script is "x", which is not a number.)-"},
-      {"Combo19", " -0.6 ", Reason::ColorOutOfRange, 6, R"-("Font Color" of Script is -0.6; colours are 0 to 15.)-"},
+      {fields::FS6, "x", Reason::NotANumber, 6, R"-("Font Size" of Script is "x", which is not a number.)-"},
+      {fields::FC6, " -0.6 ", Reason::ColorOutOfRange, 6, R"-("Font Color" of Script is -0.6; colours are 0 to 15.)-"},
       // FS5: the barcode, last
-      {"Combo5", "99999", Reason::Surface, 7,
+      {fields::FS5, "99999", Reason::Surface, 7,
        R"-("Font Size" of Barcode is "99999"; font sizes are above 0 and at most 2048.)-"},
-      {"Combo3", "x", Reason::NotANumber, 7, R"-("Font Color" of Barcode is "x", which is not a number.)-"},
-      {"Combo3", "15.5", Reason::ColorOutOfRange, 7, R"-("Font Color" of Barcode is 15.5; colours are 0 to 15.)-"},
+      {fields::FC5, "x", Reason::NotANumber, 7, R"-("Font Color" of Barcode is "x", which is not a number.)-"},
+      {fields::FC5, "15.5", Reason::ColorOutOfRange, 7, R"-("Font Color" of Barcode is 15.5; colours are 0 to 15.)-"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.control) + " = \"" + c.value + '"');
+    SCOPED_TRACE(std::string(c.field.Table().field) + " = \"" + c.value + '"');
     Reset();
-    Set(c.control, c.value);
+    Set(c.field, c.value);
     const std::optional<TicketSheetError> failure = Draw();
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->reason(), c.reason);
-    EXPECT_EQ(failure->control(), c.control);
+    EXPECT_EQ(failure->field(), c.field.Table().field);
     EXPECT_EQ(failure->detail(), c.line);
     EXPECT_EQ(surface.Prints().size(), c.printsBefore);
-    EXPECT_EQ(controls.reads.back().control, c.control);  // the failing read was the last read
   }
 }
 
 // Surfaces hold positions in single precision: a margin or pitch that places a ticket beyond
-// its range fails as a bad value does, where that position arises, naming the control.
+// its range fails as a bad value does, where that position arises, naming the field.
 TEST_F(SheetFixture, PositionsBeyondSinglePrecisionFailAsBadValuesDo) {
   const struct {
-    const char* control;
+    TextField field;
     const char* value;
     bool fails;
     std::size_t prints;  // before the failure, or all of them
   } cases[] = {
-      {"Text6", "1e308", true, 1},           // LSM: before the first row
-      {"Text6", "-1e308", true, 1},
-      {"Text8", "1e308", true, 1},           // TSM
-      {"Text3", "1e308", true, 1 + 7},       // GBC: the first column stands at the margin, the second fails
-      {"Text3", "-1e308", true, 1 + 7},
-      {"Text3", "2e38", true, 1 + 2 * 7},    // a pitch in range whose third column is not
-      {"Text7", "1e308", true, 1 + 3 * 7},   // GBR: the second row
-      {"Text6", "3.4e38", false, 1 + 18 * 7},  // the largest positions still draw
-      {"Text3", "1e38", false, 1 + 18 * 7},
+      {fields::LSM, "1e308", true, 1},           // LSM: before the first row
+      {fields::LSM, "-1e308", true, 1},
+      {fields::TSM, "1e308", true, 1},           // TSM
+      {fields::GBC, "1e308", true, 1 + 7},       // GBC: the first column stands at the margin, the second fails
+      {fields::GBC, "-1e308", true, 1 + 7},
+      {fields::GBC, "2e38", true, 1 + 2 * 7},    // a pitch in range whose third column is not
+      {fields::GBR, "1e308", true, 1 + 3 * 7},   // GBR: the second row
+      {fields::LSM, "3.4e38", false, 1 + 18 * 7},  // the largest positions still draw
+      {fields::GBC, "1e38", false, 1 + 18 * 7},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.control) + " = " + c.value);
+    SCOPED_TRACE(std::string(c.field.Table().field) + " = " + c.value);
     Reset();
-    Set(c.control, c.value);
+    Set(c.field, c.value);
     const std::optional<TicketSheetError> failure = Draw();
     EXPECT_EQ(surface.Prints().size(), c.prints);
     if (!c.fails) {
@@ -639,16 +650,16 @@ TEST_F(SheetFixture, PositionsBeyondSinglePrecisionFailAsBadValuesDo) {
     }
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->reason(), Reason::NotANumber);
-    EXPECT_EQ(failure->control(), c.control);
+    EXPECT_EQ(failure->field(), c.field.Table().field);
     // Below the one "Settings Error", the box that put the ticket there, with its value.
     EXPECT_EQ(failure->detail(),
-              BoxName(c.control) + " is \"" + c.value + "\", which places a ticket beyond the largest position.");
+              BoxName(c.field.Table()) + " is \"" + c.value + "\", which places a ticket beyond the largest position.");
   }
 }
 
 
 TEST_F(SheetFixture, MarginsAreSetBeforeAnyText) {
-  Set("Combo2", "0");
+  Set(fields::Across, "0");
   ASSERT_FALSE(Draw());
   std::vector<Op> ops;
   for (const SurfaceCall& c : surface.calls) ops.push_back(c.op);
@@ -659,24 +670,16 @@ TEST_F(SheetFixture, MarginsAreSetBeforeAnyText) {
   EXPECT_EQ(surface.calls[2].number, 500);
 }
 
-TEST_F(SheetFixture, ValuesAreReadAtEachUseNotOnceASheet) {
-  ASSERT_FALSE(Draw());
-  const struct {
-    const char* control;
-    int reads;
-  } cases[] = {
-      {"Combo4", 1},            // Down, once
-      {"Combo2", 1 + 6},        // Across: the count of tickets, then once a row
-      {"Text7", 6},             // GBR, once a row top
-      {"Text8", 1 + 6},         // TSM: the start and each row top
-      {"Text3", 18 * 7},        // GBC: each line of each ticket
-      {"Text6", 1 + 18 * 7},    // LSM: the start and each line
-      {"Text2", 18},            // the item name, once a ticket
-      {"Combo21", 18},          // a font size, once a ticket
-      {"required", 18},
-      {"Check16", 18},          // Strikeout, at each normal price line
-  };
-  for (const auto& c : cases) EXPECT_EQ(controls.ReadsOf(c.control), c.reads) << c.control;
+// A run works on its own copy of the settings: the sheet changes nothing of what it was given,
+// though it hands items over into its copy between tickets.
+TEST_F(SheetFixture, ARunChangesNothingOfTheSettingsItWasGiven) {
+  Set(fields::Text2, "Shown");
+  Set(fields::AutoCount, "1");
+  const TicketSettings before = settings;
+  const CountingItems items;
+  ASSERT_FALSE(Draw(&items));
+  EXPECT_EQ(steps, 17);
+  EXPECT_EQ(settings, before);
 }
 
 TEST_F(SheetFixture, ASurfaceFailureStopsTheSheetThere) {
@@ -688,11 +691,11 @@ TEST_F(SheetFixture, ASurfaceFailureStopsTheSheetThere) {
 }
 
 TEST_F(SheetFixture, FontSettingsOutliveTheSheet) {
-  Tick("Check20", 1);
+  Tick(fields::IF6, 1);
   ASSERT_FALSE(Draw());
   EXPECT_TRUE(surface.state.italic);  // left by the script line, taken over by the next sheet
-  Tick("Check20", 0);
-  Tick("Check22", 1);
+  Tick(fields::IF6, 0);
+  Tick(fields::IF1, 1);
   const std::size_t first = surface.calls.size();
   ASSERT_FALSE(Draw());
   // The second sheet's opening empty line is drawn in what the first sheet left.

@@ -22,9 +22,9 @@ using testing::zint::Shown;
 // The barcode line that the tickets receive for a typed text, check option on.
 std::string FontText(std::string_view ctype, std::string_view text) {
   BarcodePipeline p;
-  p.SetCtype(ctype);
+  p.SetSymbology(ctype);
   p.SetCheckDigit(1);
-  p.SetText1(text);
+  p.SetBarcodeText(text);
   p.RefreshBarcode();
   return p.ModifiedText();
 }

@@ -26,9 +26,9 @@ using namespace tagwright::testing::zint;
 
 std::string FontText(std::string_view ctype, int check, std::string_view text) {
   tagwright::BarcodePipeline p;
-  p.SetCtype(ctype);
+  p.SetSymbology(ctype);
   p.SetCheckDigit(check);
-  p.SetText1(text);
+  p.SetBarcodeText(text);
   p.RefreshBarcode();
   return p.ModifiedText();
 }

@@ -1,0 +1,109 @@
+// The main window's item list: the item window attached as the till's inventory window, the
+// cursor over its selection, < and >, and the items handed over into the yellow boxes.
+#include <QComboBox>
+#include <QMessageBox>
+#include <algorithm>
+
+#include "app/ItemWindow.h"
+#include "app/MainWindow.h"
+#include "app/MainWindowControls.h"
+#include "items/ItemCursor.h"
+#include "items/ItemStore.h"
+#include "tickets/TicketSheet.h"
+
+namespace tagwright {
+namespace {
+
+// The controls that an attached item list enables: the steps and the auto-count.
+constexpr std::string_view kStepControls[] = {"Command5", "Command6", "Label9", "Combo27"};
+
+}  // namespace
+
+ItemWindow* MainWindow::Items() const noexcept { return itemWindow_.data(); }
+
+void MainWindow::OpenItemWindow() {
+  if (itemWindow_ != nullptr) {
+    itemWindow_->show();
+    itemWindow_->raise();
+    itemWindow_->activateWindow();
+    return;
+  }
+  auto* items = new ItemWindow(this);
+  const std::string path = itemsPath_.empty() ? ItemStore::ConfiguredLocation() : itemsPath_;
+  if (const MaybeProblem problem = items->Open(path)) {
+    delete items;
+    QMessageBox::warning(this, QStringLiteral("Items"), Q(problem->text), QMessageBox::Ok);
+    return;
+  }
+  itemWindow_ = items;
+  connect(items, &ItemWindow::SelectionChanged, this, &MainWindow::AttachSelection);
+  connect(items, &ItemWindow::Closed, this, &MainWindow::Detach);
+  AttachSelection();
+  auto* count = qobject_cast<QComboBox*>(Control(fields::AutoCount.Table().control));
+  count->addItem(Q(kItemQuantityAutoCount));
+  for (std::string_view control : kStepControls) Control(control)->setEnabled(true);
+  items->show();
+}
+
+void MainWindow::AttachSelection() {
+  if (itemWindow_ == nullptr) return;
+  // An edit or a new search keeps the place in the selection where the selection still reaches.
+  const std::size_t at = cursor_ != nullptr ? cursor_->Position() : 0;
+  cursor_ = std::make_unique<ItemCursor>(itemWindow_->Store(), itemWindow_->SelectionIds());
+  cursor_->MoveTo(at);
+  HandOver();
+}
+
+bool MainWindow::HandOver() {
+  if (cursor_ == nullptr || cursor_->Empty()) return true;
+  try {
+    const TicketItem& item = cursor_->Current();
+    model_.Change([&item](TicketSettings& values) { return ::tagwright::HandOver(item, values); });
+    return true;
+  } catch (const TicketSheetError& e) {
+    // The item boxes keep what they had.
+    QMessageBox::warning(this, QStringLiteral("Items"), Q(e.problem().text), QMessageBox::Ok);
+    return false;
+  }
+}
+
+void MainWindow::Detach() {
+  if (itemWindow_ == nullptr) return;
+  cursor_.reset();
+  itemWindow_->deleteLater();
+  itemWindow_ = nullptr;
+  // The window stands alone again, exactly as before the item window opened.
+  auto* count = qobject_cast<QComboBox*>(Control(fields::AutoCount.Table().control));
+  const int quantity = count->findText(Q(kItemQuantityAutoCount));
+  if (quantity >= 0) count->removeItem(quantity);
+  model_.Set(fields::AutoCount, "No change");
+  for (std::string_view control : kStepControls) Control(control)->setEnabled(false);
+}
+
+// A step whose item cannot be read goes back: the place in the selection stays the item the
+// boxes show, so that the next step after the list is back misses none.
+void MainWindow::StepBack() {
+  if (cursor_ == nullptr) return;
+  const std::size_t at = cursor_->Position();
+  cursor_->Back();
+  if (!HandOver()) cursor_->MoveTo(at);
+}
+
+void MainWindow::StepForward() {
+  if (cursor_ == nullptr) return;
+  const std::size_t at = cursor_->Position();
+  cursor_->Next();
+  if (!HandOver()) cursor_->MoveTo(at);
+}
+
+void MainWindow::MovePastPrinted(const SheetRun& run, int pagesSent) {
+  if (cursor_ == nullptr || run.Items() == nullptr || pagesSent == 0) return;
+  // The item the run stood at, or the one after it where all its tickets were printed; the
+  // selection's last stays the last.
+  const std::size_t at = run.Items()->Position() + (run.LastItemComplete() ? 1 : 0);
+  if (at == cursor_->Position()) return;
+  cursor_->MoveTo(std::min(at, cursor_->Size() - 1));
+  HandOver();
+}
+
+}  // namespace tagwright

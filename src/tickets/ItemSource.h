@@ -1,0 +1,58 @@
+#pragma once
+// The items a sheet steps through: a cursor over a selection of the shop's items, as the till's
+// inventory window would be. The window steps it with < and >; a sheet's auto-count step moves
+// it on and hands each new item over into the run's own settings. A run works on a copy of the
+// window's cursor, so that a Preview moves nothing in the window.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "settings/TicketSettings.h"
+
+namespace tagwright {
+
+// One item as a ticket takes it (texts in UTF-8).
+struct TicketItem {
+  std::int64_t id = 0;
+  std::string barcode;  // Text1
+  std::string name;     // Text2
+  std::string stockNo;  // Text4
+  std::string script;   // Text5
+  std::string normalPriceExcl, normalPriceIncl;    // Text9, Text10
+  std::string specialPriceExcl, specialPriceIncl;  // Text11, Text12
+  std::string symbology;  // empty: the settings keep theirs
+  int quantity = 1;       // the item's own number of tickets
+};
+
+class ItemSource {
+ public:
+  virtual ~ItemSource() = default;
+  // A cursor of its own at the same place, for a run.
+  virtual std::unique_ptr<ItemSource> Copy() const = 0;
+
+  virtual std::size_t Size() const = 0;
+  // The current item's place, from 0; 0 in an empty selection.
+  virtual std::size_t Position() const = 0;
+  // One item back, the first staying the first; one item on, false (and no move) beyond the last.
+  virtual void Back() = 0;
+  virtual bool Next() = 0;
+  // The current item. One that cannot be read (the list gone, the item deleted since the
+  // selection was made) throws TicketSheetError, which stops a sheet where it arose.
+  virtual const TicketItem& Current() = 0;
+  // The current item's own number of tickets, 1 where it is not at hand.
+  virtual int CurrentQuantity() const = 0;
+
+  bool Empty() const { return Size() == 0; }
+  // To a place, as far as the selection reaches.
+  virtual void MoveTo(std::size_t position) {
+    while (Position() > position && Position() > 0) Back();
+    while (Position() < position && Next()) {
+    }
+  }
+};
+
+// The item into the settings' item fields: its symbology first (where it has one), so that its
+// barcode is read under it. Gives what changed.
+FieldSet HandOver(const TicketItem& item, TicketSettings& settings);
+
+}  // namespace tagwright

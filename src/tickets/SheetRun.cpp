@@ -1,0 +1,74 @@
+#include "tickets/SheetRun.h"
+
+#include <utility>
+
+#include "common/Cp1252.h"
+
+namespace tagwright {
+
+SheetRun::SheetRun(TicketSettings settings, std::unique_ptr<ItemSource> items)
+    : settings_(std::move(settings)), items_(std::move(items)) {}
+
+const BarcodeLine& SheetRun::Barcode() {
+  const std::string& text = settings_.Text(fields::Text1);
+  const std::string& symbology = settings_.Text(fields::T1);
+  const int check = settings_.Check(fields::CheckDigit);
+  if (!barcode_ || text != barcodeText_ || symbology != barcodeSymbology_ || check != barcodeCheck_) {
+    // No barcode text, no barcode: the line stays empty, as a newly loaded window's box is.
+    if (text.empty()) {
+      barcode_ = BarcodeLine{};
+      barcode_->symbology = Utf8ToCp1252Fitted(symbology).bytes;
+    } else {
+      barcode_ = EncodeBarcodeLine(settings_);
+    }
+    barcodeText_ = text;
+    barcodeSymbology_ = symbology;
+    barcodeCheck_ = check;
+    typingErrors_ += barcode_->outcome.typingErrors;
+  }
+  return *barcode_;
+}
+
+void SheetRun::HandOverCurrent() {
+  HandOver(items_->Current(), settings_);
+  // Each item's barcode is encoded as it is handed over, as the window's boxes encode it.
+  barcode_.reset();
+}
+
+void SheetRun::ItemTicketBegins() {
+  if (items_ == nullptr || items_->Empty()) return;
+  const TicketItem& item = items_->Current();
+  const std::string whyNot = Barcode().whyNot;
+  if (whyNot.empty()) {
+    if (drawnSet_.insert(item.id).second) drawn_.push_back(item.id);
+    return;
+  }
+  if (refusedSet_.insert(item.id).second)
+    refused_.push_back("Item " + std::to_string(item.id) +
+                       (item.stockNo.empty() ? std::string() : " (stock number " + item.stockNo + ")") + ": " + whyNot);
+}
+
+std::vector<std::int64_t> SheetRun::TakeItemsDrawn() {
+  drawnSet_.clear();
+  return std::exchange(drawn_, {});
+}
+
+std::vector<std::string> SheetRun::TakeRefused() {
+  refusedSet_.clear();
+  return std::exchange(refused_, {});
+}
+
+FieldSet HandOver(const TicketItem& item, TicketSettings& settings) {
+  FieldSet changed;
+  if (!item.symbology.empty()) changed |= settings.Set(fields::T1, item.symbology);
+  const std::pair<TextField, const std::string*> boxes[] = {
+      {fields::Text1, &item.barcode},           {fields::Text2, &item.name},
+      {fields::Text4, &item.stockNo},           {fields::Script, &item.script},
+      {fields::Text9, &item.normalPriceExcl},   {fields::Text10, &item.normalPriceIncl},
+      {fields::Text11, &item.specialPriceExcl}, {fields::Text12, &item.specialPriceIncl},
+  };
+  for (const auto& [field, text] : boxes) changed |= settings.Set(field, *text);
+  return changed;
+}
+
+}  // namespace tagwright
