@@ -85,7 +85,7 @@ void MainWindow::Load() {
   checkLinePoints_ = Control("CheckDigitLine")->font().pointSizeF();  // empty: nothing was made smaller
   auto* ctype = qobject_cast<QComboBox*>(Control(fields::T1.Table().control));
   {
-    const QSignalBlocker quiet(ctype);
+    const QSignalBlocker quiet(ctype), quietText(ctype->lineEdit());
     for (const Symbology& s : Symbologies()) ctype->addItem(Q(s.name));
     ctype->setCurrentIndex(0);
   }
@@ -123,7 +123,7 @@ void MainWindow::FillFontLists() {
   const QStringList families = QFontDatabase::families();
   for (const TextField field : kFontNameFields) {
     auto* combo = qobject_cast<QComboBox*>(Control(field.Table().control));
-    const QSignalBlocker quiet(combo);
+    const QSignalBlocker quiet(combo), quietText(combo->lineEdit());
     const QString text = combo->currentText();
     combo->addItems(families);
     combo->setEditText(text);
@@ -165,7 +165,7 @@ void MainWindow::SetText(std::string_view control, std::string_view value) {
     if (edit->text() == Q(value)) return;
     edit->setText(Q(value));
   } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
-    const QSignalBlocker quiet(combo);
+    const QSignalBlocker quiet(combo), quietText(combo->lineEdit());
     if (combo->currentText() == Q(value)) return;
     combo->setEditText(Q(value));
   } else {
@@ -215,7 +215,7 @@ void MainWindow::ShowField(const SettingsField& f) {
   }
   const QString text = Q(Values().TextAt(f));
   if (auto* combo = qobject_cast<QComboBox*>(w)) {
-    const QSignalBlocker quiet(combo);
+    const QSignalBlocker quiet(combo), quietText(combo->lineEdit());
     if (combo->currentText() != text) combo->setEditText(text);
   } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
     const QSignalBlocker quiet(edit);

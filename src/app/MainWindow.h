@@ -179,7 +179,7 @@ class MainWindow : public QWidget {
   QPointer<PreviewWindow> preview_;
   double printerTextPoints_ = 0;  // the printer summary's font size on this screen, once scaled
   double checkLinePoints_ = 0;    // the check-digit line's, likewise
-  PrinterState printer_;  // the printer's orientation, kept from one print run to the next
+  PrinterState printerState_;  // the printer's orientation, kept from one print run to the next
   PrinterWindow* printerWindow_ = nullptr;
   std::string itemsPath_;
   QPointer<ItemWindow> itemWindow_;

@@ -158,7 +158,7 @@ void MainWindow::BuildControls() {
     if (entry.look & kDisabled) w->setEnabled(false);
     if (entry.look & kHidden) w->hide();
 
-    // Looks: the texts printed on a ticket in red, host-filled boxes yellow, the result box grey.
+    // Looks: the texts printed on a ticket in red, item boxes yellow, the result box grey.
     QPalette palette = w->palette();
     if (entry.look & kRed) palette.setColor(QPalette::Text, Qt::red);
     if (entry.look & kYellow) palette.setColor(QPalette::Base, QColor(255, 255, 0));
@@ -193,14 +193,16 @@ void MainWindow::ConnectOperatorEdits() {
     if (auto* check = dynamic_cast<CheckBox3*>(w)) {
       connect(check, &QCheckBox::clicked, this, [this, control] { Edited(control); });
     } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
-      connect(combo->lineEdit(), &QLineEdit::textEdited, this, [this, control] { Edited(control); });
+      // Any change of the box's text, the operator's typing, a paste or a drop: the window's own
+      // changes are made with its signals blocked.
+      connect(combo->lineEdit(), &QLineEdit::textChanged, this, [this, control] { Edited(control); });
       // An entry chosen from the list is an edit too; the symbology's repaints the window.
       connect(combo, &QComboBox::activated, this, [this, control] {
         Edited(control);
         if (control == fields::T1.Table().control) RefreshBarcode(true);
       });
     } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
-      connect(edit, &QLineEdit::textEdited, this, [this, control] { Edited(control); });
+      if (!edit->isReadOnly()) connect(edit, &QLineEdit::textChanged, this, [this, control] { Edited(control); });
     } else if (auto* list = qobject_cast<QListWidget*>(w)) {
       connect(list, &QListWidget::currentRowChanged, this, [this, control] { Edited(control); });
     } else if (auto* button = qobject_cast<QPushButton*>(w)) {

@@ -16,7 +16,7 @@ enum class ControlKind { Frame, Label, TextBox, Combo, Check, List, Button, Info
 enum Look : unsigned {
   kPlain = 0,
   kRed = 1u << 0,          // text printed on a ticket
-  kYellow = 1u << 1,       // filled by a host application with item data
+  kYellow = 1u << 1,       // filled with an item's data where an item list is attached
   kPaleYellow = 1u << 2,
   kGrey = 1u << 3,
   kBold = 1u << 4,         // a bold face where the control's font is otherwise plain

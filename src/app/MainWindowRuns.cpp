@@ -92,7 +92,7 @@ void MainWindow::Preview() {
   preview_->setWindowTitle(QStringLiteral("Ticket Preview"));
   // The paper that Print would use now, and how far the sheet reaches on it; where no printer
   // answers or the settings do not draw, the sheet shows without them.
-  const Outcome<RunPaper> paper = PaperOfRun(Values(), printer_, RunSetup());
+  const Outcome<RunPaper> paper = PaperOfRun(Values(), printerState_, RunSetup());
   const std::optional<SheetPaper> sheetPaper = paper ? std::optional(paper->sheet) : std::nullopt;
   QRectF firstTicket;
   try {
@@ -102,7 +102,7 @@ void MainWindow::Preview() {
   // The labels of the stock last used, where they lie on the printer's paper.
   std::vector<LabelOutline> labels;
   if (stock_) {
-    const QMarginsF margins = paper ? SheetMargins(paper->page, SheetOrientation(Values(), printer_)) : QMarginsF();
+    const QMarginsF margins = paper ? SheetMargins(paper->page, SheetOrientation(Values(), printerState_)) : QMarginsF();
     labels = LabelOutlines(*stock_, {Length::FromMillimetres(margins.left()), Length::FromMillimetres(margins.top())});
   }
   preview_->Prepare(sheetPaper, SheetBounds(Values(), firstTicket), labels);
@@ -217,7 +217,7 @@ void MainWindow::Print() {
       ShowSettingsError(this, together.Problem()->text);
       return;
     }
-    result = RunPrint(run, printer_, hooks, RunSetup());
+    result = RunPrint(run, printerState_, hooks, RunSetup());
   }
   progress.reset();
   const QString queue = QString::fromStdString(result.queue);
@@ -241,7 +241,7 @@ void MainWindow::Print() {
 }
 
 // The hooks say what happened.
-void MainWindow::PrintCalibrationPage() { RunCalibrationPage(Values(), printer_, RunHooks(printerWindow_), RunSetup()); }
+void MainWindow::PrintCalibrationPage() { RunCalibrationPage(Values(), printerState_, RunHooks(printerWindow_), RunSetup()); }
 
 void MainWindow::OpenPrinterWindow() {
   printerWindow_->Refresh();

@@ -13,7 +13,7 @@ void MainWindow::OpenStockWindow() {
     stockWindow_ = new StockWindow(
         model_,
         [this]() -> std::optional<PrinterPage> {
-          const Outcome<RunPaper> paper = PaperOfRun(Values(), printer_, RunSetup());
+          const Outcome<RunPaper> paper = PaperOfRun(Values(), printerState_, RunSetup());
           if (!paper) return std::nullopt;
           return paper->page;
         },

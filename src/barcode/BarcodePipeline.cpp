@@ -55,16 +55,6 @@ void BarcodePipeline::SetSymbology(std::string_view text) {
   symbology_ = FindSymbology(symbologyName_);
 }
 
-bool IsRefusalText(std::string_view barcodeOut) {
-  // The run has already turned the blanks of the refusal texts into character 159.
-  static const std::array<std::string, 2> kRefusals = [] {
-    std::array<std::string, 2> texts{std::string(kErrorInCode), std::string(kIncorrectNumberOfDigits)};
-    for (std::string& text : texts) SubstituteBlanks(text);
-    return texts;
-  }();
-  return barcodeOut == kRefusals[0] || barcodeOut == kRefusals[1];
-}
-
 std::string RefusalWords(std::string_view modifiedText) {
   std::string words(modifiedText);
   std::replace(words.begin(), words.end(), '\x9f', ' ');
@@ -101,7 +91,7 @@ BarcodeOutcome BarcodePipeline::RefreshBarcode() {
     AnnotateBlanks(result_.AltText);
     WriteReadouts();
     modified_.assign(result_.BarcodeOut);
-    outcome.kind = IsRefusalText(modified_) ? BarcodeOutcome::Kind::Refused : BarcodeOutcome::Kind::Encoded;
+    outcome.kind = ctx.refused ? BarcodeOutcome::Kind::Refused : BarcodeOutcome::Kind::Encoded;
   } catch (const std::exception&) {
     ++outcome.typingErrors;
   }

@@ -18,8 +18,6 @@ void AnnotateBlanks(std::string& text);
 inline constexpr std::string_view kTypingErrorTitle = "Barcode Typing Error";
 inline constexpr std::string_view kTypingErrorText = "Invalid barcode. Please retry or change Type.";
 
-// True for a modified barcode text that is an encoder's refusal ("Error in code", ...).
-bool IsRefusalText(std::string_view modifiedText);
 // An encoder's refusal as words to read: its characters 159 blanks again.
 std::string RefusalWords(std::string_view modifiedText);
 

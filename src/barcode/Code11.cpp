@@ -38,7 +38,7 @@ void EncodeCode11(EncodeContext& ctx) {
     if (ctx.CheckOn()) {
       const long long sumC = WeightedSum(t, 1, 10);
       if (sumC < 0) {
-        r.BarcodeOut.assign(kErrorInCode);
+        ctx.Refuse(kErrorInCode);
         return;
       }
       const long long c = sumC % 11;

@@ -56,7 +56,7 @@ void EncodeCode128(EncodeContext& ctx, int variant) {
     for (char c : w) {
       const int v = SymbolValue(Code(c));
       if (v < 0) {
-        r.BarcodeOut.assign(kErrorInCode);
+        ctx.Refuse(kErrorInCode);
         return;
       }
       sum += v * position++;

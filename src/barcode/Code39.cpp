@@ -29,7 +29,7 @@ void EncodeCode39(EncodeContext& ctx, int extended) {
       }
       const int v = Code39CharValue(Code(c));
       if (v < 0) {
-        r.BarcodeOut.assign(kErrorInCode);
+        ctx.Refuse(kErrorInCode);
         return;
       }
       sum += v;

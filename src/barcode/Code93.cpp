@@ -37,7 +37,7 @@ void EncodeCode93(EncodeContext& ctx, int extended) {
       const int v = Code93Value(Code(*it));
       if (v < 0) {
         // Any refused character refuses the text, wherever it stands.
-        r.BarcodeOut.assign(kErrorInCode);
+        ctx.Refuse(kErrorInCode);
         return;
       }
       checks.Add(v);

@@ -27,7 +27,7 @@ bool BuildGuardedText(EncodeContext& ctx, EanKind kind, std::size_t addOn) {
     expected = dataLength + 1 + addOn;
   }
   if (t.size() != expected) {
-    r.BarcodeOut.assign(kIncorrectNumberOfDigits);
+    ctx.Refuse(kIncorrectNumberOfDigits);
     return false;
   }
   for (std::size_t i = 0; i < half; ++i) body[i] = Shift(body[i], kSetA);

@@ -71,7 +71,7 @@ void EncodeEan13(EncodeContext& ctx, int addOnLength) {
       expected = 13 + addOn;
     }
     if (t.size() != expected) {
-      r.BarcodeOut.assign(kIncorrectNumberOfDigits);
+      ctx.Refuse(kIncorrectNumberOfDigits);
       return;
     }
 

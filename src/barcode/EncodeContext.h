@@ -24,9 +24,16 @@ struct EncodeContext {
   BarcodeResult& result;
   int& typingErrors;       // "Barcode Typing Error" boxes raised, for the window to show
   std::string& scratch;    // working text, reused from run to run
+  // The encoder refused the text: its barcode-font text is the refusal's words.
+  mutable bool refused = false;
 
   bool CheckOn() const noexcept { return CheckDigit != 0; }
   void ReportTypingError() const noexcept { ++typingErrors; }
+  // Refuses the text, in these words ("Error in code", "Incorrect number of digits").
+  void Refuse(std::string_view why) const {
+    result.BarcodeOut.assign(why);
+    refused = true;
+  }
 };
 
 // The character of a code; a code outside 0 to 255 is a failure, as in the font's character set.

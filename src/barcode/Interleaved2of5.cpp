@@ -18,7 +18,7 @@ void EncodeInterleaved2of5(EncodeContext& ctx) {
     BeginSymbol(r, Byte(167), Byte(172));
     for (char c : t) {
       if (!IsDigit(c)) {
-        r.BarcodeOut.assign(kErrorInCode);
+        ctx.Refuse(kErrorInCode);
         return;
       }
     }

@@ -22,7 +22,7 @@ void EncodeMsiPlessey(EncodeContext& ctx, int checkScheme) {
     BeginSymbol(r, '(', ')');
     for (char c : t) {
       if (!IsDigit(c)) {
-        r.BarcodeOut.assign(kErrorInCode);
+        ctx.Refuse(kErrorInCode);
         return;
       }
     }

@@ -24,7 +24,7 @@ void EncodePostNet(EncodeContext& ctx) {
     long long sum = 0;
     for (char c : t) {
       if (!IsDigit(c)) {
-        r.BarcodeOut.assign(kErrorInCode);
+        ctx.Refuse(kErrorInCode);
         return;
       }
       sum += c - '0';
@@ -48,7 +48,7 @@ void EncodeRoyalMail(EncodeContext& ctx, int) {
       if (c == ' ') continue;  // passed over, but kept in the text
       const int v = RoyalMailValue(c);
       if (v < 0) {
-        r.BarcodeOut.assign(kErrorInCode);
+        ctx.Refuse(kErrorInCode);
         return;
       }
       const int row = v / 6;

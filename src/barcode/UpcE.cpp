@@ -26,7 +26,7 @@ void EncodeUpcE(EncodeContext& ctx, int addOnLength) {
       if (t.size() >= 7) r.CheckDigits.push_back(t[6]);
     }
     if (sLength != expected) {
-      r.BarcodeOut.assign(kIncorrectNumberOfDigits);
+      ctx.Refuse(kIncorrectNumberOfDigits);
       return;
     }
 

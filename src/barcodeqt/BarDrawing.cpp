@@ -65,7 +65,7 @@ std::pair<double, double> VisibleColumns(const QPainter& painter) {
 
 // The bars of the barcode-font texts drawn last. A sheet draws the same barcode line on every
 // ticket, and making the bars of a million characters takes a good part of a second, so a
-// text's bars are made once and drawn from here as long as it is among the last few (a host
+// text's bars are made once and drawn from here as long as it is among the last few (an item list
 // stepping through items changes it). The module is no part of the key: it only scales the
 // bars as they are drawn.
 class RecentSymbols {

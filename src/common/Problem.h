@@ -15,7 +15,7 @@ struct Problem {
     TooManyTickets,   // a sheet of more tickets than one sheet may hold
     TooManyPages,     // a print run of more pages than one run may make
     FirstTicket,      // a first ticket beyond the cells of one sheet
-    NoHost,           // a call on the host's inventory window while no host is attached
+    NoHost,           // the auto-count asks for the next item while no item list is attached
     Surface,          // the drawing target failed (a font size it refused, a page not started)
     Printer,          // the print server or the printer
     NoSuchPrinter,    // a printer the print server does not know

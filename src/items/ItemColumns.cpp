@@ -17,14 +17,7 @@ QString ToDb(const std::string& bytes) {
 }
 
 std::string FromDb(const QVariant& value) {
-  const QString text = value.toString();
-  if (std::optional<std::string> bytes = Utf8ToCp1252(text.toStdString())) return std::move(*bytes);
-  std::string out;
-  for (QChar c : text) {
-    const std::optional<std::string> one = Utf8ToCp1252(QString(c).toStdString());
-    out += one ? *one : "?";
-  }
-  return out;
+  return Utf8ToCp1252Fitted(value.toString().toStdString()).bytes;
 }
 
 Item ReadItem(const QSqlQuery& q) {

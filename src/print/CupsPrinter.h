@@ -39,8 +39,7 @@ struct PrinterQueue {
   State state = State::Ready;
 };
 
-// The print server's queues in its own order (by name): the system's list of printers, whose
-// positions the host's printer choice names.
+// The print server's queues in its own order (by name): the system's list of printers.
 MaybeProblem ListPrinters(std::vector<PrinterQueue>& queues);
 
 // The problem of a queue name that the print server does not know.

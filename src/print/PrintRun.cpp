@@ -9,6 +9,7 @@
 #include <exception>
 #include <optional>
 #include <string_view>
+#include <unordered_set>
 
 #include "common/NumberReading.h"
 #include "print/CalibrationPage.h"
@@ -175,19 +176,36 @@ Outcome<RunPaper> PaperOfRun(const TicketSettings& settings, const PrinterState&
   return RunPaper{known->page, PaperOfSheet(known->page, SheetOrientation(settings, printer))};
 }
 
-PrintRunResult RunPrint(SheetRun& run, PrinterState& printer, const PrintRunHooks& hooks, const PrintRunSetup& setup) {
+namespace {
+
+// What Print and the calibration page share: the busy pointer, the printer asked once for the
+// whole run, every failure kept as the run's problem, and the end. `pages` is given the printer's
+// page, what gives its calibration (asked when the pages are laid out), and the result to fill.
+using RunPages = std::function<void(const PrinterPage&, const std::function<Calibration()>&, PrintRunResult&)>;
+PrintRunResult RunOnPrinter(const PrintRunHooks& hooks, const PrintRunSetup& setup, const RunPages& pages) {
   Call(hooks.busy);
   PrintRunResult result;
-  const TicketSettings& settings = run.Settings();
   Guarded(result, [&] {
     const PrinterPage paper = KnownPrinter(hooks, setup, result);
-    const Calibration calibration = CalibrationFor(setup, paper.queue, result);
+    pages(paper, [&] { return CalibrationFor(setup, paper.queue, result); }, result);
+  });
+  Finish(hooks, result);
+  return result;
+}
+
+}  // namespace
+
+PrintRunResult RunPrint(SheetRun& run, PrinterState& printer, const PrintRunHooks& hooks, const PrintRunSetup& setup) {
+  const TicketSettings& settings = run.Settings();
+  return RunOnPrinter(hooks, setup, [&](const PrinterPage& paper, const auto& calibrationOf, PrintRunResult& result) {
+    const Calibration calibration = calibrationOf();
     const std::string& pagesText = settings.Text(fields::NoOfPages);
     const std::optional<double> pages = StrictNumber(pagesText, UserNumberFormat());
     if (!pages) throw NotANumberError(fields::NoOfPages, pagesText);
     if (*pages >= static_cast<double>(kMostPagesPerRun + 1)) TooManyPages();
     // The whole pages: "2.5" prints two.
     const int count = *pages < 1 ? 0 : static_cast<int>(*pages);
+    std::unordered_set<std::int64_t> printed;
     for (int page = 1; page <= count; ++page) {
       if (hooks.progress && !hooks.progress(page, count)) {
         result.cancelled = true;
@@ -211,26 +229,20 @@ PrintRunResult RunPrint(SheetRun& run, PrinterState& printer, const PrintRunHook
       Submit(setup, paper, pdf, result);
       // Marked printed are the items of the pages the print server took, each once.
       for (const std::int64_t id : items)
-        if (std::find(result.itemsPrinted.begin(), result.itemsPrinted.end(), id) == result.itemsPrinted.end())
-          result.itemsPrinted.push_back(id);
+        if (printed.insert(id).second) result.itemsPrinted.push_back(id);
       if (result.noMoreItems) break;
     }
   });
-  Finish(hooks, result);
-  return result;
 }
 
 PrintRunResult RunCalibrationPage(const TicketSettings& settings, PrinterState& printer, const PrintRunHooks& hooks,
                                   const PrintRunSetup& setup) {
-  Call(hooks.busy);
-  PrintRunResult result;
-  Guarded(result, [&] {
-    const PrinterPage paper = KnownPrinter(hooks, setup, result);
+  return RunOnPrinter(hooks, setup, [&](const PrinterPage& paper, const auto& calibrationOf, PrintRunResult& result) {
     const CalibrationGrid grid = ReadCalibrationGrid(settings);
     TakeOrientation(settings, printer);
     SheetEnd end = SheetEnd::Complete;
     const QByteArray pdf = BuildPage(
-        printer, paper, CalibrationFor(setup, paper.queue, result),
+        printer, paper, calibrationOf(),
         [&](QPainter& painter, PainterSurface&) {
           DrawCalibrationPage(painter, paper, printer.orientation, grid);
           return SheetEnd::Complete;
@@ -239,8 +251,6 @@ PrintRunResult RunCalibrationPage(const TicketSettings& settings, PrinterState& 
     if (hooks.pageBuilt) hooks.pageBuilt(pdf);
     Submit(setup, paper, pdf, result);
   });
-  Finish(hooks, result);
-  return result;
 }
 
 }  // namespace tagwright

@@ -39,7 +39,7 @@ struct PrintRunHooks {
   // it where no setting explains the failure (a printer fault), else empty.
   std::function<void(const std::string& detail)> settingsError;
   std::function<void()> beep;           // at the end of a run that did not fail
-  // The end of the host's selection during a sheet: the system beep and the one "No More
+  // The end of the selection of items during a sheet: the system beep and the one "No More
   // Items" box, shown modally; the page drawn so far then prints and the run ends.
   std::function<void()> noMoreItems;
   std::function<void()> normal;         // the normal pointer, at the end whatever happened

@@ -77,14 +77,14 @@ inline constexpr std::string_view kSettingsErrorText =
 // counts that the list offers.
 inline constexpr std::string_view kItemQuantityAutoCount = "Item quantity";
 
-// The box of the end of the host's selection, and its title.
+// The box of the end of the selection of items, and its title.
 inline constexpr std::string_view kNoMoreItemsTitle = "No More Items";
 inline constexpr std::string_view kNoMoreItemsText =
     "The last item in your Inventory Database selection has been reached. If you want to print more tickets using "
     "cycling inventory data, please Close this form and reset the database to your requirements (eg: go to First "
     "record) then repeat procedure.";
 
-// How a sheet ended: every ticket drawn, or the host's selection ended before a ticket, whose
+// How a sheet ended: every ticket drawn, or the selection of items ended before a ticket, whose
 // run ends there with "No More Items" (what was drawn stays).
 enum class SheetEnd { Complete, NoMoreItems };
 

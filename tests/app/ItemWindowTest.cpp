@@ -26,7 +26,7 @@
 #include "app/PreviewWindow.h"
 #include "ShopList.h"
 #include "items/ItemImport.h"
-#include "items/ItemStepper.h"
+#include "items/ItemCursor.h"
 #include "items/ItemStore.h"
 #include "tickets/TicketSheet.h"
 
@@ -74,7 +74,7 @@ class ItemWindowTest : public testing::ShownMainWindowTest {
   }
   // The step controls as the operator finds them.
   void ExpectStandalone() {
-    EXPECT_EQ(window->Host(), nullptr);
+    EXPECT_EQ(window->Cursor(), nullptr);
     EXPECT_EQ(window->Items(), nullptr);
     EXPECT_FALSE(window->Control("Command5")->isEnabled());
     EXPECT_FALSE(window->Control("Command6")->isEnabled());
@@ -92,7 +92,7 @@ TEST_F(ItemWindowTest, OpeningAttachesAndClosingStandsAloneAsBefore) {
   Click("ItemsButton");
   ASSERT_NE(window->Items(), nullptr);
   EXPECT_TRUE(window->Items()->isVisible());
-  EXPECT_NE(window->Host(), nullptr);
+  EXPECT_NE(window->Cursor(), nullptr);
   EXPECT_TRUE(window->Control("Command5")->isEnabled());
   EXPECT_TRUE(window->Control("Command6")->isEnabled());
   EXPECT_TRUE(AutoCount()->isEnabled());
@@ -158,7 +158,9 @@ TEST_F(ItemWindowTest, AutoCountStepsThroughTheSelectionAcrossAPreview) {
     } else {
       EXPECT_TRUE(boxes.shown.empty());
     }
-    EXPECT_EQ(Text("Text2"), kNames[2]);  // the last item stays in the boxes
+    // The preview stepped through its own copy of the selection: the boxes show the item they
+    // showed before it.
+    EXPECT_EQ(Text("Text2"), kNames[0]);
     const PreviewWindow& preview = *window->OpenPreview();
     std::vector<int> dark;
     for (int cell = 0; cell < 6; ++cell)
@@ -392,7 +394,7 @@ TEST_F(ItemWindowTest, ALongListIsFetchedAPageAtATime) {
   EXPECT_EQ(model.rowCount(), ItemTableModel::kPageRows + 50);
   EXPECT_EQ(model.data(model.index(model.rowCount() - 1, 0), Qt::DisplayRole).toString(),
             QStringLiteral("Item %1").arg(1000 + ItemTableModel::kPageRows + 49));
-  EXPECT_EQ(window->Host() != nullptr ? static_cast<ItemStepper*>(window->Host())->Size() : 0u,
+  EXPECT_EQ(window->Cursor() != nullptr ? window->Cursor()->Size() : 0u,
             static_cast<std::size_t>(ItemTableModel::kPageRows + 50));
 }
 

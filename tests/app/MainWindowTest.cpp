@@ -28,6 +28,7 @@
 #include "app/MainWindow.h"
 #include "app/MainWindowLayout.h"
 #include "app/WindowScaling.h"
+#include "common/Cp1252.h"
 #include "settings/SettingsFile.h"
 
 namespace tagwright {
@@ -67,7 +68,14 @@ class MainWindowTest : public ::testing::Test {
   W* C(const char* name) {
     return qobject_cast<W*>(window->Control(name));
   }
-  std::string Text(const char* name) { return window->GetText(name); }
+  // A box's text; the result boxes' as the encoders' bytes (Windows-1252), as the barcode font
+  // takes them.
+  std::string Text(const char* name) {
+    const std::string shown = window->GetText(name);
+    for (const char* box : {"required", "cdigit", "stopc", "startc", "alttext"})
+      if (std::string_view(name) == box) return Utf8ToCp1252(shown).value_or("(not Windows-1252)");
+    return shown;
+  }
 
   fs::path dir;
   std::unique_ptr<MainWindow> window;
@@ -393,13 +401,13 @@ TEST_F(MainWindowTest, DamagedSettingsFilesLeaveAUsableWindow) {
     ASSERT_NE(typed, nullptr);
     typed->clear();
     QTest::keyClicks(typed, "Tea42");
-    EXPECT_NE(restored.GetText("required").find("Tea42"), std::string::npos) << restored.GetText("required");
+      EXPECT_NE(restored.GetText("required").find("Tea42"), std::string::npos) << restored.GetText("required");
 
     BoxWatcher boxes;
     restored.SetSettingsPath((here / "saved.txt").string());
     QTest::mouseClick(qobject_cast<QPushButton*>(restored.Control("Command3")), Qt::LeftButton);
     EXPECT_TRUE(boxes.shown.empty());
-    EXPECT_EQ(ReadFile(here / "saved.txt"), FormatSettingsLine(restored));
+    EXPECT_EQ(ReadFile(here / "saved.txt"), FormatSettingsLine(restored.Values()).bytes);
   }
 }
 
@@ -451,7 +459,7 @@ TEST_F(MainWindowTest, SaveWritesTheUntouchedWindowAndTwiceTheSameBytes) {
   MainWindow next;
   next.SetSettingsPath((dir / "VomoSett.txt").string());
   next.Activate();
-  EXPECT_EQ(next.GetText("Text2"), "Tea, 12\x94 tin");  // the quote kept as a typographic one
+  EXPECT_EQ(next.GetText("Text2"), "Tea, 12\u201d tin");  // the quote kept as a typographic one
   EXPECT_EQ(next.GetText("Text4"), "");                  // and nothing after it shifted
   EXPECT_EQ(next.GetText("required"), "(CODE39W)");
 }

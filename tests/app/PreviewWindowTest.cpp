@@ -23,7 +23,6 @@
 #include "app/PreviewWindow.h"
 #include "app/StockWindow.h"
 #include "print/PrintRun.h"
-#include "tickets/HeldControls.h"
 #include "tickets/TicketFit.h"
 #include "tickets/TicketSheet.h"
 
@@ -94,13 +93,13 @@ TEST_F(PreviewTest, CloseGivesTheMainWindowBackWithItsUnsavedEdits) {
 TEST_F(PreviewTest, ABadValueShowsTheSettingsErrorAndKeepsTheMainWindow) {
   const struct {
     const char* control;
-    const char* bad;  // Windows-1252, as the window's boxes hold their texts
+    const char* bad;
     QString line;
   } cases[] = {
       {"Combo4", "x", QStringLiteral(R"-("# Impressions down" is "x", which is not a number.)-")},
       {"Combo25", "16", QStringLiteral(R"-("Font Color" of Company is 16; colours are 0 to 15.)-")},
       {"Combo26", "", QStringLiteral(R"-("Font Size" of Company is "", which is not a number.)-")},
-      {"Text6", "5OO\xE9", QStringLiteral("\"Left Start Margin (twips)\" is \"5OO\u00e9\", which is not a number.")},
+      {"Text6", "5OO\u00e9", QStringLiteral("\"Left Start Margin (twips)\" is \"5OO\u00e9\", which is not a number.")},
   };
   for (const auto& [control, bad, line] : cases) {
     SCOPED_TRACE(control);
@@ -178,7 +177,8 @@ TEST_F(PreviewTest, TicketLinesPrintEveryLetterTheBoxShows) {
   setup.submit = [](const PrinterPage&, const QByteArray&, const std::string&) { return MaybeProblem(); };
   PrinterState printer;
   window->SetText("Combo6", "1");
-  ASSERT_FALSE(RunPrint(*window, printer, hooks, setup).failed());
+  SheetRun run(window->Values());
+  ASSERT_FALSE(RunPrint(run, printer, hooks, setup).failed());
   ASSERT_EQ(pages.size(), 1u);
   const fs::path pdf = dir / "page.pdf";
   {
@@ -218,8 +218,8 @@ TEST_F(PreviewTest, TheStockUsedIsOutlinedInThePreview) {
   ASSERT_NE(stock->Chosen(), nullptr);
   ASSERT_EQ(stock->Chosen()->part, "L7160");
   stock->UseChosen();
-  EXPECT_EQ(window->Text("Across"), "3");
-  EXPECT_EQ(window->Text("LSM"), "424");
+  EXPECT_EQ(window->Values().Text(fields::Across), "3");
+  EXPECT_EQ(window->Values().Text(fields::LSM), "424");
   ClickPreview();
   PreviewWindow* preview = window->OpenPreview();
   ASSERT_NE(preview, nullptr);

@@ -114,7 +114,7 @@ class PrinterWindowTest : public ::testing::Test {
 };
 
 TEST_F(PrinterWindowTest, TheChosenQueueGetsTheJobAndTheControlSaysWhere) {
-  EXPECT_EQ(Printers()->Text1(), "");
+  EXPECT_EQ(Printers()->ChosenQueue(), "");
   EXPECT_TRUE(ControlText().startsWith(QStringLiteral("Printer: TagwrightPDF, the default\nA4, 209.9 × 297 mm\n")))
       << ControlText().toStdString();
 
@@ -127,7 +127,7 @@ TEST_F(PrinterWindowTest, TheChosenQueueGetsTheJobAndTheControlSaysWhere) {
   EXPECT_EQ(Row(1, 0), QStringLiteral("TagwrightLetter"));
   EXPECT_EQ(Row(2, 0), QStringLiteral("TagwrightPDF"));
   EXPECT_EQ(Row(2, 2), QStringLiteral("yes"));
-  EXPECT_EQ(Printers()->Text1(), "0 TagwrightLetter");
+  EXPECT_EQ(Printers()->ChosenQueue(), "TagwrightLetter");
   EXPECT_TRUE(ControlText().startsWith(QStringLiteral("Printer: TagwrightLetter\nLetter, 215.9 × 279.4 mm\n")))
       << ControlText().toStdString();
 
@@ -179,7 +179,7 @@ TEST_F(PrinterWindowTest, ChoiceAndCalibrationSurviveARestartAndLeaveTheSettings
   EXPECT_EQ(ReadFile(settings), saved);
 
   Open();
-  EXPECT_EQ(Printers()->Text1(), "0 TagwrightLetter");
+  EXPECT_EQ(Printers()->ChosenQueue(), "TagwrightLetter");
   EXPECT_TRUE(ControlText().startsWith(QStringLiteral("Printer: TagwrightLetter\n")));
   EXPECT_EQ(Field("OffsetX")->value(), 1.5);
   EXPECT_EQ(Field("OffsetY")->value(), -10);
@@ -217,13 +217,13 @@ TEST_F(PrinterWindowTest, AChosenQueueDeletedMeanwhilePrintsOnTheDefaultAndSaysS
   EXPECT_EQ(boxes.shown[0].text,
             QStringLiteral("The chosen printer TagwrightLetter is no longer in the printer list, so the default printer prints."));
   EXPECT_EQ(PrintedFiles().size(), 1u);
-  EXPECT_EQ(Printers()->Text1(), "");
+  EXPECT_EQ(Printers()->ChosenQueue(), "");
   EXPECT_TRUE(ControlText().startsWith(QStringLiteral("Printer: TagwrightPDF, the default (TagwrightLetter is gone)\n")))
       << ControlText().toStdString();
 
   // The next start finds it gone too, and says so before anything prints.
   Open();
-  EXPECT_EQ(Printers()->Text1(), "");
+  EXPECT_EQ(Printers()->ChosenQueue(), "");
   EXPECT_TRUE(ControlText().startsWith(QStringLiteral("Printer: TagwrightPDF, the default (TagwrightLetter is gone)\n")));
 }
 
@@ -337,6 +337,57 @@ TEST_F(PrinterWindowTest, PrintMarksTheItemsItPrintedAndStopsAtTheEndOfTheSelect
     EXPECT_EQ(names, run.leftUnprinted);
   }
   EXPECT_EQ(PrintedFiles().size(), 2u);
+}
+
+// A preview with an item list attached steps through a copy of the selection: afterwards the
+// boxes show the item they showed before, and Print prints exactly the tickets the preview drew,
+// the same item in each cell (told apart by the width of their names, and read back from the page
+// the print server wrote).
+TEST_F(PrinterWindowTest, PrintAfterPreviewPrintsWhatThePreviewDrew) {
+  const std::vector<std::string> names = {"I", "WW", "WWW", "WWWW", "WWWWW", "WWWWWW", "X"};
+  const std::string items = (dir / "items.sqlite").string();
+  {
+    ItemStore store;
+    ASSERT_FALSE(store.Open(items));
+    for (const std::string& name : names) {
+      Item item;
+      item.name = name;
+      ASSERT_FALSE(store.Add(item));
+    }
+  }
+  window->SetItemsPath(items);
+  Click(window.get(), "ItemsButton");
+  // The item's name alone on each ticket, in cells 2000 twips apart across and 1500 down.
+  for (const char* check : {"Check25", "Check4", "Check11", "Check6", "Check7", "Check8", "Check9", "Check5"})
+    window->SetCheck(check, 0);
+  window->SetText("Combo2", "3");
+  window->SetText("Combo4", "2");
+  window->SetText("Text7", "1500");
+  window->SetText("Combo27", "1");
+  ASSERT_EQ(window->GetText("Text2"), names[0]);
+
+  Click(window.get(), "Command4");
+  PreviewWindow* preview = window->OpenPreview();
+  ASSERT_NE(preview, nullptr);
+  std::vector<int> dark;
+  for (int cell = 0; cell < 6; ++cell)
+    dark.push_back(testing::DarkPixels(preview->Image(), preview->ImageDotsPerInch(), 500 + cell % 3 * 2000,
+                                       500 + cell / 3 * 1500, 1900, 1400));
+  // Names ever wider, cell by cell: the first six items in their order.
+  for (std::size_t i = 1; i < dark.size(); ++i) EXPECT_GT(dark[i], dark[i - 1]) << "cell " << i;
+  preview->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+  QApplication::processEvents();
+  EXPECT_EQ(window->GetText("Text2"), names[0]) << "the preview moved the window's item";
+
+  Print();
+  const std::vector<fs::path> printed = PrintedFiles();
+  ASSERT_EQ(printed.size(), 1u);
+  std::istringstream words(Output("pdftotext '" + printed[0].string() + "' -"));
+  std::vector<std::string> onPage;
+  for (std::string word; words >> word;) onPage.push_back(word);
+  EXPECT_EQ(onPage, std::vector<std::string>(names.begin(), names.begin() + 6));
+  // Print moved the window past what it printed.
+  EXPECT_EQ(window->GetText("Text2"), names[6]);
 }
 
 }  // namespace

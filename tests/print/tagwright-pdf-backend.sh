@@ -1,7 +1,7 @@
 #!/bin/sh
-# The device of the print tests' PDF queue: each job, as the print server's filters made it
-# (PostScript for the queue's PDF-writer driver), written as a PDF into the folder that the
-# device URI names: tagwright-pdf:/path/to/out. The file appears whole, under its job number.
+# The device of the print tests' PDF queues: each job, as the print server's filters made it (a
+# PDF on the queue's paper), written into the folder that the device URI names:
+# tagwright-pdf:/path/to/out. The file appears whole, under its job number.
 if [ $# -eq 0 ]; then
   echo 'file tagwright-pdf "Unknown" "Tagwright test PDF writer"'
   exit 0
@@ -9,7 +9,7 @@ fi
 out=${DEVICE_URI#tagwright-pdf:}
 job=$1
 tmp="$out/.job-$job"
-if [ $# -ge 6 ]; then cat "$6" >"$tmp.ps"; else cat >"$tmp.ps"; fi || exit 1
-gs -q -dSAFER -dBATCH -dNOPAUSE -dAutoRotatePages=/None -sDEVICE=pdfwrite -sOutputFile="$tmp.pdf" "$tmp.ps" || { rm -f "$tmp.ps" "$tmp.pdf"; exit 1; }
-rm -f "$tmp.ps"
+if [ $# -ge 6 ]; then cat "$6" >"$tmp.in"; else cat >"$tmp.in"; fi || exit 1
+gs -q -dSAFER -dBATCH -dNOPAUSE -dAutoRotatePages=/None -sDEVICE=pdfwrite -sOutputFile="$tmp.pdf" "$tmp.in" || { rm -f "$tmp.in" "$tmp.pdf"; exit 1; }
+rm -f "$tmp.in"
 mv "$tmp.pdf" "$out/job-$job.pdf"

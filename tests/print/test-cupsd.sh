@@ -104,13 +104,22 @@ queue_ready() {
 
 # pdf_queue NAME OUT [lpadmin options...]: a queue of the PDF-writer driver writing into OUT,
 # ready and empty.
+# The PDF queues take the page as PDF, as CUPS's pdftopdf leaves it (paper, no scaling), so that
+# what they write keeps its text for pdftotext; the driver's own PPD would turn it into PostScript
+# first, which keeps the ink but not the letters.
+pdf_ppd() {
+  local ppd="$DIR/conf/tagwright-pdf.ppd"
+  sed 's|^\*% cupsFilter:.*|*cupsFilter2: "application/vnd.cups-pdf application/pdf 0 -"|' \
+    /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd >"$ppd"
+  echo "$ppd"
+}
+
 pdf_queue() {
   local name=$1 out=$2
   shift 2
   mkdir -p "$out"
   if ! lpstat -v "$name" >/dev/null 2>&1; then
-    lpadmin -p "$name" -E -v "tagwright-pdf:$out" -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd \
-      -o pdftops-renderer-default=pdftops "$@"
+    lpadmin -p "$name" -E -v "tagwright-pdf:$out" -P "$(pdf_ppd)" "$@"
   fi
   queue_ready "$name"
   find "$out" -maxdepth 1 -type f -delete
