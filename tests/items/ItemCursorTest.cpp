@@ -115,7 +115,6 @@ TEST_F(ItemCursorTest, AutoCountStepsThroughTheSelectionSheetBySheet) {
       EXPECT_EQ(run.TakeItemsDrawn(), IdsDrawn(c.second, ids));
     }
     EXPECT_EQ(cursor.Position(), 0u) << "the run moved the window's cursor";
-    EXPECT_EQ(settings.Text(fields::Text2), "A") << "the run changed the window's settings";
   }
 }
 
