@@ -10,13 +10,16 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "barcode/BarSymbol.h"
 #include "barcode/BarcodePipeline.h"
 #include "cli/GuiApplication.h"
-#include "cli/SheetSettings.h"
 #include "RecordingSurface.h"
+#include "settings/SettingsFile.h"
+#include "settings/TicketSettings.h"
 #include "tickets/PainterSurface.h"
+#include "tickets/SheetRun.h"
 #include "tickets/TicketSheet.h"
 
 namespace tagwright {
@@ -52,8 +55,8 @@ void BM_RestoreLongLine(benchmark::State& state) {
     std::ofstream(path, std::ios::binary) << bytes;
   }
   for (auto _ : state) {
-    HeldControls controls;
-    benchmark::DoNotOptimize(RestoreSettings(controls, path.string()));
+    TicketSettings settings = TicketSettings::Loaded();
+    benchmark::DoNotOptimize(RestoreSettings(settings, path.string()));
   }
   std::filesystem::remove(path);
   state.SetComplexityN(state.range(0));
@@ -61,18 +64,26 @@ void BM_RestoreLongLine(benchmark::State& state) {
 }
 BENCHMARK(BM_RestoreLongLine)->RangeMultiplier(4)->Range(1 << 20, 50 << 20)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
+// A run of the most tickets a sheet holds (100 by 100), with this barcode, its bars encoded
+// once before the sheets.
+SheetRun MostTickets(const char* symbology, const std::string& barcode, const char* company = "") {
+  TicketSettings settings = TicketSettings::Loaded();
+  settings.Set(fields::Across, "100");
+  settings.Set(fields::Down, "100");
+  settings.Set(fields::Company, company);
+  settings.Set(fields::T1, symbology);
+  settings.Set(fields::Text1, barcode);
+  SheetRun run(std::move(settings));
+  run.Barcode();
+  return run;
+}
+
 // The most tickets a sheet holds, on a surface that only records.
 void BM_SheetOfTheMostTickets(benchmark::State& state) {
-  HeldControls controls;
-  controls.SetText("Combo2", "100");
-  controls.SetText("Combo4", "100");
-  controls.SetText("Text16", "Corner Grocer");
-  controls.SetText("Text1", "590123412345");
-  controls.SetText("ctype", "EAN-13");
-  FillBarcodeLine(controls);
+  SheetRun run = MostTickets("EAN-13", "590123412345", "Corner Grocer");
   for (auto _ : state) {
     RecordingSurface surface;
-    DrawTicketSheet(surface, controls, nullptr);
+    DrawTicketSheet(surface, run);
     benchmark::DoNotOptimize(surface.calls.size());
   }
 }
@@ -84,18 +95,13 @@ BENCHMARK(BM_SheetOfTheMostTickets)->Unit(benchmark::kMillisecond);
 // once a ticket.
 void BM_SheetOfTheMostTicketsWithALongBarcode(benchmark::State& state) {
   EnsureGuiApplication();
-  HeldControls controls;
-  controls.SetText("Combo2", "100");
-  controls.SetText("Combo4", "100");
-  controls.SetText("ctype", "Code 128 - type B");
-  controls.SetText("Text1", std::string(1000000, '7'));
-  FillBarcodeLine(controls);
+  SheetRun run = MostTickets("Code 128 - type B", std::string(1000000, '7'));
   QImage page(2480, 3508, QImage::Format_RGB32);  // A4 at 300 dpi
   for (auto _ : state) {
     page.fill(Qt::white);
     QPainter painter(&page);
     PainterSurface surface(painter, 300);
-    DrawTicketSheet(surface, controls, nullptr);
+    DrawTicketSheet(surface, run);
   }
 }
 BENCHMARK(BM_SheetOfTheMostTicketsWithALongBarcode)->Unit(benchmark::kMillisecond)->Iterations(1);

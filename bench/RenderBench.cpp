@@ -8,46 +8,46 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "cli/RenderCommand.h"
-#include "cli/SheetSettings.h"
+#include "settings/TicketSettings.h"
+#include "tickets/SheetRun.h"
 
 namespace tagwright {
 namespace {
 
-HeldControls FullSheet() {
-  HeldControls c;
-  c.SetText("Combo2", "3");     // Across
-  c.SetText("Combo4", "8");     // Down
-  c.SetText("Text6", "300");    // left margin
-  c.SetText("Text8", "300");    // top margin
-  c.SetText("Text3", "3800");   // column pitch
-  c.SetText("Text7", "2000");   // row pitch
-  c.SetText("Text16", "Corner Grocer");
-  c.SetText("Text2", "Rolled oats 500 g");
-  c.SetText("Text4", "A-10442");
-  c.SetText("Text9", "2.49");
-  c.SetText("Text10", "2.79");
-  c.SetText("Text11", "1.99");
-  c.SetText("Text12", "2.23");
-  c.SetText("Combo5", "18");    // barcode size
-  for (const char* box : {"Check25", "Check3", "Check4", "Check6", "Check7", "Check8", "Check9", "Check5"})
-    c.SetCheck(box, 1);
-  c.SetCheck("Check11", 0);     // no script line
-  c.SetText("ctype", "EAN-13");
-  c.SetText("Text1", "590123412345");
-  FillBarcodeLine(c);
-  return c;
+TicketSettings FullSheet() {
+  TicketSettings s = TicketSettings::Loaded();
+  const std::pair<TextField, const char*> texts[] = {
+      {fields::Across, "3"},   {fields::Down, "8"},
+      {fields::LSM, "300"},    {fields::TSM, "300"},
+      {fields::GBC, "3800"},   {fields::GBR, "2000"},
+      {fields::Company, "Corner Grocer"},
+      {fields::Text2, "Rolled oats 500 g"},
+      {fields::Text4, "A-10442"},
+      {fields::Text9, "2.49"}, {fields::Text10, "2.79"},
+      {fields::Text11, "1.99"}, {fields::Text12, "2.23"},
+      {fields::FS5, "18"},  // barcode size
+      {fields::T1, "EAN-13"},  {fields::Text1, "590123412345"},
+  };
+  for (const auto& [field, text] : texts) s.Set(field, text);
+  for (const CheckField line : {fields::Coy, fields::ItemName, fields::StockNo, fields::NPET, fields::NPIT,
+                                fields::SPET, fields::SPIT, fields::BC})
+    s.Set(line, 1);
+  s.Set(fields::ScriptOn, 0);  // no script line
+  return s;
 }
 
 void BM_RenderPdf(benchmark::State& state) {
   const long long pages = state.range(0);
-  HeldControls controls = FullSheet();
+  const TicketSettings settings = FullSheet();
   const std::string path = (std::filesystem::temp_directory_path() /
                             ("tagwright-render-bench-" + std::to_string(getpid()) + ".pdf"))
                                .string();
   for (auto _ : state) {
-    if (const MaybeProblem problem = RenderSheets(controls, path, pages)) {
+    SheetRun run(settings);
+    if (const MaybeProblem problem = RenderSheets(run, path, pages).problem) {
       state.SkipWithError(problem->text.c_str());
       break;
     }

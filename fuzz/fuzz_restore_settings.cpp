@@ -1,21 +1,25 @@
 // Restoring the settings file from any bytes, the reading on its own and in pieces, and the
-// line that the restored window saves.
+// line that the restored settings save.
 //
 // Input: the file's bytes.
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "FuzzSupport.h"
 #include "common/Bytes.h"
+#include "common/Cp1252.h"
+#include "settings/SettingsFile.h"
 #include "settings/SettingsReader.h"
-#include "tickets/HeldControls.h"
+#include "settings/TicketSettings.h"
 
 using namespace tagwright;
 
@@ -62,17 +66,21 @@ bool SameValues(const Values& a, const Values& b) {
   return true;
 }
 
-// The text a text field takes from a value.
+// The text (UTF-8) a text field takes from a value.
 std::string FieldText(const SettingsValue& v) {
   switch (v.kind) {
     case SettingsValue::Empty:
       return "";
     case SettingsValue::Text:
-      return v.text;
+      return Cp1252ToUtf8(v.text);
     case SettingsValue::Number:
       return FormatFileNumber(v.number);
   }
   return "";
+}
+
+bool IsOrientation(std::string_view text) {
+  return std::find(std::begin(kOrientations), std::end(kOrientations), text) != std::end(kOrientations);
 }
 
 // A text as the saved line holds it: the format has no escape for a double quote.
@@ -114,31 +122,40 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   WriteFile(bytes);
-  HeldControls window;
-  fuzz::Require(RestoreSettings(window, FilePath()) == RestoreOutcome::Restored, "a regular file is restored");
+  TicketSettings settings = TicketSettings::Loaded();
+  const Restored restored = RestoreSettings(settings, FilePath());
+  fuzz::Require(restored.outcome == RestoreOutcome::Restored, "a regular file is restored");
 
-  const auto fields = SettingsFields();
-  for (std::size_t i = 0; i < fields.size(); ++i) {
-    const std::string_view control = fields[i].control;
-    if (fields[i].kind == FieldKind::Text) {
-      fuzz::Require(window.GetText(control) == FieldText(whole[i]), "a text field takes its value as read");
+  // Every text field takes its value as read, but the orientation takes only one of its entries,
+  // and a roll holds the pages (saved before the orientation) at 1.
+  const auto table = SettingsFields();
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    if (table[i].kind == FieldKind::Text) {
+      std::string expected = FieldText(whole[i]);
+      if (&table[i] == &fields::LorP.Table() && !IsOrientation(expected)) expected = "";
+      if (&table[i] == &fields::NoOfPages.Table() && settings.Text(fields::LorP) == "Roll") expected = "1";
+      fuzz::Require(settings.TextAt(table[i]) == expected, "a text field takes its value as read");
     } else {
-      const int check = window.GetCheck(control);
+      const int check = settings.CheckAt(table[i]);
       fuzz::Require(check >= 0 && check <= 2, "a check box holds 0, 1 or 2");
     }
   }
 
-  // What the restored window saves reads back as its values, quotes standing in as 148.
-  const std::string line = FormatSettingsLine(window);
+  // What the restored settings save reads back as their values, quotes standing in as 148; every
+  // letter a restore gives is one the file keeps.
+  const SettingsLine formatted = FormatSettingsLine(settings);
+  const std::string& line = formatted.bytes;
+  fuzz::Require(formatted.lost.empty(), "a restored text loses no letter when saved");
   fuzz::Require(line.size() >= 2 && line.substr(line.size() - 2) == "\r\n", "the saved line ends in CR LF");
   const Values saved = ParseSettingsLine(line);
-  for (std::size_t i = 0; i < fields.size(); ++i) {
-    const std::string_view control = fields[i].control;
-    if (fields[i].kind == FieldKind::Text) {
-      fuzz::Require(saved[i].kind == SettingsValue::Text && saved[i].text == AsSaved(window.GetText(control)),
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    if (table[i].kind == FieldKind::Text) {
+      const std::optional<std::string> bytes1252 = Utf8ToCp1252(settings.TextAt(table[i]));
+      fuzz::Require(bytes1252.has_value(), "a restored text is Windows-1252 text");
+      fuzz::Require(saved[i].kind == SettingsValue::Text && saved[i].text == AsSaved(*bytes1252),
                     "a saved text reads back as the same text");
     } else {
-      fuzz::Require(saved[i].kind == SettingsValue::Number && saved[i].number == window.GetCheck(control),
+      fuzz::Require(saved[i].kind == SettingsValue::Number && saved[i].number == settings.CheckAt(table[i]),
                     "a saved check reads back as the same number");
     }
   }

@@ -1,22 +1,26 @@
-// One ticket sheet drawn on a recording surface from any values of the window's controls.
-// A TicketSheetError is the sheet's way to refuse settings; any other exception escaping it,
-// a crash or a sanitizer report is a finding.
+// One ticket sheet drawn on a recording surface from any values of the settings, in a run of
+// its own. A TicketSheetError is the sheet's way to refuse settings; any other exception
+// escaping it, a crash or a sanitizer report is a finding.
 //
-// Input: lines (LF-separated). The first 70 are the settings file's fields in file order: a
-// text field takes its line, a check box the first byte of its line modulo 3 (0, 1, 2 for the
-// digits). Then the barcode line's font text ("required") and the tickets-per-item box
-// ("Combo27"). Then one line of options: its first byte picks the user's number format, its
-// second, when odd, attaches an inventory host. Missing lines and empty check lines keep the
-// loaded window's values.
+// Input: lines (LF-separated). The first 71 are the settings' fields in the record's order (the
+// settings file's 70, then the auto-count): a text field takes its line, a check box the first
+// byte of its line modulo 3 (0, 1, 2 for the digits), each with the rules it raises. Then one
+// line of options: its first byte picks the user's number format, its second, when odd,
+// attaches items, and its third, where there is one, makes their selection as long as it says
+// (1 to 256 items), so that it can end during the sheet. Missing lines and empty check lines
+// keep the loaded window's values.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "FuzzSupport.h"
-#include "tickets/HeldControls.h"
 #include "RecordingSurface.h"
+#include "settings/TicketSettings.h"
+#include "tickets/ItemSource.h"
+#include "tickets/SheetRun.h"
 #include "tickets/TicketSheet.h"
 
 using namespace tagwright;
@@ -28,22 +32,41 @@ constexpr NumberFormat kFormats[] = {
     {'.', 0}, {'.', ','}, {',', '.'}, {',', 0}, {'.', '\''}, {',', '\xa0'},
 };
 
-// A host that steps to the next item and writes it into the item boxes, as the host
-// application does between two tickets.
-class Host : public InventoryBrowser {
+// Items that differ only in their name and normal price excl tax, the rest as the settings
+// hold them, as a till's items would each be handed over between two tickets.
+class Items : public ItemSource {
  public:
-  explicit Host(SettingsControls& controls) : controls_(controls) {}
-  void Cmd8Click() override {}
-  void Cmd9Click() override {}
-  void PreCmd9Click() override { ++item_; }
-  void PreCmd18Click() override {
-    controls_.SetText("Text2", "Item " + std::to_string(item_));
-    controls_.SetText("Text9", std::to_string(item_) + ".99");
+  Items(const TicketSettings& settings, std::size_t size) : size_(size) {
+    item_.barcode = settings.Text(fields::Text1);
+    item_.stockNo = settings.Text(fields::Text4);
+    item_.script = settings.Text(fields::Script);
+    item_.normalPriceIncl = settings.Text(fields::Text10);
+    item_.specialPriceExcl = settings.Text(fields::Text11);
+    item_.specialPriceIncl = settings.Text(fields::Text12);
   }
+  std::unique_ptr<ItemSource> Copy() const override { return std::make_unique<Items>(*this); }
+  std::size_t Size() const override { return size_; }
+  std::size_t Position() const override { return position_; }
+  void Back() override {
+    if (position_ > 0) --position_;
+  }
+  bool Next() override {
+    if (position_ + 1 >= size_) return false;
+    ++position_;
+    return true;
+  }
+  const TicketItem& Current() override {
+    item_.id = static_cast<std::int64_t>(position_) + 1;
+    item_.name = "Item " + std::to_string(position_);
+    item_.normalPriceExcl = std::to_string(position_) + ".99";
+    return item_;
+  }
+  int CurrentQuantity() const override { return static_cast<int>(position_ % 3) + 1; }
 
  private:
-  SettingsControls& controls_;
-  int item_ = 0;
+  std::size_t size_;
+  std::size_t position_ = 0;
+  TicketItem item_;
 };
 
 // The recording surface, keeping only the record of the last few tickets: a full sheet's
@@ -70,28 +93,31 @@ class Surface : public RecordingSurface {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::Input in(data, size);
-  HeldControls controls;
-  for (const SettingsField& f : SettingsFields()) {
+  TicketSettings settings = TicketSettings::Loaded();
+  for (const SettingsField& f : kRecordFields) {
     if (in.Empty()) break;
     const std::string_view line = in.Piece();
     if (f.kind == FieldKind::Text) {
-      controls.SetText(f.control, line);
+      settings.SetAt(f, line);
     } else if (!line.empty()) {
-      controls.SetCheck(f.control, static_cast<unsigned char>(line[0]) % 3);
+      settings.SetAt(f, static_cast<unsigned char>(line[0]) % 3);
     }
-  }
-  for (const std::string_view control : {kBarcodeOutControl, kAutoCountControl}) {
-    if (!in.Empty()) controls.SetText(control, in.Piece());
   }
   const std::string_view options = in.Piece();
   const NumberFormat& numbers =
       kFormats[options.empty() ? 0 : static_cast<unsigned char>(options[0]) % std::size(kFormats)];
-  Host host(controls);
-  const bool withHost = options.size() > 1 && (options[1] & 1) != 0;
+  const bool withItems = options.size() > 1 && (options[1] & 1) != 0;
+  const std::size_t items = options.size() > 2 ? 1 + static_cast<unsigned char>(options[2]) : kMostTicketsPerSheet;
 
+  std::unique_ptr<ItemSource> selection;
+  if (withItems) {
+    selection = std::make_unique<Items>(settings, items);
+    HandOver(selection->Current(), settings);  // attached: the first item in the settings
+  }
+  SheetRun run(std::move(settings), std::move(selection));
   Surface surface;
   try {
-    DrawTicketSheet(surface, controls, withHost ? &host : nullptr, 1, numbers);
+    DrawTicketSheet(surface, run, 1, numbers);
   } catch (const TicketSheetError&) {
     // The settings refused: what was drawn before stays, as on a printer.
   }

@@ -1,6 +1,6 @@
 // The label stock window, offscreen, over the catalogue of the sources and a template folder of
-// the test's own, putting its grids into the tests' controls, with printers whose paper the
-// tests give.
+// the test's own, putting its grids into settings of the test's own, with printers whose paper
+// the tests give.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -12,9 +12,9 @@
 #include <memory>
 #include <optional>
 
-#include "TestControls.h"
+#include "app/SettingsModel.h"
 #include "app/StockWindow.h"
-#include "settings/SettingsFields.h"
+#include "settings/TicketSettings.h"
 #include "stock/Templates.h"
 
 namespace tagwright {
@@ -48,12 +48,13 @@ class StockWindowTest : public ::testing::Test {
     ASSERT_FALSE(folders.empty());
     userFolder = folders.front();
     ASSERT_EQ(userFolder.rfind(ownConfig.string(), 0), 0u) << userFolder;
+    NewSettings();
   }
   void TearDown() override { qputenv("XDG_CONFIG_HOME", programConfig); }
 
   StockWindow& Open(std::optional<PrinterPage> page, const std::string& catalogueFile = FindCatalogueFile()) {
     printer = std::move(page);
-    window = std::make_unique<StockWindow>(controls, [this] { return printer; }, nullptr, catalogueFile);
+    window = std::make_unique<StockWindow>(*settings, [this] { return printer; }, nullptr, catalogueFile);
     QObject::connect(window.get(), &StockWindow::StockChosen, [this](const QString& brand, const QString& part) {
       chosen.push_back((brand + QLatin1Char(' ') + part).toStdString());
     });
@@ -75,9 +76,21 @@ class StockWindowTest : public ::testing::Test {
     FAIL() << brand << " " << part << " not found";
   }
 
-  std::string Field(std::string_view field) const { return controls.TextOf(ControlOf(field)); }
+  std::string Field(TextField field) const { return settings->Values().Text(field); }
+  void Put(TextField field, std::string_view text) { settings->Set(field, text); }
 
-  TestControls controls;
+  // A loaded window's settings again, without a stock window on them; each change the stock
+  // window makes of them is noted in `changes`.
+  void NewSettings() {
+    window.reset();
+    settings = std::make_unique<SettingsModel>();
+    changes.clear();
+    QObject::connect(settings.get(), &SettingsModel::Changed,
+                     [this](const FieldSet& changed) { changes.push_back(changed); });
+  }
+
+  std::unique_ptr<SettingsModel> settings;
+  std::vector<FieldSet> changes;
   std::optional<PrinterPage> printer;
   std::unique_ptr<StockWindow> window;
   std::vector<std::string> chosen;
@@ -144,20 +157,26 @@ TEST_F(StockWindowTest, UseThisStockWritesTheGridMeasuredFromThePrintableArea) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    controls = TestControls();
+    NewSettings();
     chosen.clear();
     StockWindow& w = Open(c.printer);
     ASSERT_NO_FATAL_FAILURE(ChooseProduct("Avery", "L7160"));
     EXPECT_TRUE(w.MarginsText().contains(QString::fromLatin1(c.margins))) << w.MarginsText().toStdString();
     w.UseChosen();
-    EXPECT_EQ(Field("LSM"), c.lsm);
-    EXPECT_EQ(Field("TSM"), c.tsm);
-    EXPECT_EQ(Field("GBC"), "3744");
-    EXPECT_EQ(Field("GBR"), "2160");
-    EXPECT_EQ(Field("Across"), "3");
-    EXPECT_EQ(Field("Down"), "7");
-    EXPECT_EQ(Field("LorP"), "");  // a sheet leaves the orientation as it was
+    EXPECT_EQ(Field(fields::LSM), c.lsm);
+    EXPECT_EQ(Field(fields::TSM), c.tsm);
+    EXPECT_EQ(Field(fields::GBC), "3744");
+    EXPECT_EQ(Field(fields::GBR), "2160");
+    EXPECT_EQ(Field(fields::Across), "3");
+    EXPECT_EQ(Field(fields::Down), "7");
+    EXPECT_EQ(Field(fields::LorP), "");  // a sheet leaves the orientation as it was
     EXPECT_EQ(chosen, std::vector<std::string>{"Avery L7160"});
+    // One word to the main window of the whole grid: the fields that differ from a loaded
+    // window's (its Across is 3 already).
+    ASSERT_EQ(changes.size(), 1u);
+    for (const TextField f : {fields::LSM, fields::TSM, fields::GBC, fields::GBR, fields::Down})
+      EXPECT_TRUE(changes[0].test(f.index)) << f.Table().field;
+    EXPECT_EQ(changes[0].count(), 5u);
   }
 }
 
@@ -173,7 +192,7 @@ TEST_F(StockWindowTest, EnterAndDoubleClickUseTheStockAsTheButtonDoes) {
   QTest::keyClicks(box, QStringLiteral("L7160"));
   QTest::keyClick(box, Qt::Key_Return);
   EXPECT_EQ(chosen, std::vector<std::string>{"Avery L7160"});
-  EXPECT_EQ(Field("Down"), "7");
+  EXPECT_EQ(Field(fields::Down), "7");
 
   w.SetSearch(QStringLiteral("DK-1202"));
   ASSERT_FALSE(w.Results().empty());
@@ -181,7 +200,7 @@ TEST_F(StockWindowTest, EnterAndDoubleClickUseTheStockAsTheButtonDoes) {
   QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
   QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, cell.center());
   EXPECT_EQ(chosen, (std::vector<std::string>{"Avery L7160", "Brother DK-1202"}));
-  EXPECT_EQ(Field("LorP"), "Roll");
+  EXPECT_EQ(Field(fields::LorP), "Roll");
 
   auto* use = w.findChild<QPushButton*>(QStringLiteral("UseStock"));
   ASSERT_NE(use, nullptr);
@@ -226,7 +245,7 @@ TEST_F(StockWindowTest, UseAsksForThePrinterAgain) {
   ASSERT_NO_FATAL_FAILURE(ChooseProduct("Avery", "L7160"));
   printer = A4Printer(5);  // the operator chose another printer meanwhile
   w.UseChosen();
-  EXPECT_EQ(Field("LSM"), "141");
+  EXPECT_EQ(Field(fields::LSM), "141");
   EXPECT_TRUE(w.MarginsText().contains(QStringLiteral("left 5 mm")));
 }
 
@@ -235,15 +254,15 @@ TEST_F(StockWindowTest, ARollIsOneAcrossAndOneDownInRollOrientation) {
   ASSERT_NO_FATAL_FAILURE(ChooseProduct("Brother", "DK-1202"));
   EXPECT_TRUE(w.StockText().contains(QStringLiteral("Roll."))) << w.StockText().toStdString();
   w.UseChosen();
-  EXPECT_EQ(Field("LorP"), "Roll");
-  EXPECT_EQ(Field("Across"), "1");
-  EXPECT_EQ(Field("Down"), "1");
+  EXPECT_EQ(Field(fields::LorP), "Roll");
+  EXPECT_EQ(Field(fields::Across), "1");
+  EXPECT_EQ(Field(fields::Down), "1");
   // A sheet afterwards: no longer a roll.
   ASSERT_NO_FATAL_FAILURE(ChooseProduct("Avery", "L7160"));
   EXPECT_FALSE(w.StockText().contains(QStringLiteral("Roll")));
   w.UseChosen();
-  EXPECT_EQ(Field("LorP"), "Portrait");
-  EXPECT_EQ(Field("Down"), "7");
+  EXPECT_EQ(Field(fields::LorP), "Portrait");
+  EXPECT_EQ(Field(fields::Down), "7");
 }
 
 TEST_F(StockWindowTest, OnlyTheFirstOfSeveralLayoutsIsUsedAndTheWindowSaysSo) {
@@ -251,8 +270,8 @@ TEST_F(StockWindowTest, OnlyTheFirstOfSeveralLayoutsIsUsedAndTheWindowSaysSo) {
   ASSERT_NO_FATAL_FAILURE(ChooseProduct("JAC", "987349-1"));  // a 1 by 2 layout and a 1 by 1 layout
   EXPECT_TRUE(w.StockText().contains(QStringLiteral("The first of 2 layouts is used"))) << w.StockText().toStdString();
   w.UseChosen();
-  EXPECT_EQ(Field("Across"), "1");
-  EXPECT_EQ(Field("Down"), "2");
+  EXPECT_EQ(Field(fields::Across), "1");
+  EXPECT_EQ(Field(fields::Down), "2");
   ASSERT_NO_FATAL_FAILURE(ChooseProduct("Avery", "L7160"));
   EXPECT_FALSE(w.StockText().contains(QStringLiteral("layouts")));
 }
@@ -286,9 +305,10 @@ TEST_F(StockWindowTest, WarnsWhereTheStocksPaperIsNotThePrinters) {
 
 TEST_F(StockWindowTest, SavedStockIsFoundByTheSearchAndKeptForTheNextWindow) {
   StockWindow& w = Open(A4Printer(5));
-  const std::pair<const char*, const char*> grid[] = {{"LSM", "200"}, {"TSM", "400"}, {"GBC", "2880"},
-                                                      {"GBR", "1440"}, {"Across", "3"}, {"Down", "10"}};
-  for (const auto& [field, value] : grid) controls.Put(ControlOf(field), value);
+  const std::pair<TextField, const char*> grid[] = {{fields::LSM, "200"}, {fields::TSM, "400"},
+                                                    {fields::GBC, "2880"}, {fields::GBR, "1440"},
+                                                    {fields::Across, "3"}, {fields::Down, "10"}};
+  for (const auto& [field, value] : grid) Put(field, value);
   ASSERT_EQ(w.SaveAsStock(QStringLiteral("Shelf 40")), std::nullopt);
   EXPECT_TRUE(fs::exists(fs::path(userFolder) / "User-Shelf_40.template"));
 
@@ -301,11 +321,11 @@ TEST_F(StockWindowTest, SavedStockIsFoundByTheSearchAndKeptForTheNextWindow) {
 
   // Read back from its file, it gives the same grid on the same printer.
   Open(A4Printer(5));
-  for (const auto& [field, value] : grid) controls.Put(ControlOf(field), "0");
+  for (const auto& [field, value] : grid) Put(field, "0");
   ASSERT_NO_FATAL_FAILURE(ChooseProduct("User", "Shelf 40"));
   EXPECT_EQ(window->Chosen()->paper.id, "A4");
   window->UseChosen();
-  for (const auto& [field, value] : grid) EXPECT_EQ(Field(field), value) << field;
+  for (const auto& [field, value] : grid) EXPECT_EQ(Field(field), value) << field.Table().field;
 }
 
 TEST_F(StockWindowTest, SaveAsStockRefusesWhatCannotBeStock) {
@@ -313,28 +333,28 @@ TEST_F(StockWindowTest, SaveAsStockRefusesWhatCannotBeStock) {
     const char* name;
     std::optional<PrinterPage> printer;
     const char* stockName;
-    const char* field;  // the field given a bad value, or null
+    std::optional<TextField> field;  // the field given a bad value, if any
     const char* value;
     Problem::Reason reason;
-    const char* control;  // the problem's control
-    const char* says;     // part of the problem's text (UTF-8)
+    const char* problemField;  // the problem's field
+    const char* says;          // part of the problem's text (UTF-8)
   };
   const Case cases[] = {
-      {"no name", A4Printer(), "  ", nullptr, "", Problem::Reason::Output, "", "name"},
-      {"no printer", std::nullopt, "Shelf", nullptr, "", Problem::Reason::Printer, "", "printer's paper"},
-      {"a margin that is no number", A4Printer(), "Shelf", "LSM", "12\xE9", Problem::Reason::NotANumber, "Text6",
-       "\"Left Start Margin (twips)\" holds \"12\u00E9\""},
-      {"no rows", A4Printer(), "Shelf", "Down", "0", Problem::Reason::Output, "", ""},
+      {"no name", A4Printer(), "  ", std::nullopt, "", Problem::Reason::Output, "", "name"},
+      {"no printer", std::nullopt, "Shelf", std::nullopt, "", Problem::Reason::Printer, "", "printer's paper"},
+      {"a margin that is no number", A4Printer(), "Shelf", fields::LSM, "12\u00E9", Problem::Reason::NotANumber,
+       "LSM", "\"Left Start Margin (twips)\" holds \"12\u00E9\""},
+      {"no rows", A4Printer(), "Shelf", fields::Down, "0", Problem::Reason::Output, "", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    controls = TestControls();
-    if (c.field != nullptr) controls.Put(ControlOf(c.field), c.value);
+    NewSettings();
+    if (c.field) Put(*c.field, c.value);
     StockWindow& w = Open(c.printer);
     const MaybeProblem problem = w.SaveAsStock(QString::fromLatin1(c.stockName));
     ASSERT_NE(problem, std::nullopt);
     EXPECT_EQ(problem->reason, c.reason) << problem->text;
-    EXPECT_EQ(problem->control, c.control);
+    EXPECT_EQ(problem->field, c.problemField);
     EXPECT_FALSE(problem->text.empty());
     EXPECT_NE(problem->text.find(c.says), std::string::npos) << problem->text;
     EXPECT_FALSE(fs::exists(userFolder) && !fs::is_empty(userFolder));
@@ -347,7 +367,8 @@ TEST_F(StockWindowTest, ACatalogueThatCannotBeReadIsSaidInTheWindow) {
   w.SetSearch(QStringLiteral("7160"));
   EXPECT_TRUE(w.Results().empty());
   w.UseChosen();  // nothing chosen: nothing written
-  EXPECT_TRUE(controls.sets.empty());
+  EXPECT_TRUE(changes.empty());
+  EXPECT_TRUE(settings->Values() == TicketSettings::Loaded());
 }
 
 TEST_F(StockWindowTest, Screenshot) {

@@ -25,7 +25,6 @@
 #include "common/Bytes.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsReader.h"
-#include "TestControls.h"
 
 namespace tagwright {
 namespace {
@@ -43,19 +42,33 @@ const std::string kLoadedWindowLine =
     R"(0,0,0,0,1,1,0,0,1,0,0,0,0,0,"Code 39",1,"")"
     "\r\n";
 
-// Every saved value of a window, for comparing two windows.
-std::vector<std::string> Saved(const TestControls& window) {
+// Every saved value of the settings, for comparing two of them.
+std::vector<std::string> Saved(const TicketSettings& settings) {
   std::vector<std::string> values;
   for (const SettingsField& f : SettingsFields()) {
-    values.push_back(f.kind == FieldKind::Text ? window.TextOf(f.control) : std::to_string(window.CheckOf(f.control)));
+    values.push_back(f.kind == FieldKind::Text ? settings.TextAt(f) : std::to_string(settings.CheckAt(f)));
   }
   return values;
 }
 
-std::vector<std::string> ControlsInFileOrder() {
+// The field names of a set of fields, in file order.
+std::vector<std::string> Names(const FieldSet& fields) {
   std::vector<std::string> names;
-  for (const SettingsField& f : SettingsFields()) names.emplace_back(f.control);
+  for (std::size_t i = 0; i < kRecordFields.size(); ++i) {
+    if (fields.test(i)) names.emplace_back(kRecordFields[i].field);
+  }
   return names;
+}
+
+// The fields whose values differ between two settings: what the window shows anew when one
+// becomes the other.
+std::vector<std::string> Differing(const TicketSettings& a, const TicketSettings& b) {
+  FieldSet differing;
+  for (std::size_t i = 0; i < kRecordFields.size(); ++i) {
+    const SettingsField& f = kRecordFields[i];
+    differing.set(i, f.kind == FieldKind::Text ? a.TextAt(f) != b.TextAt(f) : a.CheckAt(f) != b.CheckAt(f));
+  }
+  return Names(differing);
 }
 
 // A value as the tables below write it: E (empty), T<text>, N<number>, or S (too long, skipped).
@@ -174,13 +187,16 @@ class SettingsFileTest : public ::testing::Test {
     return names;
   }
 
-  // Restores the bytes through a file into a loaded window.
-  TestControls RestoreFrom(std::string_view bytes) {
+  // Restores the bytes through a file into a loaded window's settings; changed: where given,
+  // what the restore says it changed.
+  TicketSettings RestoreFrom(std::string_view bytes, FieldSet* changed = nullptr) {
     const std::string path = Path("VomoSett.txt");
     WriteFile(path, bytes);
-    TestControls window;
-    EXPECT_EQ(RestoreSettings(window, path), RestoreOutcome::Restored);
-    return window;
+    TicketSettings settings = TicketSettings::Loaded();
+    const Restored restored = RestoreSettings(settings, path);
+    EXPECT_EQ(restored.outcome, RestoreOutcome::Restored);
+    if (changed != nullptr) *changed = restored.changed;
+    return settings;
   }
 
   fs::path dir_;
@@ -216,7 +232,8 @@ TEST(SettingsFieldsTest, SeventyFieldsInFileOrderFoundByEitherName) {
     const char* control;
   } spots[] = {{"LSM", 1, "Text6"},      {"LorP", 8, "List1"},    {"Strikeout", 19, "Check16"},
                {"Invent", 24, "Text13"}, {"FS6", 36, "Combo13"},  {"FN5", 53, "Combo1"},
-               {"Check21", 67, "Check21"}, {"T1", 68, "ctype"}, {"Text1", 70, "Text1"}};
+               {"Check21", 67, "Check21"}, {"T1", 68, "ctype"}, {"Text1", 70, "Text1"},
+               {"AutoCount", 0, "Combo27"}};  // the window's own, beyond the file
   for (const auto& s : spots) {
     const SettingsField* f = FindSettingsField(s.name);
     ASSERT_NE(f, nullptr) << s.name;
@@ -246,7 +263,10 @@ TEST(SettingsFieldsTest, EveryBoxIsNamedByItsCaption) {
       {"Combo13", R"-("Font Size" of Script)-"},     {"FN5", R"-("Font Name" of Barcode)-"},
       {"Check22", R"-("Italic?" of Item Name)-"},    {"Check21", R"-("Italic?" of Barcode)-"},
       {"BF3", R"-("Bold?" of Normal Price)-"},       {"Text11", R"-("Special Price Excl Tax")-"},
-      {"T1", R"-("Barcode Type")-"},                 {"Combo27", R"-("Combo27")-"},  // not saved: its own name
+      {"T1", R"-("Barcode Type")-"},
+      // The auto-count is the window's own, not saved, and named all the same.
+      {"AutoCount", R"-("Inventory item count before auto-change")-"},
+      {"Check27", R"-("Check27")-"},  // no field: its own name
   };
   for (const auto& c : cases) EXPECT_EQ(BoxName(c.name), c.box) << c.name;
 }
@@ -254,57 +274,88 @@ TEST(SettingsFieldsTest, EveryBoxIsNamedByItsCaption) {
 // --- Writing ---
 
 TEST_F(SettingsFileTest, LoadedWindowWritesTheKnownLineAndTheSameBytesAgain) {
-  TestControls window;
-  EXPECT_EQ(FormatSettingsLine(window), kLoadedWindowLine);
+  const TicketSettings settings = TicketSettings::Loaded();
+  EXPECT_EQ(FormatSettingsLine(settings).bytes, kLoadedWindowLine);
 
   const std::string path = Path("VomoSett.txt");
-  ASSERT_FALSE(SaveSettings(window, path));
+  ASSERT_FALSE(SaveSettings(settings, path).problem);
   const std::string first = ReadFile(path);
-  ASSERT_FALSE(SaveSettings(window, path));
+  ASSERT_FALSE(SaveSettings(settings, path).problem);
   EXPECT_EQ(ReadFile(path), first);
   EXPECT_EQ(first, kLoadedWindowLine);
   EXPECT_EQ(Listing(), std::set<std::string>{"VomoSett.txt"});  // no temporary file left behind
-  EXPECT_TRUE(window.sets.empty());  // saving only reads the controls
 
   // Before the loading, the symbology box is still empty.
-  TestControls unloaded(TestControls::Window::BeforeLoading);
-  EXPECT_NE(FormatSettingsLine(unloaded).find(R"(0,"",1,"")" "\r\n"), std::string::npos);
+  EXPECT_NE(FormatSettingsLine(TicketSettings()).bytes.find(R"(0,"",1,"")" "\r\n"), std::string::npos);
 }
 
+// The settings' texts are UTF-8 and the file's Windows-1252: each letter is written as its
+// byte and read back as the same letter.
 TEST_F(SettingsFileTest, TextsComeBackUnchangedAndAQuoteComesBackAsCharacter148) {
-  TestControls saved;
-  const std::string quote148 = Bytes({148});
+  TicketSettings saved = TicketSettings::Loaded();
+  const std::string closingQuote = "\xE2\x80\x9D";  // character 148 of Windows-1252
   const struct {
-    const char* control;
+    TextField field;
     std::string text;
     std::string restored;
   } texts[] = {
-      {"Text16", "Smith, Jones & Co", "Smith, Jones & Co"},
-      {"Text2", "  two blanks either side  ", "  two blanks either side  "},
-      {"Text4", "12\", 3-pack", "12" + quote148 + ", 3-pack"},
-      {"Text5", "\"", quote148},
-      {"Text9", Bytes({128, '1', '2', ',', '5', '0'}), Bytes({128, '1', '2', ',', '5', '0'})},
-      {"Text10", Bytes({163, 255, 160, 9}), Bytes({163, 255, 160, 9})},
-      {"List1", "Landscape", "Landscape"},
-      {"Text1", "a,b\r\nc", "a,b\r\nc"},
+      {fields::Company, "Smith, Jones & Co", "Smith, Jones & Co"},
+      {fields::Text2, "  two blanks either side  ", "  two blanks either side  "},
+      {fields::Text4, "12\", 3-pack", "12" + closingQuote + ", 3-pack"},
+      {fields::Script, "\"", closingQuote},
+      {fields::Text9, "\xE2\x82\xAC" "12,50", "\xE2\x82\xAC" "12,50"},                // €12,50
+      {fields::Text10, "\xC2\xA3\xC3\xBF\xC2\xA0\t", "\xC2\xA3\xC3\xBF\xC2\xA0\t"},  // £ÿ, a no-break space, a tab
+      {fields::LorP, "Landscape", "Landscape"},
+      {fields::Text1, "a,b\r\nc", "a,b\r\nc"},
   };
-  for (const auto& t : texts) saved.Put(t.control, t.text);
-  saved.Put("Check8", 2);
-  saved.Put("Check25", 0);
-  saved.Put("CheckDigit", 2);
+  for (const auto& t : texts) saved.Set(t.field, t.text);
+  saved.Set(fields::SPET, 2);
+  saved.Set(fields::Coy, 0);
+  saved.Set(fields::CheckDigit, 2);
 
   const std::string path = Path("VomoSett.txt");
-  ASSERT_FALSE(SaveSettings(saved, path));
+  const SaveOutcome outcome = SaveSettings(saved, path);
+  ASSERT_FALSE(outcome.problem);
+  EXPECT_TRUE(outcome.lost.empty());
   const std::string line = ReadFile(path);
+  const std::string quote148 = Bytes({148});
   EXPECT_NE(line.find(R"("12)" + quote148 + R"(, 3-pack",)"), std::string::npos);
   EXPECT_NE(line.find(R"(,")" + quote148 + R"(",)"), std::string::npos);
+  EXPECT_NE(line.find("\"" + Bytes({128, '1', '2', ',', '5', '0'}) + "\""), std::string::npos);
+  EXPECT_NE(line.find("\"" + Bytes({163, 255, 160, 9}) + "\""), std::string::npos);
 
-  TestControls restored;
-  ASSERT_EQ(RestoreSettings(restored, path), RestoreOutcome::Restored);
-  for (const auto& t : texts) EXPECT_EQ(restored.TextOf(t.control), t.restored) << t.control;
+  TicketSettings restored = TicketSettings::Loaded();
+  ASSERT_EQ(RestoreSettings(restored, path).outcome, RestoreOutcome::Restored);
+  for (const auto& t : texts) EXPECT_EQ(restored.Text(t.field), t.restored) << t.field.Table().field;
   // Everything else, the fields after the quotes included, is where it was.
-  for (const auto& t : texts) saved.Put(t.control, t.restored);
+  for (const auto& t : texts) saved.Set(t.field, t.restored);
   EXPECT_EQ(Saved(restored), Saved(saved));
+}
+
+// A letter that Windows-1252 lacks is written as "?", and the save says which letters of which
+// box were lost, each once; the other boxes keep theirs.
+TEST_F(SettingsFileTest, LettersBeyondWindows1252AreSavedAsQuestionMarksAndSaid) {
+  TicketSettings saved = TicketSettings::Loaded();
+  saved.Set(fields::Company, "\xC5\x81\xC3\xB3" "d\xC5\xBA \xC5\x81\xC3\xB3" "d\xC5\xBA");  // Łódź Łódź
+  saved.Set(fields::Text2, "Caf\xC3\xA9");                                                   // Café
+  saved.Set(fields::Script, "\xE2\x9C\x93 ok");                                              // ✓ ok
+  const std::string path = Path("VomoSett.txt");
+  const SaveOutcome outcome = SaveSettings(saved, path);
+  ASSERT_FALSE(outcome.problem);
+  std::vector<std::pair<std::string, std::string>> lost;
+  for (const LostLetters& l : outcome.lost) lost.emplace_back(l.field->field, l.letters);
+  EXPECT_EQ(lost, (std::vector<std::pair<std::string, std::string>>{{"Company", "\xC5\x81\xC5\xBA"},
+                                                                    {"Script", "\xE2\x9C\x93"}}));
+  const std::string line = ReadFile(path);
+  EXPECT_NE(line.find(R"(,"?)" + Bytes({243}) + "d? ?" + Bytes({243}) + R"(d?",)"), std::string::npos);
+  EXPECT_NE(line.find(R"(,"Caf)" + Bytes({233}) + R"(",)"), std::string::npos);
+  EXPECT_NE(line.find(R"(,"? ok",)"), std::string::npos);
+  EXPECT_EQ(FormatSettingsLine(saved).bytes, line);
+
+  // A save that fails says no lost letters: nothing was written.
+  const SaveOutcome failed = SaveSettings(saved, Path("no/such/VomoSett.txt"));
+  EXPECT_TRUE(failed.problem);
+  EXPECT_TRUE(failed.lost.empty());
 }
 
 // --- Reading ---
@@ -448,79 +499,83 @@ TEST_F(SettingsFileTest, AFullFileComesBackAndIsWrittenTheSame) {
       R"("Times New Roman","Arial","Arial","Courier New","Arial Black","Arial","b28n",)"
       R"(1,1,0,0,1,1,0,0,1,0,1,0,0,0,"EAN-13",0,"501234567890")"
       "\r\n";
-  TestControls window = RestoreFrom(file);
-  EXPECT_EQ(window.SetControls(), ControlsInFileOrder());
-  EXPECT_EQ(window.TextOf("List1"), "Landscape");
-  EXPECT_EQ(window.TextOf("Text9"), Bytes({163}) + "3.29");
-  EXPECT_EQ(window.TextOf("Text11"), Bytes({128}) + "2.99");
-  EXPECT_EQ(window.CheckOf("Check10"), 2);
-  EXPECT_EQ(window.TextOf("Combo16"), "Courier New");
-  EXPECT_EQ(window.CheckOf("Check20"), 1);
-  EXPECT_EQ(window.TextOf("ctype"), "EAN-13");
-  EXPECT_EQ(window.CheckOf("CheckDigit"), 0);
-  EXPECT_EQ(window.TextOf("Text1"), "501234567890");
-  EXPECT_EQ(FormatSettingsLine(window), file);  // and it writes the same bytes back
+  FieldSet changed;
+  const TicketSettings settings = RestoreFrom(file, &changed);
+  EXPECT_EQ(settings.Text(fields::LorP), "Landscape");
+  EXPECT_EQ(settings.Text(fields::Text9), "\xC2\xA3" "3.29");   // £
+  EXPECT_EQ(settings.Text(fields::Text11), "\xE2\x82\xAC" "2.99");  // €
+  EXPECT_EQ(settings.Check(fields::SPText), 2);
+  EXPECT_EQ(settings.Text(fields::FN6), "Courier New");
+  EXPECT_EQ(settings.Check(fields::IF6), 1);
+  EXPECT_EQ(settings.Text(fields::T1), "EAN-13");
+  EXPECT_EQ(settings.Check(fields::CheckDigit), 0);
+  EXPECT_EQ(settings.Text(fields::Text1), "501234567890");
+  EXPECT_EQ(FormatSettingsLine(settings).bytes, file);  // and it writes the same bytes back
+  // It says what it changed, so that the window shows those boxes anew.
+  EXPECT_EQ(Names(changed), Differing(TicketSettings::Loaded(), settings));
 }
 
+// The values are set in file order, each with the rules it raises, so that a rule's effect on
+// a field saved before it stands, and a field saved after it keeps its own value.
 TEST_F(SettingsFileTest, ValuesArriveInFileOrderSoTheWindowRulesComeOutRight) {
-  TestControls saved;
-  saved.Put("Combo6", "4");
-  saved.Put("List1", "Roll");
-  saved.Put("Check8", 1);    // special price excl tax on ...
-  saved.Put("Check16", 0);   // ... yet the operator cleared strike-through after it
-  saved.Put("ctype", "Code 128 - type B");
-  saved.Put("CheckDigit", 0);
-  saved.Put("Text1", "ABC");
+  std::vector<std::string> values = LoadedWindowValues();
+  values[6] = R"("4")";                    // the pages (7) ...
+  values[7] = R"("Roll")";                 // ... before the orientation (8)
+  values[14] = "1";                        // special price excl tax (15) on ...
+  values[18] = "0";                        // ... yet strike-through (19) cleared after it
+  values[67] = R"("Code 128 - type B")";  // the barcode: symbology, check digits and text
+  values[68] = "0";
+  values[69] = R"("ABC")";
   const std::string path = Path("VomoSett.txt");
-  ASSERT_FALSE(SaveSettings(saved, path));
+  WriteFile(path, Joined(values.begin(), values.end()));
 
-  TestControls window;
-  std::vector<std::string> pipelineRuns;
-  window.rules = [&](TestControls& w, std::string_view control) {
-    if (control == "List1") w.Put("Combo6", w.TextOf("List1") == "Roll" ? "1" : w.TextOf("Combo6"));
-    if (control == "Check8" || control == "Check9") w.Put("Check16", w.CheckOf("Check8") == 1 || w.CheckOf("Check9") == 1);
-    if (control == "ctype" || control == "CheckDigit" || control == "Text1") {
-      pipelineRuns.push_back(w.TextOf("ctype") + "/" + std::to_string(w.CheckOf("CheckDigit")) + "/" + w.TextOf("Text1"));
-    }
-  };
-  ASSERT_EQ(RestoreSettings(window, path), RestoreOutcome::Restored);
-  EXPECT_EQ(window.SetControls(), ControlsInFileOrder());
-  EXPECT_EQ(window.TextOf("Combo6"), "1");  // the roll rule overrides the saved page count
-  EXPECT_EQ(window.CheckOf("Check16"), 0);  // the saved strike-through wins over the rule
-  EXPECT_EQ(pipelineRuns, (std::vector<std::string>{"Code 128 - type B/1/", "Code 128 - type B/0/",
-                                                    "Code 128 - type B/0/ABC"}));
+  TicketSettings settings = TicketSettings::Loaded();
+  const Restored restored = RestoreSettings(settings, path);
+  ASSERT_EQ(restored.outcome, RestoreOutcome::Restored);
+  EXPECT_EQ(settings.Text(fields::LorP), "Roll");
+  EXPECT_EQ(settings.Text(fields::NoOfPages), "1");  // the roll rule overrides the saved page count
+  EXPECT_EQ(settings.Check(fields::SPET), 1);
+  EXPECT_EQ(settings.Check(fields::Strikeout), 0);  // the saved strike-through wins over the rule
+  EXPECT_EQ(settings.Text(fields::T1), "Code 128 - type B");
+  EXPECT_EQ(settings.Check(fields::CheckDigit), 0);
+  EXPECT_EQ(settings.Text(fields::Text1), "ABC");
+  // The barcode's three fields are said changed, so that the window encodes the barcode anew.
+  for (const auto field : {fields::T1.index, fields::CheckDigit.index, fields::Text1.index})
+    EXPECT_TRUE(restored.changed.test(field)) << kRecordFields[field].field;
 }
 
 TEST_F(SettingsFileTest, ShortAndEmptyFilesEmptyTheFieldsThatAreMissing) {
   // 69 values: the barcode text becomes empty.
-  TestControls window;
-  window.Put("Text1", "typed since");
+  TicketSettings settings = TicketSettings::Loaded();
+  settings.Set(fields::Text1, "typed since");
   const std::string without70 = kLoadedWindowLine.substr(0, kLoadedWindowLine.rfind(','));
   const std::string path = Path("VomoSett.txt");
   WriteFile(path, without70 + "\r\n");
-  ASSERT_EQ(RestoreSettings(window, path), RestoreOutcome::Restored);
-  EXPECT_EQ(window.TextOf("Text1"), "");
-  EXPECT_EQ(Saved(window), Saved(TestControls()));
-  EXPECT_EQ(window.SetControls(), ControlsInFileOrder());
+  const Restored restored = RestoreSettings(settings, path);
+  ASSERT_EQ(restored.outcome, RestoreOutcome::Restored);
+  EXPECT_EQ(settings.Text(fields::Text1), "");
+  EXPECT_EQ(Saved(settings), Saved(TicketSettings::Loaded()));
+  EXPECT_EQ(Names(restored.changed), std::vector<std::string>{"Text1"});
 
   // One empty line, or no bytes at all: every text empty, every box clear.
   for (const std::string bytes : {"\r\n", ""}) {
-    TestControls emptied = RestoreFrom(bytes);
-    EXPECT_EQ(emptied.SetControls(), ControlsInFileOrder());
+    FieldSet changed;
+    const TicketSettings emptied = RestoreFrom(bytes, &changed);
     for (const SettingsField& f : SettingsFields()) {
       if (f.kind == FieldKind::Text) {
-        EXPECT_EQ(emptied.TextOf(f.control), "") << f.control;
+        EXPECT_EQ(emptied.TextAt(f), "") << f.field;
       } else {
-        EXPECT_EQ(emptied.CheckOf(f.control), 0) << f.control;
+        EXPECT_EQ(emptied.CheckAt(f), 0) << f.field;
       }
     }
+    EXPECT_EQ(Names(changed), Differing(TicketSettings::Loaded(), emptied));
   }
 }
 
 TEST_F(SettingsFileTest, CheckValuesSetTheBoxOnlyWhenTheyComeToZeroOneOrTwo) {
   const struct {
-    const char* value;  // as the file holds it, in the place of Coy (Check25, default 1)
-    int expected;       // -1: the box is left as it was and not set
+    const char* value;  // as the file holds it, in the place of Coy
+    int expected;       // -1: the box is left as it was
   } cases[] = {
       {"2", 2},     {"0", 0},       {"", 0},        {"  ", 0},       {"1.5", 2},     {"2.5", 2},
       {"0.5", 0},   {"-0.4", 0},    {"2.4", 2},     {"1e0", 1},      {"2  ", 2},     {"\"1\"", 1},
@@ -528,15 +583,22 @@ TEST_F(SettingsFileTest, CheckValuesSetTheBoxOnlyWhenTheyComeToZeroOneOrTwo) {
       {"x", -1},    {"\"\"", -1},   {"\"one\"", -1}, {"1 1", -1},    {"1e999", -1},  {"\t1", -1},
   };
   const std::string head = kLoadedWindowLine.substr(0, kLoadedWindowLine.find(",1,"));  // fields 1 to 8
+  const std::string path = Path("VomoSett.txt");
   for (const auto& c : cases) {
-    TestControls window;
-    window.Put("Check25", 1);
-    const std::string path = Path("VomoSett.txt");
     WriteFile(path, head + "," + c.value + ",0\r\n");
-    ASSERT_EQ(RestoreSettings(window, path), RestoreOutcome::Restored);
-    EXPECT_EQ(window.SetsOf("Check25") > 0, c.expected >= 0) << c.value;
-    EXPECT_EQ(window.CheckOf("Check25"), c.expected >= 0 ? c.expected : 1) << c.value;
-    EXPECT_EQ(window.CheckOf("Check3"), 0) << c.value;  // the next box is still in its place
+    // From each of the box's three states: a value that sets it gives its state whatever the
+    // box held, one that does not leaves the box as it was.
+    for (const int before : {0, 1, 2}) {
+      SCOPED_TRACE(std::string(c.value) + " over " + std::to_string(before));
+      TicketSettings settings = TicketSettings::Loaded();
+      settings.Set(fields::Coy, before);
+      const Restored restored = RestoreSettings(settings, path);
+      ASSERT_EQ(restored.outcome, RestoreOutcome::Restored);
+      const int after = c.expected >= 0 ? c.expected : before;
+      EXPECT_EQ(settings.Check(fields::Coy), after);
+      EXPECT_EQ(restored.changed.test(fields::Coy.index), after != before);
+      EXPECT_EQ(settings.Check(fields::ItemName), 0);  // the next box is still in its place
+    }
   }
 }
 
@@ -549,48 +611,58 @@ TEST_F(SettingsFileTest, ABareNumberInATextFieldBecomesItsDecimalText) {
       {".5", "0.5"},  {"5.", "5"},    {"0.1", "0.1"}, {"1e21", "1e+21"}, {"abc  ", "abc"}, {"1e999", "1e999"},
   };
   for (const auto& c : cases) {
-    TestControls window = RestoreFrom(std::string(c.value) + ",\"x\"");
-    EXPECT_EQ(window.TextOf("Text6"), c.text) << c.value;
-    EXPECT_EQ(window.TextOf("Text8"), "x") << c.value;
+    const TicketSettings settings = RestoreFrom(std::string(c.value) + ",\"x\"");
+    EXPECT_EQ(settings.Text(fields::LSM), c.text) << c.value;
+    EXPECT_EQ(settings.Text(fields::TSM), "x") << c.value;
   }
 }
 
 TEST_F(SettingsFileTest, AnyLineEndsBetweenTheValues) {
-  TestControls saved;
-  saved.Put("Text16", "Corner Shop");
-  saved.Put("List1", "Roll");
-  saved.Put("Check21", 1);
-  saved.Put("Text1", "HELLO");
-  const std::string line = FormatSettingsLine(saved);
+  TicketSettings saved = TicketSettings::Loaded();
+  saved.Set(fields::Company, "Corner Shop");
+  saved.Set(fields::LorP, "Roll");
+  saved.Set(fields::Check21, 1);
+  saved.Set(fields::Text1, "HELLO");
+  const std::string line = FormatSettingsLine(saved).bytes;
   const std::string body = line.substr(0, line.size() - 2);
   for (const std::string separator : {"\n", "\r", "\r\n"}) {
     // Each value on a line of its own, and the line ends alone as well.
     std::string bytes;
     for (char c : body) bytes += c == ',' ? separator : std::string(1, c);
     for (const std::string& text : {bytes, bytes + separator, body + separator}) {
-      TestControls window = RestoreFrom(text);
-      EXPECT_EQ(Saved(window), Saved(saved)) << "line end of " << separator.size() << " characters";
+      const TicketSettings settings = RestoreFrom(text);
+      EXPECT_EQ(Saved(settings), Saved(saved)) << "line end of " << separator.size() << " characters";
     }
   }
 }
 
 TEST_F(SettingsFileTest, GarbageNeverBreaksTheRestore) {
+  // Every text starts as one that no file gives, so that a text the restore passed over shows.
+  TicketSettings marked = TicketSettings::Loaded();
+  const std::string mark = "not from the file";
+  for (const SettingsField& f : SettingsFields()) {
+    if (f.kind == FieldKind::Text) marked.SetAt(f, mark);
+  }
+  const std::string path = Path("VomoSett.txt");
   std::mt19937 random(7);
   for (int n = 0; n < 50; ++n) {
     std::string bytes(random() % 3000, '\0');
     for (char& c : bytes) c = static_cast<char>(random());
     if (n % 5 == 0) bytes.insert(0, kLoadedWindowLine.substr(0, random() % kLoadedWindowLine.size()));
-    TestControls window = RestoreFrom(bytes);
-    // Every text field is set, each once and in order; boxes only to 0, 1 or 2 (the fake checks).
-    std::vector<std::string> texts;
-    for (const TestControls::Use& set : window.sets) {
-      if (window.FindText(set.control)) texts.push_back(set.control);
-    }
-    std::vector<std::string> expected;
+    WriteFile(path, bytes);
+    TicketSettings settings = marked;
+    ASSERT_EQ(RestoreSettings(settings, path).outcome, RestoreOutcome::Restored);
+    // Every text field takes the file's value; every box holds 0, 1 or 2; and every letter
+    // restored is one the file can keep again.
     for (const SettingsField& f : SettingsFields()) {
-      if (f.kind == FieldKind::Text) expected.emplace_back(f.control);
+      if (f.kind == FieldKind::Text) {
+        EXPECT_NE(settings.TextAt(f), mark) << f.field;
+      } else {
+        EXPECT_GE(settings.CheckAt(f), 0) << f.field;
+        EXPECT_LE(settings.CheckAt(f), 2) << f.field;
+      }
     }
-    EXPECT_EQ(texts, expected);
+    EXPECT_TRUE(FormatSettingsLine(settings).lost.empty());
   }
 }
 
@@ -604,10 +676,10 @@ TEST_F(SettingsFileTest, FiftyMegabyteLinesAreReadOnlyAsFarAsTheyAreNeeded) {
     bytes.reserve(size + body.size());
     while (bytes.size() < size) bytes += ",\"more\",1";
     WriteFile(path, bytes);
-    TestControls window;
-    window.Put("Text1", "typed");
-    ASSERT_EQ(RestoreSettings(window, path), RestoreOutcome::Restored);
-    EXPECT_EQ(Saved(window), Saved(TestControls()));
+    TicketSettings settings = TicketSettings::Loaded();
+    settings.Set(fields::Text1, "typed");
+    ASSERT_EQ(RestoreSettings(settings, path).outcome, RestoreOutcome::Restored);
+    EXPECT_EQ(Saved(settings), Saved(TicketSettings::Loaded()));
   }
   {
     // The 70th value opens a quote that never closes: it runs to the end of the file, and is
@@ -615,15 +687,15 @@ TEST_F(SettingsFileTest, FiftyMegabyteLinesAreReadOnlyAsFarAsTheyAreNeeded) {
     std::string bytes = body.substr(0, body.size() - 2) + "\"";
     bytes.resize(size, 'y');
     WriteFile(path, bytes);
-    TestControls window;
-    window.Put("Text1", "typed");
-    std::vector<const SettingsField*> skipped;
-    ASSERT_EQ(RestoreSettings(window, path, &skipped), RestoreOutcome::Restored);
-    EXPECT_EQ(window.TextOf("Text6"), "500");
-    EXPECT_EQ(window.TextOf("ctype"), "Code 39");
-    EXPECT_EQ(window.TextOf("Text1"), "");
-    ASSERT_EQ(skipped.size(), 1u);
-    EXPECT_EQ(skipped[0]->control, "Text1");
+    TicketSettings settings = TicketSettings::Loaded();
+    settings.Set(fields::Text1, "typed");
+    const Restored restored = RestoreSettings(settings, path);
+    ASSERT_EQ(restored.outcome, RestoreOutcome::Restored);
+    EXPECT_EQ(settings.Text(fields::LSM), "500");
+    EXPECT_EQ(settings.Text(fields::T1), "Code 39");
+    EXPECT_EQ(settings.Text(fields::Text1), "");
+    ASSERT_EQ(restored.skipped.size(), 1u);
+    EXPECT_EQ(restored.skipped[0]->field, "Text1");
   }
 }
 
@@ -635,21 +707,21 @@ TEST_F(SettingsFileTest, AValueUpToTheLimitIsKeptAndALongerOneIsSkippedAndReport
     std::vector<std::string> changed = values;
     changed[1] = std::string(length, '7');                 // field 2, the top margin (Text8), bare
     changed[19] = "\"" + std::string(length, 'c') + "\"";  // field 20, the company (Text16)
-    TestControls window;
-    std::vector<const SettingsField*> skipped;
+    TicketSettings settings = TicketSettings::Loaded();
     WriteFile(Path("VomoSett.txt"), Joined(changed.begin(), changed.end()));
-    ASSERT_EQ(RestoreSettings(window, Path("VomoSett.txt"), &skipped), RestoreOutcome::Restored);
+    const Restored restored = RestoreSettings(settings, Path("VomoSett.txt"));
+    ASSERT_EQ(restored.outcome, RestoreOutcome::Restored);
     const bool kept = length <= kMostSettingsValueBytes;
-    EXPECT_EQ(window.TextOf("Text8"), kept ? changed[1] : "");  // too many digits for a number: a text
-    EXPECT_EQ(window.TextOf("Text16"), kept ? std::string(length, 'c') : "");
+    EXPECT_EQ(settings.Text(fields::TSM), kept ? changed[1] : "");  // too many digits for a number: a text
+    EXPECT_EQ(settings.Text(fields::Company), kept ? std::string(length, 'c') : "");
     std::vector<std::string> skippedFields;
-    for (const SettingsField* f : skipped) skippedFields.emplace_back(f->field);
+    for (const SettingsField* f : restored.skipped) skippedFields.emplace_back(f->field);
     EXPECT_EQ(skippedFields, kept ? std::vector<std::string>{} : (std::vector<std::string>{"TSM", "Company"}));
     // Everything else is in its place.
-    TestControls expected;
-    expected.Put("Text16", window.TextOf("Text16"));
-    expected.Put("Text8", window.TextOf("Text8"));
-    EXPECT_EQ(Saved(window), Saved(expected));
+    TicketSettings expected = TicketSettings::Loaded();
+    expected.Set(fields::Company, settings.Text(fields::Company));
+    expected.Set(fields::TSM, settings.Text(fields::TSM));
+    EXPECT_EQ(Saved(settings), Saved(expected));
   }
 }
 
@@ -686,13 +758,13 @@ TEST_F(SettingsFileTest, AGigabyteValueIsPassedOverWithinLittleMemory) {
 
     const std::optional<std::string> report = InChildProcess([&] {
       const long before = MemoryKiB("VmRSS");
-      TestControls window;
-      std::vector<const SettingsField*> skipped;
-      const bool restored = RestoreSettings(window, path, &skipped) == RestoreOutcome::Restored;
+      TicketSettings settings = TicketSettings::Loaded();
+      const Restored restored = RestoreSettings(settings, path);
       // The peak above what the child started with, then the restored line and what was skipped.
-      std::string text = std::to_string(MemoryKiB("VmHWM") - before) + "\n" + (restored ? "restored" : "not") + "\n";
-      for (const SettingsField* f : skipped) text += std::string(f->field) + " ";
-      return text + "\n" + FormatSettingsLine(window);
+      std::string text = std::to_string(MemoryKiB("VmHWM") - before) + "\n" +
+                         (restored.outcome == RestoreOutcome::Restored ? "restored" : "not") + "\n";
+      for (const SettingsField* f : restored.skipped) text += std::string(f->field) + " ";
+      return text + "\n" + FormatSettingsLine(settings).bytes;
     });
     ASSERT_TRUE(report) << "the restoring child failed";
 
@@ -720,7 +792,7 @@ TEST_F(SettingsFileTest, AGigabyteValueIsPassedOverWithinLittleMemory) {
 // Memory that runs out while the file is read (here an address-space limit in a child
 // process, smaller than the file's 70 long values) makes the file one that cannot be read:
 // nothing is set, and no exception ends the program.
-TEST_F(SettingsFileTest, MemoryRunningOutWhileReadingLeavesEveryControlAsItWas) {
+TEST_F(SettingsFileTest, MemoryRunningOutWhileReadingLeavesEverySettingAsItWas) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit would leave";
 #elif defined(__has_feature)
@@ -732,16 +804,17 @@ TEST_F(SettingsFileTest, MemoryRunningOutWhileReadingLeavesEveryControlAsItWas) 
   std::vector<std::string> values(kSettingsFieldCount, "\"" + std::string(kMostSettingsValueBytes, 'v') + "\"");
   WriteFile(path, Joined(values.begin(), values.end()));
   const std::optional<std::string> report = InChildProcess([&] {
-    TestControls window;
+    const TicketSettings before = TicketSettings::Loaded();
+    TicketSettings settings = before;
     rlimit limit{};
     limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(MemoryKiB("VmSize") + 16 * 1024) * 1024;
     if (::setrlimit(RLIMIT_AS, &limit) != 0) return std::string("no limit could be set");
-    const RestoreOutcome outcome = RestoreSettings(window, path);
-    return std::string(outcome == RestoreOutcome::Restored ? "restored" : "not opened") + ", " +
-           std::to_string(window.sets.size()) + " set";
+    const Restored restored = RestoreSettings(settings, path);
+    return std::string(restored.outcome == RestoreOutcome::Restored ? "restored" : "not opened") + ", " +
+           (settings == before && restored.changed.none() ? "unchanged" : "changed");
   });
   ASSERT_TRUE(report) << "the restoring child ended by an exception or a signal";
-  EXPECT_EQ(*report, "not opened, 0 set");
+  EXPECT_EQ(*report, "not opened, unchanged");
 }
 
 TEST_F(SettingsFileTest, NothingIsTouchedWhenNoFileCanBeOpened) {
@@ -754,9 +827,13 @@ TEST_F(SettingsFileTest, NothingIsTouchedWhenNoFileCanBeOpened) {
                                     Path("dir/missing")};
   if (::access(Path("unreadable").c_str(), R_OK) != 0) paths.push_back(Path("unreadable"));  // root reads anyway
   for (const std::string& path : paths) {
-    TestControls window;
-    EXPECT_EQ(RestoreSettings(window, path), RestoreOutcome::NotOpened) << path;
-    EXPECT_TRUE(window.sets.empty()) << path;
+    TicketSettings settings = TicketSettings::Loaded();
+    settings.Set(fields::Text1, "typed");
+    const TicketSettings before = settings;
+    const Restored restored = RestoreSettings(settings, path);
+    EXPECT_EQ(restored.outcome, RestoreOutcome::NotOpened) << path;
+    EXPECT_TRUE(settings == before) << path;
+    EXPECT_TRUE(restored.changed.none()) << path;
   }
 }
 
@@ -764,33 +841,33 @@ TEST_F(SettingsFileTest, NothingIsTouchedWhenNoFileCanBeOpened) {
 TEST_F(SettingsFileTest, TheDefaultFileIsInTheWorkingDirectory) {
   const fs::path before = fs::current_path();
   fs::current_path(dir_);
-  TestControls saved;
-  saved.Put("Text2", "here");
-  const bool ok = !SaveSettings(saved);
-  TestControls window;
-  const RestoreOutcome outcome = RestoreSettings(window);
+  TicketSettings saved = TicketSettings::Loaded();
+  saved.Set(fields::Text2, "here");
+  const bool ok = !SaveSettings(saved).problem;
+  TicketSettings settings = TicketSettings::Loaded();
+  const RestoreOutcome outcome = RestoreSettings(settings).outcome;
   fs::current_path(before);
   ASSERT_TRUE(ok);
   EXPECT_EQ(outcome, RestoreOutcome::Restored);
-  EXPECT_EQ(window.TextOf("Text2"), "here");
-  EXPECT_EQ(ReadFile(Path("VomoSett.txt")), FormatSettingsLine(saved));
+  EXPECT_EQ(settings.Text(fields::Text2), "here");
+  EXPECT_EQ(ReadFile(Path("VomoSett.txt")), FormatSettingsLine(saved).bytes);
 }
 
 // --- Saving faults ---
 
 TEST_F(SettingsFileTest, ASaveThatCannotBeWrittenSaysWhyAndKeepsTheOldFile) {
-  TestControls window;
-  window.Put("Text1", "new");
+  TicketSettings settings = TicketSettings::Loaded();
+  settings.Set(fields::Text1, "new");
 
   // A directory that does not exist.
   const std::string nowhere = Path("no/such/VomoSett.txt");
-  MaybeProblem result = SaveSettings(window, nowhere);
+  MaybeProblem result = SaveSettings(settings, nowhere).problem;
   ASSERT_TRUE(result);
   EXPECT_EQ(result->text, nowhere + " could not be written: No such file or directory");
 
   // A directory where the file should be: it stays, and no temporary file is left.
   fs::create_directory(Path("VomoSett.txt"));
-  result = SaveSettings(window, Path("VomoSett.txt"));
+  result = SaveSettings(settings, Path("VomoSett.txt")).problem;
   ASSERT_TRUE(result);
   EXPECT_EQ(result->text, Path("VomoSett.txt") + " could not be written: Is a directory");
   EXPECT_EQ(Listing(), std::set<std::string>{"VomoSett.txt"});
@@ -802,8 +879,8 @@ TEST_F(SettingsFileTest, ASaveThatCannotBeWrittenSaysWhyAndKeepsTheOldFile) {
 TEST_F(SettingsFileTest, AWriteThatFailsPartWayKeepsTheOldFile) {
   const std::string path = Path("VomoSett.txt");
   WriteFile(path, "old\r\n");
-  TestControls window;
-  window.Put("Text1", std::string(256 * 1024, 'n'));
+  TicketSettings settings = TicketSettings::Loaded();
+  settings.Set(fields::Text1, std::string(256 * 1024, 'n'));
 
   rlimit before{};
   ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
@@ -811,7 +888,7 @@ TEST_F(SettingsFileTest, AWriteThatFailsPartWayKeepsTheOldFile) {
   small.rlim_cur = 64 * 1024;
   const auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);  // the write then fails with EFBIG instead of ending us
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  const MaybeProblem result = SaveSettings(window, path);
+  const MaybeProblem result = SaveSettings(settings, path).problem;
   ::setrlimit(RLIMIT_FSIZE, &before);
   ::signal(SIGXFSZ, oldHandler);
 
@@ -823,12 +900,12 @@ TEST_F(SettingsFileTest, AWriteThatFailsPartWayKeepsTheOldFile) {
 
 // Root writes into read-only directories all the same, so as root the save runs in a child
 // process that has become the unprivileged user "nobody" and reports what it saw.
-MaybeProblem SaveAsOrdinaryUser(SettingsControls& window, const std::string& path) {
-  if (::geteuid() != 0) return SaveSettings(window, path);
+MaybeProblem SaveAsOrdinaryUser(const TicketSettings& settings, const std::string& path) {
+  if (::geteuid() != 0) return SaveSettings(settings, path).problem;
   const std::optional<std::string> report = InChildProcess([&] {
     constexpr uid_t kNobody = 65534;
     if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(2);
-    const MaybeProblem result = SaveSettings(window, path);
+    const MaybeProblem result = SaveSettings(settings, path).problem;
     return result ? "0" + result->text : std::string("1");
   });
   if (!report || report->empty()) return Problem{Problem::Reason::Output, "the child could not save as nobody"};
@@ -840,14 +917,13 @@ TEST_F(SettingsFileTest, AReadOnlyDirectoryKeepsTheOldFile) {
   const std::string path = Path("VomoSett.txt");
   WriteFile(path, "old\r\n");
   ::chmod(dir_.c_str(), 0555);
-  TestControls window;
-  window.Put("Text16", "new");
-  const MaybeProblem result = SaveAsOrdinaryUser(window, path);
+  TicketSettings settings = TicketSettings::Loaded();
+  settings.Set(fields::Company, "new");
+  const MaybeProblem result = SaveAsOrdinaryUser(settings, path);
   ASSERT_TRUE(result);
   EXPECT_EQ(result->text, path + " could not be written: Permission denied");
   EXPECT_EQ(ReadFile(path), "old\r\n");
   EXPECT_EQ(Listing(), std::set<std::string>{"VomoSett.txt"});
-  EXPECT_EQ(window.TextOf("Text16"), "new");
 }
 
 // A disk that is really full: a tiny file system of its own, where the old file fits and the
@@ -860,9 +936,9 @@ TEST_F(SettingsFileTest, AFullDiskKeepsTheOldFile) {
     GTEST_SKIP() << "no right to mount a file system here: " << std::strerror(errno);
   const std::string path = disk + "/VomoSett.txt";
   WriteFile(path, kLoadedWindowLine);
-  TestControls window;
-  window.Put("Text1", std::string(64 * 1024, 'n'));
-  const MaybeProblem result = SaveSettings(window, path);
+  TicketSettings settings = TicketSettings::Loaded();
+  settings.Set(fields::Text1, std::string(64 * 1024, 'n'));
+  const MaybeProblem result = SaveSettings(settings, path).problem;
   const std::string after = ReadFile(path);
   std::set<std::string> left;
   for (const auto& entry : fs::directory_iterator(disk)) left.insert(entry.path().filename().string());
@@ -872,25 +948,24 @@ TEST_F(SettingsFileTest, AFullDiskKeepsTheOldFile) {
   EXPECT_EQ(result->text, path + " could not be written: No space left on device");
   EXPECT_EQ(after, kLoadedWindowLine);
   EXPECT_EQ(left, std::set<std::string>{"VomoSett.txt"});
-  EXPECT_EQ(window.TextOf("Text1").size(), 64u * 1024);
 }
 
 TEST_F(SettingsFileTest, TheFileKeepsItsPermissionsAndALinkStaysALink) {
-  TestControls window;
+  TicketSettings settings = TicketSettings::Loaded();
   const std::string path = Path("VomoSett.txt");
-  ASSERT_FALSE(SaveSettings(window, path));
+  ASSERT_FALSE(SaveSettings(settings, path).problem);
   const mode_t mask = ::umask(0);
   ::umask(mask);
   EXPECT_EQ(fs::status(path).permissions(), static_cast<fs::perms>(0666 & ~mask));  // as a plain create gives
 
   ::chmod(path.c_str(), 0640);
-  ASSERT_FALSE(SaveSettings(window, path));
+  ASSERT_FALSE(SaveSettings(settings, path).problem);
   EXPECT_EQ(fs::status(path).permissions(), static_cast<fs::perms>(0640));
 
   fs::create_directory(Path("shared"));
   fs::create_symlink(Path("shared/settings.txt"), Path("link"));
   WriteFile(Path("shared/settings.txt"), "old\r\n");
-  ASSERT_FALSE(SaveSettings(window, Path("link")));
+  ASSERT_FALSE(SaveSettings(settings, Path("link")).problem);
   EXPECT_TRUE(fs::is_symlink(Path("link")));
   EXPECT_EQ(ReadFile(Path("shared/settings.txt")), kLoadedWindowLine);
   EXPECT_EQ(Listing(), (std::set<std::string>{"VomoSett.txt", "link", "shared"}));
@@ -900,18 +975,18 @@ TEST_F(SettingsFileTest, TheFileKeepsItsPermissionsAndALinkStaysALink) {
 // a large line over and over; the parent kills it at random moments, a few hundred times.
 TEST_F(SettingsFileTest, AKilledSaveLeavesTheOldOrTheNewFileWhole) {
   const std::string path = Path("VomoSett.txt");
-  TestControls oldWindow;
-  oldWindow.Put("Text16", "old");
-  TestControls newWindow;
-  newWindow.Put("Text16", "new");
-  newWindow.Put("Text1", std::string(512 * 1024, 'n'));
-  const std::string oldBytes = FormatSettingsLine(oldWindow);
-  const std::string newBytes = FormatSettingsLine(newWindow);
+  TicketSettings oldSettings = TicketSettings::Loaded();
+  oldSettings.Set(fields::Company, "old");
+  TicketSettings newSettings = TicketSettings::Loaded();
+  newSettings.Set(fields::Company, "new");
+  newSettings.Set(fields::Text1, std::string(512 * 1024, 'n'));
+  const std::string oldBytes = FormatSettingsLine(oldSettings).bytes;
+  const std::string newBytes = FormatSettingsLine(newSettings).bytes;
 
   // The kills should fall anywhere within one save, so their moments spread over about twice
   // its length on this machine (a calibration, not a measure of speed).
   const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < 3; ++i) ASSERT_FALSE(SaveSettings(newWindow, path));
+  for (int i = 0; i < 3; ++i) ASSERT_FALSE(SaveSettings(newSettings, path).problem);
   const auto saveMicros = std::chrono::duration_cast<std::chrono::microseconds>(
                               std::chrono::steady_clock::now() - start).count() / 3;
   std::uniform_int_distribution<long> delay(0, 2 * saveMicros + 200);
@@ -924,7 +999,7 @@ TEST_F(SettingsFileTest, AKilledSaveLeavesTheOldOrTheNewFileWhole) {
     ASSERT_GE(child, 0);
     if (child == 0) {
       for (;;) {
-        if (SaveSettings(newWindow, path)) ::_exit(1);
+        if (SaveSettings(newSettings, path).problem) ::_exit(1);
       }
     }
     ::usleep(static_cast<useconds_t>(delay(random)));

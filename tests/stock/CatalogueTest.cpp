@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "StockTestHome.h"
-#include "tickets/HeldControls.h"
+#include "settings/TicketSettings.h"
 #include "stock/Grid.h"
 #include "stock/StockChoice.h"
 #include "stock/StockSearch.h"
@@ -187,7 +187,10 @@ TEST(StockGrid, FieldTextsByName) {
   const auto texts = GridFieldTexts(g);
   const std::pair<std::string_view, std::string> want[] = {{"LSM", "141"},  {"TSM", "595"},  {"GBC", "3744"},
                                                            {"GBR", "2160"}, {"Across", "3"}, {"Down", "7"}};
-  for (std::size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(texts[i], want[i]);
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    EXPECT_EQ(texts[i].first.Table().field, want[i].first);
+    EXPECT_EQ(texts[i].second, want[i].second) << want[i].first;
+  }
 }
 
 // The product the operator names, as --stock takes it: its number, with the brand where
@@ -215,9 +218,9 @@ TEST(StockChoice, TheNamedProduct) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    std::string why;
-    const Product* p = NamedProduct(CommittedCatalogue(), c.name, why);
-    EXPECT_EQ(p ? p->brand + " " + p->part : std::string(), c.found);
+    const Outcome<const Product*> p = NamedProduct(CommittedCatalogue(), c.name);
+    EXPECT_EQ(p ? (*p)->brand + " " + (*p)->part : std::string(), c.found);
+    const std::string why = p ? std::string() : p.problem()->text;
     EXPECT_NE(why.find(c.why), std::string::npos) << why;
   }
 }
@@ -229,11 +232,10 @@ TEST(StockChoice, EveryProductByItsBrandAndPart) {
   for (const Product& p : CommittedCatalogue().Products()) {
     if (p.brand.find(' ') != std::string::npos) brandsWithBlanks.insert(p.brand);
     for (const char* between : {" ", "\t"}) {
-      std::string why;
-      const Product* named = NamedProduct(CommittedCatalogue(), p.brand + between + p.part, why);
-      ASSERT_NE(named, nullptr) << p.brand << " " << p.part << ": " << why;
-      EXPECT_EQ(named->brand, p.brand);
-      EXPECT_EQ(named->stock, p.stock) << p.brand << " " << p.part;
+      const Outcome<const Product*> named = NamedProduct(CommittedCatalogue(), p.brand + between + p.part);
+      ASSERT_TRUE(named) << p.brand << " " << p.part << ": " << named.problem()->text;
+      EXPECT_EQ((*named)->brand, p.brand);
+      EXPECT_EQ((*named)->stock, p.stock) << p.brand << " " << p.part;
     }
   }
   EXPECT_GE(brandsWithBlanks.size(), 4u);
@@ -242,28 +244,45 @@ TEST(StockChoice, EveryProductByItsBrandAndPart) {
 // A name longer than any brand and part is none, and the reason says only its start back.
 TEST(StockChoice, ALongNameIsSaidBackCut) {
   for (const std::string& name : {std::string(100000, 'L'), "Avery " + std::string(300, '7'), std::string(5000, ' ')}) {
-    std::string why;
-    EXPECT_EQ(NamedProduct(CommittedCatalogue(), name, why), nullptr);
+    const Outcome<const Product*> named = NamedProduct(CommittedCatalogue(), name);
+    ASSERT_FALSE(named);
+    const std::string& why = named.problem()->text;
     EXPECT_NE(why.find("is no label stock's product number"), std::string::npos) << why;
     EXPECT_LT(why.size(), 140u) << why;
   }
-  std::string why;
-  NamedProduct(CommittedCatalogue(), std::string(70, 'L'), why);
-  EXPECT_EQ(why, "\"" + std::string(60, 'L') + "\xe2\x80\xa6\" is no label stock's product number");
+  const Outcome<const Product*> named = NamedProduct(CommittedCatalogue(), std::string(70, 'L'));
+  ASSERT_FALSE(named);
+  EXPECT_EQ(named.problem()->text, "\"" + std::string(60, 'L') + "\xe2\x80\xa6\" is no label stock's product number");
 }
 
-// The six fields as the settings hold them, and a roll's orientation.
+// The six fields as the settings hold them, and a roll's orientation with the pages the roll
+// rule holds at 1; each stock says what it changed.
 TEST(StockChoice, TheStockSetsTheGrid) {
-  HeldControls controls;
-  controls.SetText(ControlOf("LorP"), "Landscape");
-  ApplyStock(controls, *CommittedCatalogue().Find("Avery", "L7160"), {L("5mm"), L("5mm")});
-  const std::pair<const char*, const char*> want[] = {{"LSM", "141"},  {"TSM", "595"},  {"GBC", "3744"},
-                                                       {"GBR", "2160"}, {"Across", "3"}, {"Down", "7"}};
-  for (const auto& [field, text] : want) EXPECT_EQ(controls.Text(field), text) << field;
-  EXPECT_EQ(controls.Text("LorP"), "Landscape") << "a sheet keeps its orientation";
-  ApplyStock(controls, *CommittedCatalogue().Find("Dymo", "11352"), {});
-  EXPECT_EQ(controls.Text("Down"), "1");
-  EXPECT_EQ(controls.Text("LorP"), "Roll");
+  TicketSettings settings = TicketSettings::Loaded();
+  settings.Set(fields::LorP, "Landscape");
+  settings.Set(fields::NoOfPages, "3");
+  FieldSet changed = ApplyStock(settings, *CommittedCatalogue().Find("Avery", "L7160"), {L("5mm"), L("5mm")});
+  const std::pair<TextField, const char*> want[] = {{fields::LSM, "141"},  {fields::TSM, "595"},
+                                                    {fields::GBC, "3744"}, {fields::GBR, "2160"},
+                                                    {fields::Across, "3"}, {fields::Down, "7"}};
+  for (const auto& [field, text] : want) {
+    EXPECT_EQ(settings.Text(field), text) << field.Table().field;
+    // The loaded window's Across is 3 already: only what differs is changed.
+    EXPECT_EQ(changed.test(field.index), field != fields::Across) << field.Table().field;
+  }
+  EXPECT_EQ(settings.Text(fields::LorP), "Landscape") << "a sheet keeps its orientation";
+  EXPECT_FALSE(changed.test(fields::LorP.index));
+
+  changed = ApplyStock(settings, *CommittedCatalogue().Find("Dymo", "11352"), {});
+  EXPECT_EQ(settings.Text(fields::Down), "1");
+  EXPECT_EQ(settings.Text(fields::LorP), "Roll");
+  EXPECT_EQ(settings.Text(fields::NoOfPages), "1");
+  EXPECT_TRUE(changed.test(fields::LorP.index));
+  EXPECT_TRUE(changed.test(fields::NoOfPages.index));
+
+  changed = ApplyStock(settings, *CommittedCatalogue().Find("Avery", "L7160"), {L("5mm"), L("5mm")});
+  EXPECT_EQ(settings.Text(fields::LorP), "Portrait") << "a sheet ends a roll's orientation";
+  EXPECT_TRUE(changed.test(fields::LorP.index));
 }
 
 std::vector<std::string> Found(std::string_view text, std::size_t limit = 20) {
