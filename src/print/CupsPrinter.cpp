@@ -131,25 +131,18 @@ MaybeProblem WithQueues(const std::function<MaybeProblem(http_t*, int count, cup
   return problem;
 }
 
-// Runs `use` on a queue of the server (queue "": the default one) when that queue is ready, in
-// one exchange that asks for that queue alone: a run asks it for each page, and the server's
-// whole list is not needed for that.
+// Runs `use` on a queue of the server (queue "": the default one) when that queue is ready. The
+// queue is looked up in the server's list of one bounded exchange: libcups's look-up of one
+// queue by name, where that queue is not found (a server that does not answer in time), goes
+// on to search the network on a connection of its own, which no deadline of ours bounds.
 MaybeProblem WithPrinter(const std::string& queue, const std::function<MaybeProblem(http_t*, cups_dest_t*)>& use) {
-  BoundedExchange exchange;
-  if (exchange.http() == nullptr) return NoAnswer();
-  cups_dest_t* dest = cupsGetNamedDest(exchange.http(), queue.empty() ? nullptr : queue.c_str(), nullptr);
-  MaybeProblem problem;
-  if (dest == nullptr) {
-    problem = queue.empty() ? PrinterProblem("there is no default printer") : NoSuchPrinter(queue);
-  } else {
-    problem = NotReady(*dest);
-    if (!problem) problem = use(exchange.http(), dest);
-  }
-  // Whatever the calls made of an exchange ended by its deadline, the operator hears that the
-  // server does not answer.
-  if (exchange.Release()) problem = NoAnswer();
-  if (dest != nullptr) cupsFreeDests(1, dest);
-  return problem;
+  return WithQueues([&](http_t* http, int count, cups_dest_t* dests) -> MaybeProblem {
+    cups_dest_t* dest = cupsGetDest(queue.empty() ? nullptr : queue.c_str(), nullptr, count, dests);
+    if (dest == nullptr)
+      return queue.empty() ? PrinterProblem("there is no default printer") : NoSuchPrinter(queue);
+    if (MaybeProblem problem = NotReady(*dest)) return problem;
+    return use(http, dest);
+  });
 }
 
 // An integer member of an IPP collection, 0 where it has none.

@@ -24,7 +24,7 @@
 #include "TempFolder.h"
 #include "common/WholeFile.h"
 #include "settings/SettingsFile.h"
-#include "tickets/HeldControls.h"
+#include "settings/TicketSettings.h"
 
 extern char** environ;
 
@@ -131,11 +131,11 @@ class UnfinishedFiles : public TempFolderTest {
 
   // A settings file whose sheets take long to draw: a barcode of a long text.
   std::string SlowSettings() const {
-    HeldControls controls;
-    controls.SetText("ctype", "Code 128 - type B");
-    controls.SetText("Text1", std::string(5000, '7'));
+    TicketSettings settings = TicketSettings::Loaded();
+    settings.Set(fields::T1, "Code 128 - type B");
+    settings.Set(fields::Text1, std::string(5000, '7'));
     const std::string path = Path("VomoSett.txt");
-    std::ofstream(path, std::ios::binary) << FormatSettingsLine(controls);
+    std::ofstream(path, std::ios::binary) << FormatSettingsLine(settings).bytes;
     return path;
   }
 

@@ -39,18 +39,19 @@
 #include <vector>
 
 #include "BoxWatcher.h"
-#include "items/ItemStepper.h"
+#include "items/ItemCursor.h"
 #include "items/ItemsTestFolder.h"
 #include "print/TestCups.h"
 #include "stock/StockChoice.h"
 #include "app/MainWindow.h"
-#include "barcode/BarcodePipeline.h"
 #include "barcodeqt/BarDrawing.h"
 #include "cli/PrintCommand.h"
 #include "cli/RenderCommand.h"
-#include "cli/SheetSettings.h"
 #include "items/ItemStore.h"
 #include "print/PrintRun.h"
+#include "settings/SettingsFile.h"
+#include "settings/TicketSettings.h"
+#include "tickets/SheetRun.h"
 #include "tickets/TicketSheet.h"
 
 namespace tagwright {
@@ -97,13 +98,19 @@ struct Calls {
 };
 
 // One small ticket per sheet with a company line, in a font that is installed.
-void OneTicket(HeldControls& c) {
-  c.SetText("Combo2", "1");
-  c.SetText("Combo4", "1");
-  c.SetText("Text16", "ACME");
-  for (const char* name : {"Combo24", "Combo9", "Combo7", "Combo16", "Combo22", "Combo15", "Combo1"})
-    c.SetText(name, "DejaVu Sans");
-  c.SetCheck("Check5", 0);  // no barcode line: its font is not installed here
+void OneTicket(TicketSettings& s) {
+  s.Set(fields::Across, "1");
+  s.Set(fields::Down, "1");
+  s.Set(fields::Company, "ACME");
+  for (const FontFields& set : kFontSets) s.Set(set.name, "DejaVu Sans");
+  s.Set(fields::BC, 0);  // no barcode line: its font is not installed here
+}
+
+// A print run of its own on a copy of the settings, without items.
+PrintRunResult PrintSheets(const TicketSettings& settings, PrinterState& printer, const PrintRunHooks& hooks,
+                           const PrintRunSetup& setup = {}) {
+  SheetRun run(settings);
+  return RunPrint(run, printer, hooks, setup);
 }
 
 // A run that failed: the one "Settings Error", no beep, the pointer back, `sent` pages sent.
@@ -120,21 +127,21 @@ class PrintRunTest : public ::testing::Test {
   void SetUp() override {
     WaitForEmptyQueue();
     for (const fs::path& f : PrintedFiles()) fs::remove(f);
-    OneTicket(controls);
+    OneTicket(settings);
   }
   void TearDown() override { cupsSetServer(nullptr); }
 
   void ExpectEachExchangeBounded(const std::string& server);
 
-  HeldControls controls;
+  TicketSettings settings = TicketSettings::Loaded();
   PrinterState printer;
   Calls calls;
 };
 
 TEST_F(PrintRunTest, ThreePortraitPagesAreThreeJobsOfOnePortraitPage) {
-  controls.SetText("Combo6", "3");
-  controls.SetText("List1", "Portrait");
-  const PrintRunResult result = RunPrint(controls, printer, calls.Hooks());
+  settings.Set(fields::NoOfPages, "3");
+  settings.Set(fields::LorP, "Portrait");
+  const PrintRunResult result = PrintSheets(settings, printer, calls.Hooks());
   EXPECT_FALSE(result.failed()) << ProblemText(result);
   EXPECT_EQ(result.pagesSent, 3);
   EXPECT_EQ(calls.busy, 1);
@@ -153,8 +160,8 @@ TEST_F(PrintRunTest, ThreePortraitPagesAreThreeJobsOfOnePortraitPage) {
 }
 
 TEST_F(PrintRunTest, TheSheetIsLaidOutOnThePageAtItsMargins) {
-  controls.SetText("List1", "Portrait");
-  RunPrint(controls, printer, calls.Hooks());
+  settings.Set(fields::LorP, "Portrait");
+  PrintSheets(settings, printer, calls.Hooks());
   ASSERT_EQ(calls.pages.size(), 1u);
   const fs::path file = fs::temp_directory_path() / ("tagwright-page-" + std::to_string(getpid()) + ".pdf");
   std::ofstream(file, std::ios::binary).write(calls.pages[0].constData(), calls.pages[0].size());
@@ -174,9 +181,9 @@ TEST_F(PrintRunTest, TheSheetIsLaidOutOnThePageAtItsMargins) {
 
 // The second ticket of the row stands one column pitch (2000 twips, 100 points) further right.
 TEST_F(PrintRunTest, TheSecondColumnStandsOneColumnPitchFurther) {
-  controls.SetText("Combo2", "2");
-  controls.SetText("List1", "Portrait");
-  RunPrint(controls, printer, calls.Hooks());
+  settings.Set(fields::Across, "2");
+  settings.Set(fields::LorP, "Portrait");
+  PrintSheets(settings, printer, calls.Hooks());
   ASSERT_EQ(calls.pages.size(), 1u);
   const fs::path file = fs::temp_directory_path() / ("tagwright-columns-" + std::to_string(getpid()) + ".pdf");
   std::ofstream(file, std::ios::binary).write(calls.pages[0].constData(), calls.pages[0].size());
@@ -205,18 +212,13 @@ TEST_F(PrintRunTest, PrintedBarcodesScan) {
                {"Code 128 - type B", "Tag-1234", "CODE-128:Tag-1234"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.type);
-    BarcodePipeline pipeline;
-    pipeline.SetSymbology(c.type);
-    pipeline.SetBarcodeText(c.text);
-    pipeline.RefreshBarcode();
-    controls.SetText("ctype", c.type);
-    controls.SetText("Text1", c.text);
-    controls.SetText("required", pipeline.ModifiedText());
-    controls.SetCheck("Check5", 1);
-    controls.SetText("Combo1", "b28n");
-    controls.SetText("List1", "Portrait");
+    settings.Set(fields::T1, c.type);
+    settings.Set(fields::Text1, c.text);
+    settings.Set(fields::BC, 1);
+    settings.Set(fields::FN5, "b28n");
+    settings.Set(fields::LorP, "Portrait");
     for (const fs::path& f : PrintedFiles()) fs::remove(f);
-    const PrintRunResult result = RunPrint(controls, printer, calls.Hooks());
+    const PrintRunResult result = PrintSheets(settings, printer, calls.Hooks());
     ASSERT_FALSE(result.failed()) << ProblemText(result);
     WaitForEmptyQueue();
     const std::vector<fs::path> files = PrintedFiles();
@@ -227,23 +229,6 @@ TEST_F(PrintRunTest, PrintedBarcodesScan) {
     fs::remove(png.string() + ".png");
     EXPECT_EQ(read, std::string(c.read) + "\n");
   }
-}
-
-// The host's printer choice as the printer window holds it.
-struct ChoiceOf : HostPrinterChoice {
-  explicit ChoiceOf(std::string t = {}) : text(std::move(t)) {}
-  std::string text;
-  std::string Text1() const override { return text; }
-};
-
-// The choice of a queue by its name, at its position in the server's list.
-ChoiceOf Choose(const std::string& queue) {
-  std::vector<PrinterQueue> queues;
-  EXPECT_FALSE(ListPrinters(queues));
-  for (std::size_t i = 0; i < queues.size(); ++i)
-    if (queues[i].name == queue) return ChoiceOf(PrinterChoiceText(static_cast<int>(i), queue));
-  ADD_FAILURE() << queue << " is not in the printer list";
-  return ChoiceOf();
 }
 
 // A printed page as a grey picture at `dpi`.
@@ -286,24 +271,23 @@ class PrintedSheetTest : public PrintRunTest {
   void SetUp() override {
     PrintRunTest::SetUp();
     Grid(kLeft, kTop, kColumn, kRow, 3, 2);
-    for (const char* line : {"Check25", "Check3", "Check4", "Check11", "Check6", "Check7"}) controls.SetCheck(line, 0);
-    BarcodePipeline pipeline;
-    pipeline.SetSymbology("Code 39");
-    pipeline.SetBarcodeText("TAG42");
-    pipeline.RefreshBarcode();
-    controls.SetText("required", pipeline.ModifiedText());
-    controls.SetCheck("Check5", 1);
-    controls.SetText("Combo1", "b28n");  // not installed: our own bars
-    controls.SetText("List1", "Portrait");
+    for (const CheckField line : {fields::Coy, fields::ItemName, fields::StockNo, fields::ScriptOn, fields::NPET,
+                                  fields::NPIT})
+      settings.Set(line, 0);
+    settings.Set(fields::T1, "Code 39");
+    settings.Set(fields::Text1, "TAG42");
+    settings.Set(fields::BC, 1);
+    settings.Set(fields::FN5, "b28n");  // not installed: our own bars
+    settings.Set(fields::LorP, "Portrait");
   }
 
   void Grid(double left, double top, double column, double row, int across, int down) {
-    controls.SetText("Text6", std::to_string(left));
-    controls.SetText("Text8", std::to_string(top));
-    controls.SetText("Text3", std::to_string(column));
-    controls.SetText("Text7", std::to_string(row));
-    controls.SetText("Combo2", std::to_string(across));
-    controls.SetText("Combo4", std::to_string(down));
+    settings.Set(fields::LSM, std::to_string(left));
+    settings.Set(fields::TSM, std::to_string(top));
+    settings.Set(fields::GBC, std::to_string(column));
+    settings.Set(fields::GBR, std::to_string(row));
+    settings.Set(fields::Across, std::to_string(across));
+    settings.Set(fields::Down, std::to_string(down));
   }
 
   // The bars start after Code 39's quiet zone of 10 modules, a module being whole dots of the
@@ -335,7 +319,7 @@ class PrintedSheetTest : public PrintRunTest {
       QImage sheet = Rasterised(f, kDpi);
       EXPECT_LT(sheet.width(), sheet.height()) << "the paper comes out portrait";
       // The landscape sheet lies with its top along the paper's left edge: turned back clockwise.
-      if (controls.Text("LorP") == "Landscape") sheet = sheet.transformed(QTransform().rotate(90));
+      if (settings.Text(fields::LorP) == "Landscape") sheet = sheet.transformed(QTransform().rotate(90));
       pages.push_back(sheet);
     }
     return pages;
@@ -343,9 +327,8 @@ class PrintedSheetTest : public PrintRunTest {
 
   std::vector<QImage> PrintedOn(const std::string& queue, const std::string& out, const std::string& paper,
                                 PrintRunSetup setup = {}) {
-    const ChoiceOf choice = Choose(queue);
-    setup.printerChoice = &choice;
-    return Printed(out, [&] { return RunPrint(controls, printer, calls.Hooks(), setup); }, paper);
+    setup.queue = queue;
+    return Printed(out, [&] { return PrintSheets(settings, printer, calls.Hooks(), setup); }, paper);
   }
 
   // Whether a cell's box (twips from the page's top-left corner) holds any ink.
@@ -369,7 +352,7 @@ TEST_F(PrintedSheetTest, PrintedSheetIsTrueToSize) {
   for (const auto& q : queues) {
     for (const char* orientation : {"Portrait", "Landscape"}) {
       SCOPED_TRACE(std::string(q.queue) + " " + orientation);
-      controls.SetText("List1", orientation);
+      settings.Set(fields::LorP, orientation);
       const std::vector<QImage> pages = PrintedOn(q.queue, q.out, q.paper);
       ASSERT_EQ(pages.size(), 1u);
       const std::vector<int> columns = InkStarts(pages[0], true, 60), rows = InkStarts(pages[0], false, 60);
@@ -409,9 +392,10 @@ TEST_F(PrintedSheetTest, CalibrationMovesThePrintedTicketsOnly) {
   // render knows no printer: a calibration kept for the queue does not reach it.
   const fs::path before = fs::path(TestCupsFolder()) / "render-before.png";
   const fs::path after = fs::path(TestCupsFolder()) / "render-after.png";
-  ASSERT_FALSE(RenderSheets(controls, before.string(), 1));
+  SheetRun beforeRun(settings), afterRun(settings);
+  ASSERT_FALSE(RenderSheets(beforeRun, before.string(), 1).problem);
   SaveCalibration("TagwrightPDF", Calibration{2.0, -1.5, 100, 100, {}});
-  ASSERT_FALSE(RenderSheets(controls, after.string(), 1));
+  ASSERT_FALSE(RenderSheets(afterRun, after.string(), 1).problem);
   SaveCalibration("TagwrightPDF", Calibration{});
   EXPECT_EQ(QImage(QString::fromStdString(before.string())), QImage(QString::fromStdString(after.string())));
 }
@@ -420,7 +404,7 @@ TEST_F(PrintedSheetTest, CalibrationMovesThePrintedTicketsOnly) {
 // cells empty, and the second page starts at cell 1 again.
 TEST_F(PrintedSheetTest, AUsedSheetStartsAtTheFirstTicketOnPageOneOnly) {
   Grid(kLeft, kTop, kColumn, 1440, 3, 6);
-  controls.SetText("Combo6", "2");
+  settings.Set(fields::NoOfPages, "2");
   PrintRunSetup setup;
   setup.firstTicket = 5;
   const std::vector<QImage> pages = PrintedOn("TagwrightPDF", "out", "595 x 842 pts (A4)", setup);
@@ -474,13 +458,13 @@ TEST_F(PrintedSheetTest, EachTicketOfAnItemSelectionCarriesItsOwnItem) {
         codes.push_back(Ean13Read(item.barcode));
       }
     }
-    controls.SetText("Combo6", c.pages);
-    const fs::path settings = fs::path(TestCupsFolder()) / "item-sheet.txt";
-    ASSERT_FALSE(SaveSettings(controls, settings.string()));
+    settings.Set(fields::NoOfPages, c.pages);
+    const fs::path settingsFile = fs::path(TestCupsFolder()) / "item-sheet.txt";
+    ASSERT_FALSE(SaveSettings(settings, settingsFile.string()).problem);
     std::string err;
     const std::vector<QImage> pages = Printed("out", [&] {
       std::ostringstream out, errors;
-      const std::vector<std::string> args{"--settings", settings.string(), "--items", db.string(), "--auto-count", "1"};
+      const std::vector<std::string> args{"--settings", settingsFile.string(), "--items", db.string(), "--auto-count", "1"};
       EXPECT_EQ(RunPrintCommand(args, out, errors), 0);
       err = errors.str();
       return PrintRunResult{};
@@ -531,13 +515,13 @@ TEST_F(PrintedSheetTest, ItemsWhoseBarcodeCannotBePrintedAreSaidAndNotMarked) {
   }
   RunSqlAt(db.string(), {"INSERT INTO items (barcode, stock_no, symbology) VALUES ('ABC', 'B2', 'EAN-13'),"
                          " ('590123412345', 'N3', 'NoSuch')"});
-  controls.SetText("Combo6", "1");
-  const fs::path settings = fs::path(TestCupsFolder()) / "item-sheet.txt";
-  ASSERT_FALSE(SaveSettings(controls, settings.string()));
+  settings.Set(fields::NoOfPages, "1");
+  const fs::path settingsFile = fs::path(TestCupsFolder()) / "item-sheet.txt";
+  ASSERT_FALSE(SaveSettings(settings, settingsFile.string()).problem);
   std::string err;
   const std::vector<QImage> pages = Printed("out", [&] {
     std::ostringstream out, errors;
-    const std::vector<std::string> args{"--settings", settings.string(), "--items", db.string(), "--auto-count", "1"};
+    const std::vector<std::string> args{"--settings", settingsFile.string(), "--items", db.string(), "--auto-count", "1"};
     EXPECT_EQ(RunPrintCommand(args, out, errors), 1);
     err = errors.str();
     return PrintRunResult{};
@@ -566,18 +550,18 @@ TEST_F(PrintedSheetTest, ItemsWhoseBarcodeCannotBePrintedAreSaidAndNotMarked) {
 TEST_F(PrintedSheetTest, EachTicketOfAStockStartsInsideItsLabel) {
   StockCatalogue catalogue;
   ASSERT_FALSE(LoadCatalogue(FindCatalogueFile(), catalogue));
-  std::string why;
-  const Product* stock = NamedProduct(catalogue, "L7160", why);
-  ASSERT_NE(stock, nullptr) << why;
+  const Outcome<const Product*> named = NamedProduct(catalogue, "L7160");
+  ASSERT_TRUE(named) << named.problem()->text;
+  const Product* stock = *named;
   const Layout& layout = stock->layouts.front();
   const double quietZone = QuietZone("TagwrightPDF");
-  const fs::path settings = fs::path(TestCupsFolder()) / "stock-sheet.txt";
-  controls.SetText("Combo6", "1");
-  ASSERT_FALSE(SaveSettings(controls, settings.string()));
+  const fs::path settingsFile = fs::path(TestCupsFolder()) / "stock-sheet.txt";
+  settings.Set(fields::NoOfPages, "1");
+  ASSERT_FALSE(SaveSettings(settings, settingsFile.string()).problem);
   std::string err;
   const std::vector<QImage> pages = Printed("out", [&] {
     std::ostringstream out, errors;
-    const std::vector<std::string> args{"--settings", settings.string(), "--stock", "L7160"};
+    const std::vector<std::string> args{"--settings", settingsFile.string(), "--stock", "L7160"};
     EXPECT_EQ(RunPrintCommand(args, out, errors), 0);
     err = errors.str();
     return PrintRunResult{};
@@ -612,11 +596,10 @@ TEST_F(PrintedSheetTest, EachTicketOfAStockStartsInsideItsLabel) {
 // 20 mm / 20 mm and 20 mm in from the far corner, and the outline of every cell of the grid.
 TEST_F(PrintedSheetTest, CalibrationPageMarksStandWhereTheySay) {
   Grid(kLeft, kTop, kColumn, 1440, 3, 6);
-  const ChoiceOf choice = Choose("TagwrightPDF");
   PrintRunSetup setup;
-  setup.printerChoice = &choice;
+  setup.queue = "TagwrightPDF";
   const std::vector<QImage> pages =
-      Printed("out", [&] { return RunCalibrationPage(controls, printer, calls.Hooks(), setup); });
+      Printed("out", [&] { return RunCalibrationPage(settings, printer, calls.Hooks(), setup); });
   ASSERT_EQ(pages.size(), 1u);
   const QImage& page = pages[0];
   const auto dark = [&page](double xMm, double yMm) {
@@ -646,12 +629,14 @@ TEST_F(PrintedSheetTest, CalibrationPageMarksStandWhereTheySay) {
 }
 
 TEST_F(PrintRunTest, LandscapeAndThenRollKeepsLandscape) {
-  controls.SetText("List1", "Landscape");
-  EXPECT_FALSE(RunPrint(controls, printer, calls.Hooks()).failed());
-  controls.SetText("List1", "Roll");
-  EXPECT_FALSE(RunPrint(controls, printer, calls.Hooks()).failed());
-  controls.SetText("List1", "");  // nothing chosen: as Roll
-  EXPECT_FALSE(RunPrint(controls, printer, calls.Hooks()).failed());
+  settings.Set(fields::LorP, "Landscape");
+  EXPECT_FALSE(PrintSheets(settings, printer, calls.Hooks()).failed());
+  settings.Set(fields::LorP, "Roll");
+  EXPECT_FALSE(PrintSheets(settings, printer, calls.Hooks()).failed());
+  TicketSettings unchosen = TicketSettings::Loaded();  // a new window's: no orientation chosen, as Roll
+  OneTicket(unchosen);
+  ASSERT_EQ(unchosen.Text(fields::LorP), "");
+  EXPECT_FALSE(PrintSheets(unchosen, printer, calls.Hooks()).failed());
   EXPECT_EQ(printer.orientation, QPageLayout::Landscape);
   WaitForEmptyQueue();
   const std::vector<fs::path> files = PrintedFiles();
@@ -669,49 +654,38 @@ TEST_F(PrintRunTest, LandscapeAndThenRollKeepsLandscape) {
     EXPECT_LT(columns[0], paper.width() / 4);
     EXPECT_GT(rows[0], paper.height() * 3 / 4);
   }
-  controls.SetText("List1", "portrait");  // compared exactly: not Portrait
-  RunPrint(controls, printer, calls.Hooks());
+  settings.Set(fields::LorP, "portrait");  // no entry of the list: Roll stays chosen
+  PrintSheets(settings, printer, calls.Hooks());
   EXPECT_EQ(printer.orientation, QPageLayout::Landscape);
-  controls.SetText("List1", "Portrait");
-  RunPrint(controls, printer, calls.Hooks());
+  settings.Set(fields::LorP, "Portrait");
+  PrintSheets(settings, printer, calls.Hooks());
   EXPECT_EQ(printer.orientation, QPageLayout::Portrait);
   WaitForEmptyQueue();
 }
 
-// Controls whose font sizes turn bad once the first sheet is done: List1 is read once a page.
-class BadOnPageTwo : public HeldControls {
- public:
-  std::string GetText(std::string_view control) override {
-    if (control == "List1") ++pages_;
-    if (pages_ >= 2 && control.starts_with("Combo") &&
-        (control == "Combo26" || control == "Combo14" || control == "Combo8" || control == "Combo13" ||
-         control == "Combo21" || control == "Combo12" || control == "Combo5"))
-      return "-3";
-    return HeldControls::GetText(control);
-  }
-
- private:
-  int pages_ = 0;
-};
+// Every font size of the settings one that no line can be drawn in.
+void BadFontSizes(TicketSettings& s) {
+  for (const FontFields& set : kFontSets) s.Set(set.size, "-3");
+}
 
 // The font and colour the last line left stay with the printer, from page to page and run to run.
 TEST_F(PrintRunTest, ThePrinterKeepsTheLastFontAndColour) {
-  controls.SetText("Combo6", "2");
+  settings.Set(fields::NoOfPages, "2");
   EXPECT_FALSE(printer.pen.has_value());
-  ASSERT_FALSE(RunPrint(controls, printer, calls.Hooks()).failed());
+  ASSERT_FALSE(PrintSheets(settings, printer, calls.Hooks()).failed());
   ASSERT_TRUE(printer.pen.has_value());
   const PainterSurface::Pen left = *printer.pen;
   EXPECT_EQ(left.font.family(), QStringLiteral("DejaVu Sans"));
 
   // A sheet whose every font size fails: its first font name is set and its size refused, and
   // the printer keeps that name with the size the last run left.
-  BadOnPageTwo bad;
+  TicketSettings bad = TicketSettings::Loaded();
   OneTicket(bad);
-  bad.SetText("Combo24", "Liberation Serif");
-  bad.SetText("List1", "Portrait");
-  bad.SetText("Combo6", "1");
-  bad.GetText("List1");  // counted as a page: every size reads bad from the first page on
-  ASSERT_TRUE(RunPrint(bad, printer, calls.Hooks()).failed());
+  bad.Set(fields::FN0, "Liberation Serif");
+  bad.Set(fields::LorP, "Portrait");
+  bad.Set(fields::NoOfPages, "1");
+  BadFontSizes(bad);
+  ASSERT_TRUE(PrintSheets(bad, printer, calls.Hooks()).failed());
   ASSERT_TRUE(printer.pen.has_value());
   EXPECT_EQ(printer.pen->font.family(), QStringLiteral("Liberation Serif"));
   EXPECT_EQ(printer.pen->font.pointSizeF(), left.font.pointSizeF());
@@ -720,8 +694,8 @@ TEST_F(PrintRunTest, ThePrinterKeepsTheLastFontAndColour) {
 }
 
 TEST_F(PrintRunTest, ZeroPagesPrintNothingAndBeep) {
-  controls.SetText("Combo6", "0");
-  const PrintRunResult result = RunPrint(controls, printer, calls.Hooks());
+  settings.Set(fields::NoOfPages, "0");
+  const PrintRunResult result = PrintSheets(settings, printer, calls.Hooks());
   EXPECT_FALSE(result.failed());
   EXPECT_EQ(result.pagesSent, 0);
   EXPECT_EQ(calls.beep, 1);
@@ -731,13 +705,13 @@ TEST_F(PrintRunTest, ZeroPagesPrintNothingAndBeep) {
 }
 
 TEST_F(PrintRunTest, ABadValuePrintsNothingAndReportsTheSettingsError) {
-  for (const auto& [control, bad] : {std::pair{"Combo6", "x"}, std::pair{"Combo25", "16"}}) {
-    SCOPED_TRACE(control);
-    HeldControls c;
+  for (const auto& [field, bad] : {std::pair{fields::NoOfPages, "x"}, std::pair{fields::FC0, "16"}}) {
+    SCOPED_TRACE(field.Table().field);
+    TicketSettings c = TicketSettings::Loaded();
     OneTicket(c);
-    c.SetText(control, bad);
+    c.Set(field, bad);
     Calls these;
-    const PrintRunResult result = RunPrint(c, printer, these.Hooks());
+    const PrintRunResult result = PrintSheets(c, printer, these.Hooks());
     ExpectFailedRun(result, these, 0);
     EXPECT_EQ(these.pages.size(), 0u);
     EXPECT_EQ(these.busy, 1);
@@ -746,11 +720,16 @@ TEST_F(PrintRunTest, ABadValuePrintsNothingAndReportsTheSettingsError) {
 }
 
 TEST_F(PrintRunTest, AFailureOnPageTwoLeavesPageOnePrintedAndSendsNothingOfPageTwo) {
-  BadOnPageTwo c;
-  OneTicket(c);
-  c.SetText("Combo6", "3");
-  c.SetText("List1", "Portrait");
-  const PrintRunResult result = RunPrint(c, printer, calls.Hooks());
+  settings.Set(fields::NoOfPages, "3");
+  settings.Set(fields::LorP, "Portrait");
+  // Once page one is laid out, the run's font sizes turn bad.
+  SheetRun run(settings);
+  PrintRunHooks hooks = calls.Hooks();
+  hooks.pageBuilt = [&run, kept = hooks.pageBuilt](const QByteArray& pdf) {
+    kept(pdf);
+    BadFontSizes(run.Settings());
+  };
+  const PrintRunResult result = RunPrint(run, printer, hooks);
   ExpectFailedRun(result, calls, 1);
   EXPECT_NE(ProblemText(result).find("size"), std::string::npos) << ProblemText(result);
   EXPECT_EQ(calls.pages.size(), 1u);  // page two was never complete
@@ -775,15 +754,14 @@ TEST_F(PrintRunTest, AnItemServerLostDuringARunKeepsThePagesSent) {
     ids.push_back(item.id);
   }
   // 100 tickets a page, one an item: the items after the first 200 are read on page 3.
-  controls.SetText("Combo2", "10");
-  controls.SetText("Combo4", "10");
-  controls.SetText("Combo6", "5");
-  controls.SetText(kAutoCountControl, "1");
+  settings.Set(fields::Across, "10");
+  settings.Set(fields::Down, "10");
+  settings.Set(fields::NoOfPages, "5");
+  settings.Set(fields::AutoCount, "1");
   ASSERT_FALSE(store.BeginReading());
-  ItemStepper stepper(controls, store, ids);
-  stepper.PreCmd18Click();
-  PrintRunSetup setup;
-  setup.host = &stepper;
+  auto cursor = std::make_unique<ItemCursor>(store, ids);
+  HandOver(cursor->Current(), settings);
+  SheetRun run(settings, std::move(cursor));
   PrintRunHooks hooks = calls.Hooks();
   int built = 0;
   hooks.pageBuilt = [&](const QByteArray&) {
@@ -791,12 +769,15 @@ TEST_F(PrintRunTest, AnItemServerLostDuringARunKeepsThePagesSent) {
       TestServerAction("crash");
     }
   };
-  const PrintRunResult result = RunPrint(controls, printer, hooks, setup);
+  const PrintRunResult result = RunPrint(run, printer, hooks);
   TestServerAction("restart");
   ExpectFailedRun(result, calls, 2);
   EXPECT_NE(ProblemText(result).find("the item list could not be read"), std::string::npos) << ProblemText(result);
   WaitForEmptyQueue();
   EXPECT_EQ(PrintedFiles().size(), 2u);
+  // Marked printed are the items of the two pages sent, the second opening with the item that
+  // closed the first.
+  EXPECT_EQ(result.itemsPrinted, std::vector<std::int64_t>(ids.begin(), ids.begin() + 199));
   store.EndReading();
   Item back;
   EXPECT_FALSE(store.Get(ids.back(), back));  // the next action connects again
@@ -805,8 +786,8 @@ TEST_F(PrintRunTest, AnItemServerLostDuringARunKeepsThePagesSent) {
 
 TEST_F(PrintRunTest, APrintServerThatDoesNotAnswerIsASettingsErrorAtOnce) {
   cupsSetServer("127.0.0.1:1");  // nothing listens on port 1
-  controls.SetText("Combo6", "2");
-  const PrintRunResult result = RunPrint(controls, printer, calls.Hooks());
+  settings.Set(fields::NoOfPages, "2");
+  const PrintRunResult result = PrintSheets(settings, printer, calls.Hooks());
   ExpectFailedRun(result, calls, 0);
   EXPECT_NE(ProblemText(result).find("does not answer"), std::string::npos) << ProblemText(result);
   EXPECT_EQ(calls.pages.size(), 0u);  // the printer is asked first: nothing was laid out
@@ -1022,10 +1003,10 @@ TEST_F(PrintRunTest, TheCommandLinePrintsOnTheNamedPrinter) {
   const fs::path letter = fs::path(TestCupsFolder()) / "out-letter";
   for (const fs::path& f : PrintedFiles(letter)) fs::remove(f);
   // The one ticket of these tests, saved as the window saves it.
-  const fs::path settings = fs::path(TestCupsFolder()) / "one-ticket.txt";
-  ASSERT_FALSE(SaveSettings(controls, settings.string()));
+  const fs::path settingsFile = fs::path(TestCupsFolder()) / "one-ticket.txt";
+  ASSERT_FALSE(SaveSettings(settings, settingsFile.string()).problem);
   std::string err;
-  EXPECT_EQ(PrintCommand("1", err, {"--settings", settings.string(), "--printer", "TagwrightLetter"}), 0) << err;
+  EXPECT_EQ(PrintCommand("1", err, {"--settings", settingsFile.string(), "--printer", "TagwrightLetter"}), 0) << err;
   WaitForEmptyQueue();
   ASSERT_EQ(PrintedFiles(letter).size(), 1u);
   EXPECT_EQ(PdfInfo(PrintedFiles(letter)[0], "Page size"), "612 x 792 pts (letter)");
@@ -1048,32 +1029,41 @@ TEST_F(PrintRunTest, TheCommandLinePrintsOnTheNamedPrinter) {
   ExpectNothingPrinted();
 }
 
-// The printer window's choice, read as the host's: a list that changed since the choice was
-// made, or a position beyond it, prints on the default printer and says so; a choice that still
-// stands is followed.
+// The chosen printer, by its queue's name: one that the server holds is followed; one that it
+// no longer holds prints on the default printer and says so, unless the default printer may not
+// stand in (as for the command line's --printer): then nothing prints, and the run says why.
 TEST_F(PrintRunTest, AChoiceThatNoLongerStandsFallsBackToTheDefaultPrinter) {
-  std::vector<PrinterQueue> queues;
-  ASSERT_FALSE(ListPrinters(queues));
-  std::string fallback;
-  const ChoiceOf letter = Choose("TagwrightLetter");
-  EXPECT_EQ(ChosenQueue(&letter, ListPrinters, fallback), "TagwrightLetter");
-  EXPECT_EQ(fallback, "");
-  const ChoiceOf moved(PrinterChoiceText(0, "TagwrightGone"));
-  EXPECT_EQ(ChosenQueue(&moved, ListPrinters, fallback), "");
-  EXPECT_EQ(fallback, "The chosen printer TagwrightGone is no longer in the printer list, so the default printer prints.");
-  const ChoiceOf beyond(PrinterChoiceText(static_cast<int>(queues.size()), "TagwrightLetter"));
-  EXPECT_EQ(ChosenQueue(&beyond, ListPrinters, fallback), "");
-  EXPECT_FALSE(fallback.empty());
-
   PrintRunSetup setup;
-  setup.printerChoice = &moved;
+  setup.queue = "TagwrightLetter";
+  const Outcome<RunPrinter> letter = PrinterOfRun(setup);
+  ASSERT_TRUE(letter) << letter.problem()->text;
+  EXPECT_EQ(letter->page.queue, "TagwrightLetter");
+  EXPECT_EQ(letter->fallback, "");
+
+  const std::string word = "The chosen printer TagwrightGone is no longer in the printer list, so the default printer prints.";
+  setup.queue = "TagwrightGone";
+  setup.defaultWhenGone = false;
+  const Outcome<RunPrinter> refused = PrinterOfRun(setup);
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.problem()->reason, Problem::Reason::NoSuchPrinter);
+  PrintRunResult result = PrintSheets(settings, printer, calls.Hooks(), setup);
+  ExpectFailedRun(result, calls, 0);
+  EXPECT_EQ(calls.detail, "Nothing was printed: there is no printer TagwrightGone.");
+  ExpectNothingPrinted();
+
+  setup.defaultWhenGone = true;
+  const Outcome<RunPrinter> fallback = PrinterOfRun(setup);
+  ASSERT_TRUE(fallback) << fallback.problem()->text;
+  EXPECT_EQ(fallback->page.queue, "TagwrightPDF");
+  EXPECT_EQ(fallback->fallback, word);
+  calls = Calls{};
   std::string told;
   PrintRunHooks hooks = calls.Hooks();
   hooks.printer = [&told](const PrinterPage&, const std::string& why) { told = why; };
-  const PrintRunResult result = RunPrint(controls, printer, hooks, setup);
+  result = PrintSheets(settings, printer, hooks, setup);
   EXPECT_FALSE(result.failed()) << ProblemText(result);
   EXPECT_EQ(result.queue, "TagwrightPDF");
-  EXPECT_EQ(told, "The chosen printer TagwrightGone is no longer in the printer list, so the default printer prints.");
+  EXPECT_EQ(told, word);
   WaitForEmptyQueue();
   EXPECT_EQ(PrintedFiles().size(), 1u);
 }
@@ -1084,10 +1074,10 @@ TEST_F(PrintRunTest, AChoiceThatNoLongerStandsFallsBackToTheDefaultPrinter) {
 void PrintRunTest::ExpectEachExchangeBounded(const std::string& server) {
   const ScopedDefaultPrinter noneNamed(nullptr);
   cupsSetServer(server.c_str());
-  controls.SetText("Combo6", "2");
+  settings.Set(fields::NoOfPages, "2");
   calls = Calls{};
   PrintRunResult result;
-  EXPECT_LT(SecondsOf([&] { result = RunPrint(controls, printer, calls.Hooks()); }), kRunBound);
+  EXPECT_LT(SecondsOf([&] { result = PrintSheets(settings, printer, calls.Hooks()); }), kRunBound);
   ExpectFailedRun(result, calls, 0);
   EXPECT_EQ(calls.detail, "Nothing was printed: " + NoAnswer() + ".");
   EXPECT_EQ(calls.pages.size(), 0u);
@@ -1103,7 +1093,7 @@ void PrintRunTest::ExpectEachExchangeBounded(const std::string& server) {
     cupsSetServer(server.c_str());
     return SubmitPage(page, pdf, title);
   };
-  EXPECT_LT(SecondsOf([&] { result = RunPrint(controls, printer, calls.Hooks(), setup); }), kRunBound);
+  EXPECT_LT(SecondsOf([&] { result = PrintSheets(settings, printer, calls.Hooks(), setup); }), kRunBound);
   ExpectFailedRun(result, calls, 0);
   EXPECT_EQ(calls.detail, "Page 1 did not print: " + NoAnswer() + ".");
   cupsSetServer(nullptr);
@@ -1208,8 +1198,8 @@ TEST_F(PrintRunTest, TheWindowStartsAtOnceWhileThePrintServerTrickles) {
 // the run, the window's Print and tagwright-cli print alike.
 TEST_F(PrintRunTest, MorePagesThanARunHoldsPrintNothingAndSayWhy) {
   const std::string why = "A print run holds at most 100000 pages: make \"Number of pages\" smaller.";
-  controls.SetText("Combo6", "100001");
-  const PrintRunResult result = RunPrint(controls, printer, calls.Hooks());
+  settings.Set(fields::NoOfPages, "100001");
+  const PrintRunResult result = PrintSheets(settings, printer, calls.Hooks());
   ExpectFailedRun(result, calls, 0);
   EXPECT_EQ(calls.detail, why);
   EXPECT_EQ(calls.pages.size(), 0u);
@@ -1230,14 +1220,14 @@ TEST_F(PrintRunTest, MorePagesThanARunHoldsPrintNothingAndSayWhy) {
 // Cancel after page 2 of 5: the run stops before page 3, the two pages sent stay printed, and
 // a cancelled run is no error.
 TEST_F(PrintRunTest, CancelAfterPageTwoOfFiveLeavesTwoPagesPrinted) {
-  controls.SetText("Combo6", "5");
+  settings.Set(fields::NoOfPages, "5");
   std::vector<std::pair<int, int>> asked;
   PrintRunHooks hooks = calls.Hooks();
   hooks.progress = [&asked](int page, int pages) {
     asked.emplace_back(page, pages);
     return page <= 2;
   };
-  const PrintRunResult result = RunPrint(controls, printer, hooks);
+  const PrintRunResult result = PrintSheets(settings, printer, hooks);
   EXPECT_FALSE(result.failed()) << ProblemText(result);
   EXPECT_TRUE(result.cancelled);
   EXPECT_EQ(result.pagesSent, 2);
@@ -1293,9 +1283,9 @@ void Admin(const std::string& command) { ASSERT_EQ(std::system(command.c_str()),
 // the test set-up starts it.
 TEST_F(PrintRunTest, CupsStoppedIsASettingsErrorAtOnce) {
   Admin(TestCups("stop"));
-  controls.SetText("Combo6", "2");
+  settings.Set(fields::NoOfPages, "2");
   PrintRunResult result;
-  const double seconds = SecondsOf([&] { result = RunPrint(controls, printer, calls.Hooks()); });
+  const double seconds = SecondsOf([&] { result = PrintSheets(settings, printer, calls.Hooks()); });
   Admin(TestCups("reset"));
   EXPECT_LT(seconds, kNoLongerThan);
   ExpectFailedRun(result, calls, 0);
@@ -1316,12 +1306,12 @@ TEST_F(PrintRunTest, AStoppedOrRefusingQueuePrintsNothingMore) {
       {"cupsdisable TagwrightPDF", "cupsenable TagwrightPDF", "the printer TagwrightPDF is stopped"},
       {"cupsreject TagwrightPDF", "cupsaccept TagwrightPDF", "the printer TagwrightPDF is not accepting jobs"},
   };
-  controls.SetText("Combo6", "2");
+  settings.Set(fields::NoOfPages, "2");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stop);
     calls = Calls{};
     Admin(c.stop);
-    PrintRunResult result = RunPrint(controls, printer, calls.Hooks());
+    PrintRunResult result = PrintSheets(settings, printer, calls.Hooks());
     Admin(c.start);
     ExpectFailedRun(result, calls, 0);
     EXPECT_EQ(calls.detail, std::string("Nothing was printed: ") + c.problem + ".");
@@ -1334,7 +1324,7 @@ TEST_F(PrintRunTest, AStoppedOrRefusingQueuePrintsNothingMore) {
       if (submitted++ == 1) Admin(c.stop);
       return SubmitPage(page, pdf, title);
     };
-    result = RunPrint(controls, printer, calls.Hooks(), stopAfterFirst);
+    result = PrintSheets(settings, printer, calls.Hooks(), stopAfterFirst);
     Admin(c.start);
     ExpectFailedRun(result, calls, 1);
     EXPECT_EQ(calls.detail, std::string("Page 2 did not print: ") + c.problem + ". The pages before it were printed.");
@@ -1346,12 +1336,14 @@ TEST_F(PrintRunTest, AStoppedOrRefusingQueuePrintsNothingMore) {
 
 // A barcode text of a million characters prints: the page holds only the bars that can show.
 TEST_F(PrintRunTest, AMillionCharacterBarcodePrints) {
-  controls.SetText("ctype", "Code 128 - type B");
-  controls.SetText("Text1", std::string(1000000, 'A'));
-  ASSERT_EQ(FillBarcodeLine(controls), 0);
-  controls.SetCheck("Check5", 1);
-  const PrintRunResult result = RunPrint(controls, printer, calls.Hooks());
+  settings.Set(fields::T1, "Code 128 - type B");
+  settings.Set(fields::Text1, std::string(1000000, 'A'));
+  settings.Set(fields::BC, 1);
+  SheetRun run(settings);
+  const PrintRunResult result = RunPrint(run, printer, calls.Hooks());
   EXPECT_FALSE(result.failed()) << ProblemText(result);
+  EXPECT_EQ(run.TakeTypingErrors(), 0);
+  EXPECT_FALSE(run.Barcode().fontText.empty());
   EXPECT_EQ(result.pagesSent, 1);
   ASSERT_EQ(calls.pages.size(), 1u);
   EXPECT_LT(calls.pages[0].size(), 2 << 20);
@@ -1367,8 +1359,8 @@ TEST_F(PrintRunTest, NoDefaultPrinterIsASettingsErrorAtOnce) {
   // The tests' environment names the default printer too: here the deleted one.
   const std::string chosen = std::getenv("LPDEST") != nullptr ? std::getenv("LPDEST") : "";
   setenv("LPDEST", "TagwrightGone", 1);
-  controls.SetText("Combo6", "2");
-  const PrintRunResult result = RunPrint(controls, printer, calls.Hooks());
+  settings.Set(fields::NoOfPages, "2");
+  const PrintRunResult result = PrintSheets(settings, printer, calls.Hooks());
   setenv("LPDEST", chosen.c_str(), 1);
   ASSERT_EQ(std::system("lpadmin -d TagwrightPDF"), 0);
   ExpectFailedRun(result, calls, 0);

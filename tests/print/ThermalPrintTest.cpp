@@ -23,8 +23,8 @@
 #include "barcode/BarcodePipeline.h"
 #include "print/CupsPrinter.h"
 #include "print/PrintRun.h"
-#include "print/PrinterChoice.h"
-#include "tickets/HeldControls.h"
+#include "settings/TicketSettings.h"
+#include "tickets/SheetRun.h"
 
 namespace tagwright {
 namespace {
@@ -216,39 +216,25 @@ TEST_F(ThermalPrintTest, ALabelDrawnOnTheQueuesDotsComesBackDotForDot) {
   }
 }
 
-// The host's printer choice of a queue, by its position in the print server's list.
-class QueueChoice : public HostPrinterChoice {
- public:
-  explicit QueueChoice(const std::string& queue) {
-    std::vector<PrinterQueue> queues;
-    EXPECT_FALSE(ListPrinters(queues).has_value());
-    const auto at = std::find_if(queues.begin(), queues.end(), [&](const PrinterQueue& q) { return q.name == queue; });
-    EXPECT_NE(at, queues.end()) << queue;
-    text_ = PrinterChoiceText(static_cast<int>(at - queues.begin()), queue);
-  }
-  std::string Text1() const override { return text_; }
-
- private:
-  std::string text_;
-};
-
 // A sheet of one ticket on the whole label, a little in from its top left corner, whose only
 // line is the barcode: our own bars, as the barcode font "b28n" is not installed.
-void BarcodeTicket(HeldControls& c, const Barcode& barcode, const std::string& fontText) {
-  c.SetText("Combo2", "1");  // across
-  c.SetText("Combo4", "1");  // down
-  c.SetText("Text6", "100");  // left margin, twips
-  c.SetText("Text8", "100");  // top margin
-  c.SetText("List1", "Portrait");
-  for (const char* line : {"Check25", "Check3", "Check4", "Check11", "Check6", "Check7", "Check8", "Check9", "Check10"})
-    c.SetCheck(line, 0);
-  for (const char* name : {"Combo24", "Combo9", "Combo7", "Combo16", "Combo22", "Combo15"}) c.SetText(name, "DejaVu Sans");
-  c.SetCheck("Check5", 1);
-  c.SetText("Combo1", "b28n");
-  c.SetText("Combo5", "18");  // points: a Code 128 of eight characters fits across 2 inches
-  c.SetText("ctype", barcode.ctype);
-  c.SetText("Text1", barcode.text);
-  c.SetText("required", fontText);
+TicketSettings BarcodeTicket(const Barcode& barcode) {
+  TicketSettings c = TicketSettings::Loaded();
+  c.Set(fields::Across, "1");  // across
+  c.Set(fields::Down, "1");  // down
+  c.Set(fields::LSM, "100");  // left margin, twips
+  c.Set(fields::TSM, "100");  // top margin
+  c.Set(fields::LorP, "Portrait");
+  for (const CheckField line : {fields::Coy, fields::ItemName, fields::StockNo, fields::ScriptOn, fields::NPET,
+                                fields::NPIT, fields::SPET, fields::SPIT, fields::SPText})
+    c.Set(line, 0);
+  for (const FontFields& set : kFontSets) c.Set(set.name, "DejaVu Sans");
+  c.Set(fields::BC, 1);
+  c.Set(fields::FN5, "b28n");
+  c.Set(fields::FS5, "18");  // points: a Code 128 of eight characters fits across 2 inches
+  c.Set(fields::T1, barcode.ctype);
+  c.Set(fields::Text1, barcode.text);
+  return c;
 }
 
 // The program's print run on each label printer: the label is as wide as the printer's, its
@@ -259,19 +245,17 @@ TEST_F(ThermalPrintTest, PrintedBarcodesStandOnWholeDotsOfTheLabelPrinter) {
                               {"UPC-A", "03600029145", "UPC-A:036000291452\n"},
                               {"Code 128 - type B", "Tag-1234", "CODE-128:Tag-1234\n"}};
   for (const LabelQueue& queue : kLabelQueues) {
-    const QueueChoice choice(queue.name);
     for (const Barcode& barcode : barcodes) {
       SCOPED_TRACE(std::string(queue.name) + " " + barcode.ctype);
       std::string fontText;
       const BarSymbol symbol = SymbolOf(barcode, fontText);
-      HeldControls controls;
-      BarcodeTicket(controls, barcode, fontText);
+      SheetRun run(BarcodeTicket(barcode));
       PrinterState printer;
       LabelPort port(queue.Port());
       ASSERT_TRUE(port.Listening()) << "port " << queue.Port();
       PrintRunSetup setup;
-      setup.printerChoice = &choice;
-      const PrintRunResult result = RunPrint(controls, printer, {}, setup);
+      setup.queue = queue.name;
+      const PrintRunResult result = RunPrint(run, printer, {}, setup);
       ASSERT_FALSE(result.failed()) << result.problem->text;
       EXPECT_EQ(result.queue, queue.name);
       const LabelGraphic label = ReceiveLabel(port, queue);
