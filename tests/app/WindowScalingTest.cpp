@@ -231,9 +231,15 @@ TEST(ScaleFormToScreen, TakesItsFactorsFromTheWindowsScreen) {
   EXPECT_EQ(byScreen.geometry(), byFactors.geometry());
 }
 
+// A window that is not there is passed over, and the next one is scaled as ever.
 TEST(ScaleFormToScreen, NoWindowIsNoFailure) {
-  ScaleFormToScreen(nullptr);
-  ScaleFormToScreen(nullptr, ScaleFactorsFor(800 * 15, 600 * 15));
+  const ScaleFactors twice = ScaleFactorsFor(2 * 9600, 2 * 7200);
+  EXPECT_NO_THROW(ScaleFormToScreen(nullptr));
+  EXPECT_NO_THROW(ScaleFormToScreen(nullptr, twice));
+  QWidget next;
+  next.setGeometry(16, 32, 640, 456);
+  ScaleFormToScreen(&next, twice);
+  EXPECT_EQ(next.geometry(), QRect(32, 64, 1280, 912));
 }
 
 }  // namespace
