@@ -1,6 +1,5 @@
 #include "gs1/CharacterSets.h"
 
-#include <string>
 
 namespace tagwright::gs1 {
 namespace {

@@ -1,7 +1,6 @@
 #include "gs1/SyntaxDictionary.h"
 
 #include <charconv>
-#include <cstdio>
 #include <string>
 #include <utility>
 
