@@ -22,6 +22,7 @@ struct Problem {
     Output,           // a file that could not be written
     Input,            // a file that could not be read
     Database,         // the item list's database: not opened, read or written
+    Gs1Data,          // GS1 data (an element string, a Digital Link) that breaks a rule of GS1's
   };
 
   Reason reason;
