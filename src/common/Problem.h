@@ -20,6 +20,7 @@ struct Problem {
     Output,           // a file that could not be written
     Input,            // a file that could not be read
     Database,         // the item list's database: not opened, read or written
+    Barcode,          // data that a symbology cannot carry (a 2D symbol's, a weighed item's code)
   };
 
   Reason reason;
