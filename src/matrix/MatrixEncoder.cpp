@@ -33,9 +33,12 @@ MaybeProblem EncodeMatrix(const MatrixKindInfo& kind, std::string_view data, Mod
   symbol->input_mode = kind.zintInputMode;
   symbol->option_1 = kind.zintOption1;
   symbol->option_3 = kind.zintOption3;
+  // zint reads data of length 0 as a C string up to its NUL: empty data is given as an empty
+  // C string, which zint refuses in its own words, and never as the bytes after a view's end.
+  const char* bytes = data.empty() ? "" : data.data();
   // A warning is a symbol that some scanner may not read as meant: refused like an error.
-  const int status = ZBarcode_Encode(symbol.get(), reinterpret_cast<const unsigned char*>(data.data()),
-                                     static_cast<int>(data.size()));
+  const int status =
+      ZBarcode_Encode(symbol.get(), reinterpret_cast<const unsigned char*>(bytes), static_cast<int>(data.size()));
   if (status != 0) return Refusal(kind, symbol->errtxt);
 
   matrix.rows = symbol->rows;

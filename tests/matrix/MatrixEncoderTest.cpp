@@ -2,6 +2,8 @@
 // own command-line tool dumps for the same data, and the data each kind refuses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -99,7 +101,10 @@ TEST(MatrixEncoder, RefusesWhatTheSymbolCannotCarry) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.kind) + " " + testing::zint::Shown(c.data.substr(0, 60)));
     ModuleMatrix matrix;
-    const MaybeProblem problem = EncodeMatrix(Kind(c.kind), c.data, matrix);
+    // The data as a view of its bytes alone, with no NUL after them.
+    const std::unique_ptr<char[]> bytes(new char[c.data.size()]);
+    std::copy(c.data.begin(), c.data.end(), bytes.get());
+    const MaybeProblem problem = EncodeMatrix(Kind(c.kind), std::string_view(bytes.get(), c.data.size()), matrix);
     ASSERT_TRUE(problem);
     EXPECT_EQ(problem->reason, Problem::Reason::Barcode);
     EXPECT_EQ(problem->text, c.text);
