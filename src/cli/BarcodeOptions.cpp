@@ -15,9 +15,6 @@
 namespace tagwright {
 namespace {
 
-// The barcode line's font size, in points.
-constexpr double kLeastPoints = 4, kMostPoints = 400;
-
 std::string UnknownTypeMessage(std::string_view name) {
   std::string message = "unknown --type \"" + ShownText(name) + "\"; the symbologies are:";
   for (const Symbology& s : Symbologies()) {
@@ -51,7 +48,7 @@ UsageMessage ReadBarcodeOptions(std::span<const std::string> args, BarcodeOption
                     o.checkGiven = true;
                     return std::nullopt;
                   }),
-      NumberOption("--size", kLeastPoints, kMostPoints, "a number of points", size),
+      NumberOption("--size", kLeastLinePoints, kMostLinePoints, "a number of points", size),
       ValueOption("--out", o.outFile),
       FlagOption("--hex", o.hex),
       FlagOption("--json", o.json),

@@ -30,9 +30,9 @@ constexpr std::string_view kEan13Identifier = "]E0";
 // Money is written with two decimals (2,49), a weight in kilograms with three (0,750).
 constexpr int kPriceDecimals = 2;
 constexpr int kWeightDecimals = 3;
+// Twelve whole digits and three decimals stay well inside 64 bits.
 constexpr std::size_t kMostWholeDigits = 12;
 constexpr double kLeastModuleMmOption = 0.1, kMostModuleMmOption = 10;
-constexpr double kLeastPoints = 4, kMostPoints = 400, kDefaultPoints = 24;
 constexpr long long kMostPrefixOption = 999;
 constexpr long long kMostNumberOption = 999'999'999'999;
 
@@ -104,7 +104,7 @@ UsageMessage ReadSymbolOptions(std::span<const std::string> args, SymbolOptions&
       DecimalOption("--price", kPriceDecimals, "2,49", o.price),
       DecimalOption("--weight", kWeightDecimals, "0,750", o.weight),
       NumberOption("--module", kLeastModuleMmOption, kMostModuleMmOption, "millimetres", o.moduleMm),
-      NumberOption("--size", kLeastPoints, kMostPoints, "a number of points", o.size),
+      NumberOption("--size", kLeastLinePoints, kMostLinePoints, "a number of points", o.size),
       FlagOption("--hex", o.hex),
       FlagOption("--json", o.json),
       FlagOption("--help", o.help),
@@ -126,8 +126,10 @@ std::string LayoutNames() {
 UsageMessage MisplacedOptions(std::string_view command, bool weighed, const SymbolOptions& o) {
   const bool barcode = command == "barcode";
   if (barcode && o.json) return std::string("barcode takes no --json");
-  if (!barcode && (o.outFile || o.moduleMm || o.size)) return std::string("--out, --module and --size belong to the barcode command");
-  if (weighed && (o.text || o.hex)) return "EAN-13 price takes no TEXT: give --layout, --prefix, --item and --price or --weight";
+  if (!barcode && (o.outFile || o.moduleMm || o.size))
+    return std::string("--out, --module and --size belong to the barcode command");
+  if (weighed && (o.text || o.hex))
+    return std::string("EAN-13 price takes no TEXT: give --layout, --prefix, --item and --price or --weight");
   if (weighed && o.moduleMm) return std::string("--module is for 2D symbols; EAN-13 price takes --size");
   if (!weighed && (o.layout || o.prefix || o.item || o.price || o.weight))
     return std::string("--layout, --prefix, --item, --price and --weight belong to EAN-13 price");
@@ -143,7 +145,8 @@ std::string JsonLine(const nlohmann::json& object) {
 
 int RunMatrix(std::string_view command, const MatrixKindInfo& kind, const SymbolOptions& o, std::ostream& out,
               std::ostream& err) {
-  if (kind.gs1 && o.hex) return ReportUsageError(err, "--hex is for DataMatrix and QR; a GS1 element string is written out");
+  if (kind.gs1 && o.hex)
+    return ReportUsageError(err, "--hex is for DataMatrix and QR; a GS1 element string is written out");
   BarcodeOptions given;
   given.text = o.text;
   given.hex = o.hex;
@@ -188,12 +191,15 @@ int RunMatrix(std::string_view command, const MatrixKindInfo& kind, const Symbol
 }
 
 // The digits as an EAN-13 prints them: the first apart, then two groups of six.
-std::string PrintedDigits(const std::string& code) { return code.substr(0, 1) + ' ' + code.substr(1, 6) + ' ' + code.substr(7); }
+std::string PrintedDigits(const std::string& code) {
+  return code.substr(0, 1) + ' ' + code.substr(1, 6) + ' ' + code.substr(7);
+}
 
 int RunWeighed(std::string_view command, const SymbolOptions& o, std::ostream& out, std::ostream& err) {
   if (!o.layout) return ReportUsageError(err, "EAN-13 price needs --layout NAME; the layouts are:" + LayoutNames());
   const WeighedLayout* layout = FindWeighedLayout(*o.layout);
-  if (!layout) return ReportUsageError(err, "unknown --layout \"" + ShownText(*o.layout) + "\"; the layouts are:" + LayoutNames());
+  if (!layout)
+    return ReportUsageError(err, "unknown --layout \"" + ShownText(*o.layout) + "\"; the layouts are:" + LayoutNames());
   const bool price = layout->value == WeighedValue::Price;
   const std::optional<std::int64_t>& value = price ? o.price : o.weight;
   if (!o.prefix || !o.item || !value || (price ? o.weight : o.price)) {
@@ -214,7 +220,8 @@ int RunWeighed(std::string_view command, const SymbolOptions& o, std::ostream& o
     return kExitRefused;
   }
   if (command == "barcode") {
-    const MaybeProblem problem = WriteBarcodeFile(*o.outFile, kEan13, ean.ModifiedText(), o.size.value_or(kDefaultPoints));
+    const MaybeProblem problem =
+        WriteBarcodeFile(*o.outFile, kEan13, ean.ModifiedText(), o.size.value_or(BarcodeOptions().size));
     return problem ? ReportProblem(err, *problem) : kExitOk;
   }
   if (o.json) {

@@ -60,7 +60,8 @@ MaybeProblem BuildWeighedCode(const WeighedLayout& layout, const WeighedItem& it
   if (item.item < 0 || item.item >= PowerOfTen(layout.itemDigits))
     return BeyondLayout(layout, "item numbers", layout.itemDigits, item.item);
   if (item.value < 0 || item.value >= PowerOfTen(layout.valueDigits))
-    return BeyondLayout(layout, std::string(ValueWord(layout)) + "s", layout.valueDigits, item.value, ValueUnit(layout));
+    return BeyondLayout(layout, std::string(ValueWord(layout)) + "s", layout.valueDigits, item.value,
+                        ValueUnit(layout));
 
   const std::string value = Padded(item.value, layout.valueDigits);
   std::string digits = Padded(item.prefix, layout.prefixDigits) + Padded(item.item, layout.itemDigits);
