@@ -36,7 +36,7 @@ if(DPKG_SHLIBDEPS_EXECUTABLE)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite")
 else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS
-      "libqt6core6, libqt6gui6, libqt6widgets6, libqt6svg6, libqt6sql6-sqlite, libcanberra0, libcups2, libpq5")
+      "libqt6core6, libqt6gui6, libqt6widgets6, libqt6svg6, libqt6sql6-sqlite, libcanberra0, libcups2, libpq5, libzint2.11")
 endif()
 include(CPack)
 

@@ -29,36 +29,32 @@ constexpr double kMarginPoints = 4;  // white border around the quiet zones
 
 bool IsBarcodeFileName(std::string_view path) { return KindOf(path) != Kind::None; }
 
-MaybeProblem WriteBarcodeFile(const std::string& path, std::string_view symbology, std::string_view fontText,
-                              double pointSize) {
+MaybeProblem WritePictureFile(const std::string& path, const PictureDrawer& drawer) {
   const Kind kind = KindOf(path);
   if (kind == Kind::None) return Problem{Problem::Reason::Output, "the file name must end in .svg, .png or .pdf"};
   EnsureGuiApplication();
 
   // Every kind is drawn in its own dots: PNG at 300 dpi, SVG and PDF at 1200 for fine bars.
-  BarLineStyle style;
-  style.pointSize = pointSize;
-  style.withQuietZones = true;
-  style.unitsPerInch = style.deviceDotsPerInch = kind == Kind::Png ? 300 : 1200;
+  const double dotsPerInch = kind == Kind::Png ? 300 : 1200;
   // Whole dots, as the module is, so that every edge of a bar falls on a dot.
-  const double margin = std::round(kMarginPoints / 72.0 * style.unitsPerInch);
+  const double margin = std::round(kMarginPoints / 72.0 * dotsPerInch);
 
   // Measure on a scratch image of the same resolution, then draw on the real device.
   QImage scratch(1, 1, QImage::Format_RGB32);
-  const int dotsPerMeter = static_cast<int>(std::lround(style.deviceDotsPerInch / 0.0254));
+  const int dotsPerMeter = static_cast<int>(std::lround(dotsPerInch / 0.0254));
   scratch.setDotsPerMeterX(dotsPerMeter);
   scratch.setDotsPerMeterY(dotsPerMeter);
   QSizeF size;
   {
     QPainter measure(&scratch);
-    size = DrawBarcodeLine(measure, {0, 0}, symbology, fontText, style);
+    size = drawer(measure, {0, 0}, dotsPerInch);
   }
   const QSize dots(static_cast<int>(std::ceil(size.width() + 2 * margin)),
                    static_cast<int>(std::ceil(size.height() + 2 * margin)));
 
   auto draw = [&](QPainter& painter) {
     painter.fillRect(QRectF(0, 0, dots.width(), dots.height()), Qt::white);
-    DrawBarcodeLine(painter, {margin, margin}, symbology, fontText, style);
+    drawer(painter, {margin, margin}, dotsPerInch);
   };
 
   switch (kind) {
@@ -77,7 +73,7 @@ MaybeProblem WriteBarcodeFile(const std::string& path, std::string_view symbolog
     }
     case Kind::Svg:
       return WriteWholeFile(path, [&](FileSink& sink) {
-        SvgDevice svg(sink, dots, static_cast<int>(style.deviceDotsPerInch), "Barcode");
+        SvgDevice svg(sink, dots, static_cast<int>(dotsPerInch), "Barcode");
         QPainter painter;
         if (!painter.begin(&svg)) {
           sink.Fail("the SVG writer could not start");
@@ -87,14 +83,25 @@ MaybeProblem WriteBarcodeFile(const std::string& path, std::string_view symbolog
         painter.end();
       });
     case Kind::Pdf: {
-      const QSizeF points(dots.width() * 72.0 / style.deviceDotsPerInch, dots.height() * 72.0 / style.deviceDotsPerInch);
+      const QSizeF points(dots.width() * 72.0 / dotsPerInch, dots.height() * 72.0 / dotsPerInch);
       const QPageLayout page(QPageSize(points, QPageSize::Point), QPageLayout::Portrait, QMarginsF());
-      return WritePdf(path, page, static_cast<int>(style.deviceDotsPerInch),
+      return WritePdf(path, page, static_cast<int>(dotsPerInch),
                       [&draw](QPdfWriter&, QPainter& painter, const FileSink&) { draw(painter); });
     }
     case Kind::None: break;
   }
   return Problem{Problem::Reason::Output, "unknown file kind"};
+}
+
+MaybeProblem WriteBarcodeFile(const std::string& path, std::string_view symbology, std::string_view fontText,
+                              double pointSize) {
+  return WritePictureFile(path, [&](QPainter& painter, QPointF topLeft, double dotsPerInch) {
+    BarLineStyle style;
+    style.pointSize = pointSize;
+    style.withQuietZones = true;
+    style.unitsPerInch = style.deviceDotsPerInch = dotsPerInch;
+    return DrawBarcodeLine(painter, topLeft, symbology, fontText, style);
+  });
 }
 
 }  // namespace tagwright

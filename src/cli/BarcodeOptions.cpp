@@ -8,6 +8,7 @@
 #include "barcode/Symbologies.h"
 #include "cli/ExitStatus.h"
 #include "cli/Messages.h"
+#include "cli/SymbolCommand.h"
 #include "common/Bytes.h"
 #include "common/Cp1252.h"
 
@@ -20,6 +21,7 @@ std::string UnknownTypeMessage(std::string_view name) {
     message += "\n  ";
     message += s.name;
   }
+  for (const std::string_view symbol : SymbolTypeNames()) message.append("\n  ").append(symbol);
   return message;
 }
 
@@ -27,6 +29,7 @@ std::string UnknownTypeMessage(std::string_view name) {
 
 // Both commands read every option of either, so that each can name the other's as misplaced.
 UsageMessage ReadBarcodeOptions(std::span<const std::string> args, BarcodeOptions& o) {
+  std::optional<double> size;
   const Option options[] = {
       ValueOption("--type",
                   [&o](std::string_view value) -> UsageMessage {
@@ -45,27 +48,23 @@ UsageMessage ReadBarcodeOptions(std::span<const std::string> args, BarcodeOption
                     o.checkGiven = true;
                     return std::nullopt;
                   }),
-      ValueOption("--size",
-                  [&o](std::string_view value) -> UsageMessage {
-                    double size = 0;
-                    const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), size);
-                    if (ec != std::errc() || end != value.data() + value.size() || !(size >= 4 && size <= 400))
-                      return "--size takes a number of points from 4 to 400, not \"" + ShownText(value) + "\"";
-                    o.size = size;
-                    o.sizeGiven = true;
-                    return std::nullopt;
-                  }),
+      NumberOption("--size", kLeastLinePoints, kMostLinePoints, "a number of points", size),
       ValueOption("--out", o.outFile),
       FlagOption("--hex", o.hex),
       FlagOption("--json", o.json),
       FlagOption("--batch", o.batch),
       FlagOption("--help", o.help),
   };
-  return ReadCommandLine(args, options, [&o](const std::string& word) -> UsageMessage {
+  UsageMessage message = ReadCommandLine(args, options, [&o](const std::string& word) -> UsageMessage {
     if (o.text) return "more than one TEXT (quote a TEXT that holds blanks)";
     o.text = word;
     return std::nullopt;
   });
+  if (size) {
+    o.size = *size;
+    o.sizeGiven = true;
+  }
+  return message;
 }
 
 UsageMessage ReadTextBytes(const BarcodeOptions& options, std::string& bytes) {

@@ -12,6 +12,9 @@
 
 namespace tagwright {
 
+// The barcode line's font size that --size takes, in points.
+inline constexpr double kLeastLinePoints = 4, kMostLinePoints = 400;
+
 // The options of either command; each command refuses the other's own ones.
 struct BarcodeOptions {
   std::string type = "Code 39";  // Windows-1252, as the symbology box holds it

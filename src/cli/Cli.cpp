@@ -10,6 +10,7 @@
 #include "cli/PrintCommand.h"
 #include "cli/RenderCommand.h"
 #include "cli/StockCommand.h"
+#include "cli/SymbolCommand.h"
 #include "common/Cp1252.h"
 
 namespace tagwright {
@@ -18,6 +19,10 @@ const std::string_view kCliUsage = R"(Usage:
   tagwright-cli encode [--type NAME] [--check 0|1|2] [--hex] [--json] [--] TEXT
   tagwright-cli encode --batch
   tagwright-cli barcode [--type NAME] [--check 0|1|2] [--size POINTS] [--hex] [--] TEXT --out FILE
+  tagwright-cli encode|barcode --type "GS1 DataMatrix"|DataMatrix|QR [--hex] [--json]
+                [--module MM] [--] TEXT [--out FILE]
+  tagwright-cli encode|barcode --type "EAN-13 price" --layout NAME --prefix NN --item N
+                --price AMOUNT|--weight KG [--json] [--size POINTS] [--out FILE]
   tagwright-cli render [--settings FILE] [--pages N] [--stock PRODUCT] [--items DB] --out FILE
   tagwright-cli print [--settings FILE] [--stock PRODUCT] [--items DB]
   tagwright-cli items import|export|list ...
@@ -39,6 +44,30 @@ refused with status 3 (SVG takes any size). FILE is replaced only once it is
 written whole; a device or a pipe is written directly. Exit statuses as for
 encode.
 
+2D symbols: --type "GS1 DataMatrix" takes a GS1 element string, each
+application identifier in brackets: "(01)09520123456788(3103)000350", or in
+square brackets where a value holds a round one: [10]AB(C). libzint checks
+the identifiers, their values and check digits. DataMatrix and QR take TEXT as
+bytes (with --hex too), a GS1 Digital Link URI among them. barcode draws the
+symbol with its quiet zone (1 module for Data Matrix, 4 for QR); --module is
+the module in millimetres (default 0.495), rounded to whole dots of the file
+(300 dpi for PNG, 1200 for SVG and PDF) and never below 0.396 mm, the least
+that GS1 asks of 2D symbols read at tills. encode prints the modules, a row a
+line (1 dark, 0 light), and with --json the symbology identifier, the data as
+a scanner sends it ("carried", a GS1 separator as code 29) and the text
+printed beneath it ("hri"). Data the symbol cannot carry is refused with
+libzint's words, status 1; so is a warning of libzint's.
+
+A weighed item's EAN-13: --type "EAN-13 price" builds the 13 digits from a
+layout, the prefix (20 to 29), the item number and the price (2,49) or, in a
+layout of W digits, the weight in kilograms (0,750). The layouts, I the item
+number, V the check digit of the price (or weight), P the price in cents, W
+the weight in grams:
+  IIIII V PPPP    IIIII PPPPP    IIII V PPPPP    IIIII V WWWW    IIIII WWWWW
+so --layout "IIIII V PPPP" --prefix 21 --item 12345 --price 2,49 gives
+2112345102498. encode prints its barcode-font text, as encode --type EAN-13
+does; barcode draws it as the EAN-13 symbology does.
+
 render lays out ticket sheets from a settings file into a PDF or PNG; see
 'tagwright-cli render --help'.
 
@@ -59,6 +88,12 @@ Options:
   --json         print one JSON object instead of the text (see below)
   --size POINTS  barcode: the font size, 4 to 400 points (default 24)
   --out FILE     barcode: the file to write
+  --module MM    barcode, 2D symbols: the module, 0.1 to 10 mm (default 0.495)
+  --layout NAME  EAN-13 price: the layout of the digits (above)
+  --prefix NN    EAN-13 price: the first digits, 20 to 29
+  --item N       EAN-13 price: the item number
+  --price AMOUNT EAN-13 price: the price, at most two decimals ("2,49")
+  --weight KG    EAN-13 price: the weight in kilograms, at most three decimals
   --batch        read JSON requests from standard input (see below)
   --             ends the options, for a TEXT that starts with "--"
 
@@ -96,6 +131,8 @@ int RunCli(std::span<const std::string> args, std::istream& in, std::ostream& ou
   const std::string& command = args[0];
   const std::span<const std::string> words = args.subspan(1);
   if (command == "--help" || command == "-h" || command == "help") return ShowUsage(out, err, kCliUsage);
+  if ((command == "encode" || command == "barcode") && NamesSymbolType(words))
+    return RunSymbolCommand(command, words, out, err);
   if (command == "encode") return RunEncodeCommand(words, in, out, err);
   if (command == "barcode") return RunBarcodeCommand(words, out, err);
   if (command == "render") return RunRenderCommand(words, out, err);

@@ -32,6 +32,28 @@ Option WholeNumberOption(std::string_view name, long long least, long long most,
   });
 }
 
+namespace {
+
+std::string Shortest(double number) {
+  char text[32];
+  return std::string(text, std::to_chars(text, text + sizeof text, number).ptr);
+}
+
+}  // namespace
+
+Option NumberOption(std::string_view name, double least, double most, std::string_view what,
+                    std::optional<double>& value) {
+  return ValueOption(name, [=, &value](std::string_view given) -> UsageMessage {
+    double number = 0;
+    const auto [end, ec] = std::from_chars(given.data(), given.data() + given.size(), number);
+    if (ec != std::errc() || end != given.data() + given.size() || !(number >= least && number <= most))
+      return std::string(name) + " takes " + std::string(what) + " from " + Shortest(least) + " to " +
+             Shortest(most) + ", not \"" + ShownText(given) + "\"";
+    value = number;
+    return std::nullopt;
+  });
+}
+
 Option FlagOption(std::string_view name, bool& given) { return {name, Option::Kind::Flag, {}, &given}; }
 
 Option HelpOption(bool& given) { return {"--help", Option::Kind::Help, {}, &given}; }

@@ -34,6 +34,10 @@ Option ValueOption(std::string_view name, std::function<UsageMessage(std::string
 Option ValueOption(std::string_view name, std::optional<std::string>& value);
 // An option whose value is a whole number from least to most, written plainly ("12").
 Option WholeNumberOption(std::string_view name, long long least, long long most, std::optional<long long>& value);
+// An option whose value is a number from least to most, written plainly ("0.5"); `what` names
+// its unit in the usage error ("a number of points").
+Option NumberOption(std::string_view name, double least, double most, std::string_view what,
+                    std::optional<double>& value);
 Option FlagOption(std::string_view name, bool& given);
 // "--help" that ends the reading where it stands.
 Option HelpOption(bool& given);

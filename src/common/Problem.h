@@ -23,6 +23,7 @@ struct Problem {
     Input,            // a file that could not be read
     Database,         // the item list's database: not opened, read or written
     Gs1Data,          // GS1 data (an element string, a Digital Link) that breaks a rule of GS1's
+    Barcode,          // data that a symbology cannot carry (a 2D symbol's, a weighed item's code)
   };
 
   Reason reason;

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "PageImage.h"
 #include "barcode/BarSymbol.h"
 #include "barcode/BarcodePipeline.h"
 #include "barcodeqt/BarDrawing.h"
@@ -24,14 +25,7 @@ std::string FontText(std::string_view type, std::string_view text) {
   return p.ModifiedText();
 }
 
-QImage Page(int dpi, QSize size) {
-  QImage image(size, QImage::Format_RGB32);
-  image.fill(Qt::white);
-  const int dotsPerMeter = static_cast<int>(std::lround(dpi / 0.0254));
-  image.setDotsPerMeterX(dotsPerMeter);
-  image.setDotsPerMeterY(dotsPerMeter);
-  return image;
-}
+QImage Page(int dpi, QSize size) { return testing::PageImage(dpi, size); }
 
 // A barcode font at 24 points draws a 0.33 mm module; on a device the module is a whole number
 // of dots, so that every narrow bar prints alike.

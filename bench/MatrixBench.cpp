@@ -1,0 +1,69 @@
+// 2D symbols: libzint's encoding taken out as a module matrix, and the matrix drawn at a
+// printer's resolution, for the data a price ticket carries and for the largest symbols.
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <string>
+
+#include "barcodeqt/MatrixDrawing.h"
+#include "matrix/MatrixEncoder.h"
+
+namespace tagwright {
+namespace {
+
+struct BenchSymbol {
+  const char* label;
+  const char* kind;
+  std::string data;
+};
+
+const BenchSymbol kSymbols[] = {
+    {"GS1 DataMatrix, GTIN and weight", "GS1 DataMatrix", "[01]09520123456788[3103]000350"},
+    {"QR, Digital Link URI", "QR", "https://id.gs1.org/01/09520123456788/10/AB1?17=271231"},
+    {"DataMatrix, 144 x 144", "DataMatrix", std::string(3116, '7')},
+    {"QR, version 40", "QR", std::string(5596, '3')},
+};
+
+void BM_EncodeMatrix(benchmark::State& state) {
+  const BenchSymbol& s = kSymbols[state.range(0)];
+  state.SetLabel(s.label);
+  const MatrixKindInfo& kind = *FindMatrixKind(s.kind);
+  ModuleMatrix matrix;
+  for (auto _ : state) {
+    if (EncodeMatrix(kind, s.data, matrix)) state.SkipWithError("refused");
+    benchmark::DoNotOptimize(matrix.dark);
+  }
+}
+BENCHMARK(BM_EncodeMatrix)->DenseRange(0, 3);
+
+// Drawn at 600 dpi on an image, as a sheet of tickets is drawn for a PDF or a printer.
+void BM_DrawMatrix(benchmark::State& state) {
+  const BenchSymbol& s = kSymbols[state.range(0)];
+  state.SetLabel(s.label);
+  ModuleMatrix matrix;
+  if (EncodeMatrix(*FindMatrixKind(s.kind), s.data, matrix)) state.SkipWithError("refused");
+  MatrixStyle style;
+  style.unitsPerInch = style.deviceDotsPerInch = 600;
+  const QSizeF size = MatrixSize(matrix, style);
+  QImage image(size.toSize(), QImage::Format_RGB32);
+  for (auto _ : state) {
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    DrawMatrix(painter, {0, 0}, matrix, style);
+  }
+}
+BENCHMARK(BM_DrawMatrix)->DenseRange(0, 3);
+
+}  // namespace
+}  // namespace tagwright
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
