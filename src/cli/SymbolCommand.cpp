@@ -212,9 +212,9 @@ int RunWeighed(std::string_view command, const SymbolOptions& o, std::ostream& o
 
   // The bars are the window's EAN-13 of the first twelve digits, which adds the same check digit.
   BarcodePipeline ean;
-  ean.SetCtype(kEan13);
+  ean.SetSymbology(kEan13);
   ean.SetCheckDigit(1);
-  ean.SetText1(code.substr(0, code.size() - 1));
+  ean.SetBarcodeText(code.substr(0, code.size() - 1));
   if (!ean.RefreshBarcode().Clean()) {
     ReportRefusal(err, kEan13, ean.ModifiedText());
     return kExitRefused;

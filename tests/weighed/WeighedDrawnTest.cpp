@@ -22,9 +22,9 @@ constexpr int kDotsPerInch = 300;
 // The code as EAN-13 bars with their quiet zones and digits, in a PNG file.
 std::filesystem::path DrawnCode(const std::string& code) {
   BarcodePipeline ean;
-  ean.SetCtype("EAN-13");
+  ean.SetSymbology("EAN-13");
   ean.SetCheckDigit(1);
-  ean.SetText1(code.substr(0, 12));
+  ean.SetBarcodeText(code.substr(0, 12));
   EXPECT_TRUE(ean.RefreshBarcode().Clean());
   QImage image = testing::PageImage(kDotsPerInch, {700, 300});
   BarLineStyle style;
