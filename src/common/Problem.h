@@ -20,6 +20,7 @@ struct Problem {
     Output,           // a file that could not be written
     Input,            // a file that could not be read
     Database,         // the item list's database: not opened, read or written
+    Price,            // a price that is no amount, a reduction that is none, a price history out of order
   };
 
   Reason reason;
