@@ -46,12 +46,19 @@ bool GroupedInThrees(const std::vector<Piece>& pieces, std::size_t end) {
     if (pieces[i].digits != digitsHere) return false;
     if (!digitsHere) continue;
     const std::size_t n = pieces[i].text.size();
-    if (i == 0 ? n > kGroup : n != kGroup) return false;
+    if (i == 0 ? n > kGroup || (end > 1 && pieces[0].text[0] == '0') : n != kGroup) return false;
   }
   return end % 2 == 1;
 }
 
 }  // namespace
+
+char ImpliedDecimalSeparator(const NumberForm& form) {
+  if (form.decimalSeparator != 0) return form.decimalSeparator;
+  if (form.groupSeparator == ".") return ',';
+  if (form.groupSeparator == ",") return '.';
+  return 0;
+}
 
 std::size_t BlankAt(std::string_view text) {
   for (std::string_view b : kBlanks)

@@ -23,6 +23,11 @@ struct NumberForm {
   bool operator==(const NumberForm&) const = default;
 };
 
+// The decimal separator a form stands for: the one written, else the other of a point or a
+// comma that groups ("1.234.567" groups with points, so decimals follow a comma); 0 where the
+// form tells none.
+char ImpliedDecimalSeparator(const NumberForm& form);
+
 // The blanks a number may stand between: space, tab, the no-break and the narrow no-break
 // space (UTF-8). The number of bytes of the blank text begins with; 0 where it begins otherwise.
 std::size_t BlankAt(std::string_view text);

@@ -20,7 +20,8 @@ std::string WriteNumber(Decimal value, const NumberForm& form, char fallbackSepa
     out += digits[i];
   }
   if (value.scale > 0) {
-    out += form.decimalSeparator != 0 ? form.decimalSeparator : fallbackSeparator;
+    const char implied = ImpliedDecimalSeparator(form);
+    out += implied != 0 ? implied : fallbackSeparator;
     out.append(digits, whole);
   }
   return out;

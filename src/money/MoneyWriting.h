@@ -8,9 +8,9 @@
 
 namespace tagwright {
 
-// The digits of value in form: its decimal separator (fallbackSeparator where the shop wrote
-// none), its grouping where it wrote one, a minus before them; "7,11" for a shop that wrote
-// "2,49", "12.345,60" for one that wrote "1.234,56".
+// The digits of value in form: its decimal separator (the one its grouping implies, else
+// fallbackSeparator, where the shop wrote none), its grouping where it wrote one, a minus before
+// them; "7,11" for a shop that wrote "2,49", "12.345,60" for one that wrote "1.234,56".
 std::string WriteNumber(Decimal value, const NumberForm& form, char fallbackSeparator = '.');
 
 // The same with the currency sign or code where the shop puts it, in the minor unit where it

@@ -97,6 +97,7 @@ TEST(ReadAmount, WhatIsNoAmountIsRefusedWithWhy) {
       {"1,2,3", "\"1,2,3\" is no amount: its digits are not grouped in threes"},
       {"1.234.5", "\"1.234.5\" is no amount: its digits are not grouped in threes"},
       {"12 34", "\"12 34\" is no amount: its digits are not grouped in threes"},
+      {"0,211,211", "\"0,211,211\" is no amount: its digits are not grouped in threes"},
       {"1,23.4", "\"1,23.4\" is no amount: its digits are not grouped in threes"},
       {"1 234.567,8", "\"1 234.567,8\" is no amount: its digits are not grouped in threes"},
       {"1,2.3.4", "\"1,2.3.4\" is no amount: it has more than one decimal separator"},

@@ -46,6 +46,10 @@ TEST(WriteAmount, AComputedAmountInTheShopsOwnForm) {
     EXPECT_EQ(WriteAmount(c.amount, form), c.withCurrency) << c.shopWrote;
   }
   EXPECT_EQ(WriteNumber({711, 2}, FormOf("2").number, ','), "7,11");
+  // A shop that groups with commas writes decimals after a point, whatever the fallback.
+  EXPECT_EQ(WriteNumber({123456789, 2}, FormOf("1,234,567").number, ','), "1,234,567.89");
+  EXPECT_EQ(WriteNumber({711, 2}, FormOf("1.234.567").number, '.'), "7,11");
+  EXPECT_EQ(ImpliedDecimalSeparator(FormOf("1 234 567").number), 0);
 }
 
 TEST(WriteAmount, WhatIsWrittenReadsBackTheSame) {
