@@ -78,12 +78,17 @@ Day PriceHistory::SpecialStretchBegins(Day day) const {
   return begins;
 }
 
-std::vector<Day> PriceHistory::TurningDays() const {
+std::vector<Day> PriceHistory::TurningDays(Day first, Day last) const {
   std::vector<Day> days;
-  for (const auto* changes : {&normal_, &special_})
-    for (const PriceChange& change : *changes) days.push_back(change.from);
-  if (specialFirst_) days.push_back(*specialFirst_);
-  if (specialLast_) days.push_back(*specialLast_ + std::chrono::days{1});
+  const auto within = [&](Day d) { return d >= first && d <= last; };
+  for (const auto* changes : {&normal_, &special_}) {
+    auto at = std::lower_bound(changes->begin(), changes->end(), first,
+                               [](const PriceChange& change, Day d) { return change.from < d; });
+    for (; at != changes->end() && at->from <= last; ++at) days.push_back(at->from);
+  }
+  if (specialFirst_ && within(*specialFirst_)) days.push_back(*specialFirst_);
+  if (specialLast_ && *specialLast_ < Day::max() && within(*specialLast_ + std::chrono::days{1}))
+    days.push_back(*specialLast_ + std::chrono::days{1});
   std::sort(days.begin(), days.end());
   days.erase(std::unique(days.begin(), days.end()), days.end());
   return days;

@@ -47,9 +47,10 @@ class PriceHistory {
   // The first day of the stretch of days on which the special price in force on `day` has been
   // the same without a break (a new amount or the first special day begins a stretch).
   Day SpecialStretchBegins(Day day) const;
-  // Every day on which what is in force may change: each change's day, the special's first day
-  // and the day after its last, in order.
-  std::vector<Day> TurningDays() const;
+  // The days from `first` to `last` on which what is in force may change: each change's day,
+  // the special's first day and the day after its last, in order. Found by halving, so that a
+  // long history costs only the days asked for.
+  std::vector<Day> TurningDays(Day first = Day::min(), Day last = Day::max()) const;
 
  private:
   std::vector<PriceChange> normal_, special_;

@@ -32,8 +32,7 @@ Day ReductionBegan(const PriceHistory& history, Day day, const PriorPriceRule& r
 // the history's turning days.
 std::optional<Decimal> LowestPrice(const PriceHistory& history, Day first, Day last) {
   std::optional<Decimal> lowest = history.PriceOn(first);
-  for (Day turn : history.TurningDays()) {
-    if (turn <= first || turn > last) continue;
+  for (Day turn : history.TurningDays(first + kOneDay, last)) {
     const std::optional<Decimal> price = history.PriceOn(turn);
     if (price && (!lowest || *price < *lowest)) lowest = price;
   }

@@ -22,9 +22,8 @@ std::vector<Day> TicketChangeDays(const PriceHistory& history, Day after, Day th
   // What a ticket shows changes only where what is in force does: the prior price of a
   // reduction is fixed by the day it began, which is itself one of the history's turning days.
   std::vector<Day> days;
-  for (Day turn : history.TurningDays())
-    if (turn > after && turn <= through && TicketDiffers(history, turn - std::chrono::days{1}, turn, rule))
-      days.push_back(turn);
+  for (Day turn : history.TurningDays(after + std::chrono::days{1}, through))
+    if (TicketDiffers(history, turn - std::chrono::days{1}, turn, rule)) days.push_back(turn);
   return days;
 }
 

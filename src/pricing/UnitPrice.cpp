@@ -58,8 +58,6 @@ MaybeProblem UnitPriceOf(const UnitPriceProfile& profile, NetQuantity quantity, 
   const std::optional<Decimal> pack = Product(quantity.amount, unit.size);
   const Currency* currency = CurrencyOfCode(profile.currencyCode);
   if (!per || !pack || currency == nullptr) return refused("the unit price is beyond what can be worked out");
-  NumberForm written = form;
-  if (written.decimalSeparator == 0) written.decimalSeparator = profile.decimalSeparator;
   UnitPriceLine result;
   result.per = reference->per;
   if (profile.minorDecimals >= 0) {
@@ -70,7 +68,7 @@ MaybeProblem UnitPriceOf(const UnitPriceProfile& profile, NetQuantity quantity, 
     if (!fine) return refused("the unit price is beyond what can be worked out");
     if (*fine < kOne) {
       result.amount = *fine;
-      result.text = Filled(profile.minorLine, WriteNumber({fine->units, profile.minorDecimals}, written), *currency,
+      result.text = Filled(profile.minorLine, WriteNumber({fine->units, profile.minorDecimals}, form, profile.decimalSeparator), *currency,
                            reference->label);
       line = std::move(result);
       return std::nullopt;
@@ -79,7 +77,7 @@ MaybeProblem UnitPriceOf(const UnitPriceProfile& profile, NetQuantity quantity, 
   const std::optional<Decimal> major = MulDiv(price, *per, *pack, profile.decimals, profile.rounding);
   if (!major) return refused("the unit price is beyond what can be worked out");
   result.amount = *major;
-  result.text = Filled(profile.line, WriteNumber(*major, written), *currency, reference->label);
+  result.text = Filled(profile.line, WriteNumber(*major, form, profile.decimalSeparator), *currency, reference->label);
   line = std::move(result);
   return std::nullopt;
 }
