@@ -24,6 +24,7 @@ struct Problem {
     Database,         // the item list's database: not opened, read or written
     Gs1Data,          // GS1 data (an element string, a Digital Link) that breaks a rule of GS1's
     Barcode,          // data that a symbology cannot carry (a 2D symbol's, a weighed item's code)
+    Price,            // a price that is no amount, a reduction that is none, a price history out of order
   };
 
   Reason reason;

@@ -4,6 +4,7 @@
 
 #include "barcode/BarcodePipeline.h"
 #include "common/Cp1252.h"
+#include "money/MoneyReading.h"
 
 namespace tagwright {
 
@@ -73,6 +74,11 @@ std::string FieldProblem(ItemField field, std::string_view text) {
   if (text.size() > MostCharacters(field))
     return words + " is " + std::to_string(text.size()) + " characters long; it holds at most " +
            std::to_string(MostCharacters(field));
+  // A price stays the text the shop wrote, but it must be one; an empty one is no price.
+  if (field >= ItemField::NormalPriceExcl && field <= ItemField::SpecialPriceIncl) {
+    std::optional<WrittenAmount> price;
+    if (const MaybeProblem problem = ReadPrice(Cp1252ToUtf8(text), price)) return words + " " + problem->text;
+  }
   return {};
 }
 

@@ -65,8 +65,9 @@ const char* ItemFieldWords(ItemField field);
 // The most characters a text field holds: a ticket line's worth, and a few lines for the
 // script, so that one item cannot cost a run its memory (a 100 MB name once did).
 std::size_t MostCharacters(ItemField field);
-// Why the text cannot be the field's (longer than it holds, a NUL byte), in UTF-8; empty where
-// it can.
+// Why the text cannot be the field's (longer than it holds, a NUL byte, a price that is no
+// amount: "the normal price including tax "abc" is no amount: it has no digits"), in UTF-8;
+// empty where it can. An empty price is allowed: the item has no such price.
 std::string FieldProblem(ItemField field, std::string_view text);
 // Why the item cannot be stored: the first of its texts that cannot be its field's, a
 // symbology that none of the window's is, or a barcode that its symbology cannot hold under

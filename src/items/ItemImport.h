@@ -65,8 +65,8 @@ struct ImportPlan {
 // refers to the stored items, which must outlive it. Lines are
 // matched to stored items by stock number where the line has one, else by barcode; fields the
 // file does not have keep their stored value (a new item's default). A line whose fields cannot
-// be the item's (too long, a NUL byte, a symbology none of the window's is, a barcode its
-// symbology cannot hold) is rejected with why. A file that cannot be read, is empty or has no
+// be the item's (too long, a NUL byte, a price that is no amount, a symbology none of the
+// window's is, a barcode its symbology cannot hold) is rejected with why. A file that cannot be read, is empty or has no
 // column that names a field is a problem (reason Input), and the plan is empty.
 MaybeProblem PlanImport(const CsvSource& file, const std::vector<Item>& stored, const ImportOptions& options,
                         ImportPlan& plan);

@@ -8,10 +8,12 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QKeyEvent>
 #include <QTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -245,6 +247,55 @@ TEST_F(ItemWindowTest, SearchEditDeleteAndUndoChangeTheSelection) {
   std::int64_t count = 0;
   ASSERT_FALSE(items.Store().Count(count));
   EXPECT_EQ(count, 3);
+}
+
+// A price typed into its cell is stored as typed where it is one; one that is no amount is
+// refused with why, and the cell keeps the stored price; an empty price is no price.
+TEST_F(ItemWindowTest, APriceTypedThatIsNoAmountIsRefusedInItsCell) {
+  StoreItems();
+  Click("ItemsButton");
+  ItemWindow& items = *window->Items();
+  ItemTableModel& model = *items.Model();
+  auto* table = items.findChild<QTableView*>(QStringLiteral("ItemTable"));
+  int column = 0;
+  while (model.headerData(column, Qt::Horizontal, Qt::DisplayRole) != ItemFieldCaption(ItemField::NormalPriceIncl))
+    ++column;
+  const QModelIndex cell = model.index(0, column);
+  const auto type = [&](const QString& text) {
+    table->setCurrentIndex(cell);
+    table->edit(cell);
+    auto* editor = qobject_cast<QLineEdit*>(table->indexWidget(cell));
+    ASSERT_NE(editor, nullptr);
+    editor->clear();
+    for (const QChar c : text) {
+      if (c.unicode() < 0x80) {
+        QTest::keyClick(editor, c.toLatin1());
+      } else {  // beyond the keys QTest knows: the key's text alone, as an input method gives it
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(editor, &key);
+      }
+    }
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+  };
+  const auto stored = [&] {
+    Item item;
+    EXPECT_FALSE(items.Store().Get(model.Rows()[0].id, item));
+    return item.normalPriceIncl;
+  };
+  type(QStringLiteral("1,99"));
+  EXPECT_EQ(stored(), "1,99");
+  BoxWatcher boxes;
+  type(QStringLiteral("neun"));
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text.toStdString(), "the normal price including tax \"neun\" is no amount: it has no digits");
+  EXPECT_EQ(model.data(cell, Qt::DisplayRole).toString(), QStringLiteral("1,99"));
+  EXPECT_EQ(stored(), "1,99");
+  type(QStringLiteral("\u20AC 2,49"));
+  EXPECT_EQ(stored(), "\x80 2,49");  // as typed, in the list's Windows-1252
+  type(QString());
+  EXPECT_EQ(stored(), "");
+  EXPECT_EQ(boxes.shown.size(), 1u);
 }
 
 // Another till changed the item while this window showed it: the edit is not stored, the box

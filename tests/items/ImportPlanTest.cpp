@@ -127,6 +127,18 @@ INSTANTIATE_TEST_SUITE_P(
                  {"2 rejected: the item name is 257 characters long; it holds at most 256",
                   "3 rejected: the normal price including tax is 65 characters long; it holds at most 64",
                   "4 rejected: the item name holds a NUL byte", "5 new: /" + std::string(256, 'n') + "/4/1//1"}},
+        // A price that is no amount is refused with the money reading's sentence; an empty one is
+        // no price; prices are kept as the shop wrote them.
+        PlanCase{"prices that are no amount",
+                 "stock_no;normal_price_incl;special_price_incl;normal_price_excl\n1;abc;;\n2;1,2,3;;\n3;1,99;;\n"
+                 "4;1,99;-0,50;\n5;\xE2\x82\xAC 2,49;2,49 \xE2\x82\xAC;1.234,56\n6;1,99;;neun\n",
+                 "2 new, 0 changed, 0 unchanged, 4 rejected",
+                 {"2 rejected: the normal price including tax \"abc\" is no amount: it has no digits",
+                  "3 rejected: the normal price including tax \"1,2,3\" is no amount: its digits are not grouped in threes",
+                  "4 new: //3/1,99//1",
+                  "5 rejected: the special price including tax \"-0,50\" is no price: it is below zero",
+                  "6 new: //5/\xE2\x82\xAC 2,49/2,49 \xE2\x82\xAC/1",
+                  "7 rejected: the normal price excluding tax \"neun\" is no amount: it has no digits"}},
         PlanCase{"lines ended by CR alone are counted",
                  "barcode,quantity\r1,0\r2,1\r\r3,x\r",
                  "1 new, 0 changed, 0 unchanged, 2 rejected",
