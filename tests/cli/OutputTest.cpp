@@ -57,7 +57,10 @@ class Output : public TempFolderTest {
   // VomoSett.txt in the test's folder: a loaded window's values with the given ones set.
   void Settings(const std::vector<std::pair<TextField, std::string>>& texts) const {
     TicketSettings settings = TicketSettings::Loaded();
-    for (const auto& [field, value] : texts) settings.Set(field, value);
+    for (const auto& [field, value] : texts) {
+      settings.Set(field, value);
+      EXPECT_EQ(settings.Text(field), value) << "the settings did not take it";
+    }
     std::ofstream(Path("VomoSett.txt"), std::ios::binary) << FormatSettingsLine(settings).bytes;
   }
 

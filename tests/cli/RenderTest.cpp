@@ -53,7 +53,10 @@ class Render : public ::testing::Test {
   // A settings file holding a loaded window's values with the given ones set.
   std::string Settings(const std::vector<std::pair<TextField, std::string>>& texts) const {
     TicketSettings settings = TicketSettings::Loaded();
-    for (const auto& [field, value] : texts) settings.Set(field, value);
+    for (const auto& [field, value] : texts) {
+      settings.Set(field, value);
+      EXPECT_EQ(settings.Text(field), value) << "the settings did not take it";
+    }
     const std::string path = Path("VomoSett.txt");
     std::ofstream(path, std::ios::binary) << FormatSettingsLine(settings).bytes;
     return path;
