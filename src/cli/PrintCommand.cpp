@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "cli/CommandLine.h"
@@ -13,6 +14,7 @@
 #include "cli/SheetCommand.h"
 #include "cli/StockCommand.h"
 #include "common/Cp1252.h"
+#include "print/CupsPrinter.h"
 #include "print/PrintRun.h"
 #include "tickets/TicketSheet.h"
 
@@ -56,6 +58,16 @@ Exit status:
   2  the command line was wrong, or the given settings file cannot be read
 )";
 
+// A printer named on the command line is looked for in the server's list before anything else
+// of the run: a name the list lacks ("" among them) prints nothing.
+MaybeProblem ListedPrinter(const std::string& name) {
+  std::vector<PrinterQueue> queues;
+  if (MaybeProblem problem = ListPrinters(queues)) return problem;
+  for (const PrinterQueue& queue : queues)
+    if (queue.name == name) return std::nullopt;
+  return NoSuchPrinter(name);
+}
+
 }  // namespace
 
 int RunPrintCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
@@ -86,15 +98,23 @@ int RunPrintCommand(std::span<const std::string> args, std::ostream& out, std::o
   setup.firstTicket = sheet.first.value_or(1);
   setup.calibration = SavedCalibration;
   PrinterState printer;  // a fresh program: the printer starts in portrait
-  if (sheet.stock) {
-    // The stock measures from the paper's corner, the grid from the printable area of the
-    // paper the run prints on; a printer that does not answer stops the run below as ever.
-    const Outcome<RunPaper> paper = PaperOfRun(command.Settings(), printer, setup);
-    const QMarginsF margins = paper ? SheetMargins(paper->page, SheetOrientation(command.Settings(), printer)) : QMarginsF();
-    if (const int status = command.UseStock(margins.left(), margins.top()); status != kExitOk) return status;
+  PrintRunResult result;
+  // A named printer that is not listed ends the run before the stock is read.
+  if (printerName) result.problem = ListedPrinter(*printerName);
+  if (result.problem) {
+    result.problem->detail = NothingPrinted(result.problem->text);
+  } else {
+    if (sheet.stock) {
+      // The stock measures from the paper's corner, the grid from the printable area of the
+      // paper the run prints on; a printer that does not answer stops the run below as ever.
+      const Outcome<RunPaper> paper = PaperOfRun(command.Settings(), printer, setup);
+      const QMarginsF margins =
+          paper ? SheetMargins(paper->page, SheetOrientation(command.Settings(), printer)) : QMarginsF();
+      if (const int status = command.UseStock(margins.left(), margins.top()); status != kExitOk) return status;
+    }
+    result = calibration ? RunCalibrationPage(command.Settings(), printer, {}, setup)
+                         : RunPrint(command.Run(), printer, {}, setup);
   }
-  const PrintRunResult result = calibration ? RunCalibrationPage(command.Settings(), printer, {}, setup)
-                                            : RunPrint(command.Run(), printer, {}, setup);
   command.SayTypingErrors();
   if (!result.calibrationNote.empty()) ReportFailure(err, ShownText(result.calibrationNote));
   if (result.noMoreItems) ReportNoMoreItems(err);

@@ -1,7 +1,10 @@
 // The command-line tool: the built binary for its command line and exit statuses, and batches
 // in-process through RunCli.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -41,13 +44,15 @@ std::string ShellQuote(const std::string& arg) {
 }
 
 // Runs the built tool with these arguments and no standard input. Standard output goes to a
-// file that Outcome::out holds, or where `stdoutTo` sends it (">/dev/full", ">&-").
-Outcome RunBinary(const std::vector<std::string>& args, const std::string& stdoutTo = {}) {
+// file that Outcome::out holds, or where `stdoutTo` sends it (">/dev/full", ">&-"). environment:
+// NAME=VALUE words the tool runs with, our own.
+Outcome RunBinary(const std::vector<std::string>& args, const std::string& stdoutTo = {},
+                  const std::string& environment = {}) {
   const std::filesystem::path dir = testing::TempDir();
   // Named by process, as CTest may run the tests side by side.
   const std::string stem = "tagwright_cli_" + std::to_string(::getpid());
   const std::filesystem::path outFile = dir / (stem + ".out"), errFile = dir / (stem + ".err");
-  std::string command = ShellQuote(TAGWRIGHT_CLI);
+  std::string command = environment + (environment.empty() ? "" : " ") + ShellQuote(TAGWRIGHT_CLI);
   for (const std::string& arg : args) (command += ' ') += ShellQuote(arg);
   command += " </dev/null " + (stdoutTo.empty() ? ">" + ShellQuote(outFile) : stdoutTo) + " 2>";
   command += ShellQuote(errFile);
@@ -211,6 +216,46 @@ TEST(CliBinary, ARefusalIsSaidOnStandardError) {
   EXPECT_EQ(drawn.out, "");
   EXPECT_TRUE(std::filesystem::exists(svg));
   std::filesystem::remove(svg);
+}
+
+// A print server that refuses every connection: a port of 127.0.0.1 bound but not listening,
+// held while it lives, so that no scheduler of the machine is asked.
+class RefusingPrintServer {
+ public:
+  RefusingPrintServer() : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    if (::bind(fd_, reinterpret_cast<sockaddr*>(&address), size) == 0 &&
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size) == 0)
+      port_ = ntohs(address.sin_port);
+  }
+  ~RefusingPrintServer() { ::close(fd_); }
+  RefusingPrintServer(const RefusingPrintServer&) = delete;
+  RefusingPrintServer& operator=(const RefusingPrintServer&) = delete;
+  // CUPS_SERVER=127.0.0.1:PORT, or "" where no port could be had.
+  std::string Environment() const { return port_ == 0 ? "" : "CUPS_SERVER=127.0.0.1:" + std::to_string(port_); }
+
+ private:
+  int fd_;
+  int port_ = 0;
+};
+
+// The printer named on the command line is sought before the label stock is read: where the
+// print server cannot tell it, that is what print says, with status 1, whichever the stock.
+TEST(CliBinary, PrintSeeksTheNamedPrinterBeforeTheStock) {
+  const RefusingPrintServer server;
+  ASSERT_NE(server.Environment(), "");
+  for (const char* stock : {"L7160", "no such stock"}) {
+    SCOPED_TRACE(stock);
+    const Outcome run = RunBinary({"print", "--printer", "Tagwright", "--stock", stock}, {}, server.Environment());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("tagwright-cli: Nothing was printed: the print server 127.0.0.1 does not answer.\n"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.err.find("stock"), std::string::npos) << run.err;
+  }
 }
 
 TEST(CliBinary, JsonGivesEveryFieldAndBoxAsCodes) {

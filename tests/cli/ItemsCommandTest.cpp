@@ -16,7 +16,7 @@
 #include "items/Item.h"
 #include "items/ItemStore.h"
 #include "settings/SettingsFile.h"
-#include "tickets/HeldControls.h"
+#include "settings/TicketSettings.h"
 
 namespace tagwright {
 namespace {
@@ -132,11 +132,11 @@ TEST_P(ItemsOnBothTest, TheExampleListPrintsOverTheSettingsOwnBarcode) {
   EXPECT_EQ(import.status, 0) << import.err;
   EXPECT_EQ(import.out, "6 new, 0 changed, 0 unchanged, 0 rejected\nstored\n");
 
-  HeldControls controls;
-  controls.SetText("T1", "Code 39");
-  controls.SetCheck("CheckDigit", 1);
-  controls.SetText("Text1", std::string(782, '%'));  // the check character's sum runs over
-  ASSERT_EQ(SaveSettings(controls, Path("shop.txt")), std::nullopt);
+  TicketSettings settings = TicketSettings::Loaded();
+  settings.Set(fields::T1, "Code 39");
+  settings.Set(fields::CheckDigit, 1);
+  settings.Set(fields::Text1, std::string(782, '%'));  // the check character's sum runs over
+  ASSERT_EQ(SaveSettings(settings, Path("shop.txt")).problem, std::nullopt);
   const Outcome alone = Cli({"render", "--settings", Path("shop.txt"), "--out", Path("alone.pdf")});
   EXPECT_EQ(alone.status, 1) << alone.err;
   const Outcome withItems = Cli({"render", "--settings", Path("shop.txt"), "--out", Path("items.pdf"), "--items", db,

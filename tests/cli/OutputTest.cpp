@@ -19,7 +19,7 @@
 
 #include "../common/TempFolder.h"
 #include "settings/SettingsFile.h"
-#include "tickets/HeldControls.h"
+#include "settings/TicketSettings.h"
 
 namespace tagwright {
 namespace {
@@ -54,11 +54,14 @@ class Output : public TempFolderTest {
     return run;
   }
 
-  // VomoSett.txt in the test's folder: a new window's values with the given ones set.
-  void Settings(const std::vector<std::pair<std::string, std::string>>& texts) const {
-    HeldControls controls;
-    for (const auto& [control, value] : texts) controls.SetText(control, value);
-    std::ofstream(Path("VomoSett.txt"), std::ios::binary) << FormatSettingsLine(controls);
+  // VomoSett.txt in the test's folder: a loaded window's values with the given ones set.
+  void Settings(const std::vector<std::pair<TextField, std::string>>& texts) const {
+    TicketSettings settings = TicketSettings::Loaded();
+    for (const auto& [field, value] : texts) {
+      settings.Set(field, value);
+      EXPECT_EQ(settings.Text(field), value) << "the settings did not take it";
+    }
+    std::ofstream(Path("VomoSett.txt"), std::ios::binary) << FormatSettingsLine(settings).bytes;
   }
 
   // A file system of 16 KiB of its own at "disk", or false where there is no right to mount.
@@ -186,7 +189,7 @@ TEST_F(Output, RefusalsKeepTheOldFile) {
   const struct {
     const char* file;
     std::string words;
-    std::vector<std::pair<std::string, std::string>> settings;
+    std::vector<std::pair<TextField, std::string>> settings;
     int status;
     std::string errHas;
   } cases[] = {
@@ -196,9 +199,10 @@ TEST_F(Output, RefusalsKeepTheOldFile) {
       // 69,000 points across, where PDF viewers show 14,400.
       {"b.pdf", "barcode --type 'Code 128 - type B' " + std::string(7000, 'A') + " --out ", {}, 3,
        "b.pdf could not be written: the page would be "},
-      {"r.pdf", "render --out ", {{"Combo5", "0"}}, 1, "Settings Error"},
-      {"r.png", "render --out ", {{"Text6", "5OO"}}, 1, "Settings Error"},
-      {"r.pdf", "render --pages 5 --out ", {{"Combo2", "1000000"}, {"Combo4", "1000000"}}, 1, "at most 10000 tickets"},
+      {"r.pdf", "render --out ", {{fields::FS5, "0"}}, 1, "Settings Error"},
+      {"r.png", "render --out ", {{fields::LSM, "5OO"}}, 1, "Settings Error"},
+      {"r.pdf", "render --pages 5 --out ", {{fields::Across, "1000000"}, {fields::Down, "1000000"}}, 1,
+       "at most 10000 tickets"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.words.substr(0, 60));

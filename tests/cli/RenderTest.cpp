@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "settings/SettingsFile.h"
-#include "tickets/HeldControls.h"
+#include "settings/TicketSettings.h"
 
 namespace tagwright {
 namespace {
@@ -50,14 +50,15 @@ class Render : public ::testing::Test {
 
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
 
-  // A settings file holding a new window's values with the given ones set.
-  std::string Settings(const std::vector<std::pair<std::string, std::string>>& texts,
-                       const std::vector<std::pair<std::string, int>>& checks = {}) const {
-    HeldControls controls;
-    for (const auto& [control, value] : texts) controls.SetText(control, value);
-    for (const auto& [control, value] : checks) controls.SetCheck(control, value);
+  // A settings file holding a loaded window's values with the given ones set.
+  std::string Settings(const std::vector<std::pair<TextField, std::string>>& texts) const {
+    TicketSettings settings = TicketSettings::Loaded();
+    for (const auto& [field, value] : texts) {
+      settings.Set(field, value);
+      EXPECT_EQ(settings.Text(field), value) << "the settings did not take it";
+    }
     const std::string path = Path("VomoSett.txt");
-    std::ofstream(path, std::ios::binary) << FormatSettingsLine(controls);
+    std::ofstream(path, std::ios::binary) << FormatSettingsLine(settings).bytes;
     return path;
   }
 
@@ -74,7 +75,7 @@ bool Dark(QRgb p) { return qGray(p) < 128; }
 
 TEST_F(Render, FirstCompanyLineStandsAtTheMargins) {
   // A settings file in the working directory is read without --settings.
-  Settings({{"Text16", "HHHH"}});
+  Settings({{fields::Company, "HHHH"}});
   const auto [status, out] = Cli("--out sheet.png");
   ASSERT_EQ(status, 0) << out;
   QImage image(QString::fromStdString(Path("sheet.png")));
@@ -99,7 +100,7 @@ TEST_F(Render, FirstCompanyLineStandsAtTheMargins) {
 }
 
 TEST_F(Render, PdfHasThePagesAndTheTypedText) {
-  const std::string settings = Settings({{"Text16", "Corner Grocer"}});
+  const std::string settings = Settings({{fields::Company, "Corner Grocer"}});
   const auto [status, out] = Cli("--settings '" + settings + "' --pages 4 --out sheet.pdf");
   ASSERT_EQ(status, 0) << out;
   const auto [infoStatus, info] = Shell("pdfinfo '" + Path("sheet.pdf") + "'");
@@ -112,7 +113,7 @@ TEST_F(Render, PdfHasThePagesAndTheTypedText) {
 }
 
 TEST_F(Render, PagesDefaultToTheSettingsAndLandscapeTurnsThePage) {
-  Settings({{"Combo6", "2"}, {"List1", "Landscape"}});
+  Settings({{fields::NoOfPages, "2"}, {fields::LorP, "Landscape"}});
   const auto [status, out] = Cli("--out sheet.pdf");
   ASSERT_EQ(status, 0) << out;
   const auto [infoStatus, info] = Shell("pdfinfo '" + Path("sheet.pdf") + "'");
@@ -123,18 +124,19 @@ TEST_F(Render, PagesDefaultToTheSettingsAndLandscapeTurnsThePage) {
 // The window's box, and below it the informative line that names the box that is wrong.
 TEST_F(Render, BadSettingIsTheSettingsError) {
   struct Case {
-    std::string control, value, line;
+    TextField field;
+    std::string value, line;
   };
   for (const Case& c : {
-           Case{"Text6", "5OO", R"-("Left Start Margin (twips)" is "5OO", which is not a number.)-"},
-           Case{"Combo5", "0", R"-("Font Size" of Barcode is "0"; font sizes are above 0 and at most 2048.)-"},
-           Case{"Combo18", "16", R"-("Font Color" of Inventory No is 16; colours are 0 to 15.)-"},
-           Case{"Combo6", "x", R"-("Number of pages" is "x", which is not a number.)-"},
-           Case{"Text16", "\x1b[2J", ""},  // a text drawn as it stands: no failure
-           Case{"Combo4", "\x1b[2J", R"-("# Impressions down" is "\x1b[2J", which is not a number.)-"},
+           Case{fields::LSM, "5OO", R"-("Left Start Margin (twips)" is "5OO", which is not a number.)-"},
+           Case{fields::FS5, "0", R"-("Font Size" of Barcode is "0"; font sizes are above 0 and at most 2048.)-"},
+           Case{fields::FC2, "16", R"-("Font Color" of Inventory No is 16; colours are 0 to 15.)-"},
+           Case{fields::NoOfPages, "x", R"-("Number of pages" is "x", which is not a number.)-"},
+           Case{fields::Company, "\x1b[2J", ""},  // a text drawn as it stands: no failure
+           Case{fields::Down, "\x1b[2J", R"-("# Impressions down" is "\x1b[2J", which is not a number.)-"},
        }) {
-    SCOPED_TRACE(c.control);
-    Settings({{c.control, c.value}});
+    SCOPED_TRACE(c.field.Table().field);
+    Settings({{c.field, c.value}});
     const auto [status, out] = Cli("--out sheet.pdf");
     EXPECT_EQ(status, c.line.empty() ? 0 : 1);
     EXPECT_EQ(out, c.line.empty() ? ""
@@ -156,13 +158,13 @@ TEST_F(Render, WithoutASettingsFileANewWindowIsLaidOutAndSaidSo) {
 // every ticket renders, with only the bars that can show on the page in the file, and a
 // million tickets across and down are refused with the reason.
 TEST_F(Render, AMillionCharacterBarcodeRendersAndAMillionTicketsAreRefused) {
-  Settings({{"ctype", "Code 128 - type B"}, {"Text1", std::string(1000000, 'A')}});
+  Settings({{fields::T1, "Code 128 - type B"}, {fields::Text1, std::string(1000000, 'A')}});
   auto [status, out] = Cli("--out sheet.pdf");
   ASSERT_EQ(status, 0) << out;
   EXPECT_LT(fs::file_size(Path("sheet.pdf")), 2u << 20);
   EXPECT_EQ(Shell("pdfinfo '" + Path("sheet.pdf") + "' >/dev/null").first, 0);
 
-  Settings({{"Combo2", "1000000"}, {"Combo4", "1000000"}});
+  Settings({{fields::Across, "1000000"}, {fields::Down, "1000000"}});
   std::tie(status, out) = Cli("--out sheet.pdf");
   EXPECT_EQ(status, 1);
   EXPECT_EQ(out,
@@ -173,7 +175,7 @@ TEST_F(Render, AMillionCharacterBarcodeRendersAndAMillionTicketsAreRefused) {
 
 // A first ticket beyond the sheet's cells is refused, not laid out as a blank page.
 TEST_F(Render, AFirstTicketBeyondTheSheetIsRefused) {
-  Settings({{"Combo2", "3"}, {"Combo4", "6"}});
+  Settings({{fields::Across, "3"}, {fields::Down, "6"}});
   const auto [status, out] = Cli("--first 19 --out sheet.pdf");
   EXPECT_EQ(status, 1);
   EXPECT_EQ(out, "tagwright-cli: The first ticket, 19, lies beyond the 18 tickets of a sheet (3 across, 6 down).\n");
@@ -200,7 +202,7 @@ class RenderDecode : public Render, public ::testing::WithParamInterface<DecodeC
 TEST_P(RenderDecode, BarcodesOfTheSheetScan) {
   const DecodeCase& c = GetParam();
   // One ticket, so that no neighbour's text runs into the bars.
-  Settings({{"ctype", c.type}, {"Text1", c.text}, {"Combo2", "1"}, {"Combo4", "1"}});
+  Settings({{fields::T1, c.type}, {fields::Text1, c.text}, {fields::Across, "1"}, {fields::Down, "1"}});
   const auto [status, out] = Cli("--out sheet.pdf");
   ASSERT_EQ(status, 0) << out;
   ASSERT_EQ(Shell("pdftoppm -r 300 -png -f 1 -l 1 '" + Path("sheet.pdf") + "' '" + Path("page") + "'").first, 0);
