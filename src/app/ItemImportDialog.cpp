@@ -290,7 +290,7 @@ void ItemImportDialog::ReadColumns() {
     // the field to the earlier.
     bool repeated = false;
     for (std::size_t j = 0; j < i && !repeated; ++j)
-      repeated = FieldOfHeader(header[i], ImportOptions{{}, {{header[j], ItemField::Barcode}}}).has_value();
+      repeated = FieldOfHeader(header[i], ImportOptions{{}, {{header[j], ItemField::Barcode}}, {}}).has_value();
     const std::optional<ItemField> own = FieldOfHeader(header[i], {});
     std::optional<ItemField> field = FieldOfHeader(header[i], options_);
     if (field && taken[static_cast<std::size_t>(*field)]) field.reset();

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "common/Cp1252.h"
+#include "items/TillCodes.h"
 #include "tickets/TicketSheet.h"
 
 namespace tagwright {
@@ -77,8 +78,13 @@ void ItemStepper::PreCmd18Click() {
   const Item& item = Current();
   // The symbology first: the barcode text is then encoded under the item's own.
   if (!item.symbology.empty()) controls_.SetText(kSymbologyControl, item.symbology);
-  for (const ItemBox& box : kItemBoxes) controls_.SetText(box.control, item.*box.text);
-  const std::string why = handedOverHook_ ? handedOverHook_() : std::string();
+  // A till's whole code is made to fit "Include check-digits", which stays as the window has it.
+  const TicketBarcode ticket = TicketBarcodeOf(item.barcode, item.symbology, controls_.GetText(kSymbologyControl),
+                                               controls_.Check("CheckDigit"));
+  for (const ItemBox& box : kItemBoxes)
+    controls_.SetText(box.control, box.text == &Item::barcode ? ticket.text : item.*box.text);
+  std::string why = handedOverHook_ ? handedOverHook_() : std::string();
+  if (!ticket.problem.empty()) why = ticket.problem;
   if (!why.empty()) {
     if (refusedSet_.insert(item.id).second)
       refused_.push_back("Item " + std::to_string(item.id) +

@@ -37,7 +37,9 @@ class ItemStepper : public InventoryBrowser {
   void Cmd8Click() override;      // one item back; the first stays the first
   void Cmd9Click() override;      // one item forward; the last stays the last
   void PreCmd9Click() override;   // during a sheet: the next item, or beyond the last, the end
-  // Writes the current item into the item boxes. An item list that cannot be read, or an item
+  // Writes the current item into the item boxes, a till's whole EAN or UPC code as the window's
+  // "Include check-digits" takes it (TillCodes.h); one of a wrong check digit cannot be printed,
+  // and is kept with why. An item list that cannot be read, or an item
   // deleted since the selection was made, throws TicketSheetError (reason Database): a sheet
   // stops there with its message.
   void PreCmd18Click() override;

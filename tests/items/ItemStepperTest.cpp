@@ -137,6 +137,40 @@ TEST_F(ItemStepperTest, ButtonsStepAndStopAtBothEnds) {
   EXPECT_EQ(encoded, 4);
 }
 
+// A till's whole code is handed over as the window's "Include check-digits" takes it, which
+// stays as it is; one of a wrong check digit is handed over as it is and kept with why, not as
+// handed over.
+TEST_F(ItemStepperTest, WholeCodesFitTheCheckDigitOption) {
+  std::vector<Item> items = Items({1, 1, 1, 1});
+  items[0].barcode = "4006381333931";  // in the window's EAN-13
+  items[1].barcode = "4006381333932";  // a wrong check digit
+  items[2].barcode = "400638133393";   // the data the encoder completes
+  items[3].barcode = "96385074";       // in its own EAN-8
+  items[3].symbology = "EAN-8";
+  const std::vector<std::int64_t> ids = Stored(items);
+  for (const int check : {0, 1}) {
+    SCOPED_TRACE(check);
+    TestControls controls;
+    controls.Put("ctype", "EAN-13");
+    controls.Put("CheckDigit", check);
+    ItemStepper stepper(controls, store_, ids);
+    std::vector<std::string> texts;
+    for (std::size_t i = 0; i < items.size(); ++i, stepper.Cmd9Click()) {
+      stepper.PreCmd18Click();
+      texts.push_back(controls.TextOf("Text1"));
+      EXPECT_EQ(controls.CheckOf("CheckDigit"), check);
+    }
+    EXPECT_EQ(texts, (check == 1 ? std::vector<std::string>{"400638133393", "4006381333932", "400638133393", "9638507"}
+                                 : std::vector<std::string>{"4006381333931", "4006381333932", "400638133393",
+                                                            "96385074"}));
+    EXPECT_EQ(stepper.TakeHandedOver(), (std::vector<std::int64_t>{ids[0], ids[2], ids[3]}));
+    EXPECT_EQ(stepper.TakeRefused(),
+              (std::vector<std::string>{"Item " + std::to_string(ids[1]) +
+                                        " (stock number SB): the check digit of the EAN-13 barcode \"4006381333932\" "
+                                        "should be 1, not 2"}));
+  }
+}
+
 // A selection longer than a page is read a page at a time, forward and back; an item deleted
 // after the selection was made, and a list that cannot be read, stop the hand-over with why.
 TEST_F(ItemStepperTest, ALongSelectionIsReadPageByPage) {
