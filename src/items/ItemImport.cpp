@@ -173,10 +173,21 @@ std::size_t ImportPlan::Count(LineKind kind) const {
   return n;
 }
 
+const char* LineKindWords(LineKind kind) {
+  switch (kind) {
+    case LineKind::New: return "new";
+    case LineKind::Changed: return "changed";
+    case LineKind::Unchanged: return "unchanged";
+    case LineKind::Rejected: return "rejected";
+  }
+  return "";
+}
+
 std::string ImportPlan::Summary() const {
-  return std::to_string(Count(LineKind::New)) + " new, " + std::to_string(Count(LineKind::Changed)) +
-         " changed, " + std::to_string(Count(LineKind::Unchanged)) + " unchanged, " +
-         std::to_string(Count(LineKind::Rejected)) + " rejected";
+  std::string summary;
+  for (const LineKind kind : {LineKind::New, LineKind::Changed, LineKind::Unchanged, LineKind::Rejected})
+    summary += (summary.empty() ? "" : ", ") + std::to_string(Count(kind)) + " " + LineKindWords(kind);
+  return summary;
 }
 
 MaybeProblem PlanImport(const CsvSource& file, const std::vector<Item>& stored, const ImportOptions& options,

@@ -36,6 +36,8 @@ std::optional<ItemField> FieldOfHeader(std::string_view header, const ImportOpti
 std::string ForReading(std::string_view field, CsvEncoding encoding);
 
 enum class LineKind { New, Changed, Unchanged, Rejected };
+// What the operator calls a kind of line: "new", "changed", "unchanged", "rejected".
+const char* LineKindWords(LineKind kind);
 
 struct PlanLine {
   int line = 0;  // the line of the file

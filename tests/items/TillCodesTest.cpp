@@ -92,23 +92,13 @@ TEST(TillCodes, TheSymbologyOfAPlainCodeAndTheWrongCheckDigitsName) {
   EXPECT_EQ(WrongCheckDigit("4006381333932", ""), "");
 }
 
-const char* KindWord(LineKind kind) {
-  switch (kind) {
-    case LineKind::New: return "new";
-    case LineKind::Changed: return "changed";
-    case LineKind::Unchanged: return "unchanged";
-    case LineKind::Rejected: return "rejected";
-  }
-  return "";
-}
-
 // Each line as "kind symbology: changes", or "rejected: why".
 std::vector<std::string> Planned(const ImportPlan& plan) {
   std::vector<std::string> out;
   for (const PlanLine& line : plan.lines)
     out.push_back(line.kind == LineKind::Rejected
                       ? "rejected: " + line.reason
-                      : std::string(KindWord(line.kind)) + " " + line.Shown().symbology + ": " + ChangesInWords(line));
+                      : std::string(LineKindWords(line.kind)) + " " + line.Shown().symbology + ": " + ChangesInWords(line));
   return out;
 }
 

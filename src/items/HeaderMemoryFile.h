@@ -1,0 +1,15 @@
+#pragma once
+// The header choices of earlier imports, kept in the program's configuration (Tagwright.conf,
+// group "ImportColumns": each header as the operator read it, and the field name of the list's
+// own header it filled, or nothing where it was left out), for the item window's Import and the
+// command line's alike.
+#include "items/ColumnNames.h"
+
+namespace tagwright {
+
+// What the configuration keeps; nothing where it keeps none, or a field name it does not know.
+HeaderFields RememberedColumns();
+// Keeps these in place of what the configuration kept.
+void KeepRememberedColumns(const HeaderFields& remembered);
+
+}  // namespace tagwright
