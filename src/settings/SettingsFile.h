@@ -43,6 +43,9 @@ class SettingsControls {
   std::string Shown(std::string_view field) { return GetShownText(ControlOf(field)); }
 };
 
+// The settings file's name in the working directory, where the window saves and restores it.
+inline constexpr std::string_view kSettingsFileName = "VomoSett.txt";
+
 // The line exactly as it is saved, line end included, from the controls' values at this moment.
 std::string FormatSettingsLine(SettingsControls& controls);
 
