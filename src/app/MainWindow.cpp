@@ -909,6 +909,7 @@ void MainWindow::OpenItemWindow() {
     return;
   }
   auto* items = new ItemWindow(this);
+  items->SetWindowSymbology([this] { return Text("T1"); });
   const std::string path = itemsPath_.empty() ? ItemStore::ConfiguredLocation() : itemsPath_;
   if (const MaybeProblem problem = items->Open(path)) {
     delete items;

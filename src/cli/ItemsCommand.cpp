@@ -164,12 +164,7 @@ int RunImport(std::span<const std::string> args, std::ostream& out, std::ostream
     if (const MaybeProblem problem = store.Apply(plan)) return ReportProblem(err, *problem);
   }
   // The columns as this import took them fill themselves next time.
-  if (std::any_of(choices.begin(), choices.end(), [](const ColumnChoice& c) {
-        return c.source != ColumnSource::ListHeader && c.source != ColumnSource::None;
-      })) {
-    RememberColumns(header.shown, choices, remembered);
-    KeepRememberedColumns(remembered);
-  }
+  KeepColumnsOfImport(header.shown, choices, remembered);
   if (nothing) {
     out << "nothing to store\n";
     return FinishOutput(out, err, kExitNothingDone);

@@ -120,6 +120,7 @@ constexpr std::string_view kWithoutTaxWords[] = {"netto", "net", "nett", "neto",
 constexpr std::string_view kNoSellingPriceWords[] = {"ek", "einkauf", "einkaufs", "cost", "purchase", "achat",
                                                      "compra", "acquisto", "inkoop", "inkoops", "zakup", "zakupu",
                                                      "grund", "kg", "kilo", "liter"};
+constexpr std::string_view kListSeparators = ",;\t";
 // Price words long enough to be told inside a word ("Bruttopreis", "Actieprijs").
 constexpr std::size_t kShortestJoinedPriceWord = 4;
 
@@ -194,6 +195,8 @@ std::string FoldedHeader(std::string_view header) {
 }
 
 std::optional<ItemField> GuessField(std::string_view header) {
+  // A cell that holds the separators of item lists is a whole header line split wrongly.
+  if (header.find_first_of(kListSeparators) != std::string_view::npos) return std::nullopt;
   const std::string folded = FoldedHeader(header);
   if (folded.empty()) return std::nullopt;
   for (const HeaderWord& word : kHeaderWords)

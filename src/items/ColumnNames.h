@@ -22,7 +22,8 @@ namespace tagwright {
 std::string FoldedHeader(std::string_view header);
 
 // The field a till's header word names, where a common one does ("EAN", "Bezeichnung",
-// "Prix TTC", "Cena netto", "Ilość"); none otherwise.
+// "Prix TTC", "Cena netto", "Ilość"); none otherwise, and none for a header that holds a
+// comma, a semicolon or a tab (a header line split at the wrong separator).
 std::optional<ItemField> GuessField(std::string_view header);
 
 // Header names and the field each stands for, or none where the column is left out; the latest

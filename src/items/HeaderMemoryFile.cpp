@@ -49,4 +49,14 @@ void KeepRememberedColumns(const HeaderFields& remembered) {
   settings.endArray();
 }
 
+void KeepColumnsOfImport(const std::vector<std::string>& header, const std::vector<ColumnChoice>& choices,
+                         HeaderFields& remembered) {
+  if (std::none_of(choices.begin(), choices.end(), [](const ColumnChoice& c) {
+        return c.source != ColumnSource::ListHeader && c.source != ColumnSource::None;
+      }))
+    return;
+  RememberColumns(header, choices, remembered);
+  KeepRememberedColumns(remembered);
+}
+
 }  // namespace tagwright

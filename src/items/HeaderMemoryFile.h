@@ -11,5 +11,9 @@ namespace tagwright {
 HeaderFields RememberedColumns();
 // Keeps these in place of what the configuration kept.
 void KeepRememberedColumns(const HeaderFields& remembered);
+// After an import that went ahead, where any of its columns is not the list's own: keeps what
+// each filled (RememberColumns) on top of what was remembered.
+void KeepColumnsOfImport(const std::vector<std::string>& header, const std::vector<ColumnChoice>& choices,
+                         HeaderFields& remembered);
 
 }  // namespace tagwright

@@ -61,7 +61,7 @@ TEST(ColumnNames, CommonHeaderWordsOfTillsAreGuessed) {
       {"PreisBrutto", F::NormalPriceIncl}, {"prix  ttc", F::NormalPriceIncl}, {"DESIGNATION", F::Name},
       // Words of no field.
       {"Farbe", std::nullopt}, {"Regal", std::nullopt}, {"Internet", std::nullopt}, {"", std::nullopt},
-      {"---", std::nullopt},
+      {"---", std::nullopt}, {"EAN;Bezeichnung;Preis", std::nullopt},
   };
   for (const auto& [header, field] : cases) EXPECT_EQ(GuessField(header), field) << header;
 }
