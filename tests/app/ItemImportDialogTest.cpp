@@ -17,7 +17,6 @@
 #include "BoxWatcher.h"
 #include "app/ItemImportDialog.h"
 #include "app/ItemWindow.h"
-#include "items/HeaderMemoryFile.h"
 #include "items/ItemImport.h"
 #include "items/ItemStore.h"
 
@@ -69,7 +68,9 @@ class ItemImportDialogTest : public ::testing::Test {
                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::create_directories(dir);
-    KeepRememberedColumns({});  // no earlier import's columns
+    // A configuration of the test's own: no earlier import's columns, and none of another
+    // test's running beside it.
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString((dir / "config").string()));
     window = std::make_unique<ItemWindow>();
   }
   // The window on the list as stored so far.
