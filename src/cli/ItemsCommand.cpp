@@ -23,7 +23,8 @@ namespace tagwright {
 namespace {
 
 constexpr std::string_view kItemsUsage = R"(Usage:
-  tagwright-cli items import [--items DB] [--map HEADER=FIELD,...] [--settings FILE] [--] FILE
+  tagwright-cli items import [--items DB] [--map HEADER=FIELD,...]
+                             [--settings FILE] [--] FILE
   tagwright-cli items export [--items DB] [--selection changed|all] --out FILE
   tagwright-cli items list [--items DB] [--selection changed|all] [--json]
 
@@ -55,10 +56,10 @@ once the import went through the choices are kept in Tagwright.conf.
                        none (default: VomoSett.txt in the working directory,
                        where there is one)
 
-A barcode that is a whole EAN-13, UPC-A or EAN-8 code, check digit included,
-gives a new item without a symbology that symbology. A whole code of a wrong
-check digit is rejected with the right one named: under the line's symbology,
-or for an item without one under the settings'.
+In a file without a symbology column, a barcode that is a whole EAN-13, UPC-A
+or EAN-8 code, check digit included, gives its new item that symbology. A whole
+code of a wrong check digit is rejected with the right one named: under the
+line's symbology, or for an item without one under the settings'.
 
 export writes the selection to FILE as a comma separated UTF-8 item list with
 the header that import knows; list writes it on standard output the same way,
