@@ -295,8 +295,7 @@ void ItemImportDialog::ReadColumns() {
   // The fields that columns named by the header's own words hold: no other column can have them.
   header_.clear();
   for (const std::string& name : header) header_.push_back(ForReading(name, table_.encoding));
-  choices_ = ChooseColumns(header_, told_, remembered_);
-  UseColumnChoices(header, choices_, options_);
+  UseChoices();
   bool named[kItemFieldCount] = {};
   for (const ColumnChoice& choice : choices_)
     if (choice.source == ColumnSource::ListHeader && choice.field) named[static_cast<std::size_t>(*choice.field)] = true;
@@ -358,6 +357,7 @@ void ItemImportDialog::ColumnChosen(int column) {
   Replan();
 }
 
+// Each column's field from what was told, remembered and guessed, for the planner.
 void ItemImportDialog::UseChoices() {
   choices_ = ChooseColumns(header_, told_, remembered_);
   UseColumnChoices(table_.records.empty() ? std::vector<std::string>{} : table_.records[0].fields, choices_, options_);

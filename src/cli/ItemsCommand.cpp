@@ -142,8 +142,9 @@ int RunImport(std::span<const std::string> args, std::ostream& out, std::ostream
   if (RestoreSettings(window, settingsFile.value_or("VomoSett.txt")) != RestoreOutcome::Restored && settingsFile)
     return ReportUsageError(err, "the settings file " + ShownText(*settingsFile) + " could not be read", "items");
   const FileHeader header = ReadFileHeader(*file);
+  // A file that cannot be read is said by planning; a map of one that can names its columns.
   for (const HeaderFields::Entry& entry : told.Entries())
-    if (std::none_of(header.shown.begin(), header.shown.end(),
+    if (!header.raw.empty() && std::none_of(header.shown.begin(), header.shown.end(),
                      [&](const std::string& name) { return FoldedHeader(name) == FoldedHeader(entry.header); }))
       return ReportUsageError(err, "--map names the column \"" + ShownText(entry.header) + "\", which the header of " +
                                        ShownText(*file) + " lacks", "items");
