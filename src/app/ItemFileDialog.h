@@ -6,6 +6,10 @@
 // into "items.sqlite-shm" to tell its type drops the locks of the list's connection, and the
 // next program on the list takes itself for its only user. So these are Qt's own dialogs (the
 // desktop's may look into files in this process), whose file types come from names alone.
+//
+// They offer item lists (*.csv, *.txt, *.tsv) and never the main window's settings file
+// (VomoSett.txt), which ends in .txt too: it is not listed, and refused where its name is typed,
+// so that no import reads it and no export writes over it.
 #include <QString>
 
 class QWidget;

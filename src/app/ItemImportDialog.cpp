@@ -20,6 +20,7 @@
 #include "app/ItemWindow.h"
 #include "app/Pointer.h"
 #include "common/Cp1252.h"
+#include "items/HeaderMemoryFile.h"
 
 namespace tagwright {
 namespace {
@@ -59,16 +60,25 @@ QString EncodingCaption(CsvEncoding encoding) {
 QString Detected(const QString& found) { return QStringLiteral("Detected (%1)").arg(found); }
 
 // The plan's table, left to right.
-enum PlanColumn { kLine, kWhat, kName, kStockNo, kBarcode, kReason, kPlanColumns };
+enum PlanColumn { kLine, kWhat, kName, kStockNo, kBarcode, kChanges, kReason, kPlanColumns };
 
-const char* KindWord(LineKind kind) {
-  switch (kind) {
-    case LineKind::New: return "New";
-    case LineKind::Changed: return "Changed";
-    case LineKind::Unchanged: return "Unchanged";
-    case LineKind::Rejected: return "Rejected";
+// "New", "Changed": the kind of line as a table's cell.
+QString KindCaption(LineKind kind) {
+  QString words = QString::fromLatin1(LineKindWords(kind));
+  if (!words.isEmpty()) words[0] = words[0].toUpper();
+  return words;
+}
+
+// How a column's box came by its field, for its tool tip.
+QString HowChosen(ColumnSource source) {
+  switch (source) {
+    case ColumnSource::Remembered: return QStringLiteral("As chosen for this header at an earlier import.");
+    case ColumnSource::Guessed: return QStringLiteral("Guessed from the header's words: check it.");
+    case ColumnSource::ListHeader:
+    case ColumnSource::Told:
+    case ColumnSource::None: break;
   }
-  return "";
+  return {};
 }
 
 }  // namespace
@@ -89,15 +99,20 @@ QVariant ImportPlanModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rowCount()) return {};
   const PlanLine& line = plan_->lines[static_cast<std::size_t>(index.row())];
   if (role == Qt::ForegroundRole && line.kind == LineKind::Rejected) return QBrush(Qt::darkRed);
-  // The reason whole where the column cuts it short.
+  // The changes and the reason whole where the column cuts them short.
   if (role == Qt::ToolTipRole && index.column() == kReason && !line.reason.empty()) return Utf8(line.reason);
+  if (role == Qt::ToolTipRole && index.column() == kChanges) {
+    const std::string changes = ChangesInWords(line);
+    return changes.empty() ? QVariant() : QVariant(Utf8(changes));
+  }
   if (role != Qt::DisplayRole) return {};
   switch (index.column()) {
     case kLine: return line.line;
-    case kWhat: return QString::fromLatin1(KindWord(line.kind));
+    case kWhat: return KindCaption(line.kind);
     case kName: return FromBytes(line.Shown().name);
     case kStockNo: return FromBytes(line.Shown().stockNo);
     case kBarcode: return FromBytes(line.Shown().barcode);
+    case kChanges: return Utf8(ChangesInWords(line));
     case kReason: return Utf8(line.reason);
   }
   return {};
@@ -111,12 +126,15 @@ QVariant ImportPlanModel::headerData(int section, Qt::Orientation orientation, i
     case kName: return ItemFieldCaption(ItemField::Name);
     case kStockNo: return ItemFieldCaption(ItemField::StockNo);
     case kBarcode: return ItemFieldCaption(ItemField::Barcode);
+    case kChanges: return QStringLiteral("Changes (old -> new)");
     case kReason: return QStringLiteral("Why not");
   }
   return {};
 }
 
-ItemImportDialog::ItemImportDialog(ItemStore& store, QWidget* parent) : QDialog(parent), store_(store) {
+ItemImportDialog::ItemImportDialog(ItemStore& store, const std::string& windowSymbology, QWidget* parent)
+    : QDialog(parent), store_(store) {
+  options_.windowSymbology = windowSymbology;
   setObjectName(QStringLiteral("ItemImport"));
   setWindowTitle(QStringLiteral("Import Items"));
 
@@ -169,7 +187,8 @@ ItemImportDialog::ItemImportDialog(ItemStore& store, QWidget* parent) : QDialog(
   // Each column as wide as a caption or a long value of its own.
   for (const auto& [column, widest] :
        {std::pair{kLine, "Line 000000"}, {kWhat, "What happens"}, {kName, "Item name of some length"},
-        {kStockNo, "Stock No 000"}, {kBarcode, "0000000000000000"}})
+        {kStockNo, "Stock No 000"}, {kBarcode, "0000000000000000"},
+        {kChanges, "normal price including tax \"0,00\" -> \"0,00\""}})
     lines_->setColumnWidth(column, lines_->fontMetrics().horizontalAdvance(QLatin1String(widest)) + 12);
   auto* planPage = new QWidget(this);
   auto* planLayout = new QVBoxLayout(planPage);
@@ -217,7 +236,11 @@ MaybeProblem ItemImportDialog::Load(const std::string& path) {
   const MaybeProblem problem = Read(path);
   RestoreNormalPointer();
   if (problem) return problem;
-  ShowStep(planned_ && plan_.ignoredColumns.empty() ? Step::Plan : Step::Columns);
+  // Columns whose fields only the list's own names and earlier imports gave need no look.
+  const bool mapped = std::all_of(choices_.begin(), choices_.end(), [](const ColumnChoice& c) {
+    return (c.source == ColumnSource::ListHeader && c.field) || c.source == ColumnSource::Remembered;
+  });
+  ShowStep(planned_ && mapped ? Step::Plan : Step::Columns);
   return std::nullopt;
 }
 
@@ -226,6 +249,8 @@ MaybeProblem ItemImportDialog::Read(const std::string& path) {
   path_ = path;
   setWindowTitle(QStringLiteral("Import Items: %1").arg(QFileInfo(QString::fromStdString(path)).fileName()));
   if (MaybeProblem problem = store_.All(stored_)) return problem;
+  remembered_ = RememberedColumns();
+  told_ = {};
   ReadColumns();
   Replan();
   // A file that gives no header line at all cannot be helped by choosing its columns.
@@ -268,14 +293,16 @@ void ItemImportDialog::ReadColumns() {
   columns_->setHorizontalHeaderLabels(captions);
 
   // The fields that columns named by the header's own words hold: no other column can have them.
+  header_.clear();
+  for (const std::string& name : header) header_.push_back(ForReading(name, table_.encoding));
+  UseChoices();
   bool named[kItemFieldCount] = {};
-  for (const std::string& name : header)
-    if (const std::optional<ItemField> field = FieldOfHeader(name, {})) named[static_cast<std::size_t>(*field)] = true;
+  for (const ColumnChoice& choice : choices_)
+    if (choice.source == ColumnSource::ListHeader && choice.field) named[static_cast<std::size_t>(*choice.field)] = true;
 
-  bool taken[kItemFieldCount] = {};
   for (std::size_t i = 0; i < header.size(); ++i) {
     const int row = static_cast<int>(i);
-    columns_->setItem(row, 0, new QTableWidgetItem(Utf8(ForReading(header[i], table_.encoding))));
+    columns_->setItem(row, 0, new QTableWidgetItem(Utf8(header_[i])));
     for (int s = 1; s <= samples; ++s) {
       const std::vector<std::string>& fields = table_.records[static_cast<std::size_t>(s)].fields;
       columns_->setItem(row, 1 + s,
@@ -290,17 +317,16 @@ void ItemImportDialog::ReadColumns() {
     // the field to the earlier.
     bool repeated = false;
     for (std::size_t j = 0; j < i && !repeated; ++j)
-      repeated = FieldOfHeader(header[i], ImportOptions{{}, {{header[j], ItemField::Barcode}}}).has_value();
-    const std::optional<ItemField> own = FieldOfHeader(header[i], {});
-    std::optional<ItemField> field = FieldOfHeader(header[i], options_);
-    if (field && taken[static_cast<std::size_t>(*field)]) field.reset();
-    if (field) taken[static_cast<std::size_t>(*field)] = true;
-    box->setCurrentIndex(field ? static_cast<int>(*field) + 1 : 0);
-    if (own || repeated) {
+      repeated = FieldOfHeader(header[i], ImportOptions{{}, {{header[j], ItemField::Barcode}}, {}}).has_value();
+    const ColumnChoice& choice = choices_[i];
+    box->setCurrentIndex(choice.field ? static_cast<int>(*choice.field) + 1 : 0);
+    if (choice.source == ColumnSource::ListHeader || repeated) {
       box->setEnabled(false);
-      box->setToolTip(own ? QStringLiteral("The header names this column's field.")
+      box->setToolTip(choice.source == ColumnSource::ListHeader && choice.field
+                          ? QStringLiteral("The header names this column's field.")
                           : QStringLiteral("An earlier column has the same name."));
     } else {
+      box->setToolTip(HowChosen(choice.source));
       auto* entries = qobject_cast<QStandardItemModel*>(box->model());
       for (std::size_t f = 0; f < kItemFieldCount; ++f)
         if (named[f]) entries->item(static_cast<int>(f) + 1)->setEnabled(false);
@@ -311,10 +337,10 @@ void ItemImportDialog::ReadColumns() {
   columns_->resizeColumnsToContents();
 }
 
-// A field is filled by one column: the one just chosen takes it from any other.
+// A field is filled by one column: the one just chosen takes it from any other. What the boxes
+// say is what the operator told, whatever guessed or remembered it first.
 void ItemImportDialog::ColumnChosen(int column) {
   const int field = FileColumnField(column)->currentData().toInt();
-  options_.headerNames.clear();
   for (int row = 0; row < FileColumns(); ++row) {
     QComboBox* box = FileColumnField(row);
     if (!box->isEnabled()) continue;
@@ -323,10 +349,18 @@ void ItemImportDialog::ColumnChosen(int column) {
       box->setCurrentIndex(0);
     }
     const int chosen = box->currentData().toInt();
-    if (chosen != kLeaveOut)
-      options_.headerNames[table_.records[0].fields[static_cast<std::size_t>(row)]] = static_cast<ItemField>(chosen);
+    told_.Set(header_[static_cast<std::size_t>(row)],
+              chosen == kLeaveOut ? std::nullopt : std::optional<ItemField>(static_cast<ItemField>(chosen)));
+    box->setToolTip({});
   }
+  UseChoices();
   Replan();
+}
+
+// Each column's field from what was told, remembered and guessed, for the planner.
+void ItemImportDialog::UseChoices() {
+  choices_ = ChooseColumns(header_, told_, remembered_);
+  UseColumnChoices(table_.records.empty() ? std::vector<std::string>{} : table_.records[0].fields, choices_, options_);
 }
 
 void ItemImportDialog::Replan() {
@@ -367,6 +401,8 @@ void ItemImportDialog::Import() {
     QMessageBox::warning(this, windowTitle(), Utf8(problem->text), QMessageBox::Ok);
     return;
   }
+  // The columns as this import took them fill themselves next time.
+  KeepColumnsOfImport(header_, choices_, remembered_);
   emit Imported();
   accept();
 }

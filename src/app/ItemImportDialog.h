@@ -1,14 +1,18 @@
 #pragma once
 // ItemImportDialog: an item list file brought into the item window in two steps. Where the
-// file's header has columns that name no item field, the operator first says what each column
-// holds (and, where the guess was wrong, the separator and the encoding); then the operator sees
-// what each line would do before anything changes, and imports the plan as a whole or cancels.
+// file's header has columns that the list's own names and the choices of earlier imports leave
+// open, the operator first says what each column holds, its box at the field that its header's
+// words suggest (and, where the guess was wrong, the separator and the encoding); then the
+// operator sees what each line would do, each changed field as old -> new, before anything
+// changes, and imports the plan as a whole or cancels. An import kept is remembered: the same
+// header maps itself next time (HeaderMemoryFile.h).
 #include <QAbstractTableModel>
 #include <QDialog>
 #include <string>
 #include <vector>
 
 #include "common/Problem.h"
+#include "items/ColumnNames.h"
 #include "items/ItemImport.h"
 #include "items/ItemStore.h"
 
@@ -44,19 +48,20 @@ class ItemImportDialog : public QDialog {
  public:
   enum class Step { Columns, Plan };
 
-  explicit ItemImportDialog(ItemStore& store, QWidget* parent = nullptr);
+  // windowSymbology: the main window's, which prints the items that name none (empty: not known).
+  explicit ItemImportDialog(ItemStore& store, const std::string& windowSymbology = {}, QWidget* parent = nullptr);
   ~ItemImportDialog() override;
 
   // Reads the file and plans its import against the stored items. The problem where the file
   // cannot be read or planned at all (missing, empty, a quote left open) or the list cannot be
-  // read. A header that names no item field, or has columns that name none, starts at the
-  // columns step; any other file at the plan.
+  // read. A file whose every column the list's own names or an earlier import's choices map
+  // starts at the plan; any other at the columns step.
   MaybeProblem Load(const std::string& path);
 
   Step CurrentStep() const;
   // The columns step: the separator and the encoding (the first entry: as detected), and one row
   // per column of the file, whose box says which field it fills (data: the ItemField as int,
-  // -1 for none).
+  // -1 for none) and, in its tool tip, how it came by it.
   QComboBox* Separator() const { return separator_; }
   QComboBox* Encoding() const { return encoding_; }
   int FileColumns() const;
@@ -85,6 +90,7 @@ class ItemImportDialog : public QDialog {
   MaybeProblem Read(const std::string& path);
   void ReadColumns();
   void ColumnChosen(int column);
+  void UseChoices();
   void Replan();
   void ShowStep(Step step);
   void Import();
@@ -94,6 +100,10 @@ class ItemImportDialog : public QDialog {
   std::vector<Item> stored_;
   ImportOptions options_;
   CsvTable table_;  // the file as the current separator and encoding split it
+  std::vector<std::string> header_;  // its header as the operator reads it
+  HeaderFields told_;       // the operator's choices in this dialog
+  HeaderFields remembered_;  // those of earlier imports
+  std::vector<ColumnChoice> choices_;
   ImportPlan plan_;
   MaybeProblem problem_;  // why the choices made give no plan
   bool planned_ = false;

@@ -386,7 +386,7 @@ void ItemWindow::UndoDelete() {
 }
 
 ItemImportDialog* ItemWindow::ImportFile(const std::string& path) {
-  auto* dialog = new ItemImportDialog(store_, this);
+  auto* dialog = new ItemImportDialog(store_, windowSymbology_ ? windowSymbology_() : std::string(), this);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   if (const MaybeProblem problem = dialog->Load(path)) {
     delete dialog;

@@ -7,6 +7,7 @@
 #include <QAbstractTableModel>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -104,6 +105,9 @@ class ItemWindow : public QWidget {
   // fails.
   ItemImportDialog* ImportFile(const std::string& path);
   void ExportTo(const std::string& path);
+  // The symbology that prints the items naming none, as the main window has it now: the import
+  // rejects a whole code of it with a wrong check digit.
+  void SetWindowSymbology(std::function<std::string()> symbology) { windowSymbology_ = std::move(symbology); }
 
  signals:
   // The selection holds other items, or an item of it changed.
@@ -129,6 +133,7 @@ class ItemWindow : public QWidget {
   QPushButton* undo_ = nullptr;
   bool haveDeleted_ = false;
   Item deleted_;
+  std::function<std::string()> windowSymbology_;
 };
 
 }  // namespace tagwright

@@ -29,6 +29,7 @@ void MainWindow::OpenItemWindow() {
     return;
   }
   auto* items = new ItemWindow(this);
+  items->SetWindowSymbology([this] { return Values().Text(fields::T1); });
   const std::string path = itemsPath_.empty() ? ItemStore::ConfiguredLocation() : itemsPath_;
   if (const MaybeProblem problem = items->Open(path)) {
     delete items;
@@ -58,7 +59,7 @@ bool MainWindow::HandOver() {
   if (cursor_ == nullptr || cursor_->Empty()) return true;
   try {
     const TicketItem& item = cursor_->Current();
-    model_.Change([&item](TicketSettings& values) { return ::tagwright::HandOver(item, values); });
+    model_.Change([&item](TicketSettings& values) { return ::tagwright::HandOver(item, values).changed; });
     return true;
   } catch (const TicketSheetError& e) {
     // The item boxes keep what they had.

@@ -1,5 +1,6 @@
 #include "cli/ItemsCommand.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
@@ -10,15 +11,19 @@
 #include "cli/ItemSelection.h"
 #include "cli/Messages.h"
 #include "common/Cp1252.h"
+#include "items/ColumnNames.h"
+#include "items/HeaderMemoryFile.h"
 #include "items/ItemExport.h"
 #include "items/ItemImport.h"
 #include "items/ItemStore.h"
+#include "settings/SettingsFile.h"
 
 namespace tagwright {
 namespace {
 
 constexpr std::string_view kItemsUsage = R"(Usage:
-  tagwright-cli items import [--items DB] [--] FILE
+  tagwright-cli items import [--items DB] [--map HEADER=FIELD,...]
+                             [--settings FILE] [--] FILE
   tagwright-cli items export [--items DB] [--selection changed|all] --out FILE
   tagwright-cli items list [--items DB] [--selection changed|all] [--json]
 
@@ -33,7 +38,27 @@ import reads a till system's item list FILE (comma, semicolon or tab separated,
 UTF-8 or Windows-1252, a header line naming the columns), shows what it does
 (new, changed, unchanged and rejected lines, and why each rejected line is)
 and then stores the new and changed items, all at once or none of them. Lines
-are matched to stored items by stock number, else by barcode.
+are matched to stored items by stock number, else by barcode; each changed
+field is shown as old -> new.
+
+A column whose header is not the list's own (see export) fills the field that
+--map names for it, else the one the same header filled at an earlier import,
+else the one a common header word of tills names ("EAN", "Bezeichnung",
+"Prix TTC", "Ilość"); the plan shows what each such column fills, and
+once the import went through the choices are kept in Tagwright.conf.
+
+  --map 'EAN=barcode,Preis=normal_price_incl'
+                       header names in the file's own words, each with a field
+                       name of the list's own header; "Preis=" leaves the
+                       column out
+  --settings FILE      the settings whose symbology prints the items that name
+                       none (default: VomoSett.txt in the working directory,
+                       where there is one)
+
+In a file without a symbology column, a barcode that is a whole EAN-13, UPC-A
+or EAN-8 code, check digit included, gives its new item that symbology. A whole
+code of a wrong check digit is rejected with the right one named: under the
+line's symbology, or for an item without one under the settings'.
 
 export writes the selection to FILE as a comma separated UTF-8 item list with
 the header that import knows; list writes it on standard output the same way,
@@ -63,10 +88,46 @@ int ReadItemsLine(std::span<const std::string> args, std::span<const Option> opt
   return -1;
 }
 
+// The file's header line as the operator reads it (UTF-8), and as its bytes; none where the
+// file cannot be read, which planning then says.
+struct FileHeader {
+  std::vector<std::string> raw, shown;
+};
+FileHeader ReadFileHeader(const std::string& path) {
+  CsvTable table;
+  FileHeader header;
+  if (ReadCsv(CsvFile(path), {}, table, 1) || table.records.empty()) return header;
+  header.raw = std::move(table.records[0].fields);
+  for (const std::string& name : header.raw) header.shown.push_back(ForReading(name, table.encoding));
+  return header;
+}
+
+void ShowPlan(std::ostream& out, const ImportPlan& plan, const FileHeader& header,
+              const std::vector<ColumnChoice>& choices) {
+  out << plan.Summary() << '\n';
+  for (std::size_t i = 0; i < choices.size(); ++i)
+    if (choices[i].field && choices[i].source != ColumnSource::ListHeader)
+      out << "column \"" << ShownText(header.shown[i]) << "\" fills the " << ItemFieldWords(*choices[i].field) << " ("
+          << ColumnSourceWords(choices[i].source) << ")\n";
+  for (const std::string& column : plan.ignoredColumns) out << "column \"" << ShownText(column) << "\" ignored\n";
+  for (const auto& [symbology, count] : plan.NewBySymbologyOfCode())
+    out << "symbology " << ShownText(symbology) << " given to " << count << " new item" << (count == 1 ? "" : "s")
+        << ", whose barcode" << (count == 1 ? " is a whole code" : "s are whole codes") << " of it\n";
+  for (const PlanLine& line : plan.lines) {
+    if (line.kind == LineKind::Changed) out << "line " << line.line << " changed: " << ShownText(ChangesInWords(line)) << '\n';
+    if (line.kind == LineKind::Rejected) out << "line " << line.line << " rejected: " << ShownText(line.reason) << '\n';
+  }
+}
+
 int RunImport(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
   bool help = false;
-  std::optional<std::string> path, file;
-  const Option options[] = {HelpOption(help), ValueOption("--items", path)};
+  std::optional<std::string> path, file, settingsFile;
+  HeaderFields told;
+  const Option options[] = {HelpOption(help), ValueOption("--items", path), ValueOption("--settings", settingsFile),
+                            ValueOption("--map", [&told](std::string_view value) -> UsageMessage {
+                              if (std::optional<std::string> why = ReadColumnMap(value, told)) return "--map: " + *why;
+                              return std::nullopt;
+                            })};
   const auto operand = [&file](const std::string& word) -> UsageMessage {
     if (file) return "items import takes one FILE, not also \"" + ShownText(word) + "\"";
     file = word;
@@ -75,21 +136,41 @@ int RunImport(std::span<const std::string> args, std::ostream& out, std::ostream
   if (const int status = ReadItemsLine(args, options, out, err, help, operand); status >= 0) return status;
   if (!file) return ReportUsageError(err, "items import needs the FILE to import", "items");
 
+  // The symbology that prints the items naming none: the settings' (a new window's without them).
+  TicketSettings window = TicketSettings::Loaded();
+  if (RestoreSettings(window, settingsFile.value_or(std::string(kSettingsFileName))).outcome != RestoreOutcome::Restored &&
+      settingsFile)
+    return ReportUsageError(err, "the settings file " + ShownText(*settingsFile) + " could not be read", "items");
+  const FileHeader header = ReadFileHeader(*file);
+  // A file that cannot be read is said by planning; a map of one that can names its columns.
+  for (const HeaderFields::Entry& entry : told.Entries())
+    if (!header.raw.empty() && std::none_of(header.shown.begin(), header.shown.end(),
+                     [&](const std::string& name) { return FoldedHeader(name) == FoldedHeader(entry.header); }))
+      return ReportUsageError(err, "--map names the column \"" + ShownText(entry.header) + "\", which the header of " +
+                                       ShownText(*file) + " lacks", "items");
+
   ItemStore store;
   std::vector<Item> stored;
   if (const MaybeProblem problem = ReadSelection(store, path, ItemSelection::All, stored))
     return ReportProblem(err, *problem);
+  HeaderFields remembered = RememberedColumns();
+  const std::vector<ColumnChoice> choices = ChooseColumns(header.shown, told, remembered);
+  ImportOptions importOptions;
+  UseColumnChoices(header.raw, choices, importOptions);
+  importOptions.windowSymbology = window.Text(fields::T1);
   ImportPlan plan;
-  if (const MaybeProblem problem = PlanImportFile(*file, stored, {}, plan)) return ReportProblem(err, *problem);
-  out << plan.Summary() << '\n';
-  for (const std::string& column : plan.ignoredColumns) out << "column \"" << ShownText(column) << "\" ignored\n";
-  for (const PlanLine& line : plan.lines)
-    if (line.kind == LineKind::Rejected) out << "line " << line.line << " rejected: " << ShownText(line.reason) << '\n';
-  if (plan.Count(LineKind::New) + plan.Count(LineKind::Changed) == 0) {
+  if (const MaybeProblem problem = PlanImportFile(*file, stored, importOptions, plan)) return ReportProblem(err, *problem);
+  ShowPlan(out, plan, header, choices);
+  const bool nothing = plan.Count(LineKind::New) + plan.Count(LineKind::Changed) == 0;
+  if (!nothing) {
+    if (const MaybeProblem problem = store.Apply(plan)) return ReportProblem(err, *problem);
+  }
+  // The columns as this import took them fill themselves next time.
+  KeepColumnsOfImport(header.shown, choices, remembered);
+  if (nothing) {
     out << "nothing to store\n";
     return FinishOutput(out, err, kExitNothingDone);
   }
-  if (const MaybeProblem problem = store.Apply(plan)) return ReportProblem(err, *problem);
   out << "stored\n";
   return FinishOutput(out, err, kExitOk);
 }

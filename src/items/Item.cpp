@@ -5,6 +5,7 @@
 #include "barcode/BarcodePipeline.h"
 #include "common/Cp1252.h"
 #include "money/MoneyReading.h"
+#include "barcode/TillCodes.h"
 
 namespace tagwright {
 
@@ -89,6 +90,8 @@ std::string ItemProblem(const Item& item) {
       if (std::string why = FieldProblem(field, *text); !why.empty()) return why;
   }
   if (item.symbology.empty()) return {};  // the window's own symbology: known only at the run
+  // A whole code of a wrong check digit prints under no choice: the sheet refuses it.
+  if (std::string why = WrongCheckDigit(item.barcode, item.symbology); !why.empty()) return why;
   // The run's "Include check-digits" is not known here: a barcode is refused only where no
   // choice of it takes the text.
   BarcodePipeline pipeline;

@@ -71,7 +71,8 @@ std::size_t MostCharacters(ItemField field);
 std::string FieldProblem(ItemField field, std::string_view text);
 // Why the item cannot be stored: the first of its texts that cannot be its field's, a
 // symbology that none of the window's is, or a barcode that its symbology cannot hold under
-// any "Include check-digits" choice; empty where it can.
+// any "Include check-digits" choice (a whole EAN or UPC code of a wrong check digit too); empty
+// where it can.
 std::string ItemProblem(const Item& item);
 
 // The quantity a text stands for: a whole number from 1 to kMaxQuantity, digits only.

@@ -8,6 +8,7 @@
 
 #include "common/Cp1252.h"
 #include "common/WholeFile.h"
+#include "barcode/TillCodes.h"
 
 namespace tagwright {
 namespace {
@@ -123,16 +124,70 @@ std::optional<ItemField> FieldOfHeader(std::string_view header, const ImportOpti
   return std::nullopt;
 }
 
+std::vector<ItemField> ChangedFields(const PlanLine& line) {
+  std::vector<ItemField> fields;
+  if (line.kind != LineKind::Changed || line.stored == nullptr || line.item == nullptr) return fields;
+  for (std::size_t f = 0; f < kItemFieldCount; ++f) {
+    const auto field = static_cast<ItemField>(f);
+    const std::string* before = ItemText(*line.stored, field);
+    const bool changed = before != nullptr ? *before != *ItemText(*line.item, field)
+                                           : line.stored->quantity != line.item->quantity;
+    if (changed) fields.push_back(field);
+  }
+  return fields;
+}
+
+std::string ChangesInWords(const PlanLine& line) {
+  const auto value = [](const Item& item, ItemField field) {
+    const std::string* text = ItemText(item, field);
+    return text != nullptr ? "\"" + Cp1252ToUtf8(*text) + "\"" : std::to_string(item.quantity);
+  };
+  std::string words;
+  const auto add = [&words](const std::string& change) { words += (words.empty() ? "" : "; ") + change; };
+  bool symbologySaid = false;
+  for (const ItemField field : ChangedFields(line)) {
+    std::string change = std::string(ItemFieldWords(field)) + " " + value(*line.stored, field) + " -> " +
+                         value(*line.item, field);
+    if (field == ItemField::Symbology && line.symbologyOfCode) {
+      change += ", as its barcode is a whole code of it";
+      symbologySaid = true;
+    }
+    add(change);
+  }
+  if (line.symbologyOfCode && !symbologySaid && line.item != nullptr)
+    add(std::string(ItemFieldWords(ItemField::Symbology)) + " " + value(*line.item, ItemField::Symbology) +
+        ", as its barcode is a whole code of it");
+  return words;
+}
+
+std::map<std::string, std::size_t> ImportPlan::NewBySymbologyOfCode() const {
+  std::map<std::string, std::size_t> counts;
+  for (const PlanLine& line : lines)
+    if (line.kind == LineKind::New && line.symbologyOfCode) ++counts[line.item->symbology];
+  return counts;
+}
+
 std::size_t ImportPlan::Count(LineKind kind) const {
   std::size_t n = 0;
   for (const PlanLine& line : lines) n += line.kind == kind;
   return n;
 }
 
+const char* LineKindWords(LineKind kind) {
+  switch (kind) {
+    case LineKind::New: return "new";
+    case LineKind::Changed: return "changed";
+    case LineKind::Unchanged: return "unchanged";
+    case LineKind::Rejected: return "rejected";
+  }
+  return "";
+}
+
 std::string ImportPlan::Summary() const {
-  return std::to_string(Count(LineKind::New)) + " new, " + std::to_string(Count(LineKind::Changed)) +
-         " changed, " + std::to_string(Count(LineKind::Unchanged)) + " unchanged, " +
-         std::to_string(Count(LineKind::Rejected)) + " rejected";
+  std::string summary;
+  for (const LineKind kind : {LineKind::New, LineKind::Changed, LineKind::Unchanged, LineKind::Rejected})
+    summary += (summary.empty() ? "" : ", ") + std::to_string(Count(kind)) + " " + LineKindWords(kind);
+  return summary;
 }
 
 MaybeProblem PlanImport(const CsvSource& file, const std::vector<Item>& stored, const ImportOptions& options,
@@ -152,7 +207,7 @@ MaybeProblem PlanImport(const CsvSource& file, const std::vector<Item>& stored, 
   std::unordered_map<std::string_view, int> seenStockNo, seenBarcode;
   std::unordered_map<std::int64_t, int> seenId;
 
-  bool header = true;
+  bool header = true, namesSymbologies = false;
   std::vector<Column> columns;
   std::size_t headerSize = 0;
   MaybeProblem problem;
@@ -172,6 +227,7 @@ MaybeProblem PlanImport(const CsvSource& file, const std::vector<Item>& stored, 
         columns.push_back({i, *field});
         plan.fields.push_back(*field);
       }
+      namesSymbologies = has[static_cast<std::size_t>(ItemField::Symbology)];
       if (columns.empty())
         problem = Problem{Problem::Reason::Input, name + ": no column of the header line names an item field"};
       return !problem;
@@ -225,6 +281,20 @@ MaybeProblem PlanImport(const CsvSource& file, const std::vector<Item>& stored, 
         }
       }
     }
+    if (item.symbology.empty()) {
+      // A barcode the line brings prints in its own symbology where it is a till's whole code
+      // and the file names no symbologies (where it does, as the list's export, none is the
+      // window's); one the item keeps prints as it did.
+      const bool brought = !match || item.barcode != match->barcode;
+      const std::string_view ofCode = brought && !namesSymbologies ? SymbologyOfCode(item.barcode) : "";
+      if (!ofCode.empty()) {
+        item.symbology = ofCode;
+        line.symbologyOfCode = true;
+      } else if (std::string why = WrongCheckDigit(item.barcode, options.windowSymbology); !why.empty()) {
+        line.reason = std::move(why);
+        return true;
+      }
+    }
     // The item as it would be stored: its symbology may be the stored item's.
     if (std::string why = ItemProblem(item); !why.empty()) {
       line.reason = std::move(why);
@@ -233,6 +303,7 @@ MaybeProblem PlanImport(const CsvSource& file, const std::vector<Item>& stored, 
     if (!match) {
       line.kind = LineKind::New;
     } else {
+      line.stored = match;
       seenId.emplace(match->id, line.line);
       line.kind = item.SameContent(*match) ? LineKind::Unchanged : LineKind::Changed;
     }

@@ -22,6 +22,9 @@ struct ImportOptions {
   // regard to the case of ASCII letters and surrounding blanks) and the fields they stand for,
   // on top of kItemHeader.
   std::map<std::string, ItemField> headerNames;
+  // The symbology the window prints an item in that names none of its own; empty where it is
+  // not known. A line's whole code of it with a wrong check digit is rejected.
+  std::string windowSymbology;
 };
 
 // The field a column of this header name stands for, as planning reads the header: a name of
@@ -33,6 +36,8 @@ std::optional<ItemField> FieldOfHeader(std::string_view header, const ImportOpti
 std::string ForReading(std::string_view field, CsvEncoding encoding);
 
 enum class LineKind { New, Changed, Unchanged, Rejected };
+// What the operator calls a kind of line: "new", "changed", "unchanged", "rejected".
+const char* LineKindWords(LineKind kind);
 
 struct PlanLine {
   int line = 0;  // the line of the file
@@ -42,10 +47,23 @@ struct PlanLine {
   // file of a million unchanged lines costs no second copy of the list). Rejected: none.
   std::shared_ptr<const Item> item;
   std::string reason;  // Rejected: why, in UTF-8 ("the quantity "0" is not ...")
+  // Changed and Unchanged: the stored item the line is matched to, one of those the plan was
+  // made against.
+  const Item* stored = nullptr;
+  // New and Changed: the file names no symbology, and the item's barcode, a whole EAN-13, UPC-A
+  // or EAN-8 code that the line brings, gave it that one.
+  bool symbologyOfCode = false;
 
   // The line's item; an empty one for a rejected line.
   const Item& Shown() const;
 };
+
+// The fields a changed line sets anew, in the order of the list's header; none for other lines.
+std::vector<ItemField> ChangedFields(const PlanLine& line);
+// What the line does to its item's fields, in the operator's words and UTF-8: each changed field
+// as old -> new ("normal price including tax "1,99" -> "2,49""), joined by "; ", and a
+// symbology that the barcode gave; empty where it changes nothing.
+std::string ChangesInWords(const PlanLine& line);
 
 struct ImportPlan {
   char separator = ',';
@@ -57,6 +75,8 @@ struct ImportPlan {
   std::deque<PlanLine> lines;
 
   std::size_t Count(LineKind kind) const;
+  // The new items whose barcode gave them that symbology ("EAN-13"), a count to each.
+  std::map<std::string, std::size_t> NewBySymbologyOfCode() const;
   // One line for the operator: "3 new, 1 changed, 5 unchanged, 2 rejected".
   std::string Summary() const;
 };
@@ -66,7 +86,11 @@ struct ImportPlan {
 // matched to stored items by stock number where the line has one, else by barcode; fields the
 // file does not have keep their stored value (a new item's default). A line whose fields cannot
 // be the item's (too long, a NUL byte, a price that is no amount, a symbology none of the
-// window's is, a barcode its symbology cannot hold) is rejected with why. A file that cannot be read, is empty or has no
+// window's is, a barcode its symbology cannot hold, a whole EAN or UPC code of a wrong check
+// digit) is rejected with why. In a file without a symbology column, an item without a
+// symbology whose line brings a barcode that is a whole GTIN-13, GTIN-12 or GTIN-8 (a new item,
+// or a barcode changed) gets EAN-13, UPC-A or EAN-8, which print it whatever the window's
+// symbology is. A file that cannot be read, is empty or has no
 // column that names a field is a problem (reason Input), and the plan is empty.
 MaybeProblem PlanImport(const CsvSource& file, const std::vector<Item>& stored, const ImportOptions& options,
                         ImportPlan& plan);

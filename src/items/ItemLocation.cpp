@@ -1,11 +1,11 @@
 #include <QSettings>
-#include <QStandardPaths>
 #include <QString>
 #include <QSysInfo>
 
 #include <cstdlib>
 #include <filesystem>
 
+#include "items/ConfigurationFile.h"
 #include "items/ItemStore.h"
 
 // Where the item list is and which till this is: the defaults and the configuration.
@@ -26,13 +26,8 @@ std::string ItemStore::DefaultPath() {
 }
 
 namespace {
-// Tagwright.conf in the configuration folder as it is now (XDG_CONFIG_HOME, else ~/.config),
-// where the printer choice is kept too.
 QString ConfigurationValue(const char* key) {
-  const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-  return QSettings(folder + QStringLiteral("/Tagwright/Tagwright.conf"), QSettings::IniFormat)
-      .value(QString::fromUtf8(key))
-      .toString();
+  return QSettings(ConfigurationFile(), QSettings::IniFormat).value(QString::fromUtf8(key)).toString();
 }
 }  // namespace
 

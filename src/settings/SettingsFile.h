@@ -28,6 +28,9 @@ struct LostLetters {
   std::string letters;  // UTF-8, each once
 };
 
+// The settings file's name in the working directory, where the window saves and restores it.
+inline constexpr std::string_view kSettingsFileName = "VomoSett.txt";
+
 // The line exactly as it is saved, line end included, from the settings' values, and the
 // letters of each box that Windows-1252 lacks.
 struct SettingsLine {

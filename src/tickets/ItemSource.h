@@ -52,7 +52,13 @@ class ItemSource {
 };
 
 // The item into the settings' item fields: its symbology first (where it has one), so that its
-// barcode is read under it. Gives what changed.
-FieldSet HandOver(const TicketItem& item, TicketSettings& settings);
+// barcode is read under it; a till's whole EAN or UPC code made to fit "Include check-digits",
+// which stays as the settings have it. Gives what changed, and why the item's barcode will not
+// scan (a whole code of a wrong check digit, handed over as it is), empty where it will.
+struct HandedOver {
+  FieldSet changed;
+  std::string problem;
+};
+HandedOver HandOver(const TicketItem& item, TicketSettings& settings);
 
 }  // namespace tagwright

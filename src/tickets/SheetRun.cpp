@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "barcode/TillCodes.h"
 #include "common/Cp1252.h"
 
 namespace tagwright {
@@ -38,7 +39,10 @@ void SheetRun::HandOverCurrent() {
 void SheetRun::ItemTicketBegins() {
   if (items_ == nullptr || items_->Empty()) return;
   const TicketItem& item = items_->Current();
-  const std::string whyNot = Barcode().whyNot;
+  // A till's whole code of a wrong check digit will not scan, whatever the encoder makes of it.
+  const std::string wrongDigit =
+      WrongCheckDigit(item.barcode, item.symbology.empty() ? settings_.Text(fields::T1) : item.symbology);
+  const std::string whyNot = wrongDigit.empty() ? Barcode().whyNot : wrongDigit;
   if (whyNot.empty()) {
     if (drawnSet_.insert(item.id).second) drawn_.push_back(item.id);
     return;
@@ -58,17 +62,21 @@ std::vector<std::string> SheetRun::TakeRefused() {
   return std::exchange(refused_, {});
 }
 
-FieldSet HandOver(const TicketItem& item, TicketSettings& settings) {
-  FieldSet changed;
+HandedOver HandOver(const TicketItem& item, TicketSettings& settings) {
+  HandedOver handed;
+  FieldSet& changed = handed.changed;
   if (!item.symbology.empty()) changed |= settings.Set(fields::T1, item.symbology);
+  const TicketBarcode ticket = TicketBarcodeOf(item.barcode, item.symbology, settings.Text(fields::T1),
+                                               settings.Check(fields::CheckDigit));
+  handed.problem = ticket.problem;
   const std::pair<TextField, const std::string*> boxes[] = {
-      {fields::Text1, &item.barcode},           {fields::Text2, &item.name},
+      {fields::Text1, &ticket.text},            {fields::Text2, &item.name},
       {fields::Text4, &item.stockNo},           {fields::Script, &item.script},
       {fields::Text9, &item.normalPriceExcl},   {fields::Text10, &item.normalPriceIncl},
       {fields::Text11, &item.specialPriceExcl}, {fields::Text12, &item.specialPriceIncl},
   };
   for (const auto& [field, text] : boxes) changed |= settings.Set(field, *text);
-  return changed;
+  return handed;
 }
 
 }  // namespace tagwright

@@ -68,6 +68,9 @@ class ItemImportDialogTest : public ::testing::Test {
                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::create_directories(dir);
+    // A configuration of the test's own: no earlier import's columns, and none of another
+    // test's running beside it.
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString((dir / "config").string()));
     window = std::make_unique<ItemWindow>();
   }
   // The window on the list as stored so far.
@@ -130,25 +133,27 @@ TEST_F(ItemImportDialogTest, AFileOfTheListsOwnHeaderIsPlannedShownAndImported) 
   EXPECT_TRUE(dialog->ImportButton()->isVisible());
   EXPECT_TRUE(dialog->ImportButton()->isEnabled());
 
-  // Each line of the file as the table shows it: line, what happens, name, stock no, barcode, why not.
+  // Each line of the file as the table shows it: line, what happens, name, stock no, barcode,
+  // changes, why not.
   const ImportPlanModel& lines = dialog->PlanModel();
-  const QStringList captions = {"Line", "What happens", "Item Name", "Stock No", "Barcode", "Why not"};
+  const QStringList captions = {"Line", "What happens", "Item Name", "Stock No", "Barcode", "Changes (old -> new)",
+                                "Why not"};
   ASSERT_EQ(lines.columnCount(), captions.size());
   for (int c = 0; c < captions.size(); ++c)
     EXPECT_EQ(lines.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(), captions[c]);
   const std::vector<QStringList> rows = {
-      {"2", "Changed", "Apple juice 1 l", "AJ-100", "4006381333931", ""},
-      {"3", "Unchanged", "Brown bread", "BB-220", "4012345678901", ""},
-      {"4", "New", "Cheddar 200 g", "CH-031", "5012345678900", ""},
-      {"5", "Rejected", "", "", "", QString::fromStdString(BadQuantity("0"))},
-      {"6", "Rejected", "", "", "", QString::fromStdString(dialog->Plan().lines[4].reason)},
+      {"2", "Changed", "Apple juice 1 l", "AJ-100", "4006381333931", "item name \"Apple juice\" -> \"Apple juice 1 l\"", ""},
+      {"3", "Unchanged", "Brown bread", "BB-220", "4012345678901", "", ""},
+      {"4", "New", "Cheddar 200 g", "CH-031", "5012345678900", "", ""},
+      {"5", "Rejected", "", "", "", "", QString::fromStdString(BadQuantity("0"))},
+      {"6", "Rejected", "", "", "", "", QString::fromStdString(dialog->Plan().lines[4].reason)},
   };
   ASSERT_EQ(lines.rowCount(), static_cast<int>(rows.size()));
   for (int r = 0; r < lines.rowCount(); ++r)
     for (int c = 0; c < lines.columnCount(); ++c)
       EXPECT_EQ(lines.data(lines.index(r, c), Qt::DisplayRole).toString(), rows[static_cast<std::size_t>(r)][c])
           << r << " " << c;
-  EXPECT_FALSE(rows[4][5].isEmpty());
+  EXPECT_FALSE(rows[4][6].isEmpty());
 
   // Nothing changed while the plan shows.
   EXPECT_EQ(Stored().size(), 2u);
@@ -170,21 +175,32 @@ TEST_F(ItemImportDialogTest, AFileOfOtherHeaderNamesGoesThroughTheColumnsStep) {
   ASSERT_EQ(dialog->CurrentStep(), ItemImportDialog::Step::Columns);
   EXPECT_EQ(dialog->Separator()->currentText(), QStringLiteral("Detected (Semicolon)"));
   EXPECT_EQ(dialog->Encoding()->currentText(), QStringLiteral("Detected (Windows-1252)"));
-  // No column names a field yet: the planner's own sentence, and no way on.
-  ImportPlan unplanned;
-  const MaybeProblem why = PlanImport(kOwnWords, (dir / "till.csv").string(), {}, {}, unplanned);
-  ASSERT_TRUE(why);
-  EXPECT_EQ(dialog->Status().toStdString(), why->text);
-  EXPECT_FALSE(dialog->NextButton()->isEnabled());
-
+  // Each column's box at the field its header's words name, said to be a guess: the plan is made
+  // with them, and the operator may go on.
   ASSERT_EQ(dialog->FileColumns(), 3);
   EXPECT_EQ(dialog->FileColumnHeader(0), QStringLiteral("EAN"));
   EXPECT_EQ(dialog->FileColumnHeader(1), QStringLiteral("Bezeichnung"));
   QComboBox* ean = dialog->FileColumnField(0);
   QComboBox* name = dialog->FileColumnField(1);
   QComboBox* price = dialog->FileColumnField(2);
-  EXPECT_EQ(ean->currentText(), QStringLiteral("(leave out)"));
+  const std::pair<QComboBox*, ItemField> guessed[] = {
+      {ean, ItemField::Barcode}, {name, ItemField::Name}, {price, ItemField::NormalPriceIncl}};
+  for (const auto& [box, field] : guessed) {
+    EXPECT_EQ(box->currentData().toInt(), static_cast<int>(field));
+    EXPECT_TRUE(box->isEnabled());
+    EXPECT_TRUE(box->toolTip().startsWith(QStringLiteral("Guessed"))) << box->toolTip().toStdString();
+  }
+  EXPECT_EQ(dialog->Status(), QStringLiteral("2 new, 0 changed, 0 unchanged, 0 rejected"));
+  EXPECT_TRUE(dialog->NextButton()->isEnabled());
   EXPECT_NE(ean->findText(QStringLiteral("Normal Price Incl Tax")), -1);  // the window's captions
+
+  // Every column left out: the planner's own sentence, and no way on.
+  for (QComboBox* box : {ean, name, price}) box->setCurrentIndex(0);
+  ImportPlan unplanned;
+  const MaybeProblem why = PlanImport(kOwnWords, (dir / "till.csv").string(), {}, {}, unplanned);
+  ASSERT_TRUE(why);
+  EXPECT_EQ(dialog->Status().toStdString(), why->text);
+  EXPECT_FALSE(dialog->NextButton()->isEnabled());
   Choose(ean, ItemField::Barcode);
   EXPECT_EQ(dialog->Status(), QStringLiteral("2 new, 0 changed, 0 unchanged, 0 rejected; left out: Bezeichnung, Preis"));
   // A field goes to one column: the one chosen last takes it.
@@ -229,12 +245,57 @@ TEST_F(ItemImportDialogTest, AFileOfOtherHeaderNamesGoesThroughTheColumnsStep) {
   EXPECT_EQ(Shown(0), (QStringList{QStringLiteral("Käse"), QStringLiteral("Äpfel")}));
 }
 
+// A till's list in its own words, semicolons and Windows-1252, imported twice: the first time
+// the columns step shows the guesses and the operator takes them; the second time the file maps
+// itself and opens at the plan, where a price corrected in between shows as old -> new. A whole
+// code with a wrong check digit in the main window's EAN-13 is rejected with the right digit
+// named.
+TEST_F(ItemImportDialogTest, ATillsListMapsItselfTheSecondTime) {
+  OpenList();
+  window->SetWindowSymbology([] { return std::string("EAN-13"); });
+  const std::string till = Write("kasse.csv",
+                                 "EAN;Artikel;Art.-Nr.;Preis\r\n"
+                                 "4006381333931;\xC4pfel;A1;1,99\r\n"
+                                 "5012345678900;K\xE4se;K2;3,29\r\n"
+                                 "4006381333932;Birnen;B3;2,49\r\n");
+  const QString wrongCheckDigit =
+      QStringLiteral("the check digit of the EAN-13 barcode \"4006381333932\" should be 1, not 2");
+  QPointer<ItemImportDialog> dialog = window->ImportFile(till);
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_EQ(dialog->CurrentStep(), ItemImportDialog::Step::Columns);
+  EXPECT_EQ(dialog->Status(), QStringLiteral("2 new, 0 changed, 0 unchanged, 1 rejected"));
+  Click(dialog->NextButton());
+  const ImportPlanModel& first = dialog->PlanModel();
+  EXPECT_EQ(first.data(first.index(0, 5), Qt::DisplayRole).toString(),
+            QStringLiteral("symbology \"EAN-13\", as its barcode is a whole code of it"));
+  EXPECT_EQ(first.data(first.index(2, 6), Qt::DisplayRole).toString(), wrongCheckDigit);
+  Click(dialog->ImportButton());
+  ASSERT_EQ(dialog, nullptr);
+  std::vector<Item> stored = Stored();
+  ASSERT_EQ(stored.size(), 2u);
+  EXPECT_EQ(stored[0].name, "\xC4pfel");
+  EXPECT_EQ(stored[0].symbology, "EAN-13");
+
+  stored[0].normalPriceIncl = "1,79";  // corrected in the item window
+  ASSERT_FALSE(window->Store().Update(stored[0]));
+  dialog = window->ImportFile(till);
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_EQ(dialog->CurrentStep(), ItemImportDialog::Step::Plan);
+  EXPECT_EQ(dialog->Summary(), QStringLiteral("0 new, 1 changed, 1 unchanged, 1 rejected"));
+  const ImportPlanModel& second = dialog->PlanModel();
+  const QStringList changes = {QStringLiteral("normal price including tax \"1,79\" -> \"1,99\""), QString(), QString()};
+  for (int row = 0; row < 3; ++row)
+    EXPECT_EQ(second.data(second.index(row, 5), Qt::DisplayRole).toString(), changes[row]) << row;
+  EXPECT_EQ(second.data(second.index(2, 6), Qt::DisplayRole).toString(), wrongCheckDigit);
+  Click(dialog->CancelButton());
+}
+
 TEST_F(ItemImportDialogTest, ColumnsTheHeaderNamesKeepTheirFieldAndOthersCanBeAdded) {
   OpenList();
   // A file of the list's own names with one column more: the columns step shows, the named
   // columns fixed, the named fields offered to no other column.
   QPointer<ItemImportDialog> dialog =
-      window->ImportFile(Write("more.csv", "stock_no,item_name,Preis,item_name\r\nS1,Tea,2.50,Green tea\r\n"));
+      window->ImportFile(Write("more.csv", "stock_no,item_name,Regal,item_name\r\nS1,Tea,2.50,Green tea\r\n"));
   ASSERT_NE(dialog, nullptr);
   ASSERT_EQ(dialog->CurrentStep(), ItemImportDialog::Step::Columns);
   ASSERT_EQ(dialog->FileColumns(), 4);
@@ -249,11 +310,11 @@ TEST_F(ItemImportDialogTest, ColumnsTheHeaderNamesKeepTheirFieldAndOthersCanBeAd
     EXPECT_EQ(dialog->FileColumnField(c)->currentData().toInt(), expected[c].field) << c;
     EXPECT_EQ(dialog->FileColumnField(c)->isEnabled(), expected[c].choosable) << c;
   }
-  QComboBox* preis = dialog->FileColumnField(2);
-  auto* entries = qobject_cast<QStandardItemModel*>(preis->model());
-  EXPECT_FALSE(entries->item(preis->findData(static_cast<int>(ItemField::Name)))->isEnabled());
-  EXPECT_TRUE(entries->item(preis->findData(static_cast<int>(ItemField::NormalPriceIncl)))->isEnabled());
-  Choose(preis, ItemField::NormalPriceIncl);
+  QComboBox* shelf = dialog->FileColumnField(2);
+  auto* entries = qobject_cast<QStandardItemModel*>(shelf->model());
+  EXPECT_FALSE(entries->item(shelf->findData(static_cast<int>(ItemField::Name)))->isEnabled());
+  EXPECT_TRUE(entries->item(shelf->findData(static_cast<int>(ItemField::NormalPriceIncl)))->isEnabled());
+  Choose(shelf, ItemField::NormalPriceIncl);
   Click(dialog->NextButton());
   Click(dialog->ImportButton());
   const std::vector<Item> stored = Stored();

@@ -77,7 +77,10 @@ TEST_P(ItemsOnBothTest, ImportShowsThePlanAndExportRoundTrips) {
   const std::string db = Db();
   Outcome run = Cli({"items", "import", "--items", db, Path("till.csv")});
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, "2 new, 0 changed, 0 unchanged, 1 rejected\nline 4 rejected: " + BadQuantity("0") + "\nstored\n");
+  // Both barcodes are whole EAN-13 codes, which print as such whatever the window's symbology.
+  EXPECT_EQ(run.out, "2 new, 0 changed, 0 unchanged, 1 rejected\n"
+                     "symbology EAN-13 given to 2 new items, whose barcodes are whole codes of it\n"
+                     "line 4 rejected: " + BadQuantity("0") + "\nstored\n");
 
   run = Cli({"items", "import", "--items", db, Path("till.csv")});
   EXPECT_EQ(run.status, 4) << run.err;
@@ -146,6 +149,52 @@ TEST_P(ItemsOnBothTest, TheExampleListPrintsOverTheSettingsOwnBarcode) {
   EXPECT_TRUE(fs::exists(Path("items.pdf")));
 }
 
+// A till's own list, semicolons and Windows-1252 under German headers: the first import guesses
+// what each column fills and says so, the next maps them itself; a price corrected in between
+// shows as old -> new, and --map puts a wrong guess right, which is kept for next time too.
+TEST_F(ItemsCommandTest, AGermanTillsListMapsItselfTheSecondTime) {
+  const std::string db = Path("shop.sqlite");
+  std::ofstream(Path("kasse.csv"), std::ios::binary) << "EAN;Artikel;Art.-Nr.;Preis\r\n"
+                                                         "4006381333931;\xC4pfel;A1;1,99\r\n"
+                                                         "5901234123457;K\xE4se;K2;3,49\r\n";
+  const auto columns = [](const char* how, const char* price) {
+    return std::string("column \"EAN\" fills the barcode (") + how + ")\ncolumn \"Artikel\" fills the item name (" + how +
+           ")\ncolumn \"Art.-Nr.\" fills the stock number (" + how + ")\ncolumn \"Preis\" fills the " + price + "\n";
+  };
+  Outcome run = Cli({"items", "import", "--items", db, Path("kasse.csv")});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "2 new, 0 changed, 0 unchanged, 0 rejected\n" +
+                         columns("guessed", "normal price including tax (guessed)") +
+                         "symbology EAN-13 given to 2 new items, whose barcodes are whole codes of it\nstored\n");
+
+  {
+    ItemStore store;
+    ASSERT_FALSE(store.Open(db));
+    std::vector<Item> items;
+    ASSERT_FALSE(store.All(items));
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].name, "\xC4pfel");
+    items[0].normalPriceIncl = "1,79";  // corrected in the item window
+    ASSERT_FALSE(store.Update(items[0]));
+  }
+  run = Cli({"items", "import", "--items", db, Path("kasse.csv")});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "0 new, 1 changed, 1 unchanged, 0 rejected\n" +
+                         columns("remembered", "normal price including tax (remembered)") +
+                         "line 2 changed: normal price including tax \"1,79\" -> \"1,99\"\nstored\n");
+
+  run = Cli({"items", "import", "--items", db, "--map", "preis=normal_price_excl", Path("kasse.csv")});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "0 new, 2 changed, 0 unchanged, 0 rejected\n" +
+                         columns("remembered", "normal price excluding tax (as told)") +
+                         "line 2 changed: normal price excluding tax \"\" -> \"1,99\"\n"
+                         "line 3 changed: normal price excluding tax \"\" -> \"3,49\"\nstored\n");
+  run = Cli({"items", "import", "--items", db, Path("kasse.csv")});
+  EXPECT_EQ(run.status, 4) << run.err;
+  EXPECT_EQ(run.out, "0 new, 0 changed, 2 unchanged, 0 rejected\n" +
+                         columns("remembered", "normal price excluding tax (remembered)") + "nothing to store\n");
+}
+
 // Wrong command lines, files that cannot be read, and selections that hold nothing.
 TEST_F(ItemsCommandTest, ExitStatuses) {
   const std::string db = Path("shop.sqlite");
@@ -161,6 +210,11 @@ TEST_F(ItemsCommandTest, ExitStatuses) {
       {{"items", "export", "--items", db}, 2, "needs --out FILE"},
       {{"items", "list", "--items", db, "--selection", "some"}, 2, "--selection takes"},
       {{"items", "import", "--items", db, Path("missing.csv")}, 1, "missing.csv"},
+      {{"items", "import", "--items", db, "--map", "EAN", Path("till.csv")}, 2, "--map: \"EAN\" is no HEADER=FIELD pair"},
+      {{"items", "import", "--items", db, "--map", "EAN=barcode", Path("till.csv")}, 2,
+       "--map names the column \"EAN\", which the header of"},
+      {{"items", "import", "--items", db, "--settings", Path("missing.txt"), Path("till.csv")}, 2,
+       "the settings file"},
       {{"items", "list", "--items", Path("till.csv")}, 1, "till.csv"},
       {{"render", "--selection", "changed", "--out", Path("x.pdf")}, 2, "go with --items"},
       {{"print", "--items", db, "--auto-count", "7"}, 2, "--auto-count takes"},

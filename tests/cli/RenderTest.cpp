@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "Shell.h"
 #include "settings/SettingsFile.h"
 #include "settings/TicketSettings.h"
 
@@ -24,18 +25,7 @@ namespace tagwright {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Runs a command line (our own fixed words and paths without quotes); gives its exit status
-// and what it wrote to standard output.
-std::pair<int, std::string> Shell(const std::string& command) {
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return {-1, {}};
-  std::string out;
-  std::array<char, 4096> buf;
-  for (std::size_t n; (n = fread(buf.data(), 1, buf.size(), pipe)) > 0;) out.append(buf.data(), n);
-  const int status = pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
+using testing::Shell;
 
 class Render : public ::testing::Test {
  protected:

@@ -7,22 +7,12 @@
 namespace tagwright {
 namespace {
 
-const char* KindWord(LineKind kind) {
-  switch (kind) {
-    case LineKind::New: return "new";
-    case LineKind::Changed: return "changed";
-    case LineKind::Unchanged: return "unchanged";
-    case LineKind::Rejected: return "rejected";
-  }
-  return "";
-}
-
 // Each line of the plan as "line kind: barcode/name/stock no/normal incl/special incl/quantity"
 // (texts in UTF-8), or "line rejected: why".
 std::vector<std::string> Lines(const ImportPlan& plan) {
   std::vector<std::string> out;
   for (const PlanLine& l : plan.lines) {
-    std::string s = std::to_string(l.line) + " " + KindWord(l.kind) + ": ";
+    std::string s = std::to_string(l.line) + " " + LineKindWords(l.kind) + ": ";
     if (l.kind == LineKind::Rejected) {
       s += l.reason;
     } else {

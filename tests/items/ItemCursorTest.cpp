@@ -130,7 +130,7 @@ TEST_F(ItemCursorTest, BackAndNextStepAndStopAtBothEnds) {
   EXPECT_EQ(cursor.Size(), 3u);
   TicketSettings settings = TicketSettings::Loaded();
   FieldSet changed;
-  const auto handOver = [&] { changed = HandOver(cursor.Current(), settings); };
+  const auto handOver = [&] { changed = HandOver(cursor.Current(), settings).changed; };
 
   cursor.Back();
   handOver();
@@ -167,6 +167,58 @@ TEST_F(ItemCursorTest, BackAndNextStepAndStopAtBothEnds) {
   EXPECT_FALSE(none.Next());
   EXPECT_EQ(none.CurrentId(), 0);
   EXPECT_THROW(none.Current(), TicketSheetError);
+}
+
+// A till's whole code is handed over as "Include check-digits" takes it, which stays as it is;
+// one of a wrong check digit is handed over as it is, and the run keeps it with why instead of
+// as drawn, so that a print does not mark it printed.
+TEST_F(ItemCursorTest, WholeCodesFitTheCheckDigitOption) {
+  std::vector<Item> items = Items({1, 1, 1, 1});
+  items[0].barcode = "4006381333931";  // in the settings' EAN-13
+  items[1].barcode = "4006381333932";  // a wrong check digit
+  items[2].barcode = "400638133393";   // the data the encoder completes
+  items[3].barcode = "96385074";       // in its own EAN-8
+  items[3].symbology = "EAN-8";
+  const std::vector<std::int64_t> ids = Stored(items);
+  for (const int check : {0, 1}) {
+    SCOPED_TRACE(check);
+    TicketSettings settings = ItemNameSheet("1");
+    settings.Set(fields::T1, "EAN-13");
+    settings.Set(fields::CheckDigit, check);
+    settings.Set(fields::Down, "1");
+    settings.Set(fields::Across, "4");
+    ItemCursor cursor(store_, ids);
+    std::vector<std::string> texts;
+    for (std::size_t i = 0; i < items.size(); ++i, cursor.Next()) {
+      HandOver(cursor.Current(), settings);
+      texts.push_back(settings.Text(fields::Text1));
+      EXPECT_EQ(settings.Check(fields::CheckDigit), check);
+    }
+    EXPECT_EQ(texts, (check == 1 ? std::vector<std::string>{"400638133393", "4006381333932", "400638133393", "9638507"}
+                                 : std::vector<std::string>{"4006381333931", "4006381333932", "400638133393",
+                                                            "96385074"}));
+    // A run over them: the items drawn, and the one kept with why.
+    TicketSettings first = ItemNameSheet("1");
+    first.Set(fields::T1, "EAN-13");
+    first.Set(fields::CheckDigit, check);
+    first.Set(fields::Down, "1");
+    first.Set(fields::Across, "4");
+    ItemCursor start(store_, ids);
+    HandOver(start.Current(), first);
+    SheetRun run(first, start.Copy());
+    SheetEnd end = SheetEnd::Complete;
+    Sheet(run, end);
+    // The data without its check digit prints only where the check digit is added.
+    std::vector<std::string> refused = {"Item " + std::to_string(ids[1]) +
+                                        " (stock number SB): the check digit of the EAN-13 barcode \"4006381333932\" "
+                                        "should be 1, not 2"};
+    if (check == 0)
+      refused.push_back("Item " + std::to_string(ids[2]) +
+                        " (stock number SC): EAN-13 refuses the barcode \"400638133393\": Incorrect number of digits");
+    EXPECT_EQ(run.TakeItemsDrawn(), check == 1 ? (std::vector<std::int64_t>{ids[0], ids[2], ids[3]})
+                                               : (std::vector<std::int64_t>{ids[0], ids[3]}));
+    EXPECT_EQ(run.TakeRefused(), refused);
+  }
 }
 
 // A selection longer than a page is read a page at a time, forward and back; an item deleted
