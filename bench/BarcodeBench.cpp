@@ -15,11 +15,11 @@
 
 // Counts heap allocations, so that each benchmark reports how many a run makes once warm.
 namespace {
-std::atomic<long> g_allocations{0};
+std::atomic<long> allocationCount{0};
 }  // namespace
 
 void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  allocationCount.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
   throw std::bad_alloc();
 }
@@ -37,12 +37,12 @@ void BM_RefreshBarcode(benchmark::State& state) {
   p.SetCheckDigit(1);
   p.SetBarcodeText(TypicalText(s.name));
   p.RefreshBarcode();
-  const long before = g_allocations.load();
+  const long before = allocationCount.load();
   for (auto _ : state) {
     p.RefreshBarcode();
     benchmark::DoNotOptimize(p.ModifiedText().data());
   }
-  state.counters["allocs"] = benchmark::Counter(static_cast<double>(g_allocations.load() - before),
+  state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocationCount.load() - before),
                                                 benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_RefreshBarcode)->DenseRange(0, 27);

@@ -7,6 +7,8 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_PACKAGES=(build-essential cmake pkg-config nlohmann-json3-dev qt6-base-dev qt6-svg-dev libgl-dev fontconfig fonts-dejavu-core fonts-liberation2 libcanberra-dev libcanberra0 sound-theme-freedesktop libcups2-dev libqt6sql6-sqlite libqt6sql6-psql libpq-dev libcsv-dev iso-codes libzint-dev)
 # What the tests and benchmarks need on top.
 TEST_PACKAGES=(googletest libgtest-dev libbenchmark-dev zint zbar-tools zxing-cpp-tools xvfb xauth x11-utils xdotool xclip openbox python3-xlib bc libasound2-dev desktop-file-utils poppler-utils cups printer-driver-cups-pdf ghostscript clang libclang-rt-14-dev glabels-data postgresql ccache)
+# What scripts/lint.sh needs on top.
+LINT_PACKAGES=(clang-format clang-tidy)
 # What the benchmarks that compare with other programs need on top (installed by those scripts).
 BENCH_PACKAGES=(glabels time)
 

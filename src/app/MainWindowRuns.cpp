@@ -221,12 +221,12 @@ void MainWindow::Print() {
   }
   progress.reset();
   const QString queue = QString::fromStdString(result.queue);
-  SayDone(result.failed() || result.pagesSent == 0 ? QString() : PagesSentTo(result.pagesSent, queue, paper), queue);
+  SayDone(result.Failed() || result.pagesSent == 0 ? QString() : PagesSentTo(result.pagesSent, queue, paper), queue);
   // A sheet partly used is used up once its first page went out: the next one starts whole.
   if (result.pagesSent > 0) {
     qobject_cast<QSpinBox*>(Control("FirstTicket"))->setValue(1);
     if (itemWindow_ != nullptr) itemWindow_->MarkPrinted(result.itemsPrinted);
-    if (!result.failed()) MovePastPrinted(run, result.pagesSent);
+    if (!result.Failed()) MovePastPrinted(run, result.pagesSent);
   }
   // Said once the run is over, never inside it.
   const std::vector<std::string> refused = run.TakeRefused();

@@ -84,7 +84,7 @@ struct PrintRunResult {
   std::string calibrationNote;
   // What stopped the run; its detail is what the operator was told beside "Settings Error".
   MaybeProblem problem;
-  bool failed() const noexcept { return problem.has_value(); }
+  bool Failed() const noexcept { return problem.has_value(); }
 };
 
 // The orientation a run lays its sheets out in: LorP's "Portrait" or "Landscape"; "Roll" and

@@ -178,7 +178,7 @@ TEST_F(PreviewTest, TicketLinesPrintEveryLetterTheBoxShows) {
   PrinterState printer;
   window->SetText("Combo6", "1");
   SheetRun run(window->Values());
-  ASSERT_FALSE(RunPrint(run, printer, hooks, setup).failed());
+  ASSERT_FALSE(RunPrint(run, printer, hooks, setup).Failed());
   ASSERT_EQ(pages.size(), 1u);
   const fs::path pdf = dir / "page.pdf";
   {

@@ -50,7 +50,7 @@ fs::path AsPng(const fs::path& file) {
 }
 
 struct Drawn {
-  std::vector<std::string> type_and_text;  // the words after "barcode"
+  std::vector<std::string> typeAndText;  // the words after "barcode"
   std::string identifier, carried;
 };
 
@@ -69,8 +69,8 @@ TEST(SymbolCommand, BarcodeFilesReadBackAsTheCarriedData) {
     for (const std::string ending : {".png", ".svg", ".pdf"}) {
       const fs::path file = Scratch("drawn" + ending);
       std::vector<std::string> args = {"barcode", "--out", file.string()};
-      args.insert(args.end(), c.type_and_text.begin(), c.type_and_text.end());
-      SCOPED_TRACE(c.type_and_text.back() + ending);
+      args.insert(args.end(), c.typeAndText.begin(), c.typeAndText.end());
+      SCOPED_TRACE(c.typeAndText.back() + ending);
       const testing::Outcome run = testing::Cli(args);
       ASSERT_EQ(run.status, 0) << run.err;
       EXPECT_EQ(run.out + run.err, "");

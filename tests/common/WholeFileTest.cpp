@@ -148,11 +148,11 @@ TEST_F(WholeFileTest, AWriterThatFailsKeepsTheOldFile) {
   EXPECT_EQ(ReadFile(path), "old");
   EXPECT_EQ(Listing(), std::set<std::string>{"out.png"});
 
-  EXPECT_THROW(WriteWholeFile(path,
+  EXPECT_THROW(static_cast<void>(WriteWholeFile(path,
                               [](FileSink& sink) {
                                 sink.Write(std::string(100'000, 'n'));
                                 throw std::runtime_error("the sheet failed");
-                              }),
+                              })),
                std::runtime_error);
   EXPECT_EQ(ReadFile(path), "old");
   EXPECT_EQ(Listing(), std::set<std::string>{"out.png"});

@@ -115,7 +115,7 @@ PrintRunResult PrintSheets(const TicketSettings& settings, PrinterState& printer
 
 // A run that failed: the one "Settings Error", no beep, the pointer back, `sent` pages sent.
 void ExpectFailedRun(const PrintRunResult& result, const Calls& calls, int sent) {
-  EXPECT_TRUE(result.failed());
+  EXPECT_TRUE(result.Failed());
   EXPECT_EQ(result.pagesSent, sent);
   EXPECT_EQ(calls.settingsError, 1);
   EXPECT_EQ(calls.beep, 0);
@@ -142,7 +142,7 @@ TEST_F(PrintRunTest, ThreePortraitPagesAreThreeJobsOfOnePortraitPage) {
   settings.Set(fields::NoOfPages, "3");
   settings.Set(fields::LorP, "Portrait");
   const PrintRunResult result = PrintSheets(settings, printer, calls.Hooks());
-  EXPECT_FALSE(result.failed()) << ProblemText(result);
+  EXPECT_FALSE(result.Failed()) << ProblemText(result);
   EXPECT_EQ(result.pagesSent, 3);
   EXPECT_EQ(calls.busy, 1);
   EXPECT_EQ(calls.beep, 1);
@@ -219,7 +219,7 @@ TEST_F(PrintRunTest, PrintedBarcodesScan) {
     settings.Set(fields::LorP, "Portrait");
     for (const fs::path& f : PrintedFiles()) fs::remove(f);
     const PrintRunResult result = PrintSheets(settings, printer, calls.Hooks());
-    ASSERT_FALSE(result.failed()) << ProblemText(result);
+    ASSERT_FALSE(result.Failed()) << ProblemText(result);
     WaitForEmptyQueue();
     const std::vector<fs::path> files = PrintedFiles();
     ASSERT_EQ(files.size(), 1u);
@@ -306,7 +306,7 @@ class PrintedSheetTest : public PrintRunTest {
     const fs::path folder = fs::path(TestCupsFolder()) / out;
     for (const fs::path& f : PrintedFiles(folder)) fs::remove(f);
     const PrintRunResult result = run();
-    EXPECT_FALSE(result.failed()) << ProblemText(result);
+    EXPECT_FALSE(result.Failed()) << ProblemText(result);
     WaitForEmptyQueue();
     std::vector<fs::path> files = PrintedFiles(folder);
     // job-N.pdf: by the job's number.
@@ -630,13 +630,13 @@ TEST_F(PrintedSheetTest, CalibrationPageMarksStandWhereTheySay) {
 
 TEST_F(PrintRunTest, LandscapeAndThenRollKeepsLandscape) {
   settings.Set(fields::LorP, "Landscape");
-  EXPECT_FALSE(PrintSheets(settings, printer, calls.Hooks()).failed());
+  EXPECT_FALSE(PrintSheets(settings, printer, calls.Hooks()).Failed());
   settings.Set(fields::LorP, "Roll");
-  EXPECT_FALSE(PrintSheets(settings, printer, calls.Hooks()).failed());
+  EXPECT_FALSE(PrintSheets(settings, printer, calls.Hooks()).Failed());
   TicketSettings unchosen = TicketSettings::Loaded();  // a new window's: no orientation chosen, as Roll
   OneTicket(unchosen);
   ASSERT_EQ(unchosen.Text(fields::LorP), "");
-  EXPECT_FALSE(PrintSheets(unchosen, printer, calls.Hooks()).failed());
+  EXPECT_FALSE(PrintSheets(unchosen, printer, calls.Hooks()).Failed());
   EXPECT_EQ(printer.orientation, QPageLayout::Landscape);
   WaitForEmptyQueue();
   const std::vector<fs::path> files = PrintedFiles();
@@ -672,7 +672,7 @@ void BadFontSizes(TicketSettings& s) {
 TEST_F(PrintRunTest, ThePrinterKeepsTheLastFontAndColour) {
   settings.Set(fields::NoOfPages, "2");
   EXPECT_FALSE(printer.pen.has_value());
-  ASSERT_FALSE(PrintSheets(settings, printer, calls.Hooks()).failed());
+  ASSERT_FALSE(PrintSheets(settings, printer, calls.Hooks()).Failed());
   ASSERT_TRUE(printer.pen.has_value());
   const PainterSurface::Pen left = *printer.pen;
   EXPECT_EQ(left.font.family(), QStringLiteral("DejaVu Sans"));
@@ -685,7 +685,7 @@ TEST_F(PrintRunTest, ThePrinterKeepsTheLastFontAndColour) {
   bad.Set(fields::LorP, "Portrait");
   bad.Set(fields::NoOfPages, "1");
   BadFontSizes(bad);
-  ASSERT_TRUE(PrintSheets(bad, printer, calls.Hooks()).failed());
+  ASSERT_TRUE(PrintSheets(bad, printer, calls.Hooks()).Failed());
   ASSERT_TRUE(printer.pen.has_value());
   EXPECT_EQ(printer.pen->font.family(), QStringLiteral("Liberation Serif"));
   EXPECT_EQ(printer.pen->font.pointSizeF(), left.font.pointSizeF());
@@ -696,7 +696,7 @@ TEST_F(PrintRunTest, ThePrinterKeepsTheLastFontAndColour) {
 TEST_F(PrintRunTest, ZeroPagesPrintNothingAndBeep) {
   settings.Set(fields::NoOfPages, "0");
   const PrintRunResult result = PrintSheets(settings, printer, calls.Hooks());
-  EXPECT_FALSE(result.failed());
+  EXPECT_FALSE(result.Failed());
   EXPECT_EQ(result.pagesSent, 0);
   EXPECT_EQ(calls.beep, 1);
   EXPECT_EQ(calls.normal, 1);
@@ -821,7 +821,7 @@ class SilentServer {
  public:
   SilentServer() : socket_(ListenOnLoopback(name_)) {}  // and never reads
   ~SilentServer() { ::close(socket_); }
-  const std::string& name() const { return name_; }  // for cupsSetServer
+  const std::string& Name() const { return name_; }  // for cupsSetServer
 
  private:
   std::string name_;
@@ -888,7 +888,7 @@ class TricklingServer {
     stop_ = true;
     thread_.join();
   }
-  const std::string& name() const { return name_; }  // for cupsSetServer
+  const std::string& Name() const { return name_; }  // for cupsSetServer
 
  private:
   void Serve() {
@@ -1061,7 +1061,7 @@ TEST_F(PrintRunTest, AChoiceThatNoLongerStandsFallsBackToTheDefaultPrinter) {
   PrintRunHooks hooks = calls.Hooks();
   hooks.printer = [&told](const PrinterPage&, const std::string& why) { told = why; };
   result = PrintSheets(settings, printer, hooks, setup);
-  EXPECT_FALSE(result.failed()) << ProblemText(result);
+  EXPECT_FALSE(result.Failed()) << ProblemText(result);
   EXPECT_EQ(result.queue, "TagwrightPDF");
   EXPECT_EQ(told, word);
   WaitForEmptyQueue();
@@ -1120,13 +1120,13 @@ void ExpectThePrintButtonBounded(const std::string& server, const std::string& t
 
 TEST_F(PrintRunTest, AServerThatNeverAnswersEndsTheRunWithinSeconds) {
   SilentServer silent;
-  ExpectEachExchangeBounded(silent.name());
+  ExpectEachExchangeBounded(silent.Name());
 }
 
 // The main window with a silent server: the one box, saying that the printer does not answer.
 TEST_F(PrintRunTest, ThePrintButtonTellsTheOperatorThatThePrinterDoesNotAnswer) {
   SilentServer silent;
-  ExpectThePrintButtonBounded(silent.name(), "print-silent");
+  ExpectThePrintButtonBounded(silent.Name(), "print-silent");
 }
 
 const Trickle kTrickles[] = {Trickle::AfterTheHeader, Trickle::AfterTheStatus};
@@ -1138,10 +1138,10 @@ TEST_F(PrintRunTest, AServerThatTricklesItsAnswerEndsTheRunWithinSeconds) {
   for (const Trickle trickle : kTrickles) {
     SCOPED_TRACE(static_cast<int>(trickle));
     TricklingServer trickling(trickle);
-    ExpectEachExchangeBounded(trickling.name());
+    ExpectEachExchangeBounded(trickling.Name());
 
     const ScopedDefaultPrinter noneNamed(nullptr);
-    cupsSetServer(trickling.name().c_str());
+    cupsSetServer(trickling.Name().c_str());
     const std::vector<std::string> commands[] = {{}, {"--calibration"}, {"--printer", "TagwrightPDF"}};
     for (const std::vector<std::string>& more : commands) {
       SCOPED_TRACE(more.empty() ? "print" : more[0]);
@@ -1159,7 +1159,7 @@ TEST_F(PrintRunTest, ThePrintButtonTellsTheOperatorThatATricklingServerDoesNotAn
   for (const Trickle trickle : kTrickles) {
     SCOPED_TRACE(static_cast<int>(trickle));
     TricklingServer trickling(trickle);
-    ExpectThePrintButtonBounded(trickling.name(), "print-trickling");
+    ExpectThePrintButtonBounded(trickling.Name(), "print-trickling");
   }
 }
 
@@ -1169,7 +1169,7 @@ TEST_F(PrintRunTest, ThePrintButtonTellsTheOperatorThatATricklingServerDoesNotAn
 TEST_F(PrintRunTest, TheWindowStartsAtOnceWhileThePrintServerTrickles) {
   TricklingServer trickling(Trickle::AfterTheStatus);
   const ScopedDefaultPrinter noneNamed(nullptr);
-  cupsSetServer(trickling.name().c_str());
+  cupsSetServer(trickling.Name().c_str());
   SavePrinterChoice("");
   std::unique_ptr<ShownWindow> window;
   const auto started = std::chrono::steady_clock::now();
@@ -1228,7 +1228,7 @@ TEST_F(PrintRunTest, CancelAfterPageTwoOfFiveLeavesTwoPagesPrinted) {
     return page <= 2;
   };
   const PrintRunResult result = PrintSheets(settings, printer, hooks);
-  EXPECT_FALSE(result.failed()) << ProblemText(result);
+  EXPECT_FALSE(result.Failed()) << ProblemText(result);
   EXPECT_TRUE(result.cancelled);
   EXPECT_EQ(result.pagesSent, 2);
   EXPECT_EQ(calls.settingsError, 0);
@@ -1341,7 +1341,7 @@ TEST_F(PrintRunTest, AMillionCharacterBarcodePrints) {
   settings.Set(fields::BC, 1);
   SheetRun run(settings);
   const PrintRunResult result = RunPrint(run, printer, calls.Hooks());
-  EXPECT_FALSE(result.failed()) << ProblemText(result);
+  EXPECT_FALSE(result.Failed()) << ProblemText(result);
   EXPECT_EQ(run.TakeTypingErrors(), 0);
   EXPECT_FALSE(run.Barcode().fontText.empty());
   EXPECT_EQ(result.pagesSent, 1);

@@ -256,7 +256,7 @@ TEST_F(ThermalPrintTest, PrintedBarcodesStandOnWholeDotsOfTheLabelPrinter) {
       PrintRunSetup setup;
       setup.queue = queue.name;
       const PrintRunResult result = RunPrint(run, printer, {}, setup);
-      ASSERT_FALSE(result.failed()) << result.problem->text;
+      ASSERT_FALSE(result.Failed()) << result.problem->text;
       EXPECT_EQ(result.queue, queue.name);
       const LabelGraphic label = ReceiveLabel(port, queue);
       ASSERT_FALSE(label.bytes.empty());

@@ -186,57 +186,57 @@ void Put(BarElement* at, const bars::Run<N>& run) noexcept {
 // there for it.
 template <const Plan& P, std::size_t I>
 bool Step(int c, BarElement* elements, ReadableChar* readable, BarSymbol& out) noexcept {
-  constexpr char op = P.ops[I];
-  constexpr int at = P.module[I];
+  constexpr char kOp = P.ops[I];
+  constexpr int kAt = P.module[I];
   BarElement* const e = elements + P.element[I];
   ReadableChar* const r = readable + P.readableAt[I];
-  if constexpr (op == 'L' || op == 'R' || op == 'D') {
-    const Digit d = op == 'L' ? LeftDigit(c) : op == 'R' ? RightDigit(c) : AddOnDigit(c);
+  if constexpr (kOp == 'L' || kOp == 'R' || kOp == 'D') {
+    const Digit d = kOp == 'L' ? LeftDigit(c) : kOp == 'R' ? RightDigit(c) : AddOnDigit(c);
     if (d.value < 0) return false;
-    *r = {at, kDigitModules, DigitChar(d.value), op == 'D'};
+    *r = {kAt, kDigitModules, DigitChar(d.value), kOp == 'D'};
     Put(e, DigitRun(d, false));
-  } else if constexpr (op == 'F' || op == 'Z') {
-    const Digit d = op == 'F' ? LeftDigit(c - kRaised) : RightDigit(c - kRaised);
+  } else if constexpr (kOp == 'F' || kOp == 'Z') {
+    const Digit d = kOp == 'F' ? LeftDigit(c - kRaised) : RightDigit(c - kRaised);
     if (d.value < 0) return false;
-    if constexpr (op == 'F') *r = {-kDigitModules, kDigitModules, DigitChar(d.value), false, true};
+    if constexpr (kOp == 'F') *r = {-kDigitModules, kDigitModules, DigitChar(d.value), false, true};
     Put(e, DigitRun(d, true));
-  } else if constexpr (op == '!') {
+  } else if constexpr (kOp == '!') {
     if (c < '!' || c > '!' + 9) return false;
     *r = {-kDigitModules, kDigitModules, DigitChar(c - '!'), false};
-  } else if constexpr (op == '<') {
+  } else if constexpr (kOp == '<') {
     if (c != '<') return false;
     *r = {-kDigitModules, kDigitModules, '<', false};
-  } else if constexpr (op == '^' || op == 'N') {
+  } else if constexpr (kOp == '^' || kOp == 'N') {
     if (c != kOutsideDigit) return false;
-    if constexpr (op == 'N') *r = {-kDigitModules, kDigitModules, '0', false, true};
-  } else if constexpr (op == '#') {
+    if constexpr (kOp == 'N') *r = {-kDigitModules, kDigitModules, '0', false, true};
+  } else if constexpr (kOp == '#') {
     if (c < kOutsideDigit || c > kOutsideDigit + 9) return false;
-    *r = {at, kDigitModules, DigitChar(c - kOutsideDigit), false, true};
-  } else if constexpr (op == '_') {  // the pipeline has made blanks character 159; a plain one reads the same
+    *r = {kAt, kDigitModules, DigitChar(c - kOutsideDigit), false, true};
+  } else if constexpr (kOp == '_') {  // the pipeline has made blanks character 159; a plain one reads the same
     if (c != kBlank && c != ' ') return false;
-  } else if constexpr (op == '>') {
+  } else if constexpr (kOp == '>') {
     if (c != '>') return false;
-    *r = {at, kDigitModules, '>', false};
-  } else if constexpr (op == '[' || op == ']' || op == '{') {
-    if (c != op) return false;
+    *r = {kAt, kDigitModules, '>', false};
+  } else if constexpr (kOp == '[' || kOp == ']' || kOp == '{') {
+    if (c != kOp) return false;
     Put(e, kEdgeGuard);
-  } else if constexpr (op == '/') {
-    if (c != op) return false;
+  } else if constexpr (kOp == '/') {
+    if (c != kOp) return false;
     Put(e, kCentreGuard);
-  } else if constexpr (op == '}') {
-    if (c != op) return false;
+  } else if constexpr (kOp == '}') {
+    if (c != kOp) return false;
     Put(e, kUpcEEndGuard);
-  } else if constexpr (op == '+') {
-    if (c != op) return false;
+  } else if constexpr (kOp == '+') {
+    if (c != kOp) return false;
     *e = {P.gap, false, BarHeight::Full, false};
     Put(e + 1, kAddOnStart);
-    out.addOnModule = at + P.gap;
-  } else if constexpr (op == '-') {
-    if (c != op) return false;
+    out.addOnModule = kAt + P.gap;
+  } else if constexpr (kOp == '-') {
+    if (c != kOp) return false;
     Put(e, kAddOnSeparator);
   } else {
-    static_assert(op == '.', "a layout character without a meaning");
-    if (c != op) return false;
+    static_assert(kOp == '.', "a layout character without a meaning");
+    if (c != kOp) return false;
   }
   return true;
 }

@@ -16,25 +16,25 @@ constexpr void AddBar(bars::Run<N>& run, BarHeight height) {
   run.Add(1, true, height);
 }
 
-// PostNet digits, five bars weighted 7, 4, 2, 1, 0; two of them tall.
+// PostNet digits, five bars weighted 7, 4, 2, 1, 0; two of them kTall.
 constexpr auto kPostNet = [] {
-  constexpr std::array<std::string_view, 10> tall = {"11000", "00011", "00101", "00110", "01001",
+  constexpr std::array<std::string_view, 10> kTall = {"11000", "00011", "00101", "00110", "01001",
                                                      "01010", "01100", "10001", "10010", "10100"};
   std::array<bars::Run<10>, 10> runs{};
   for (std::size_t d = 0; d < runs.size(); ++d)
-    for (char t : tall[d]) AddBar(runs[d], t == '1' ? BarHeight::Full : BarHeight::Short);
+    for (char t : kTall[d]) AddBar(runs[d], t == '1' ? BarHeight::Full : BarHeight::Short);
   return runs;
 }();
 
 // Royal Mail characters by value, four bars each: the row of the six-by-six table gives their
 // ascenders, the column their descenders, two of four in one of six ways.
 constexpr auto kRoyalMail = [] {
-  constexpr std::array<std::string_view, 6> halves = {"0011", "0101", "0110", "1001", "1010", "1100"};
+  constexpr std::array<std::string_view, 6> kHalves = {"0011", "0101", "0110", "1001", "1010", "1100"};
   std::array<bars::Run<8>, 36> runs{};
   for (std::size_t v = 0; v < runs.size(); ++v) {
     for (std::size_t i = 0; i < 4; ++i) {
-      const bool up = halves[v / 6][i] == '1';
-      const bool down = halves[v % 6][i] == '1';
+      const bool up = kHalves[v / 6][i] == '1';
+      const bool down = kHalves[v % 6][i] == '1';
       AddBar(runs[v], up && down ? BarHeight::Full
                       : up       ? BarHeight::Ascender
                       : down     ? BarHeight::Descender
