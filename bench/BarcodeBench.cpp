@@ -42,8 +42,8 @@ void BM_RefreshBarcode(benchmark::State& state) {
     p.RefreshBarcode();
     benchmark::DoNotOptimize(p.ModifiedText().data());
   }
-  state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocationCount.load() - before),
-                                                benchmark::Counter::kAvgIterations);
+  state.counters["allocs"] =
+      benchmark::Counter(static_cast<double>(allocationCount.load() - before), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_RefreshBarcode)->DenseRange(0, 27);
 

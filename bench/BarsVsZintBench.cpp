@@ -74,8 +74,8 @@ void BM_ZintEncode(benchmark::State& state) {
     symbol->symbology = z.symbology;
     symbol->option_2 = z.option2;
     symbol->input_mode = z.symbology == BARCODE_GS1_128 ? GS1_MODE : DATA_MODE;
-    const int rc = ZBarcode_Encode(symbol, reinterpret_cast<const unsigned char*>(z.data.data()),
-                                   static_cast<int>(z.data.size()));
+    const int rc =
+        ZBarcode_Encode(symbol, reinterpret_cast<const unsigned char*>(z.data.data()), static_cast<int>(z.data.size()));
     if (rc >= ZINT_ERROR) state.SkipWithError(symbol->errtxt);
     benchmark::DoNotOptimize(symbol->encoded_data);
   }

@@ -1,21 +1,21 @@
 // Work that grows with what the operator or a damaged file gives: a barcode text of up to a
 // million characters (encode and bars), a settings file of up to 50 MB on one line, and the
-// largest sheet the program draws (10,000 tickets), with a million-character barcode too. Each reports its complexity, which should
-// come out as N, not N squared.
-#include <QImage>
-#include <QPainter>
+// largest sheet the program draws (10,000 tickets), with a million-character barcode too. Each reports its complexity,
+// which should come out as N, not N squared.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
+#include <QImage>
+#include <QPainter>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <utility>
 
+#include "RecordingSurface.h"
 #include "barcode/BarSymbol.h"
 #include "barcode/BarcodePipeline.h"
 #include "cli/GuiApplication.h"
-#include "RecordingSurface.h"
 #include "settings/SettingsFile.h"
 #include "settings/TicketSettings.h"
 #include "tickets/PainterSurface.h"
@@ -39,9 +39,18 @@ void BM_LongBarcodeText(benchmark::State& state, const char* symbology) {
 }
 // Fitted to N: the RMS column says how well a straight line fits (caches make the largest
 // texts somewhat dearer per character).
-BENCHMARK_CAPTURE(BM_LongBarcodeText, Code128B, "Code 128 - type B")->RangeMultiplier(8)->Range(1 << 10, 1 << 20)->Complexity(benchmark::oN);
-BENCHMARK_CAPTURE(BM_LongBarcodeText, ExtendedCode39, "Extended Code 39")->RangeMultiplier(8)->Range(1 << 10, 1 << 20)->Complexity(benchmark::oN);
-BENCHMARK_CAPTURE(BM_LongBarcodeText, Interleaved2of5, "Interleaved 2 of 5")->RangeMultiplier(8)->Range(1 << 10, 1 << 20)->Complexity(benchmark::oN);
+BENCHMARK_CAPTURE(BM_LongBarcodeText, Code128B, "Code 128 - type B")
+    ->RangeMultiplier(8)
+    ->Range(1 << 10, 1 << 20)
+    ->Complexity(benchmark::oN);
+BENCHMARK_CAPTURE(BM_LongBarcodeText, ExtendedCode39, "Extended Code 39")
+    ->RangeMultiplier(8)
+    ->Range(1 << 10, 1 << 20)
+    ->Complexity(benchmark::oN);
+BENCHMARK_CAPTURE(BM_LongBarcodeText, Interleaved2of5, "Interleaved 2 of 5")
+    ->RangeMultiplier(8)
+    ->Range(1 << 10, 1 << 20)
+    ->Complexity(benchmark::oN);
 
 // One line of N bytes whose last value is an unclosed quoted text running to the end. From
 // 1 MiB on that value is too long to keep and is passed over, so the larger lines cost only
@@ -62,7 +71,11 @@ void BM_RestoreLongLine(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
 }
-BENCHMARK(BM_RestoreLongLine)->RangeMultiplier(4)->Range(1 << 20, 50 << 20)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_RestoreLongLine)
+    ->RangeMultiplier(4)
+    ->Range(1 << 20, 50 << 20)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 // A run of the most tickets a sheet holds (100 by 100), with this barcode, its bars encoded
 // once before the sheets.

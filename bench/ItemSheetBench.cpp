@@ -26,11 +26,11 @@
 #include <vector>
 
 #include "BenchServer.h"
+#include "PeakMemory.h"
 #include "cli/RenderCommand.h"
 #include "items/ItemImport.h"
 #include "items/ItemStore.h"
 #include "print/PageBound.h"
-#include "PeakMemory.h"
 
 namespace tagwright {
 namespace {
@@ -42,11 +42,11 @@ constexpr long long kTicketsPerPage = 24;
 
 // Item i (from 1), as the script's awk writes it.
 Item ShopItem(int i) {
-  static constexpr std::array<const char*, 8> kKinds = {
-      "rolled oats 500 g", "green tea 20 bags", "olive oil 1 l",   "rye bread",
-      "goat cheese 200 g", "apple juice 1 l",   "dark chocolate", "basmati rice 1 kg"};
+  static constexpr std::array<const char*, 8> kKinds = {"rolled oats 500 g", "green tea 20 bags", "olive oil 1 l",
+                                                        "rye bread",         "goat cheese 200 g", "apple juice 1 l",
+                                                        "dark chocolate",    "basmati rice 1 kg"};
   const int excl = 100 + (i * 37) % 9900;  // cents
-  const int incl = (excl * 6 + 2) / 5;      // with 20 % tax, rounded half up
+  const int incl = (excl * 6 + 2) / 5;     // with 20 % tax, rounded half up
   char text[32];
   Item item;
   std::snprintf(text, sizeof text, "2%011d", i);  // the check digit comes from the barcode line
@@ -94,9 +94,12 @@ class ItemListRender {
     }
     pdf_ = folder + "/tickets.pdf";
     problem_ = MakeItemList(db, count);
-    args_ = {"--settings", TAGWRIGHT_ITEM_SHEET_SETTINGS,
-             "--pages", std::to_string(pages),
-             "--out", pdf_, "--items", db, "--selection", "all", "--auto-count", "1"};
+    args_ = {"--settings",   TAGWRIGHT_ITEM_SHEET_SETTINGS,
+             "--pages",      std::to_string(pages),
+             "--out",        pdf_,
+             "--items",      db,
+             "--selection",  "all",
+             "--auto-count", "1"};
   }
   ~ItemListRender() {
     if (!folder_.empty()) std::filesystem::remove_all(folder_);

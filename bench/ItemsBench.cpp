@@ -6,9 +6,9 @@
 // of its own whose peak resident memory is read from the kernel: the import into a new file and
 // into the list it came from, the list as JSON and as CSV, and /dev/zero given as the file.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,10 +19,10 @@
 #include <utility>
 #include <vector>
 
-#include "items/ItemImport.h"
 #include "BenchServer.h"
-#include "items/ItemStore.h"
 #include "ShopList.h"
+#include "items/ItemImport.h"
+#include "items/ItemStore.h"
 
 namespace tagwright {
 namespace {
@@ -77,7 +77,6 @@ void BM_CommandMemory(benchmark::State& state) {
 // that started it until it runs the tool.
 BENCHMARK(BM_CommandMemory)->Iterations(1)->Unit(benchmark::kSecond);
 
-
 void BM_Import(benchmark::State& state) {
   const std::string file = testing::ShopListFile(static_cast<int>(state.range(0)));
   std::string folder = (std::filesystem::temp_directory_path() / "tagwright-items-bench-XXXXXX").string();
@@ -92,7 +91,8 @@ void BM_Import(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     const std::string name = "items" + std::to_string(run++);
-    const std::string path = onServer ? bench::NewServerDatabase(*server, "bench_" + name) : folder + "/" + name + ".sqlite";
+    const std::string path =
+        onServer ? bench::NewServerDatabase(*server, "bench_" + name) : folder + "/" + name + ".sqlite";
     state.ResumeTiming();
     ItemStore store;
     if (path.empty() || store.Open(path)) return state.SkipWithError("cannot open");

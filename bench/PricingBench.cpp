@@ -16,8 +16,8 @@ namespace tagwright {
 namespace {
 
 void BM_ReadPrice(benchmark::State& state) {
-  const std::vector<std::string> texts = {"1,99", "1.234,56", "\xE2\x82\xAC 2,49", "2,49 \xE2\x82\xAC", "$3.29",
-                                          "3,29 EUR", "99p", "abc", "", "1,2,3"};
+  const std::vector<std::string> texts = {
+      "1,99", "1.234,56", "\xE2\x82\xAC 2,49", "2,49 \xE2\x82\xAC", "$3.29", "3,29 EUR", "99p", "abc", "", "1,2,3"};
   std::size_t read = 0;
   for (auto _ : state) {
     for (const std::string& text : texts) {

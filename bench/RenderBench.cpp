@@ -20,16 +20,22 @@ namespace {
 TicketSettings FullSheet() {
   TicketSettings s = TicketSettings::Loaded();
   const std::pair<TextField, const char*> texts[] = {
-      {fields::Across, "3"},   {fields::Down, "8"},
-      {fields::LSM, "300"},    {fields::TSM, "300"},
-      {fields::GBC, "3800"},   {fields::GBR, "2000"},
+      {fields::Across, "3"},
+      {fields::Down, "8"},
+      {fields::LSM, "300"},
+      {fields::TSM, "300"},
+      {fields::GBC, "3800"},
+      {fields::GBR, "2000"},
       {fields::Company, "Corner Grocer"},
       {fields::Text2, "Rolled oats 500 g"},
       {fields::Text4, "A-10442"},
-      {fields::Text9, "2.49"}, {fields::Text10, "2.79"},
-      {fields::Text11, "1.99"}, {fields::Text12, "2.23"},
+      {fields::Text9, "2.49"},
+      {fields::Text10, "2.79"},
+      {fields::Text11, "1.99"},
+      {fields::Text12, "2.23"},
       {fields::FS5, "18"},  // barcode size
-      {fields::T1, "EAN-13"},  {fields::Text1, "590123412345"},
+      {fields::T1, "EAN-13"},
+      {fields::Text1, "590123412345"},
   };
   for (const auto& [field, text] : texts) s.Set(field, text);
   for (const CheckField line : {fields::Coy, fields::ItemName, fields::StockNo, fields::NPET, fields::NPIT,
@@ -42,9 +48,9 @@ TicketSettings FullSheet() {
 void BM_RenderPdf(benchmark::State& state) {
   const long long pages = state.range(0);
   const TicketSettings settings = FullSheet();
-  const std::string path = (std::filesystem::temp_directory_path() /
-                            ("tagwright-render-bench-" + std::to_string(getpid()) + ".pdf"))
-                               .string();
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("tagwright-render-bench-" + std::to_string(getpid()) + ".pdf"))
+          .string();
   for (auto _ : state) {
     SheetRun run(settings);
     if (const MaybeProblem problem = RenderSheets(run, path, pages).problem) {

@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "PeakMemory.h"
 #include "stock/StockCatalogue.h"
 #include "stock/StockSearch.h"
 #include "stock/Templates.h"
-#include "PeakMemory.h"
 
 namespace tagwright {
 namespace {

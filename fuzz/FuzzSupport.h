@@ -26,8 +26,7 @@ inline void Require(bool holds, const char* what) {
 // fallback or an empty text, so short inputs still reach the code under test.
 class Input {
  public:
-  Input(const std::uint8_t* data, std::size_t size)
-      : rest_(reinterpret_cast<const char*>(data), size) {}
+  Input(const std::uint8_t* data, std::size_t size) : rest_(reinterpret_cast<const char*>(data), size) {}
 
   bool Empty() const noexcept { return rest_.empty(); }
   bool ConsumeByte(std::uint8_t& out) noexcept {

@@ -69,12 +69,9 @@ bool SameValues(const Values& a, const Values& b) {
 // The text (UTF-8) a text field takes from a value.
 std::string FieldText(const SettingsValue& v) {
   switch (v.kind) {
-    case SettingsValue::Empty:
-      return "";
-    case SettingsValue::Text:
-      return Cp1252ToUtf8(v.text);
-    case SettingsValue::Number:
-      return FormatFileNumber(v.number);
+    case SettingsValue::Empty: return "";
+    case SettingsValue::Text: return Cp1252ToUtf8(v.text);
+    case SettingsValue::Number: return FormatFileNumber(v.number);
   }
   return "";
 }

@@ -45,7 +45,8 @@ FarewellWindow::FarewellWindow(StartAndEndParts parts) : parts_(parts) {
 
   auto* frame = new QFrame(this);
   frame->setFrameShape(QFrame::Box);
-  frame->setGeometry(TwipsToPixels(3600, dpi), TwipsToPixels(120, dpi), TwipsToPixels(1215, dpi), TwipsToPixels(855, dpi));
+  frame->setGeometry(TwipsToPixels(3600, dpi), TwipsToPixels(120, dpi), TwipsToPixels(1215, dpi),
+                     TwipsToPixels(855, dpi));
   Caption(frame, QStringLiteral("Version 1.0"), sans, 8.25, false, Qt::black, 120, 120, 975, 240);
   Caption(frame, QStringLiteral("Jul 1998"), sans, 8.25, false, Qt::black, 120, 420, 975, 240);
 
@@ -59,7 +60,8 @@ FarewellWindow::FarewellWindow(StartAndEndParts parts) : parts_(parts) {
   bold.setPointSizeF(8.25);
   bold.setBold(true);
   close->setFont(bold);
-  close->setGeometry(TwipsToPixels(3600, dpi), TwipsToPixels(3960, dpi), TwipsToPixels(1215, dpi), TwipsToPixels(495, dpi));
+  close->setGeometry(TwipsToPixels(3600, dpi), TwipsToPixels(3960, dpi), TwipsToPixels(1215, dpi),
+                     TwipsToPixels(495, dpi));
   connect(close, &QPushButton::clicked, this, &FarewellWindow::EndProgram);
 
   ScaleWindowToScreen(this);  // the farewell window's loading

@@ -42,8 +42,7 @@ struct EncodingChoice {
   CsvEncoding encoding;
   const char* caption;
 };
-constexpr EncodingChoice kEncodings[] = {{CsvEncoding::Utf8, "UTF-8"},
-                                         {CsvEncoding::Windows1252, "Windows-1252"}};
+constexpr EncodingChoice kEncodings[] = {{CsvEncoding::Utf8, "UTF-8"}, {CsvEncoding::Windows1252, "Windows-1252"}};
 
 QString SeparatorCaption(char separator) {
   for (const SeparatorChoice& c : kSeparators)
@@ -185,10 +184,12 @@ ItemImportDialog::ItemImportDialog(ItemStore& store, const std::string& windowSy
   lines_->verticalHeader()->setDefaultSectionSize(lines_->fontMetrics().height() + 6);
   lines_->horizontalHeader()->setStretchLastSection(true);
   // Each column as wide as a caption or a long value of its own.
-  for (const auto& [column, widest] :
-       {std::pair{kLine, "Line 000000"}, {kWhat, "What happens"}, {kName, "Item name of some length"},
-        {kStockNo, "Stock No 000"}, {kBarcode, "0000000000000000"},
-        {kChanges, "normal price including tax \"0,00\" -> \"0,00\""}})
+  for (const auto& [column, widest] : {std::pair{kLine, "Line 000000"},
+                                       {kWhat, "What happens"},
+                                       {kName, "Item name of some length"},
+                                       {kStockNo, "Stock No 000"},
+                                       {kBarcode, "0000000000000000"},
+                                       {kChanges, "normal price including tax \"0,00\" -> \"0,00\""}})
     lines_->setColumnWidth(column, lines_->fontMetrics().horizontalAdvance(QLatin1String(widest)) + 12);
   auto* planPage = new QWidget(this);
   auto* planLayout = new QVBoxLayout(planPage);
@@ -280,9 +281,11 @@ void ItemImportDialog::ReadColumns() {
   // The header and the sample lines are all the step shows.
   if (ReadCsv(CsvFile(path_), options_.csv, table_, kSampleLines + 1)) table_.records.clear();
   if (options_.csv.separator == 0) separator_->setItemText(0, Detected(SeparatorCaption(table_.separator)));
-  if (options_.csv.encoding == CsvEncoding::Detect) encoding_->setItemText(0, Detected(EncodingCaption(table_.encoding)));
+  if (options_.csv.encoding == CsvEncoding::Detect)
+    encoding_->setItemText(0, Detected(EncodingCaption(table_.encoding)));
 
-  const std::vector<std::string> header = table_.records.empty() ? std::vector<std::string>{} : table_.records[0].fields;
+  const std::vector<std::string> header =
+      table_.records.empty() ? std::vector<std::string>{} : table_.records[0].fields;
   const int samples = std::max(0, static_cast<int>(table_.records.size()) - 1);
   columns_->clear();
   columns_->setRowCount(static_cast<int>(header.size()));
@@ -298,20 +301,23 @@ void ItemImportDialog::ReadColumns() {
   UseChoices();
   bool named[kItemFieldCount] = {};
   for (const ColumnChoice& choice : choices_)
-    if (choice.source == ColumnSource::ListHeader && choice.field) named[static_cast<std::size_t>(*choice.field)] = true;
+    if (choice.source == ColumnSource::ListHeader && choice.field)
+      named[static_cast<std::size_t>(*choice.field)] = true;
 
   for (std::size_t i = 0; i < header.size(); ++i) {
     const int row = static_cast<int>(i);
     columns_->setItem(row, 0, new QTableWidgetItem(Utf8(header_[i])));
     for (int s = 1; s <= samples; ++s) {
       const std::vector<std::string>& fields = table_.records[static_cast<std::size_t>(s)].fields;
-      columns_->setItem(row, 1 + s,
-                        new QTableWidgetItem(i < fields.size() ? Utf8(ForReading(fields[i], table_.encoding)) : QString()));
+      columns_->setItem(
+          row, 1 + s,
+          new QTableWidgetItem(i < fields.size() ? Utf8(ForReading(fields[i], table_.encoding)) : QString()));
     }
     auto* box = new QComboBox;
     box->setObjectName(QStringLiteral("ImportField%1").arg(row));
     box->addItem(QStringLiteral("(leave out)"), kLeaveOut);
-    for (std::size_t f = 0; f < kItemFieldCount; ++f) box->addItem(ItemFieldCaption(static_cast<ItemField>(f)), static_cast<int>(f));
+    for (std::size_t f = 0; f < kItemFieldCount; ++f)
+      box->addItem(ItemFieldCaption(static_cast<ItemField>(f)), static_cast<int>(f));
 
     // A column of the same name as an earlier one: planning cannot tell them apart, and gives
     // the field to the earlier.

@@ -99,10 +99,10 @@ class ItemImportDialog : public QDialog {
   std::string path_;
   std::vector<Item> stored_;
   ImportOptions options_;
-  CsvTable table_;  // the file as the current separator and encoding split it
+  CsvTable table_;                   // the file as the current separator and encoding split it
   std::vector<std::string> header_;  // its header as the operator reads it
-  HeaderFields told_;       // the operator's choices in this dialog
-  HeaderFields remembered_;  // those of earlier imports
+  HeaderFields told_;                // the operator's choices in this dialog
+  HeaderFields remembered_;          // those of earlier imports
   std::vector<ColumnChoice> choices_;
   ImportPlan plan_;
   MaybeProblem problem_;  // why the choices made give no plan

@@ -161,8 +161,8 @@ bool ItemTableModel::canFetchMore(const QModelIndex& parent) const {
 void ItemTableModel::fetchMore(const QModelIndex& parent) {
   if (!canFetchMore(parent)) return;
   std::vector<Item> page;
-  if (const MaybeProblem problem = store_.FetchPage(static_cast<std::int64_t>(rows_.size()), kPageRows,
-                                                    ItemOrder::Name, page)) {
+  if (const MaybeProblem problem =
+          store_.FetchPage(static_cast<std::int64_t>(rows_.size()), kPageRows, ItemOrder::Name, page)) {
     total_ = static_cast<std::int64_t>(rows_.size());  // no more fetching after a failure
     emit ProblemRaised(QString::fromStdString(problem->text));
     return;
@@ -408,9 +408,7 @@ void ItemWindow::ExportTo(const std::string& path) {
   if (problem) ShowProblem(QString::fromStdString(problem->text));
 }
 
-void ItemWindow::ShowProblem(const QString& text) {
-  QMessageBox::warning(this, windowTitle(), text, QMessageBox::Ok);
-}
+void ItemWindow::ShowProblem(const QString& text) { QMessageBox::warning(this, windowTitle(), text, QMessageBox::Ok); }
 
 void ItemWindow::closeEvent(QCloseEvent* event) {
   QWidget::closeEvent(event);

@@ -255,10 +255,11 @@ void MainWindow::RefreshBarcode(bool repaint) {
 }
 
 void MainWindow::ShowResultBoxes() {
-  const std::pair<std::string_view, const std::string*> boxes[] = {
-      {"required", &pipeline_.ModifiedText()},      {"cdigit", &pipeline_.CheckDigitsReadout()},
-      {"stopc", &pipeline_.StopReadout()},          {"startc", &pipeline_.StartReadout()},
-      {"alttext", &pipeline_.AnnotatedText()}};
+  const std::pair<std::string_view, const std::string*> boxes[] = {{"required", &pipeline_.ModifiedText()},
+                                                                   {"cdigit", &pipeline_.CheckDigitsReadout()},
+                                                                   {"stopc", &pipeline_.StopReadout()},
+                                                                   {"startc", &pipeline_.StartReadout()},
+                                                                   {"alttext", &pipeline_.AnnotatedText()}};
   for (const auto& [name, text] : boxes) {
     auto* edit = qobject_cast<QLineEdit*>(Control(name));
     const QSignalBlocker quiet(edit);
@@ -307,8 +308,9 @@ void MainWindow::Save() {
   const QString path = file.canonicalFilePath().isEmpty() ? file.absoluteFilePath() : file.canonicalFilePath();
   SayDone(QStringLiteral("Settings saved to %1").arg(path), path);
   if (!lost_.empty()) {
-    QString message = QStringLiteral("Settings saved, but these characters cannot be kept in %1 and were saved as \"?\":")
-                          .arg(QString::fromStdString(settingsPath_));
+    QString message =
+        QStringLiteral("Settings saved, but these characters cannot be kept in %1 and were saved as \"?\":")
+            .arg(QString::fromStdString(settingsPath_));
     for (const LostLetters& lost : lost_)
       message += QStringLiteral("\n%1: %2").arg(Q(BoxName(*lost.field)), Q(lost.letters));
     QMessageBox::warning(this, QStringLiteral("Save Settings"), message, QMessageBox::Ok);

@@ -73,11 +73,11 @@ class MainWindow : public QWidget {
   const std::vector<LostLetters>& LostCharacters() const noexcept { return lost_; }
 
   // The handlers of the buttons and rules, as the operator's clicks run them.
-  void CloseToFarewell();  // "&Close"
-  void Save();           // "&Save Settings"
-  void Copy();           // "Cop&y"
-  void Preview();        // "Pre&view"
-  void Print();          // "&Print": NoOfPages pages to the chosen printer
+  void CloseToFarewell();       // "&Close"
+  void Save();                  // "&Save Settings"
+  void Copy();                  // "Cop&y"
+  void Preview();               // "Pre&view"
+  void Print();                 // "&Print": NoOfPages pages to the chosen printer
   void OpenPrinterWindow();     // the printer control: the printer window, the list read again
   void PrintCalibrationPage();  // the printer window's "Print calibration page"
 
@@ -167,7 +167,7 @@ class MainWindow : public QWidget {
   std::map<std::string, QWidget*, std::less<>> controls_;
   SettingsModel model_;
   ModifiedTextBox* required_ = nullptr;
-  BarcodePipeline pipeline_;  // the result boxes' own, kept from run to run as the boxes are
+  BarcodePipeline pipeline_;    // the result boxes' own, kept from run to run as the boxes are
   BarcodeOutcome lastOutcome_;  // of the pipeline's last run
   std::string settingsPath_ = "VomoSett.txt";
   std::vector<LostLetters> lost_;
@@ -179,7 +179,7 @@ class MainWindow : public QWidget {
   QPointer<PreviewWindow> preview_;
   double printerTextPoints_ = 0;  // the printer summary's font size on this screen, once scaled
   double checkLinePoints_ = 0;    // the check-digit line's, likewise
-  PrinterState printerState_;  // the printer's orientation, kept from one print run to the next
+  PrinterState printerState_;     // the printer's orientation, kept from one print run to the next
   PrinterWindow* printerWindow_ = nullptr;
   std::string itemsPath_;
   QPointer<ItemWindow> itemWindow_;

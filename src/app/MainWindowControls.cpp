@@ -27,9 +27,7 @@ int CheckBox3::Value() const {
   }
 }
 
-void CheckBox3::SetValue(int v) {
-  setCheckState(v == 0 ? Qt::Unchecked : v == 1 ? Qt::Checked : Qt::PartiallyChecked);
-}
+void CheckBox3::SetValue(int v) { setCheckState(v == 0 ? Qt::Unchecked : v == 1 ? Qt::Checked : Qt::PartiallyChecked); }
 
 void CheckBox3::nextCheckState() { setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked); }
 
@@ -87,8 +85,8 @@ void MainWindow::BuildControls() {
         break;
       }
       case ControlKind::TextBox: {
-        QLineEdit* edit = entry.name == "required" ? required_ = new ModifiedTextBox(container, this)
-                                                  : new QLineEdit(container);
+        QLineEdit* edit =
+            entry.name == "required" ? required_ = new ModifiedTextBox(container, this) : new QLineEdit(container);
         edit->setReadOnly(entry.look & kReadOnly);
         // A box holds every text the settings file gives it (a line edit would cut it at 32,767
         // characters, and Save would write what was cut); the pipeline's result boxes hold

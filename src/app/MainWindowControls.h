@@ -38,8 +38,6 @@ class ModifiedTextBox : public QLineEdit {
 };
 
 // A text of the program's own (ASCII or UTF-8) for Qt.
-inline QString Q(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+inline QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 }  // namespace tagwright

@@ -28,7 +28,8 @@ std::string_view LineOf(std::string_view control) noexcept { return FindSettings
 const auto kControls = std::to_array<ControlSpec>({
     // The window.
     {"Label1", K::Label, "", 120, 120, 8895, 255,
-     "Tagwright prints many standard barcodes and/or other product labels selected. Press the Information icons for more information."},
+     "Tagwright prints many standard barcodes and/or other product labels selected. Press the Information icons for "
+     "more information."},
     // What the last Save or Print did: it takes the introduction's place while it has something
     // to say, the one row that no screen cuts off and no control needs.
     {"DoneLine", K::Label, "", 120, 120, 8895, 255, "Last Save or Print", kStatusLine | kHidden},
@@ -117,18 +118,27 @@ const auto kControls = std::to_array<ControlSpec>({
     {"Label19", K::Label, "Frame3", 3360, 2760, 1455, 255, CaptionOf("Combo24")},
     {"Label20", K::Label, "Frame3", 4920, 2760, 455, 255, CaptionOf("Check24")},
     {"Label21", K::Label, "Frame3", 5400, 2760, 455, 255, CaptionOf("Check23")},
-#define TAGWRIGHT_FONT_ROW(row, size, colour, name, bold, italic, italicLook)                                    \
-  {"FontRow" #row, K::Label, "Frame3", 120, kFontRow0 + (row)*kFontRowStep, 1155, 255, LineOf(size)},            \
-      {size, K::Combo, "Frame3", 1320, kFontRow0 + (row)*kFontRowStep, 855, 285, CaptionOf(size), kPlain, kSizes, \
-       LineOf(size)},                                                                                              \
-      {colour, K::Combo, "Frame3", 2280, kFontRow0 + (row)*kFontRowStep, 855, 285, CaptionOf(colour), kPlain,     \
-       kColours, LineOf(colour)},                                                                                  \
-      {name, K::Combo, "Frame3", 3240, kFontRow0 + (row)*kFontRowStep, 1575, 285, CaptionOf(name), kPlain, "",    \
-       LineOf(name)},                                                                                              \
-      {bold, K::Check, "Frame3", 4920, kFontRow0 + (row)*kFontRowStep, 255, 255, CaptionOf(bold), kBoxOnly, "",   \
-       LineOf(bold)},                                                                                              \
-      {italic, K::Check, "Frame3", 5400, kFontRow0 + (row)*kFontRowStep, 255, 255, CaptionOf(italic),             \
-       kBoxOnly | (italicLook), "", LineOf(italic)}
+#define TAGWRIGHT_FONT_ROW(row, size, colour, name, bold, italic, italicLook)                              \
+  {"FontRow" #row, K::Label, "Frame3", 120, kFontRow0 + (row)*kFontRowStep, 1155, 255, LineOf(size)},      \
+      {size,   K::Combo, "Frame3",    1320, kFontRow0 + (row)*kFontRowStep, 855, 285, CaptionOf(size),     \
+       kPlain, kSizes,   LineOf(size)},                                                                    \
+      {colour, K::Combo, "Frame3",      2280, kFontRow0 + (row)*kFontRowStep, 855, 285, CaptionOf(colour), \
+       kPlain, kColours, LineOf(colour)},                                                                  \
+      {name,   K::Combo, "Frame3",    3240, kFontRow0 + (row)*kFontRowStep, 1575, 285, CaptionOf(name),    \
+       kPlain, "",       LineOf(name)},                                                                    \
+      {bold,     K::Check, "Frame3",    4920, kFontRow0 + (row)*kFontRowStep, 255, 255, CaptionOf(bold),   \
+       kBoxOnly, "",       LineOf(bold)},                                                                  \
+      {italic,                                                                                             \
+       K::Check,                                                                                           \
+       "Frame3",                                                                                           \
+       5400,                                                                                               \
+       kFontRow0 + (row)*kFontRowStep,                                                                     \
+       255,                                                                                                \
+       255,                                                                                                \
+       CaptionOf(italic),                                                                                  \
+       kBoxOnly | (italicLook),                                                                            \
+       "",                                                                                                 \
+       LineOf(italic)}
     TAGWRIGHT_FONT_ROW(0, "Combo26", "Combo25", "Combo24", "Check24", "Check23", kPlain),
     TAGWRIGHT_FONT_ROW(1, "Combo14", "Combo17", "Combo9", "Check2", "Check22", kPlain),
     TAGWRIGHT_FONT_ROW(2, "Combo8", "Combo18", "Combo7", "Check14", "Check18", kPlain),

@@ -15,14 +15,14 @@ enum class ControlKind { Frame, Label, TextBox, Combo, Check, List, Button, Info
 // How a control looks, beyond its kind.
 enum Look : unsigned {
   kPlain = 0,
-  kRed = 1u << 0,          // text printed on a ticket
-  kYellow = 1u << 1,       // filled with an item's data where an item list is attached
+  kRed = 1u << 0,     // text printed on a ticket
+  kYellow = 1u << 1,  // filled with an item's data where an item list is attached
   kPaleYellow = 1u << 2,
   kGrey = 1u << 3,
-  kBold = 1u << 4,         // a bold face where the control's font is otherwise plain
-  kBigBold = 1u << 5,      // the barcode text box
+  kBold = 1u << 4,     // a bold face where the control's font is otherwise plain
+  kBigBold = 1u << 5,  // the barcode text box
   kRightAligned = 1u << 6,
-  kDisabled = 1u << 7,     // disabled from the start; no rule enables it
+  kDisabled = 1u << 7,  // disabled from the start; no rule enables it
   kHidden = 1u << 8,
   kReadOnly = 1u << 9,
   kFrameFont = 1u << 10,   // frame captions and the main buttons
@@ -34,11 +34,11 @@ enum Look : unsigned {
 };
 
 struct ControlSpec {
-  std::string_view name;       // objectName; the control's name in the program
+  std::string_view name;  // objectName; the control's name in the program
   ControlKind kind;
   std::string_view container;  // "" for the window itself, else a frame's name
   int left, top, width, height;
-  std::string_view caption;    // captions, button texts, accessible names
+  std::string_view caption;  // captions, button texts, accessible names
   unsigned look = kPlain;
   std::string_view offered = "";  // a combo box's or list's entries, separated by '|'
   std::string_view line = "";     // a box of the font table: the caption of its row

@@ -40,7 +40,8 @@ constexpr HelpBox kHelpBoxes[] = {
 
 void MainWindow::SayCheckDigit() {
   auto* line = qobject_cast<QLabel*>(Control("CheckDigitLine"));
-  const std::optional<char> right = RightCheckDigit(pipeline_.Symbology(), pipeline_.BarcodeText(), pipeline_.CheckDigit());
+  const std::optional<char> right =
+      RightCheckDigit(pipeline_.Symbology(), pipeline_.BarcodeText(), pipeline_.CheckDigit());
   const QString text = right ? Q(CheckDigitWillNotScan(*right)) : QString();
   if (line->text() != text) {
     line->setText(text);

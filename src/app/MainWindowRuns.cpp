@@ -70,9 +70,7 @@ class ItemsReadTogether {
 
 }  // namespace
 
-SheetRun MainWindow::NewRun() const {
-  return SheetRun(Values(), cursor_ != nullptr ? cursor_->Copy() : nullptr);
-}
+SheetRun MainWindow::NewRun() const { return SheetRun(Values(), cursor_ != nullptr ? cursor_->Copy() : nullptr); }
 
 PreviewWindow* MainWindow::OpenPreview() const noexcept { return preview_.data(); }
 
@@ -97,12 +95,12 @@ void MainWindow::Preview() {
   QRectF firstTicket;
   try {
     firstTicket = FirstTicketBounds(Values(), preview_->ImageDotsPerInch());
-  } catch (const std::exception&) {
-  }
+  } catch (const std::exception&) {}
   // The labels of the stock last used, where they lie on the printer's paper.
   std::vector<LabelOutline> labels;
   if (stock_) {
-    const QMarginsF margins = paper ? SheetMargins(paper->page, SheetOrientation(Values(), printerState_)) : QMarginsF();
+    const QMarginsF margins =
+        paper ? SheetMargins(paper->page, SheetOrientation(Values(), printerState_)) : QMarginsF();
     labels = LabelOutlines(*stock_, {Length::FromMillimetres(margins.left()), Length::FromMillimetres(margins.top())});
   }
   preview_->Prepare(sheetPaper, SheetBounds(Values(), firstTicket), labels);
@@ -233,15 +231,17 @@ void MainWindow::Print() {
   if (!refused.empty()) {
     std::string said;
     for (const std::string& why : refused) said += (said.empty() ? "" : "\n") + why;
-    QMessageBox::warning(this, QStringLiteral("Items"),
-                         QStringLiteral("These items' barcodes cannot be printed, so they were not marked printed:\n") +
-                             Q(said),
-                         QMessageBox::Ok);
+    QMessageBox::warning(
+        this, QStringLiteral("Items"),
+        QStringLiteral("These items' barcodes cannot be printed, so they were not marked printed:\n") + Q(said),
+        QMessageBox::Ok);
   }
 }
 
 // The hooks say what happened.
-void MainWindow::PrintCalibrationPage() { RunCalibrationPage(Values(), printerState_, RunHooks(printerWindow_), RunSetup()); }
+void MainWindow::PrintCalibrationPage() {
+  RunCalibrationPage(Values(), printerState_, RunHooks(printerWindow_), RunSetup());
+}
 
 void MainWindow::OpenPrinterWindow() {
   printerWindow_->Refresh();

@@ -45,8 +45,9 @@ class SheetView : public QWidget {
     QPainter painter(this);
     const QRect area = event->rect();
     painter.fillRect(area, palette().color(QPalette::Window));
-    painter.drawImage(area.topLeft(), image_, QRectF(QPointF(area.topLeft()) * image_.devicePixelRatio(),
-                                                     QSizeF(area.size()) * image_.devicePixelRatio()));
+    painter.drawImage(
+        area.topLeft(), image_,
+        QRectF(QPointF(area.topLeft()) * image_.devicePixelRatio(), QSizeF(area.size()) * image_.devicePixelRatio()));
   }
 
  private:
@@ -69,13 +70,15 @@ PreviewWindow::PreviewWindow(QWidget* owner) : QWidget(nullptr), owner_(owner) {
   // The image covers the whole screen, so that the maximized client area never reaches past
   // it; on a screen of several device pixels to the pixel it holds them all, and painters on
   // it still count in the window's own pixels.
-  const QSize logical = screen != nullptr ? screen->geometry().size() : QSize(TwipsToPixels(kWidth, dpi), TwipsToPixels(kHeight, dpi));
+  const QSize logical =
+      screen != nullptr ? screen->geometry().size() : QSize(TwipsToPixels(kWidth, dpi), TwipsToPixels(kHeight, dpi));
   const qreal ratio = screen != nullptr ? screen->devicePixelRatio() : 1.0;
   image_ = QImage((QSizeF(logical) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
   image_.setDevicePixelRatio(ratio);
   image_.fill(palette().color(QPalette::Window));
 
-  setGeometry(TwipsToPixels(kLeft, dpi), TwipsToPixels(kTop, dpi), TwipsToPixels(kWidth, dpi), TwipsToPixels(kHeight, dpi));
+  setGeometry(TwipsToPixels(kLeft, dpi), TwipsToPixels(kTop, dpi), TwipsToPixels(kWidth, dpi),
+              TwipsToPixels(kHeight, dpi));
   area_ = new QScrollArea(this);
   area_->setObjectName(QStringLiteral("Sheet"));
   area_->setFrameShape(QFrame::NoFrame);
@@ -174,11 +177,11 @@ void PreviewWindow::SetFitLine(const QString& text) {
   // A long line wraps, and grows upwards from the foot of the window until all of it shows.
   const QRect place = fitLine_->geometry();
   const QRect inside = fitLine_->contentsRect();
-  const int needed = fitLine_->fontMetrics()
-                         .boundingRect(QRect(0, 0, inside.width(), INT_MAX / 4),
-                                       int(fitLine_->alignment()) | Qt::TextWordWrap, text)
-                         .height() +
-                     place.height() - inside.height();
+  const int needed =
+      fitLine_->fontMetrics()
+          .boundingRect(QRect(0, 0, inside.width(), INT_MAX / 4), int(fitLine_->alignment()) | Qt::TextWordWrap, text)
+          .height() +
+      place.height() - inside.height();
   if (needed > place.height()) fitLine_->setGeometry(place.adjusted(0, place.height() - needed, 0, 0));
   fitLine_->setVisible(!text.isEmpty());
   if (!text.isEmpty()) fitLine_->raise();

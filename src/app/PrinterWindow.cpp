@@ -99,12 +99,12 @@ QString PaperName(const std::string& media) {
 
 QString PaperText(const PrinterPage& page) {
   return QStringLiteral("%1, %2 × %3 mm")
-      .arg(PaperName(page.media), Millimetres(page.paperMillimetres.width()), Millimetres(page.paperMillimetres.height()));
+      .arg(PaperName(page.media), Millimetres(page.paperMillimetres.width()),
+           Millimetres(page.paperMillimetres.height()));
 }
 
 QStringList PrinterSummary(const std::string& queue, const std::string& problem) {
-  return {QStringLiteral("Printer: ") + (queue.empty() ? QStringLiteral("the default printer") : S(queue)),
-          S(problem)};
+  return {QStringLiteral("Printer: ") + (queue.empty() ? QStringLiteral("the default printer") : S(queue)), S(problem)};
 }
 
 PrinterWindow::PrinterWindow(QWidget* parent) : QDialog(parent) {
@@ -131,10 +131,10 @@ PrinterWindow::PrinterWindow(QWidget* parent) : QDialog(parent) {
   constexpr double kOffset = kMostCalibrationOffsetMillimetres;
   offsetX_ = CalibrationField("OffsetX", -kOffset, kOffset, 0, " mm", calibration);
   offsetY_ = CalibrationField("OffsetY", -kOffset, kOffset, 0, " mm", calibration);
-  scaleX_ = CalibrationField("ScaleX", kLeastCalibrationScalePercent, kMostCalibrationScalePercent, 100, " %",
-                             calibration);
-  scaleY_ = CalibrationField("ScaleY", kLeastCalibrationScalePercent, kMostCalibrationScalePercent, 100, " %",
-                             calibration);
+  scaleX_ =
+      CalibrationField("ScaleX", kLeastCalibrationScalePercent, kMostCalibrationScalePercent, 100, " %", calibration);
+  scaleY_ =
+      CalibrationField("ScaleY", kLeastCalibrationScalePercent, kMostCalibrationScalePercent, 100, " %", calibration);
   auto* fields = new QFormLayout(calibration);
   fields->addRow(QStringLiteral("Move across (right is +)"), offsetX_);
   fields->addRow(QStringLiteral("Move down (down is +)"), offsetY_);
@@ -184,7 +184,8 @@ void PrinterWindow::AskInBackground() {
     // Shown on the window's thread. A window that goes first waits for this thread in its
     // destructor, and what was posted to it goes with it.
     QMetaObject::invokeMethod(
-        this, [this, answer] {
+        this,
+        [this, answer] {
           if (awaited_ == answer) Settle();  // else Settle took it already
         },
         Qt::QueuedConnection);
@@ -274,8 +275,10 @@ void PrinterWindow::ShowChoice(const PrinterPage& page, const std::string& probl
   // Without a printer to keep them for, the calibration fields wait for one.
   findChild<QGroupBox*>(QStringLiteral("Calibration"))->setEnabled(!CalibratedQueue().empty());
   const Calibration c = SavedCalibration(CalibratedQueue());
-  const std::pair<QDoubleSpinBox*, double> values[] = {
-      {offsetX_, c.offsetXMillimetres}, {offsetY_, c.offsetYMillimetres}, {scaleX_, c.scaleXPercent}, {scaleY_, c.scaleYPercent}};
+  const std::pair<QDoubleSpinBox*, double> values[] = {{offsetX_, c.offsetXMillimetres},
+                                                       {offsetY_, c.offsetYMillimetres},
+                                                       {scaleX_, c.scaleXPercent},
+                                                       {scaleY_, c.scaleYPercent}};
   for (const auto& [field, value] : values) {
     const QSignalBlocker quiet(field);
     field->setValue(value);

@@ -96,7 +96,7 @@ class PrinterWindow : public QDialog {
   QDoubleSpinBox* offsetY_ = nullptr;
   QDoubleSpinBox* scaleX_ = nullptr;
   QDoubleSpinBox* scaleY_ = nullptr;
-  std::unique_ptr<QThread> asker_;  // Qt's, whose per-thread data Qt frees
+  std::unique_ptr<QThread> asker_;          // Qt's, whose per-thread data Qt frees
   std::shared_ptr<PrinterAnswer> awaited_;  // the answer on its way; null when none is
   std::string awaitedChoice_;               // the saved choice it was asked for
 };

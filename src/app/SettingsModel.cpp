@@ -11,8 +11,6 @@ FieldSet SettingsModel::Set(TextField field, std::string_view text) { return Sai
 
 FieldSet SettingsModel::Set(CheckField field, int value) { return Said(values_.Set(field, value)); }
 
-FieldSet SettingsModel::Change(const std::function<FieldSet(TicketSettings&)>& change) {
-  return Said(change(values_));
-}
+FieldSet SettingsModel::Change(const std::function<FieldSet(TicketSettings&)>& change) { return Said(change(values_)); }
 
 }  // namespace tagwright

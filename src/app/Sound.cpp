@@ -143,8 +143,8 @@ CanberraPlayer::CanberraPlayer(std::vector<std::string> dirs)
     context_ = nullptr;
     return;
   }
-  ca_context_change_props(context_, CA_PROP_APPLICATION_NAME, "Tagwright", CA_PROP_APPLICATION_ID,
-                          "tagwright", CA_PROP_APPLICATION_ICON_NAME, "tagwright", nullptr);
+  ca_context_change_props(context_, CA_PROP_APPLICATION_NAME, "Tagwright", CA_PROP_APPLICATION_ID, "tagwright",
+                          CA_PROP_APPLICATION_ICON_NAME, "tagwright", nullptr);
 }
 
 CanberraPlayer::~CanberraPlayer() {
@@ -206,8 +206,7 @@ bool CanberraPlayer::PlaySync(const std::string& name) {
 
   const auto bound = std::chrono::milliseconds(static_cast<long long>((seconds + 1.0) * 1000));
   std::unique_lock lock(waiter_->mutex);
-  if (waiter_->finished.wait_for(lock, bound, [this] { return waiter_->done; }))
-    return waiter_->result == CA_SUCCESS;
+  if (waiter_->finished.wait_for(lock, bound, [this] { return waiter_->done; })) return waiter_->result == CA_SUCCESS;
   lock.unlock();  // cancelling calls Finished, which takes the lock
   ca_context_cancel(context_, id);
   abandoned_ = true;

@@ -21,8 +21,8 @@ SplashWindow::SplashWindow(StartAndEndParts parts) : parts_(parts) {
   setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
   const int dpi = logicalDpiX() > 0 ? logicalDpiX() : 96;
   resize(TwipsToPixels(9600, dpi), TwipsToPixels(7200, dpi));
-  Caption(this, QStringLiteral("Tagwright"), QStringLiteral("Lucida Handwriting"), 60, true, Qt::green, 480, 1320,
-          8775, 1335, Qt::AlignHCenter)
+  Caption(this, QStringLiteral("Tagwright"), QStringLiteral("Lucida Handwriting"), 60, true, Qt::green, 480, 1320, 8775,
+          1335, Qt::AlignHCenter)
       ->setObjectName(QStringLiteral("Label1"));
   Caption(this, QStringLiteral("Version 1.1"), QStringLiteral("Times New Roman"), 12, true, Qt::white, 2160, 2760, 3015,
           375)
@@ -57,7 +57,7 @@ void SplashWindow::StartUp() {
   ShowBusyPointer();
   repaint();  // drawn in full before the sound and the wait hold the window thread
   ScaleWindowToScreen(this);
-  repaint();  // and drawn again as scaled, before the wait
+  repaint();                                                     // and drawn again as scaled, before the wait
   if (parts_.sound != nullptr) parts_.sound->PlaySync("start");  // a failure is skipped
   parts_.clock->Sleep(2000);
 

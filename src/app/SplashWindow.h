@@ -9,7 +9,6 @@
 
 namespace tagwright {
 
-
 class SplashWindow : public QWidget {
   Q_OBJECT
  public:

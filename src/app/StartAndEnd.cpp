@@ -42,7 +42,8 @@ QLabel* Caption(QWidget* parent, const QString& text, const QString& family, dou
   label->setAttribute(Qt::WA_TranslucentBackground);
   label->setAlignment(align | Qt::AlignTop);
   label->setWordWrap(true);
-  label->setGeometry(TwipsToPixels(left, dpi), TwipsToPixels(top, dpi), TwipsToPixels(width, dpi), TwipsToPixels(height, dpi));
+  label->setGeometry(TwipsToPixels(left, dpi), TwipsToPixels(top, dpi), TwipsToPixels(width, dpi),
+                     TwipsToPixels(height, dpi));
   return label;
 }
 

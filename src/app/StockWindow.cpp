@@ -43,7 +43,8 @@ QString Mm(Length length) { return S(MillimetreText(length)); }
 // The printer's printable area from the paper's corner, portrait; none where it is not known.
 PrintableMargins MarginsOf(const std::optional<PrinterPage>& page) {
   if (!page) return {};
-  return {Length::FromMillimetres(page->marginsMillimetres.left()), Length::FromMillimetres(page->marginsMillimetres.top())};
+  return {Length::FromMillimetres(page->marginsMillimetres.left()),
+          Length::FromMillimetres(page->marginsMillimetres.top())};
 }
 
 QString PrinterName(const PrinterPage& page) {
@@ -67,11 +68,13 @@ QString PaperLabel(const StockCatalogue& catalogue, Length width, Length height)
 
 QString MarginsSentence(const std::optional<PrinterPage>& page) {
   if (!page)
-    return QStringLiteral("The printer's paper is not known: margins of 0 mm are taken, so the grid is measured "
-                          "from the paper's corner.");
+    return QStringLiteral(
+        "The printer's paper is not known: margins of 0 mm are taken, so the grid is measured "
+        "from the paper's corner.");
   const PrintableMargins margins = MarginsOf(page);
-  return QStringLiteral("Margins are measured from the printable area of %1 (left %2 mm, top %3 mm): the grid is "
-                        "the stock's less these.")
+  return QStringLiteral(
+             "Margins are measured from the printable area of %1 (left %2 mm, top %3 mm): the grid is "
+             "the stock's less these.")
       .arg(PrinterName(*page), Mm(margins.left), Mm(margins.top));
 }
 
@@ -84,12 +87,14 @@ QString WarningSentence(const StockCatalogue& catalogue, const Product& product,
                  paper.height())) {
     warnings << QStringLiteral("This stock is on %1, but %2 prints on %3.")
                     .arg(PaperLabel(catalogue, product.paper.width, product.paper.height), PrinterName(*page),
-                         PaperLabel(catalogue, Length::FromMillimetres(paper.width()), Length::FromMillimetres(paper.height())));
+                         PaperLabel(catalogue, Length::FromMillimetres(paper.width()),
+                                    Length::FromMillimetres(paper.height())));
   }
   const GridFields grid = GridOf(product, MarginsOf(page));
   if (grid.lsm < 0 || grid.tsm < 0)
-    warnings << QStringLiteral("The first label begins outside the printable area of %1: what lies outside it is "
-                               "not printed.")
+    warnings << QStringLiteral(
+                    "The first label begins outside the printable area of %1: what lies outside it is "
+                    "not printed.")
                     .arg(PrinterName(*page));
   return warnings.join(QLatin1Char(' '));
 }
@@ -98,9 +103,12 @@ QString StockSentence(const StockCatalogue& catalogue, const Product& p) {
   const Layout& first = p.layouts.front();
   QString text = QStringLiteral("%1 %2").arg(S(p.brand), S(p.part));
   if (!p.description.empty()) text += QStringLiteral(", ") + S(p.description);
-  text += QStringLiteral(": %1 label%2 of %3").arg(p.LabelsPerSheet()).arg(p.LabelsPerSheet() == 1 ? "" : "s")
+  text += QStringLiteral(": %1 label%2 of %3")
+              .arg(p.LabelsPerSheet())
+              .arg(p.LabelsPerSheet() == 1 ? "" : "s")
               .arg(S(LabelSizeText(p)));
-  if (p.shape == LabelShape::Rectangle && p.radius > Length()) text += QStringLiteral(", corners %1 mm round").arg(Mm(p.radius));
+  if (p.shape == LabelShape::Rectangle && p.radius > Length())
+    text += QStringLiteral(", corners %1 mm round").arg(Mm(p.radius));
   text += QStringLiteral(", on %1.").arg(PaperLabel(catalogue, p.paper.width, p.paper.height));
   if (p.IsRoll()) text += QStringLiteral(" Roll.");
   if (p.layouts.size() > 1) text += QStringLiteral(" The first of %1 layouts is used:").arg(p.layouts.size());
@@ -116,15 +124,17 @@ QString StockSentence(const StockCatalogue& catalogue, const Product& p) {
 // stock's are) names a field that is no number.
 MaybeProblem ReadGrid(const TicketSettings& settings, GridFields& grid) {
   const std::pair<TextField, std::int64_t*> grids[] = {
-      {fields::LSM, &grid.lsm}, {fields::TSM, &grid.tsm}, {fields::GBC, &grid.gbc},
+      {fields::LSM, &grid.lsm}, {fields::TSM, &grid.tsm},       {fields::GBC, &grid.gbc},
       {fields::GBR, &grid.gbr}, {fields::Across, &grid.across}, {fields::Down, &grid.down},
   };
   for (const auto& [field, value] : grids) {
     const std::string& text = settings.Text(field);
     const std::optional<double> number = StrictNumber(text, UserNumberFormat());
     if (!number)
-      return Problem{Problem::Reason::NotANumber, BoxName(field.Table()) + " holds \"" + text + "\", which is no number",
-                     {}, std::string(field.Table().field)};
+      return Problem{Problem::Reason::NotANumber,
+                     BoxName(field.Table()) + " holds \"" + text + "\", which is no number",
+                     {},
+                     std::string(field.Table().field)};
     *value = RoundHalfEven(*number);
   }
   return std::nullopt;
@@ -151,20 +161,13 @@ QVariant StockTableModel::data(const QModelIndex& index, int role) const {
     return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
   if (role != Qt::DisplayRole && role != Qt::ToolTipRole) return {};
   switch (index.column()) {
-    case Brand:
-      return S(p.brand);
-    case Part:
-      return S(p.part);
-    case Description:
-      return S(p.description);
-    case Labels:
-      return QString::number(p.LabelsPerSheet());
-    case LabelSize:
-      return S(LabelSizeText(p));
-    case Paper:
-      return S(PaperText(p));
-    default:
-      return {};
+    case Brand: return S(p.brand);
+    case Part: return S(p.part);
+    case Description: return S(p.description);
+    case Labels: return QString::number(p.LabelsPerSheet());
+    case LabelSize: return S(LabelSizeText(p));
+    case Paper: return S(PaperText(p));
+    default: return {};
   }
 }
 
@@ -205,13 +208,9 @@ void StockPicture::paintEvent(QPaintEvent*) {
                          paper.top() + (layout.y0 + row * layout.dy).Millimetres() * scale, w, h);
       QPainterPath outline;
       switch (p.shape) {
-        case LabelShape::Rectangle:
-          outline.addRoundedRect(label, radius, radius);
-          break;
+        case LabelShape::Rectangle: outline.addRoundedRect(label, radius, radius); break;
         case LabelShape::Round:
-        case LabelShape::Ellipse:
-          outline.addEllipse(label);
-          break;
+        case LabelShape::Ellipse: outline.addEllipse(label); break;
         case LabelShape::Cd: {
           outline.addEllipse(label.center(), radius, radius);
           const double hole = p.hole.Millimetres() * scale;
@@ -408,7 +407,9 @@ MaybeProblem StockWindow::SaveAsStock(const QString& name) {
                    "The printer's paper is not known, and the stock is measured on it: choose a printer first"};
   GridFields grid;
   if (MaybeProblem problem = ReadGrid(settings_.Values(), grid)) return problem;
-  Paper paper{{}, Length::FromMillimetres(page->paperMillimetres.width()), Length::FromMillimetres(page->paperMillimetres.height())};
+  Paper paper{{},
+              Length::FromMillimetres(page->paperMillimetres.width()),
+              Length::FromMillimetres(page->paperMillimetres.height())};
   for (const PaperSize& known : catalogue_.Papers()) {
     if (SamePaper(paper.width.Millimetres(), paper.height.Millimetres(), known.width.Millimetres(),
                   known.height.Millimetres()) &&

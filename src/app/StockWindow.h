@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "app/SettingsModel.h"
 #include "common/Problem.h"
 #include "print/CupsPrinter.h"
-#include "app/SettingsModel.h"
 #include "stock/Grid.h"
 #include "stock/StockCatalogue.h"
 #include "stock/StockSearch.h"

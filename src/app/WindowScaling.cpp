@@ -69,8 +69,7 @@ template <typename Step>
 void Tolerantly(const Step& step) noexcept {
   try {
     step();
-  } catch (...) {
-  }
+  } catch (...) {}
 }
 
 // Whole pixels, rounded once from the exact scaled value, halves away from zero as the windows'
@@ -186,8 +185,12 @@ bool TextFits(const QWidget* w) {
   const QFontMetrics fm(w->font(), w);
   const QStyle* style = w->style();
   const auto metric = [&](QStyle::PixelMetric m) { return style->pixelMetric(m, nullptr, w); };
-  const auto within = [](QSize need, QSize have) { return need.width() <= have.width() && need.height() <= have.height(); };
-  const auto textSize = [&](const QString& text) { return fm.boundingRect(QRect(), Qt::TextShowMnemonic, text).size(); };
+  const auto within = [](QSize need, QSize have) {
+    return need.width() <= have.width() && need.height() <= have.height();
+  };
+  const auto textSize = [&](const QString& text) {
+    return fm.boundingRect(QRect(), Qt::TextShowMnemonic, text).size();
+  };
   if (const auto* label = qobject_cast<const QLabel*>(w)) {
     if (label->text().isEmpty() || !label->pixmap().isNull()) return true;
     const QRect have = label->contentsRect();
@@ -260,10 +263,8 @@ class GrownIndicatorStyle : public QProxyStyle {
     const int base = QProxyStyle::pixelMetric(metric, option, widget);
     switch (metric) {
       case PM_IndicatorWidth:
-      case PM_IndicatorHeight:
-        return static_cast<int>(std::lround(base * factor_));
-      default:
-        return base;
+      case PM_IndicatorHeight: return static_cast<int>(std::lround(base * factor_));
+      default: return base;
     }
   }
 
@@ -291,8 +292,7 @@ constexpr double kMostRoundingOverlap = 2;
 void UntangleRounding(QWidget* container) {
   std::vector<QWidget*> controls;
   for (QObject* child : container->children()) {
-    if (child->isWidgetType() && !static_cast<QWidget*>(child)->isWindow() &&
-        !static_cast<QWidget*>(child)->isHidden())
+    if (child->isWidgetType() && !static_cast<QWidget*>(child)->isWindow() && !static_cast<QWidget*>(child)->isHidden())
       controls.push_back(static_cast<QWidget*>(child));
   }
   for (QWidget* a : controls) {
@@ -343,7 +343,8 @@ void MakeTextsReadable(QWidget* window, const ScaleFactors& f) {
   });
   ForEachControl(window, [](QWidget* w) {
     // An icon button's picture fills it, as its text would.
-    if (auto* icon = qobject_cast<QToolButton*>(w); icon != nullptr && icon->text().isEmpty() && !icon->icon().isNull()) {
+    if (auto* icon = qobject_cast<QToolButton*>(w);
+        icon != nullptr && icon->text().isEmpty() && !icon->icon().isNull()) {
       const int side = std::max(16, std::min(icon->width(), icon->height()) - 6);
       icon->setIconSize(QSize(side, side));
     }

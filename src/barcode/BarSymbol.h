@@ -17,7 +17,7 @@ struct BarElement {
   std::uint16_t modules = 1;  // width in modules (narrow elements are one module)
   bool dark = true;           // a bar, or a space
   BarHeight height = BarHeight::Full;
-  bool guard = false;         // an EAN/UPC guard bar, which reaches below the others
+  bool guard = false;  // an EAN/UPC guard bar, which reaches below the others
 };
 
 // A human-readable character under (or beside) the bars of an EAN/UPC symbol.
@@ -25,15 +25,15 @@ struct ReadableChar {
   std::int32_t module = 0;  // left edge, in modules from the symbol's first element (negative: in the left quiet zone)
   std::uint16_t width = 7;  // the room it is centred in, in modules
   char c = '0';
-  bool above = false;       // add-on digits stand above their bars
-  bool small = false;       // UPC's digits outside the guards are printed smaller
+  bool above = false;  // add-on digits stand above their bars
+  bool small = false;  // UPC's digits outside the guards are printed smaller
 };
 
 struct BarSymbol {
   std::vector<BarElement> elements;  // left to right, from the first bar to the last
   std::uint16_t quietLeft = 0;       // quiet zones in modules
   std::uint16_t quietRight = 0;
-  bool heightModulated = false;      // PostNet and Royal Mail: bars differ by height, not width
+  bool heightModulated = false;  // PostNet and Royal Mail: bars differ by height, not width
   std::vector<ReadableChar> readable;
   // EAN/UPC add-on: the module where its first bar starts (its bars stand below its digits),
   // or -1 without add-on.

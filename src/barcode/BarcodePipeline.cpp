@@ -64,7 +64,8 @@ std::string RefusalWords(std::string_view modifiedText) {
 std::string WhyNotPrintable(const BarcodePipeline& run, const BarcodeOutcome& outcome) {
   const auto quoted = [](std::string_view text) { return "\"" + ShownText(Cp1252ToUtf8(text)) + "\""; };
   switch (outcome.kind) {
-    case BarcodeOutcome::Kind::NoSymbology: return "the symbology " + quoted(run.Symbology()) + " is none of the window's list";
+    case BarcodeOutcome::Kind::NoSymbology:
+      return "the symbology " + quoted(run.Symbology()) + " is none of the window's list";
     case BarcodeOutcome::Kind::Refused:
       return Cp1252ToUtf8(run.Symbology()) + " refuses the barcode " + quoted(run.BarcodeText()) + ": " +
              Cp1252ToUtf8(RefusalWords(run.ModifiedText()));

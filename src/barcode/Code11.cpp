@@ -8,9 +8,7 @@ constexpr int Code11Value(char c) noexcept {
   return c == '-' ? 10 : -1;
 }
 
-constexpr char Code11Char(long long value) noexcept {
-  return value == 10 ? '-' : static_cast<char>('0' + value);
-}
+constexpr char Code11Char(long long value) noexcept { return value == 10 ? '-' : static_cast<char>('0' + value); }
 
 // The weighted sum over a text from its last character, the weights starting at firstWeight
 // and going back to 1 after maxWeight; -1 when a character has no value.

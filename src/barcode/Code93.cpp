@@ -8,11 +8,10 @@ namespace tagwright {
 namespace {
 
 // Check characters by value: the 43 data characters, then the four shifts as the font's 168 to 171.
-constexpr char kCheckChars[47] = {
-    '0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'A', 'B', 'C', 'D', 'E', 'F',
-    'G', 'H', 'I', 'J', 'K', 'L', 'M', 'N', 'O', 'P', 'Q', 'R', 'S', 'T', 'U', 'V',
-    'W', 'X', 'Y', 'Z', '-', '.', ' ', '$', '/', '+', '%',
-    Byte(168), Byte(169), Byte(170), Byte(171)};
+constexpr char kCheckChars[47] = {'0', '1', '2', '3', '4', '5', '6', '7',       '8',       '9',       'A',      'B',
+                                  'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J',       'K',       'L',       'M',      'N',
+                                  'O', 'P', 'Q', 'R', 'S', 'T', 'U', 'V',       'W',       'X',       'Y',      'Z',
+                                  '-', '.', ' ', '$', '/', '+', '%', Byte(168), Byte(169), Byte(170), Byte(171)};
 
 }  // namespace
 

@@ -11,9 +11,9 @@ namespace tagwright {
 // -1: the 43 data characters, then the shifts (%), (/) and (+) as "[", "\" and "]".
 constexpr int Code93Value(int code) noexcept {
   switch (code) {
-    case '[': return 44;   // shift (%)
-    case '\\': return 45;  // shift (/)
-    case ']': return 46;   // shift (+)
+    case '[': return 44;                    // shift (%)
+    case '\\': return 45;                   // shift (/)
+    case ']': return 46;                    // shift (+)
     default: return Code39CharValue(code);  // "*" is shift ($), 43
   }
 }

@@ -77,8 +77,8 @@ std::string CheckDigitWillNotScan(char rightDigit) {
 std::string TypeWithoutCheckDigit(std::string_view ctype) {
   const std::optional<EanSymbology> ean = FindEanSymbology(ctype);
   const std::size_t data = ean ? EanDataLength(ean->kind) : 0;
-  std::string sentence = "With \"Include check-digits\" ticked, type the " + std::to_string(data) +
-                         " digits without the check digit";
+  std::string sentence =
+      "With \"Include check-digits\" ticked, type the " + std::to_string(data) + " digits without the check digit";
   if (ean && ean->addOnLength > 0) sentence += ", then the " + std::to_string(ean->addOnLength) + " add-on digits";
   return sentence + ": the check digit is added to them.";
 }

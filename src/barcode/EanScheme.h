@@ -15,13 +15,13 @@ inline constexpr int kAddOnSetA = 29;  // add-on, set A: "M" to "V"
 inline constexpr int kAddOnSetB = 61;  // add-on, set B: "m" to "v"
 
 // Parity patterns, one letter per character position: "A" is set A, anything else set B.
-inline constexpr std::array<std::string_view, 10> kEan13Parity = {
-    "AAAAAA", "AABABB", "AABBAB", "AABBBA", "ABAABB", "ABBAAB", "ABBBAA", "ABABAB", "ABABBA", "ABBABA"};
-inline constexpr std::array<std::string_view, 10> kUpcEParity = {
-    "BBBAAA", "BBABAA", "BBAABA", "BBAAAB", "BABBAA", "BAABBA", "BAAABB", "BABABA", "BABAAB", "BAABAB"};
+inline constexpr std::array<std::string_view, 10> kEan13Parity = {"AAAAAA", "AABABB", "AABBAB", "AABBBA", "ABAABB",
+                                                                  "ABBAAB", "ABBBAA", "ABABAB", "ABABBA", "ABBABA"};
+inline constexpr std::array<std::string_view, 10> kUpcEParity = {"BBBAAA", "BBABAA", "BBAABA", "BBAAAB", "BABBAA",
+                                                                 "BAABBA", "BAAABB", "BABABA", "BABAAB", "BAABAB"};
 inline constexpr std::array<std::string_view, 4> kAddOn2Parity = {"AA", "AB", "BA", "BB"};
-inline constexpr std::array<std::string_view, 10> kAddOn5Parity = {
-    "BBAAA", "BABAA", "BAABA", "BAAAB", "ABBAA", "AABBA", "AAABB", "ABABA", "ABAAB", "AABAB"};
+inline constexpr std::array<std::string_view, 10> kAddOn5Parity = {"BBAAA", "BABAA", "BAABA", "BAAAB", "ABBAA",
+                                                                   "AABBA", "AAABB", "ABABA", "ABAAB", "AABAB"};
 
 // A position past the end of a pattern means set B, so every row must cover all its positions.
 template <std::size_t Rows>

@@ -19,11 +19,11 @@ class EncodeFailure : public std::runtime_error {
 };
 
 struct EncodeContext {
-  std::string_view text;   // the barcode text, as typed or scanned
-  int CheckDigit = 1;      // 0 clear, 1 ticked, 2 greyed
+  std::string_view text;  // the barcode text, as typed or scanned
+  int CheckDigit = 1;     // 0 clear, 1 ticked, 2 greyed
   BarcodeResult& result;
-  int& typingErrors;       // "Barcode Typing Error" boxes raised, for the window to show
-  std::string& scratch;    // working text, reused from run to run
+  int& typingErrors;     // "Barcode Typing Error" boxes raised, for the window to show
+  std::string& scratch;  // working text, reused from run to run
   // The encoder refused the text: its barcode-font text is the refusal's words.
   mutable bool refused = false;
 
@@ -86,8 +86,6 @@ inline constexpr std::string_view kIncorrectNumberOfDigits = "Incorrect number o
 
 // The first n characters of a text, or the last n: the whole text where it is shorter.
 inline std::string_view Left(std::string_view s, std::size_t n) { return s.substr(0, n); }
-inline std::string_view Right(std::string_view s, std::size_t n) {
-  return n >= s.size() ? s : s.substr(s.size() - n);
-}
+inline std::string_view Right(std::string_view s, std::size_t n) { return n >= s.size() ? s : s.substr(s.size() - n); }
 
 }  // namespace tagwright

@@ -36,7 +36,8 @@ void EncodeInterleaved2of5(EncodeContext& ctx) {
     }
 
     r.BarcodeOut.assign(r.StartChar);
-    for (std::size_t i = 0; i + 1 < d.size(); i += 2) r.BarcodeOut.push_back(PairChar((d[i] - '0') * 10 + (d[i + 1] - '0')));
+    for (std::size_t i = 0; i + 1 < d.size(); i += 2)
+      r.BarcodeOut.push_back(PairChar((d[i] - '0') * 10 + (d[i + 1] - '0')));
     r.BarcodeOut.append(r.StopChar);
   });
 }

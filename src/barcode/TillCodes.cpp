@@ -45,8 +45,8 @@ TicketBarcode TicketBarcodeOf(std::string_view barcode, std::string_view itemSym
 std::string WrongCheckDigit(std::string_view barcode, std::string_view symbology) {
   const std::optional<WholeCode> whole = FindWholeCode(barcode, symbology);
   if (!whole || barcode[whole->checkAt] == whole->rightDigit) return {};
-  return "the check digit of the " + Cp1252ToUtf8(symbology) + " barcode \"" + std::string(barcode) +
-         "\" should be " + whole->rightDigit + ", not " + barcode[whole->checkAt];
+  return "the check digit of the " + Cp1252ToUtf8(symbology) + " barcode \"" + std::string(barcode) + "\" should be " +
+         whole->rightDigit + ", not " + barcode[whole->checkAt];
 }
 
 std::string_view SymbologyOfCode(std::string_view barcode) {

@@ -20,8 +20,8 @@ namespace {
 
 // A barcode font at 24 points draws a module of 0.33 mm, the nominal size of EAN/UPC.
 constexpr double kPointsPerModule = 1.0 / 26.0;  // a module is the font size / 26
-constexpr double kDigitScale = 0.375;      // digits under EAN/UPC bars: 9 points at 24
-constexpr double kSmallDigitScale = 0.75;  // UPC's digits outside the guards
+constexpr double kDigitScale = 0.375;            // digits under EAN/UPC bars: 9 points at 24
+constexpr double kSmallDigitScale = 0.75;        // UPC's digits outside the guards
 
 // The vertical extent of a postal bar, as parts of the bar height: top and bottom.
 std::pair<double, double> PostalExtent(BarHeight h) {
@@ -75,7 +75,7 @@ class RecentSymbols {
     std::string fontText;
     bool hasBars = false;  // false: a text the font cannot draw as bars, shown as plain text
     BarSymbol symbol;
-    int modules = 0;       // symbol.Modules(), counted once
+    int modules = 0;  // symbol.Modules(), counted once
   };
 
   const Entry& For(std::string_view symbology, std::string_view fontText) {
@@ -136,8 +136,8 @@ QFont FontForUnits(const QString& family, double points, const QPainter& painter
   return font;
 }
 
-QSizeF DrawBarcodeLine(QPainter& painter, QPointF topLeft, std::string_view symbology,
-                       std::string_view fontText, const BarLineStyle& style) {
+QSizeF DrawBarcodeLine(QPainter& painter, QPointF topLeft, std::string_view symbology, std::string_view fontText,
+                       const BarLineStyle& style) {
   thread_local RecentSymbols recent;
   const RecentSymbols::Entry& made = recent.For(symbology, fontText);
   if (!made.hasBars) return DrawPlainText(painter, topLeft, fontText, style);
@@ -196,7 +196,8 @@ QSizeF DrawBarcodeLine(QPainter& painter, QPointF topLeft, std::string_view symb
       painter.setFont(r.small ? smallFont : digitFont);
       const double y = r.above ? top : top + m.barHeight + (r.small ? band * (1 - kSmallDigitScale) : 0.0);
       const QRectF box(left + r.module * m.module, y, r.width * m.module, band);
-      painter.drawText(box, Qt::AlignHCenter | Qt::AlignTop, QString(QChar(Cp1252ToUnicode(static_cast<unsigned char>(r.c)))));
+      painter.drawText(box, Qt::AlignHCenter | Qt::AlignTop,
+                       QString(QChar(Cp1252ToUnicode(static_cast<unsigned char>(r.c)))));
     }
   }
   painter.restore();

@@ -14,14 +14,14 @@ class QPainter;
 namespace tagwright {
 
 struct BarLineStyle {
-  double pointSize = 24;        // the barcode line's font size
+  double pointSize = 24;  // the barcode line's font size
   QColor color = Qt::black;
   // The painter's logical units per inch (1440 for twips, the resolution for plain pixels),
   // and the device's dots per inch, to which module widths are rounded so that printed bars
   // keep their ratios.
   double unitsPerInch = 1440;
   double deviceDotsPerInch = 600;
-  bool withQuietZones = false;  // leave the quiet zones inside the returned width
+  bool withQuietZones = false;                         // leave the quiet zones inside the returned width
   QString textFamily = QStringLiteral("DejaVu Sans");  // for digits and plain text
 };
 
@@ -38,8 +38,8 @@ BarMetrics MetricsFor(const BarLineStyle& style);
 bool IsFontInstalled(const QString& family);
 
 // Draws at topLeft and gives the width and line height taken, in painter units.
-QSizeF DrawBarcodeLine(QPainter& painter, QPointF topLeft, std::string_view symbology,
-                       std::string_view fontText, const BarLineStyle& style);
+QSizeF DrawBarcodeLine(QPainter& painter, QPointF topLeft, std::string_view symbology, std::string_view fontText,
+                       const BarLineStyle& style);
 
 // A font of the given size in points for a painter whose logical units are style.unitsPerInch,
 // whatever the resolution of its device.

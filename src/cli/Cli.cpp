@@ -4,8 +4,8 @@
 
 #include "cli/BarcodeCommand.h"
 #include "cli/EncodeCommand.h"
-#include "cli/ItemsCommand.h"
 #include "cli/ExitStatus.h"
+#include "cli/ItemsCommand.h"
 #include "cli/Messages.h"
 #include "cli/PrintCommand.h"
 #include "cli/RenderCommand.h"

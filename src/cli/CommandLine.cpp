@@ -47,8 +47,8 @@ Option NumberOption(std::string_view name, double least, double most, std::strin
     double number = 0;
     const auto [end, ec] = std::from_chars(given.data(), given.data() + given.size(), number);
     if (ec != std::errc() || end != given.data() + given.size() || !(number >= least && number <= most))
-      return std::string(name) + " takes " + std::string(what) + " from " + Shortest(least) + " to " +
-             Shortest(most) + ", not \"" + ShownText(given) + "\"";
+      return std::string(name) + " takes " + std::string(what) + " from " + Shortest(least) + " to " + Shortest(most) +
+             ", not \"" + ShownText(given) + "\"";
     value = number;
     return std::nullopt;
   });
@@ -76,16 +76,12 @@ UsageMessage ReadCommandLine(std::span<const std::string> args, std::span<const 
     const std::size_t eq = arg.find('=');
     const std::string_view name = std::string_view(arg).substr(0, eq);
     const bool hasValue = eq != std::string::npos;
-    const auto option = std::ranges::find_if(options, [&](const Option& o) {
-      return o.name == name && (o.kind != Option::Kind::Help || !hasValue);
-    });
-    if (option == options.end())
-      return (operand ? "unknown option \"" : "unknown argument \"") + ShownText(arg) + "\"";
+    const auto option = std::ranges::find_if(
+        options, [&](const Option& o) { return o.name == name && (o.kind != Option::Kind::Help || !hasValue); });
+    if (option == options.end()) return (operand ? "unknown option \"" : "unknown argument \"") + ShownText(arg) + "\"";
 
     switch (option->kind) {
-      case Option::Kind::Help:
-        *option->given = true;
-        return std::nullopt;
+      case Option::Kind::Help: *option->given = true; return std::nullopt;
       case Option::Kind::Flag:
         if (hasValue) return std::string(name) + " takes no value";
         *option->given = true;

@@ -136,15 +136,13 @@ std::optional<std::string> ParseBatchRequest(std::string_view line, BatchRequest
     }
     switch (event) {
       case Event::object_end:
-      case Event::array_end:
-        return true;
+      case Event::array_end: return true;
       case Event::key:
         if (depth > 1) return false;
         if (IsRequestKey(parsed.get_ref<const std::string&>())) return true;
         if (!unknownKey) unknownKey = parsed.get<std::string>();
         return false;
-      default:
-        return depth == 1 && topIsObject;
+      default: return depth == 1 && topIsObject;
     }
   };
   json j;
@@ -166,8 +164,7 @@ std::optional<std::string> ParseBatchRequest(std::string_view line, BatchRequest
   const auto check = j.find("check");
   if (check == j.end()) return "missing key \"check\"";
   // The parser keeps every non-negative whole number as unsigned.
-  if (!check->is_number_unsigned() || check->get<std::uint64_t>() > 2)
-    return "\"check\" must be the number 0, 1 or 2";
+  if (!check->is_number_unsigned() || check->get<std::uint64_t>() > 2) return "\"check\" must be the number 0, 1 or 2";
 
   const auto textHex = j.find("text_hex");
   if (textHex == j.end()) return "missing key \"text_hex\"";

@@ -114,7 +114,8 @@ void ShowPlan(std::ostream& out, const ImportPlan& plan, const FileHeader& heade
     out << "symbology " << ShownText(symbology) << " given to " << count << " new item" << (count == 1 ? "" : "s")
         << ", whose barcode" << (count == 1 ? " is a whole code" : "s are whole codes") << " of it\n";
   for (const PlanLine& line : plan.lines) {
-    if (line.kind == LineKind::Changed) out << "line " << line.line << " changed: " << ShownText(ChangesInWords(line)) << '\n';
+    if (line.kind == LineKind::Changed)
+      out << "line " << line.line << " changed: " << ShownText(ChangesInWords(line)) << '\n';
     if (line.kind == LineKind::Rejected) out << "line " << line.line << " rejected: " << ShownText(line.reason) << '\n';
   }
 }
@@ -138,16 +139,20 @@ int RunImport(std::span<const std::string> args, std::ostream& out, std::ostream
 
   // The symbology that prints the items naming none: the settings' (a new window's without them).
   TicketSettings window = TicketSettings::Loaded();
-  if (RestoreSettings(window, settingsFile.value_or(std::string(kSettingsFileName))).outcome != RestoreOutcome::Restored &&
+  if (RestoreSettings(window, settingsFile.value_or(std::string(kSettingsFileName))).outcome !=
+          RestoreOutcome::Restored &&
       settingsFile)
     return ReportUsageError(err, "the settings file " + ShownText(*settingsFile) + " could not be read", "items");
   const FileHeader header = ReadFileHeader(*file);
   // A file that cannot be read is said by planning; a map of one that can names its columns.
   for (const HeaderFields::Entry& entry : told.Entries())
-    if (!header.raw.empty() && std::none_of(header.shown.begin(), header.shown.end(),
-                     [&](const std::string& name) { return FoldedHeader(name) == FoldedHeader(entry.header); }))
-      return ReportUsageError(err, "--map names the column \"" + ShownText(entry.header) + "\", which the header of " +
-                                       ShownText(*file) + " lacks", "items");
+    if (!header.raw.empty() && std::none_of(header.shown.begin(), header.shown.end(), [&](const std::string& name) {
+          return FoldedHeader(name) == FoldedHeader(entry.header);
+        }))
+      return ReportUsageError(err,
+                              "--map names the column \"" + ShownText(entry.header) + "\", which the header of " +
+                                  ShownText(*file) + " lacks",
+                              "items");
 
   ItemStore store;
   std::vector<Item> stored;
@@ -159,7 +164,8 @@ int RunImport(std::span<const std::string> args, std::ostream& out, std::ostream
   UseColumnChoices(header.raw, choices, importOptions);
   importOptions.windowSymbology = window.Text(fields::T1);
   ImportPlan plan;
-  if (const MaybeProblem problem = PlanImportFile(*file, stored, importOptions, plan)) return ReportProblem(err, *problem);
+  if (const MaybeProblem problem = PlanImportFile(*file, stored, importOptions, plan))
+    return ReportProblem(err, *problem);
   ShowPlan(out, plan, header, choices);
   const bool nothing = plan.Count(LineKind::New) + plan.Count(LineKind::Changed) == 0;
   if (!nothing) {

@@ -42,12 +42,14 @@ void ReportTypingErrors(std::ostream& err, int count) {
 }
 
 void ReportRefusal(std::ostream& err, std::string_view symbology, std::string_view modifiedText) {
-  ReportFailure(err, ShownText(Cp1252ToUtf8(symbology)) + " refuses the text: " + Cp1252ToUtf8(RefusalWords(modifiedText)));
+  ReportFailure(err,
+                ShownText(Cp1252ToUtf8(symbology)) + " refuses the text: " + Cp1252ToUtf8(RefusalWords(modifiedText)));
 }
 
 void ReportNewWindowValues(std::ostream& err) {
-  ReportFailure(err, "no settings file VomoSett.txt could be read in the working directory, so a new window's "
-                     "values are laid out");
+  ReportFailure(err,
+                "no settings file VomoSett.txt could be read in the working directory, so a new window's "
+                "values are laid out");
 }
 
 namespace {

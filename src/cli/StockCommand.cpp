@@ -6,9 +6,9 @@
 #include <ostream>
 
 #include "cli/CommandLine.h"
-#include "common/Cp1252.h"
 #include "cli/ExitStatus.h"
 #include "cli/Messages.h"
+#include "common/Cp1252.h"
 #include "stock/StockChoice.h"
 #include "stock/StockSearch.h"
 #include "stock/StockText.h"

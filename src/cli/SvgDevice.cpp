@@ -60,7 +60,10 @@ void AppendColor(std::string& out, std::string_view name, const QColor& color) {
 class SvgEngine final : public QPaintEngine {
  public:
   SvgEngine(FileSink& sink, QSize dots, int dotsPerInch, std::string title)
-      : QPaintEngine(QPaintEngine::AllFeatures), sink_(sink), dots_(dots), dotsPerInch_(dotsPerInch),
+      : QPaintEngine(QPaintEngine::AllFeatures),
+        sink_(sink),
+        dots_(dots),
+        dotsPerInch_(dotsPerInch),
         title_(std::move(title)) {}
 
   bool begin(QPaintDevice*) override {
@@ -90,7 +93,8 @@ class SvgEngine final : public QPaintEngine {
     if (dirty & DirtyClipPath) Clip(changed.clipOperation(), RectOf(changed.clipPath()));
     if (dirty & DirtyClipRegion) {
       const QRegion region = changed.clipRegion();
-      Clip(changed.clipOperation(), region.rectCount() <= 1 ? std::optional<QRectF>(region.boundingRect()) : std::nullopt);
+      Clip(changed.clipOperation(),
+           region.rectCount() <= 1 ? std::optional<QRectF>(region.boundingRect()) : std::nullopt);
     }
   }
 
@@ -126,7 +130,8 @@ class SvgEngine final : public QPaintEngine {
     AppendEscaped(line_, font.family());
     line_ += '"';
     // A font's size in points is of the device's 72nds of an inch; the picture counts in dots.
-    AppendAttribute(line_, "font-size", font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * dotsPerInch_ / 72);
+    AppendAttribute(line_, "font-size",
+                    font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * dotsPerInch_ / 72);
     if (font.bold()) line_ += " font-weight=\"bold\"";
     if (font.italic()) line_ += " font-style=\"italic\"";
     AppendColor(line_, "fill", pen_.color());
@@ -220,7 +225,8 @@ class SvgEngine final : public QPaintEngine {
 };
 
 SvgDevice::SvgDevice(FileSink& sink, QSize dots, int dotsPerInch, std::string title)
-    : dots_(dots), dotsPerInch_(dotsPerInch),
+    : dots_(dots),
+      dotsPerInch_(dotsPerInch),
       engine_(std::make_unique<SvgEngine>(sink, dots, dotsPerInch, std::move(title))) {}
 
 SvgDevice::~SvgDevice() = default;

@@ -17,7 +17,6 @@ std::vector<std::string_view> SymbolTypeNames();
 bool NamesSymbolType(std::span<const std::string> args);
 
 // command: "encode" or "barcode"; args: the words after it.
-int RunSymbolCommand(std::string_view command, std::span<const std::string> args, std::ostream& out,
-                     std::ostream& err);
+int RunSymbolCommand(std::string_view command, std::span<const std::string> args, std::ostream& out, std::ostream& err);
 
 }  // namespace tagwright

@@ -31,8 +31,7 @@ double LeadingNumber(std::string_view text) noexcept {
   if (!digits) return 0.0;
   // from_chars reads the same whatever the locale; it takes "5." and ".5" as they stand.
   double value = 0.0;
-  const auto [end, ec] = std::from_chars(text.data() + start, text.data() + i, value,
-                                         std::chars_format::fixed);
+  const auto [end, ec] = std::from_chars(text.data() + start, text.data() + i, value, std::chars_format::fixed);
   if (ec == std::errc::result_out_of_range) value = std::numeric_limits<double>::infinity();
   (void)end;
   return negative ? -value : value;
@@ -79,8 +78,8 @@ std::optional<double> StrictNumber(std::string_view text, const NumberFormat& fo
     } else if (c == format.decimalPoint && !point) {
       point = true;
       plain.push_back('.');
-    } else if (format.thousandsSeparator != 0 && c == format.thousandsSeparator && !point &&
-               i > 0 && isDigit(text[i - 1]) && i + 1 < end && isDigit(text[i + 1])) {
+    } else if (format.thousandsSeparator != 0 && c == format.thousandsSeparator && !point && i > 0 &&
+               isDigit(text[i - 1]) && i + 1 < end && isDigit(text[i + 1])) {
       // a grouping separator between two digits of the whole part: read past it
     } else {
       break;

@@ -1,6 +1,5 @@
 #include "gs1/CharacterSets.h"
 
-
 namespace tagwright::gs1 {
 namespace {
 

@@ -62,7 +62,9 @@ std::vector<text::LengthRange> Lengths(const AiRule& rule) {
 
 MaybeProblem CheckValue(std::string_view ai, const AiRule& rule, std::string_view value) {
   if (value.empty()) return Refusal(text::NoValue(ai));
-  const auto wrongLength = [&] { return Refusal(text::WrongLength(ai, text::LengthWords(Lengths(rule), DigitsOnly(rule)))); };
+  const auto wrongLength = [&] {
+    return Refusal(text::WrongLength(ai, text::LengthWords(Lengths(rule), DigitsOnly(rule))));
+  };
   // Each part takes its length off the front; the one part of variable length is the last.
   std::vector<std::string_view> parts;
   std::string_view rest = value;

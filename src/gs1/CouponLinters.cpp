@@ -101,17 +101,14 @@ LintFault Take(const CouponStep& step, std::string_view& rest, std::string_view&
       if (!Has(step.allowed, rest[0])) return text::CouponFieldInvalid(step.field);
       rest.remove_prefix(1);
       return std::nullopt;
-    case Step::Fixed:
-      break;
+    case Step::Fixed: break;
     case Step::Prefixed:
       if (rest.empty()) return text::CouponFieldMissing(step.field);
       if (!Has(step.allowed, rest[0])) return text::CouponFieldInvalid(step.field);
       length = step.nineIsNone && rest[0] == '9' ? 0 : static_cast<std::size_t>(rest[0] - '0' + step.length);
       rest.remove_prefix(1);
       break;
-    case Step::Date:
-      length = 6;
-      break;
+    case Step::Date: length = 6; break;
   }
   if (rest.size() < length) return text::CouponFieldShort(step.field);
   const std::string_view digits = rest.substr(0, length);

@@ -79,9 +79,9 @@ std::string KeyList() {
 }
 
 struct LinkPlan {
-  std::vector<const Element*> path;   // the key, then its qualifiers
+  std::vector<const Element*> path;  // the key, then its qualifiers
   std::vector<const Element*> query;
-  const Element* stray = nullptr;     // an AI that fits neither
+  const Element* stray = nullptr;  // an AI that fits neither
 };
 
 // The path takes those of the data's AIs that one order of the key's qualifiers holds, in that
@@ -103,8 +103,8 @@ LinkPlan Plan(const Gs1Data& data, const Element& key, const AiRule& keyRule) {
       const AiRule* rule = Dictionary().Find(e.ai);
       if (!plan.stray && !(rule && rule->linkAttribute)) plan.stray = &e;
     }
-    const bool better = !found || (best.stray && !plan.stray) ||
-                        (!best.stray == !plan.stray && plan.path.size() > best.path.size());
+    const bool better =
+        !found || (best.stray && !plan.stray) || (!best.stray == !plan.stray && plan.path.size() > best.path.size());
     if (better) {
       best = plan;
       found = true;
@@ -145,8 +145,8 @@ MaybeProblem MakeDigitalLink(const Gs1Data& data, std::string& uri, std::string_
 
 MaybeProblem ReadDigitalLink(std::string_view uri, Gs1Data& data) {
   std::string_view rest = uri.substr(0, uri.find(kFragmentMark));
-  const auto scheme = std::find_if(std::begin(kSchemes), std::end(kSchemes),
-                                   [&](std::string_view s) { return rest.starts_with(s); });
+  const auto scheme =
+      std::find_if(std::begin(kSchemes), std::end(kSchemes), [&](std::string_view s) { return rest.starts_with(s); });
   if (scheme == std::end(kSchemes)) return Refusal(text::NotWebAddress(uri));
   rest.remove_prefix(scheme->size());
   const std::size_t queryAt = rest.find(kQueryMark);

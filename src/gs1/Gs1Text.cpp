@@ -14,7 +14,9 @@ constexpr std::size_t kLongestShown = 100;
 
 std::string Bracketed(std::string_view ai) { return "(" + std::string(ai) + ")"; }
 
-std::string Head(std::string_view ai, std::string_view value) { return Bracketed(ai) + " " + std::string(value) + ": "; }
+std::string Head(std::string_view ai, std::string_view value) {
+  return Bracketed(ai) + " " + std::string(value) + ": ";
+}
 
 std::string Joined(const std::vector<std::string>& items, std::string_view last) {
   std::string out;
@@ -30,7 +32,9 @@ std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 }  // namespace
 
 std::string CheckDigitShouldBe(char digit) { return std::string("the check digit should be ") + digit; }
-std::string CheckPairShouldBe(std::string_view pair) { return "the two check characters should be " + std::string(pair); }
+std::string CheckPairShouldBe(std::string_view pair) {
+  return "the two check characters should be " + std::string(pair);
+}
 std::string CheckPairMissing() { return "it should end in two check characters"; }
 std::string NoCompanyPrefix(bool afterFirstDigit) {
   return afterFirstDigit ? "after its first digit it should start with a GS1 company prefix, at least 4 digits"
@@ -55,8 +59,12 @@ std::string PieceZero() { return "the piece number and the total cannot be zero"
 std::string PieceBeyondTotal() { return "the piece number is beyond the total of pieces"; }
 std::string StartsWithZero() { return "it cannot start with 0"; }
 std::string AllDigits() { return "it should hold at least one character that is no digit"; }
-std::string IbanShape() { return "an IBAN is two capital letters, two check digits and the account in capitals and digits"; }
-std::string IbanCountry(std::string_view code) { return "an IBAN starts with its country, and there is no country " + std::string(code); }
+std::string IbanShape() {
+  return "an IBAN is two capital letters, two check digits and the account in capitals and digits";
+}
+std::string IbanCountry(std::string_view code) {
+  return "an IBAN starts with its country, and there is no country " + std::string(code);
+}
 std::string IbanCheck() { return "the IBAN's check digits do not match it"; }
 std::string NotDate(bool fourDigitYear) {
   return fourDigitYear ? "it should be a date as YYYYMMDD" : "it should be a date as YYMMDD";
@@ -76,7 +84,9 @@ std::string NoCurrency(std::string_view number) { return "no currency has the nu
 std::string NoPackageType(std::string_view code) { return "there is no package type " + Shown(code); }
 std::string CouponFieldMissing(std::string_view field) { return "the coupon code lacks its " + std::string(field); }
 std::string CouponFieldShort(std::string_view field) { return "the coupon code ends within its " + std::string(field); }
-std::string CouponFieldInvalid(std::string_view field) { return "the coupon code's " + std::string(field) + " is not valid"; }
+std::string CouponFieldInvalid(std::string_view field) {
+  return "the coupon code's " + std::string(field) + " is not valid";
+}
 std::string CouponRunsOn() { return "the coupon code runs on after its last field"; }
 std::string CouponDigitsOnly() { return "a coupon code is digits only"; }
 std::string CouponEndsBeforeStart() { return "the coupon expires before it starts"; }
@@ -92,7 +102,8 @@ std::string WrongLength(std::string_view ai, std::string_view lengths) {
 }
 std::string WrongCharacter(std::string_view ai, std::string_view value, std::string_view character,
                            std::string_view set) {
-  return Head(ai, value) + Bracketed(ai) + " cannot carry " + Quoted(character) + " (it takes " + std::string(set) + ")";
+  return Head(ai, value) + Bracketed(ai) + " cannot carry " + Quoted(character) + " (it takes " + std::string(set) +
+         ")";
 }
 std::string PartFault(std::string_view ai, std::string_view value, std::string_view fault) {
   return Head(ai, value) + std::string(fault);
@@ -121,7 +132,8 @@ std::string NoKeyInPath(std::string_view uri) {
 }
 std::string PathValueMissing(std::string_view ai) { return "the path ends with " + Bracketed(ai) + " and no value"; }
 std::string NotQualifier(std::string_view segment, std::string_view key) {
-  return "the path holds " + Quoted(Shown(segment)) + " after the key " + Bracketed(key) + ", which is none of its qualifiers";
+  return "the path holds " + Quoted(Shown(segment)) + " after the key " + Bracketed(key) +
+         ", which is none of its qualifiers";
 }
 std::string QualifierOrder(std::string_view ai, std::string_view before, std::string_view order) {
   return Bracketed(ai) + " cannot follow " + Bracketed(before) + " in the path, whose order is " + std::string(order);
@@ -137,7 +149,8 @@ std::string LengthWords(const std::vector<LengthRange>& ranges, bool digitsOnly)
   const std::string unit = digitsOnly ? " digits" : " characters";
   if (ranges.size() == 1) {
     const LengthRange& r = ranges.front();
-    if (r.least == r.most) return std::to_string(r.least) + (r.least == 1 ? (digitsOnly ? " digit" : " character") : unit);
+    if (r.least == r.most)
+      return std::to_string(r.least) + (r.least == 1 ? (digitsOnly ? " digit" : " character") : unit);
     if (r.least == 1) return "at most " + std::to_string(r.most) + unit;
   }
   std::vector<std::string> items;
@@ -156,14 +169,10 @@ std::string LengthWords(const std::vector<LengthRange>& ranges, bool digitsOnly)
 
 std::string SetWords(char letter) {
   switch (letter) {
-    case 'N':
-      return "digits only";
-    case 'Y':
-      return "digits, capital letters, # - and /";
-    case 'Z':
-      return "letters, digits, - and _";
-    default:
-      return "letters, digits and ! \" % & ' ( ) * + , - . / : ; < = > ? _";
+    case 'N': return "digits only";
+    case 'Y': return "digits, capital letters, # - and /";
+    case 'Z': return "letters, digits, - and _";
+    default: return "letters, digits and ! \" % & ' ( ) * + , - . / : ; < = > ? _";
   }
 }
 

@@ -8,11 +8,11 @@
 namespace tagwright::gs1 {
 
 // Linters.cpp: check digits, company prefixes, numbers and small codes.
-LintFault CheckDigit(std::string_view part);          // csum
-LintFault CheckCharacterPair(std::string_view part);  // csumalpha
-LintFault CompanyPrefixFirst(std::string_view part);  // gcppos1
-LintFault CompanyPrefixSecond(std::string_view part); // gcppos2
-LintFault PercentEncoded(std::string_view part);      // pcenc
+LintFault CheckDigit(std::string_view part);           // csum
+LintFault CheckCharacterPair(std::string_view part);   // csumalpha
+LintFault CompanyPrefixFirst(std::string_view part);   // gcppos1
+LintFault CompanyPrefixSecond(std::string_view part);  // gcppos2
+LintFault PercentEncoded(std::string_view part);       // pcenc
 LintFault Latitude(std::string_view part);
 LintFault Longitude(std::string_view part);
 LintFault YesNo(std::string_view part);
@@ -33,21 +33,21 @@ LintFault Iban(std::string_view part);
 LintFault DateYymmd0(std::string_view part);
 LintFault DateYymmdd(std::string_view part);
 LintFault DateYyyymmdd(std::string_view part);
-LintFault Hour(std::string_view part);         // hh
-LintFault Minute(std::string_view part);       // mi
-LintFault Second(std::string_view part);       // ss
-LintFault HourMinute(std::string_view part);   // hhmi
+LintFault Hour(std::string_view part);        // hh
+LintFault Minute(std::string_view part);      // mi
+LintFault Second(std::string_view part);      // ss
+LintFault HourMinute(std::string_view part);  // hhmi
 
 // CodeLists.cpp: countries, currencies and package types.
-LintFault CountryNumber(std::string_view part);         // iso3166
-LintFault CountryNumberOr999(std::string_view part);    // iso3166999
-LintFault CountryAlpha2(std::string_view part);         // iso3166alpha2
-LintFault CurrencyNumber(std::string_view part);        // iso4217
-LintFault PackageType(std::string_view part);           // packagetype
+LintFault CountryNumber(std::string_view part);       // iso3166
+LintFault CountryNumberOr999(std::string_view part);  // iso3166999
+LintFault CountryAlpha2(std::string_view part);       // iso3166alpha2
+LintFault CurrencyNumber(std::string_view part);      // iso4217
+LintFault PackageType(std::string_view part);         // packagetype
 bool IsCountryAlpha2(std::string_view code);
 
 // CouponLinters.cpp: North American coupon codes.
-LintFault CouponCode(std::string_view part);            // couponcode, AI (8110)
-LintFault CouponPositiveOffer(std::string_view part);   // couponposoffer, AI (8112)
+LintFault CouponCode(std::string_view part);           // couponcode, AI (8110)
+LintFault CouponPositiveOffer(std::string_view part);  // couponposoffer, AI (8112)
 
 }  // namespace tagwright::gs1

@@ -207,9 +207,7 @@ std::vector<std::string> Spelt(const AiRule& rule) {
 
 }  // namespace
 
-bool AiRule::Covers(std::string_view ai) const {
-  return ai.size() == first.size() && ai >= first && ai <= last;
-}
+bool AiRule::Covers(std::string_view ai) const { return ai.size() == first.size() && ai >= first && ai <= last; }
 
 SyntaxDictionary SyntaxDictionary::Read(std::string_view text, std::vector<DictionaryFault>& faults) {
   SyntaxDictionary dictionary;

@@ -28,8 +28,8 @@ struct Component {
 using AiGroup = std::vector<std::string>;
 
 struct AiRule {
-  std::string first;  // "3100"
-  std::string last;   // "3105"; the same as first for one AI
+  std::string first;              // "3100"
+  std::string last;               // "3105"; the same as first for one AI
   bool predefinedLength = false;  // "*": nothing ends its value in the carried data
   bool linkAttribute = false;     // "?": it may be a query attribute of a GS1 Digital Link
   std::vector<Component> components;

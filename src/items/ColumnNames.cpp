@@ -14,15 +14,15 @@ struct Folding {
   const char* letters;
 };
 constexpr Folding kFoldings[] = {
-    {0xC0, 0xC5, "a"},   {0xC6, 0xC6, "ae"},  {0xC7, 0xC7, "c"},   {0xC8, 0xCB, "e"},   {0xCC, 0xCF, "i"},
-    {0xD0, 0xD0, "d"},   {0xD1, 0xD1, "n"},   {0xD2, 0xD6, "o"},   {0xD8, 0xD8, "o"},   {0xD9, 0xDC, "u"},
-    {0xDD, 0xDD, "y"},   {0xDE, 0xDE, "th"},  {0xDF, 0xDF, "ss"},  {0xE0, 0xE5, "a"},   {0xE6, 0xE6, "ae"},
-    {0xE7, 0xE7, "c"},   {0xE8, 0xEB, "e"},   {0xEC, 0xEF, "i"},   {0xF0, 0xF0, "d"},   {0xF1, 0xF1, "n"},
-    {0xF2, 0xF6, "o"},   {0xF8, 0xF8, "o"},   {0xF9, 0xFC, "u"},   {0xFD, 0xFD, "y"},   {0xFE, 0xFE, "th"},
-    {0xFF, 0xFF, "y"},   {0x100, 0x105, "a"}, {0x106, 0x10D, "c"}, {0x10E, 0x111, "d"}, {0x112, 0x11B, "e"},
+    {0xC0, 0xC5, "a"},   {0xC6, 0xC6, "ae"},  {0xC7, 0xC7, "c"},   {0xC8, 0xCB, "e"},    {0xCC, 0xCF, "i"},
+    {0xD0, 0xD0, "d"},   {0xD1, 0xD1, "n"},   {0xD2, 0xD6, "o"},   {0xD8, 0xD8, "o"},    {0xD9, 0xDC, "u"},
+    {0xDD, 0xDD, "y"},   {0xDE, 0xDE, "th"},  {0xDF, 0xDF, "ss"},  {0xE0, 0xE5, "a"},    {0xE6, 0xE6, "ae"},
+    {0xE7, 0xE7, "c"},   {0xE8, 0xEB, "e"},   {0xEC, 0xEF, "i"},   {0xF0, 0xF0, "d"},    {0xF1, 0xF1, "n"},
+    {0xF2, 0xF6, "o"},   {0xF8, 0xF8, "o"},   {0xF9, 0xFC, "u"},   {0xFD, 0xFD, "y"},    {0xFE, 0xFE, "th"},
+    {0xFF, 0xFF, "y"},   {0x100, 0x105, "a"}, {0x106, 0x10D, "c"}, {0x10E, 0x111, "d"},  {0x112, 0x11B, "e"},
     {0x11C, 0x123, "g"}, {0x124, 0x127, "h"}, {0x128, 0x131, "i"}, {0x132, 0x133, "ij"}, {0x134, 0x135, "j"},
-    {0x136, 0x138, "k"}, {0x139, 0x142, "l"}, {0x143, 0x14B, "n"}, {0x14C, 0x151, "o"}, {0x152, 0x153, "oe"},
-    {0x154, 0x159, "r"}, {0x15A, 0x161, "s"}, {0x162, 0x167, "t"}, {0x168, 0x173, "u"}, {0x174, 0x175, "w"},
+    {0x136, 0x138, "k"}, {0x139, 0x142, "l"}, {0x143, 0x14B, "n"}, {0x14C, 0x151, "o"},  {0x152, 0x153, "oe"},
+    {0x154, 0x159, "r"}, {0x15A, 0x161, "s"}, {0x162, 0x167, "t"}, {0x168, 0x173, "u"},  {0x174, 0x175, "w"},
     {0x176, 0x178, "y"}, {0x179, 0x17E, "z"}, {0x17F, 0x17F, "s"},
 };
 
@@ -58,68 +58,161 @@ struct HeaderWord {
 using F = ItemField;
 constexpr HeaderWord kHeaderWords[] = {
     // The barcode.
-    {"EAN", F::Barcode}, {"EAN-13", F::Barcode}, {"EAN-8", F::Barcode}, {"EAN-Code", F::Barcode},
-    {"EAN-Nr.", F::Barcode}, {"EAN-Nummer", F::Barcode}, {"EAN/UPC", F::Barcode}, {"GTIN", F::Barcode},
-    {"GTIN-13", F::Barcode}, {"UPC", F::Barcode}, {"UPC-A", F::Barcode}, {"Barcode", F::Barcode},
-    {"Bar code", F::Barcode}, {"Code", F::Barcode}, {"Scancode", F::Barcode}, {"Strichcode", F::Barcode},
-    {"Code-barres", F::Barcode}, {"Code barre", F::Barcode}, {"Código de barras", F::Barcode},
-    {"Código barras", F::Barcode}, {"Codice a barre", F::Barcode}, {"Codice barre", F::Barcode},
-    {"Streepjescode", F::Barcode}, {"Kod kreskowy", F::Barcode}, {"Kod EAN", F::Barcode},
+    {"EAN", F::Barcode},
+    {"EAN-13", F::Barcode},
+    {"EAN-8", F::Barcode},
+    {"EAN-Code", F::Barcode},
+    {"EAN-Nr.", F::Barcode},
+    {"EAN-Nummer", F::Barcode},
+    {"EAN/UPC", F::Barcode},
+    {"GTIN", F::Barcode},
+    {"GTIN-13", F::Barcode},
+    {"UPC", F::Barcode},
+    {"UPC-A", F::Barcode},
+    {"Barcode", F::Barcode},
+    {"Bar code", F::Barcode},
+    {"Code", F::Barcode},
+    {"Scancode", F::Barcode},
+    {"Strichcode", F::Barcode},
+    {"Code-barres", F::Barcode},
+    {"Code barre", F::Barcode},
+    {"Código de barras", F::Barcode},
+    {"Código barras", F::Barcode},
+    {"Codice a barre", F::Barcode},
+    {"Codice barre", F::Barcode},
+    {"Streepjescode", F::Barcode},
+    {"Kod kreskowy", F::Barcode},
+    {"Kod EAN", F::Barcode},
     // The item's name.
-    {"Name", F::Name}, {"Item name", F::Name}, {"Item", F::Name}, {"Product", F::Name},
-    {"Product name", F::Name}, {"Description", F::Name}, {"Item description", F::Name}, {"Artikel", F::Name},
-    {"Artikelname", F::Name}, {"Artikelbezeichnung", F::Name}, {"Bezeichnung", F::Name}, {"Produkt", F::Name},
-    {"Produktname", F::Name}, {"Beschreibung", F::Name}, {"Désignation", F::Name}, {"Libellé", F::Name},
-    {"Nom", F::Name}, {"Nom du produit", F::Name}, {"Produit", F::Name}, {"Article", F::Name},
-    {"Descripción", F::Name}, {"Nombre", F::Name}, {"Producto", F::Name}, {"Artículo", F::Name},
-    {"Descrizione", F::Name}, {"Nome", F::Name}, {"Prodotto", F::Name}, {"Articolo", F::Name},
-    {"Omschrijving", F::Name}, {"Naam", F::Name}, {"Productnaam", F::Name}, {"Artikelomschrijving", F::Name},
-    {"Nazwa", F::Name}, {"Nazwa towaru", F::Name}, {"Nazwa produktu", F::Name}, {"Towar", F::Name},
+    {"Name", F::Name},
+    {"Item name", F::Name},
+    {"Item", F::Name},
+    {"Product", F::Name},
+    {"Product name", F::Name},
+    {"Description", F::Name},
+    {"Item description", F::Name},
+    {"Artikel", F::Name},
+    {"Artikelname", F::Name},
+    {"Artikelbezeichnung", F::Name},
+    {"Bezeichnung", F::Name},
+    {"Produkt", F::Name},
+    {"Produktname", F::Name},
+    {"Beschreibung", F::Name},
+    {"Désignation", F::Name},
+    {"Libellé", F::Name},
+    {"Nom", F::Name},
+    {"Nom du produit", F::Name},
+    {"Produit", F::Name},
+    {"Article", F::Name},
+    {"Descripción", F::Name},
+    {"Nombre", F::Name},
+    {"Producto", F::Name},
+    {"Artículo", F::Name},
+    {"Descrizione", F::Name},
+    {"Nome", F::Name},
+    {"Prodotto", F::Name},
+    {"Articolo", F::Name},
+    {"Omschrijving", F::Name},
+    {"Naam", F::Name},
+    {"Productnaam", F::Name},
+    {"Artikelomschrijving", F::Name},
+    {"Nazwa", F::Name},
+    {"Nazwa towaru", F::Name},
+    {"Nazwa produktu", F::Name},
+    {"Towar", F::Name},
     {"Opis", F::Name},
     // The stock number.
-    {"SKU", F::StockNo}, {"Art.-Nr.", F::StockNo}, {"Artikelnummer", F::StockNo}, {"Artikel-Nr.", F::StockNo},
-    {"Item number", F::StockNo}, {"Item no.", F::StockNo}, {"Item code", F::StockNo},
-    {"Article number", F::StockNo}, {"Product code", F::StockNo}, {"Product number", F::StockNo},
-    {"Stock number", F::StockNo}, {"Stock no.", F::StockNo}, {"Inventory number", F::StockNo},
-    {"Part number", F::StockNo}, {"PLU", F::StockNo}, {"Ref.", F::StockNo}, {"Réf.", F::StockNo},
-    {"Référence", F::StockNo}, {"Code article", F::StockNo}, {"Référence article", F::StockNo},
-    {"Código", F::StockNo}, {"Código de artículo", F::StockNo}, {"Referencia", F::StockNo},
-    {"Codice", F::StockNo}, {"Codice articolo", F::StockNo}, {"Cod. art.", F::StockNo},
-    {"Artikelcode", F::StockNo}, {"Indeks", F::StockNo}, {"Symbol", F::StockNo}, {"Kod towaru", F::StockNo},
+    {"SKU", F::StockNo},
+    {"Art.-Nr.", F::StockNo},
+    {"Artikelnummer", F::StockNo},
+    {"Artikel-Nr.", F::StockNo},
+    {"Item number", F::StockNo},
+    {"Item no.", F::StockNo},
+    {"Item code", F::StockNo},
+    {"Article number", F::StockNo},
+    {"Product code", F::StockNo},
+    {"Product number", F::StockNo},
+    {"Stock number", F::StockNo},
+    {"Stock no.", F::StockNo},
+    {"Inventory number", F::StockNo},
+    {"Part number", F::StockNo},
+    {"PLU", F::StockNo},
+    {"Ref.", F::StockNo},
+    {"Réf.", F::StockNo},
+    {"Référence", F::StockNo},
+    {"Code article", F::StockNo},
+    {"Référence article", F::StockNo},
+    {"Código", F::StockNo},
+    {"Código de artículo", F::StockNo},
+    {"Referencia", F::StockNo},
+    {"Codice", F::StockNo},
+    {"Codice articolo", F::StockNo},
+    {"Cod. art.", F::StockNo},
+    {"Artikelcode", F::StockNo},
+    {"Indeks", F::StockNo},
+    {"Symbol", F::StockNo},
+    {"Kod towaru", F::StockNo},
     {"Numer katalogowy", F::StockNo},
     // The script printed on the ticket.
-    {"Script", F::Script}, {"Ticket text", F::Script}, {"Label text", F::Script}, {"Etikettentext", F::Script},
+    {"Script", F::Script},
+    {"Ticket text", F::Script},
+    {"Label text", F::Script},
+    {"Etikettentext", F::Script},
     {"Zusatztext", F::Script},
     // The symbology.
-    {"Symbology", F::Symbology}, {"Symbologie", F::Symbology}, {"Barcode type", F::Symbology},
-    {"Code type", F::Symbology}, {"Barcodetyp", F::Symbology}, {"Strichcodetyp", F::Symbology},
-    {"Type de code", F::Symbology}, {"Type de code-barres", F::Symbology}, {"Tipo de código", F::Symbology},
-    {"Tipo codice", F::Symbology}, {"Tipo di codice", F::Symbology}, {"Barcodetype", F::Symbology},
-    {"Typ kodu", F::Symbology}, {"Rodzaj kodu", F::Symbology},
+    {"Symbology", F::Symbology},
+    {"Symbologie", F::Symbology},
+    {"Barcode type", F::Symbology},
+    {"Code type", F::Symbology},
+    {"Barcodetyp", F::Symbology},
+    {"Strichcodetyp", F::Symbology},
+    {"Type de code", F::Symbology},
+    {"Type de code-barres", F::Symbology},
+    {"Tipo de código", F::Symbology},
+    {"Tipo codice", F::Symbology},
+    {"Tipo di codice", F::Symbology},
+    {"Barcodetype", F::Symbology},
+    {"Typ kodu", F::Symbology},
+    {"Rodzaj kodu", F::Symbology},
     // The tickets of an item.
-    {"Qty", F::Quantity}, {"Quantity", F::Quantity}, {"Labels", F::Quantity}, {"Tickets", F::Quantity},
-    {"Menge", F::Quantity}, {"Anzahl", F::Quantity}, {"Stück", F::Quantity}, {"Stk.", F::Quantity},
-    {"Stückzahl", F::Quantity}, {"Etiketten", F::Quantity}, {"Quantité", F::Quantity}, {"Qté", F::Quantity},
-    {"Cantidad", F::Quantity}, {"Cant.", F::Quantity}, {"Quantità", F::Quantity}, {"Qtà", F::Quantity},
-    {"Aantal", F::Quantity}, {"Hoeveelheid", F::Quantity}, {"Ilość", F::Quantity}, {"Liczba", F::Quantity},
+    {"Qty", F::Quantity},
+    {"Quantity", F::Quantity},
+    {"Labels", F::Quantity},
+    {"Tickets", F::Quantity},
+    {"Menge", F::Quantity},
+    {"Anzahl", F::Quantity},
+    {"Stück", F::Quantity},
+    {"Stk.", F::Quantity},
+    {"Stückzahl", F::Quantity},
+    {"Etiketten", F::Quantity},
+    {"Quantité", F::Quantity},
+    {"Qté", F::Quantity},
+    {"Cantidad", F::Quantity},
+    {"Cant.", F::Quantity},
+    {"Quantità", F::Quantity},
+    {"Qtà", F::Quantity},
+    {"Aantal", F::Quantity},
+    {"Hoeveelheid", F::Quantity},
+    {"Ilość", F::Quantity},
+    {"Liczba", F::Quantity},
     {"Szt.", F::Quantity},
 };
 
 // A price's header is read word by word: a price word, and the words that make it a special
 // price, one without tax, or no selling price at all (a cost, a price per kilogram).
-constexpr std::string_view kPriceWords[] = {"preis", "preise", "price", "prices", "prix", "precio", "precios",
-                                            "prezzo", "prezzi", "prijs", "prijzen", "cena", "ceny", "pvp", "vk",
-                                            "tarif"};
+constexpr std::string_view kPriceWords[] = {"preis",   "preise", "price",  "prices", "prix",    "precio",
+                                            "precios", "prezzo", "prezzi", "prijs",  "prijzen", "cena",
+                                            "ceny",    "pvp",    "vk",     "tarif"};
 constexpr std::string_view kSpecialWords[] = {
-    "sonder", "aktion", "aktions", "angebot", "angebots", "special", "spezial", "offer", "sale", "promo",
-    "promotion", "reduced", "reduziert", "oferta", "especial", "offerta", "speciale", "promozione", "actie",
-    "aanbieding", "aanbiedings", "promocja", "promocyjna", "promocyjny"};
-constexpr std::string_view kWithoutTaxWords[] = {"netto", "net", "nett", "neto", "exkl", "excl", "exc",
-                                                 "excluding", "ht", "hors", "sin", "senza", "zonder", "bez",
-                                                 "ohne", "without", "ex", "escl", "esclusa", "escluso"};
-constexpr std::string_view kNoSellingPriceWords[] = {"ek", "einkauf", "einkaufs", "cost", "purchase", "achat",
-                                                     "compra", "acquisto", "inkoop", "inkoops", "zakup", "zakupu",
-                                                     "grund", "kg", "kilo", "liter"};
+    "sonder",   "aktion",     "aktions",   "angebot",    "angebots",    "special",  "spezial",    "offer",
+    "sale",     "promo",      "promotion", "reduced",    "reduziert",   "oferta",   "especial",   "offerta",
+    "speciale", "promozione", "actie",     "aanbieding", "aanbiedings", "promocja", "promocyjna", "promocyjny"};
+constexpr std::string_view kWithoutTaxWords[] = {"netto",     "net",     "nett", "neto", "exkl",    "excl",   "exc",
+                                                 "excluding", "ht",      "hors", "sin",  "senza",   "zonder", "bez",
+                                                 "ohne",      "without", "ex",   "escl", "esclusa", "escluso"};
+constexpr std::string_view kNoSellingPriceWords[] = {"ek",     "einkauf",  "einkaufs", "cost",    "purchase", "achat",
+                                                     "compra", "acquisto", "inkoop",   "inkoops", "zakup",    "zakupu",
+                                                     "grund",  "kg",       "kilo",     "liter"};
 constexpr std::string_view kListSeparators = ",;\t";
 // Price words long enough to be told inside a word ("Bruttopreis", "Actieprijs").
 constexpr std::size_t kShortestJoinedPriceWord = 4;
@@ -182,8 +275,10 @@ std::string FoldedHeader(std::string_view header) {
   for (std::size_t at = 0; at < header.size();) {
     const auto [c, length] = NextCodePoint(header.substr(at));
     if (c < 0x80) {
-      if (c >= 'A' && c <= 'Z') out.push_back(static_cast<char>(c - 'A' + 'a'));
-      else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) out.push_back(static_cast<char>(c));
+      if (c >= 'A' && c <= 'Z')
+        out.push_back(static_cast<char>(c - 'A' + 'a'));
+      else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
+        out.push_back(static_cast<char>(c));
     } else if (const Folding* folding = FoldingOf(c)) {
       out += folding->letters;
     } else if (!IsMark(c)) {
@@ -235,13 +330,15 @@ std::vector<ColumnChoice> ChooseColumns(const std::vector<std::string>& header, 
     }
   };
   for (std::size_t i = 0; i < header.size(); ++i)
-    if (const std::optional<ItemField> own = FieldOfHeader(header[i], {})) give(choices[i], own, ColumnSource::ListHeader);
+    if (const std::optional<ItemField> own = FieldOfHeader(header[i], {}))
+      give(choices[i], own, ColumnSource::ListHeader);
   for (const ColumnSource source : {ColumnSource::Told, ColumnSource::Remembered, ColumnSource::Guessed}) {
     for (std::size_t i = 0; i < header.size(); ++i) {
       if (choices[i].source != ColumnSource::None) continue;
       if (source == ColumnSource::Guessed) {
         if (const std::optional<ItemField> guess = GuessField(header[i])) give(choices[i], guess, source);
-      } else if (const HeaderFields::Entry* entry = (source == ColumnSource::Told ? told : remembered).Find(header[i])) {
+      } else if (const HeaderFields::Entry* entry =
+                     (source == ColumnSource::Told ? told : remembered).Find(header[i])) {
         give(choices[i], entry->field, source);
       }
     }
@@ -277,8 +374,7 @@ std::optional<std::string> ReadColumnMap(std::string_view text, HeaderFields& to
     text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
     if (pair.empty()) continue;
     const std::size_t equals = pair.rfind('=');
-    if (equals == std::string_view::npos || equals == 0)
-      return "\"" + ShownText(pair) + "\" is no HEADER=FIELD pair";
+    if (equals == std::string_view::npos || equals == 0) return "\"" + ShownText(pair) + "\" is no HEADER=FIELD pair";
     const std::string_view name = pair.substr(equals + 1);
     if (name.empty()) {
       told.Set(pair.substr(0, equals), std::nullopt);

@@ -211,8 +211,7 @@ bool IsUtf8(std::string_view bytes) {
       cp = (cp << 6) | (t & 0x3F);
     }
     // Overlong forms, surrogates and code points beyond Unicode.
-    if ((more == 2 && cp < 0x800) || (more == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-        (cp >= 0xD800 && cp <= 0xDFFF))
+    if ((more == 2 && cp < 0x800) || (more == 3 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF))
       return false;
     i += more + 1;
   }
@@ -311,9 +310,8 @@ MaybeProblem ReadCsv(const CsvSource& source, const CsvOptions& options, CsvShap
   if (!problem) problem = std::move(reading);
   // libcsv ends a quoted field left open at the end as if it were closed; its state says so.
   if (!problem && !collector.stopped && parser->quoted && parser->pstate == kInsideField)
-    problem = Problem{Problem::Reason::Input,
-                      source.Name() + ": a quoted field after line " + std::to_string(collector.lastEnd) +
-                          " is never closed"};
+    problem = Problem{Problem::Reason::Input, source.Name() + ": a quoted field after line " +
+                                                  std::to_string(collector.lastEnd) + " is never closed"};
   if (!problem && !collector.stopped) csv_fini(parser.get(), OnField, OnRecordEnd, &collector);
   return problem;
 }

@@ -23,7 +23,7 @@ inline constexpr std::size_t kMostItemFileBytes = std::size_t{256} << 20;  // 25
 inline constexpr std::size_t kMostRecordBytes = std::size_t{64} << 10;     // 64 KiB
 
 enum class CsvEncoding {
-  Detect,       // UTF-8 where the whole file is valid UTF-8, else Windows-1252
+  Detect,  // UTF-8 where the whole file is valid UTF-8, else Windows-1252
   Utf8,
   Windows1252,
 };

@@ -26,7 +26,8 @@ HeaderFields RememberedColumns() {
     const std::string field = settings.value(QString::fromLatin1(kFieldKey)).toString().toStdString();
     if (field.empty()) {
       remembered.Set(header, std::nullopt);
-    } else if (const auto known = std::find(kItemHeader.begin(), kItemHeader.end(), field); known != kItemHeader.end()) {
+    } else if (const auto known = std::find(kItemHeader.begin(), kItemHeader.end(), field);
+               known != kItemHeader.end()) {
       remembered.Set(header, static_cast<ItemField>(known - kItemHeader.begin()));
     }
   }

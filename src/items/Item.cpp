@@ -3,18 +3,17 @@
 #include <charconv>
 
 #include "barcode/BarcodePipeline.h"
+#include "barcode/TillCodes.h"
 #include "common/Cp1252.h"
 #include "money/MoneyReading.h"
-#include "barcode/TillCodes.h"
 
 namespace tagwright {
 
 bool Item::SameContent(const Item& other) const {
-  return barcode == other.barcode && name == other.name && stockNo == other.stockNo &&
-         script == other.script && normalPriceExcl == other.normalPriceExcl &&
-         normalPriceIncl == other.normalPriceIncl && specialPriceExcl == other.specialPriceExcl &&
-         specialPriceIncl == other.specialPriceIncl && symbology == other.symbology &&
-         quantity == other.quantity;
+  return barcode == other.barcode && name == other.name && stockNo == other.stockNo && script == other.script &&
+         normalPriceExcl == other.normalPriceExcl && normalPriceIncl == other.normalPriceIncl &&
+         specialPriceExcl == other.specialPriceExcl && specialPriceIncl == other.specialPriceIncl &&
+         symbology == other.symbology && quantity == other.quantity;
 }
 
 const std::string* ItemText(const Item& item, ItemField field) {
@@ -120,8 +119,7 @@ std::optional<int> ReadQuantity(std::string_view text) {
 }
 
 std::string BadQuantity(std::string_view text) {
-  return "the quantity \"" + std::string(text) + "\" is not a whole number from 1 to " +
-         std::to_string(kMaxQuantity);
+  return "the quantity \"" + std::string(text) + "\" is not a whole number from 1 to " + std::to_string(kMaxQuantity);
 }
 
 }  // namespace tagwright

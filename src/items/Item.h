@@ -14,7 +14,7 @@ namespace tagwright {
 using Timestamp = std::int64_t;
 
 struct Item {
-  std::int64_t id = 0;  // the row id; 0 until the item is stored
+  std::int64_t id = 0;           // the row id; 0 until the item is stored
   std::string barcode;           // Text1
   std::string name;              // Text2
   std::string stockNo;           // Text4

@@ -16,9 +16,7 @@ QString ToDb(const std::string& bytes) {
   return text.isNull() ? QStringLiteral("") : text;
 }
 
-std::string FromDb(const QVariant& value) {
-  return Utf8ToCp1252Fitted(value.toString().toStdString()).bytes;
-}
+std::string FromDb(const QVariant& value) { return Utf8ToCp1252Fitted(value.toString().toStdString()).bytes; }
 
 Item ReadItem(const QSqlQuery& q) {
   Item item;
@@ -62,7 +60,8 @@ QString InsertOf(std::size_t rows) {
   QString sql = QStringLiteral(
       "INSERT INTO items (barcode, name, stock_no, script, normal_price_excl, normal_price_incl,"
       " special_price_excl, special_price_incl, symbology, quantity, changed_at) VALUES ");
-  for (std::size_t i = 0; i < rows; ++i) sql += (i == 0 ? QStringLiteral("(") : QStringLiteral(", (")) + Marks(11) + ')';
+  for (std::size_t i = 0; i < rows; ++i)
+    sql += (i == 0 ? QStringLiteral("(") : QStringLiteral(", (")) + Marks(11) + ')';
   return sql;
 }
 

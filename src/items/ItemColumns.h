@@ -28,7 +28,8 @@ inline constexpr const char* kStoredColumns =
 // The items that "changed since last printed" selects: this till (bound) has no print of them
 // since their last change.
 inline constexpr const char* kChangedSincePrinted =
-    "NOT EXISTS (SELECT 1 FROM printed p WHERE p.item_id = items.id AND p.till = ? AND p.printed_at >= items.changed_at)";
+    "NOT EXISTS (SELECT 1 FROM printed p WHERE p.item_id = items.id AND p.till = ? AND p.printed_at >= "
+    "items.changed_at)";
 
 // A stored item's content over the version it was read at; its id and that version are bound
 // after the content and when it changed.

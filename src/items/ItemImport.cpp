@@ -6,9 +6,9 @@
 #include <optional>
 #include <unordered_map>
 
+#include "barcode/TillCodes.h"
 #include "common/Cp1252.h"
 #include "common/WholeFile.h"
-#include "barcode/TillCodes.h"
 
 namespace tagwright {
 namespace {
@@ -75,13 +75,11 @@ struct Column {
 std::string FillItem(const CsvRecord& record, const std::vector<Column>& columns, std::size_t headerSize,
                      CsvEncoding encoding, Item& item) {
   if (record.fields.size() > headerSize)
-    return "has " + std::to_string(record.fields.size()) + " fields where the header has " +
-           std::to_string(headerSize);
+    return "has " + std::to_string(record.fields.size()) + " fields where the header has " + std::to_string(headerSize);
   for (const Column& column : columns) {
     // Fields missing at the end of a short line are empty, as some tills leave them out.
-    const std::string_view raw = Unguarded(column.index < record.fields.size()
-                                               ? std::string_view(record.fields[column.index])
-                                               : std::string_view());
+    const std::string_view raw = Unguarded(
+        column.index < record.fields.size() ? std::string_view(record.fields[column.index]) : std::string_view());
     if (column.field == ItemField::Quantity) {
       if (raw.empty()) continue;
       const std::optional<int> quantity = ReadQuantity(raw);
@@ -130,8 +128,8 @@ std::vector<ItemField> ChangedFields(const PlanLine& line) {
   for (std::size_t f = 0; f < kItemFieldCount; ++f) {
     const auto field = static_cast<ItemField>(f);
     const std::string* before = ItemText(*line.stored, field);
-    const bool changed = before != nullptr ? *before != *ItemText(*line.item, field)
-                                           : line.stored->quantity != line.item->quantity;
+    const bool changed =
+        before != nullptr ? *before != *ItemText(*line.item, field) : line.stored->quantity != line.item->quantity;
     if (changed) fields.push_back(field);
   }
   return fields;
@@ -146,8 +144,8 @@ std::string ChangesInWords(const PlanLine& line) {
   const auto add = [&words](const std::string& change) { words += (words.empty() ? "" : "; ") + change; };
   bool symbologySaid = false;
   for (const ItemField field : ChangedFields(line)) {
-    std::string change = std::string(ItemFieldWords(field)) + " " + value(*line.stored, field) + " -> " +
-                         value(*line.item, field);
+    std::string change =
+        std::string(ItemFieldWords(field)) + " " + value(*line.stored, field) + " -> " + value(*line.item, field);
     if (field == ItemField::Symbology && line.symbologyOfCode) {
       change += ", as its barcode is a whole code of it";
       symbologySaid = true;
@@ -336,8 +334,8 @@ MaybeProblem PlanImport(std::string_view bytes, const std::string& name, const s
   return PlanImport(CsvBytes(bytes, name), stored, options, plan);
 }
 
-MaybeProblem PlanImportFile(const std::string& path, const std::vector<Item>& stored,
-                            const ImportOptions& options, ImportPlan& plan) {
+MaybeProblem PlanImportFile(const std::string& path, const std::vector<Item>& stored, const ImportOptions& options,
+                            ImportPlan& plan) {
   return PlanImport(CsvFile(path), stored, options, plan);
 }
 

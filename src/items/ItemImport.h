@@ -97,8 +97,8 @@ MaybeProblem PlanImport(const CsvSource& file, const std::vector<Item>& stored, 
 // The same for a file's bytes (name is what problems call the file) and for the file at path.
 MaybeProblem PlanImport(std::string_view bytes, const std::string& name, const std::vector<Item>& stored,
                         const ImportOptions& options, ImportPlan& plan);
-MaybeProblem PlanImportFile(const std::string& path, const std::vector<Item>& stored,
-                            const ImportOptions& options, ImportPlan& plan);
+MaybeProblem PlanImportFile(const std::string& path, const std::vector<Item>& stored, const ImportOptions& options,
+                            ImportPlan& plan);
 
 // The items as a file in UTF-8 with the kItemHeader header, comma separated. A field that a
 // spreadsheet would take for a formula (it begins with =, +, -, @, a tab or a CR) is written

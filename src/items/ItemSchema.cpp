@@ -1,7 +1,7 @@
 #include "items/ItemSchema.h"
 
-#include <QSqlQuery>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QVariant>
 #include <set>
 #include <string>
@@ -51,7 +51,8 @@ constexpr const char* kSchema2[] = {
 // The third, for tills sharing one list: prints recorded per till (those recorded so far are
 // the opening till's), and a version per item that a change must match to be stored.
 constexpr const char* kSchema3[] = {
-    "CREATE TABLE printed (item_id BIGINT NOT NULL, till TEXT NOT NULL, printed_at BIGINT NOT NULL, PRIMARY KEY (item_id, till))",
+    "CREATE TABLE printed (item_id BIGINT NOT NULL, till TEXT NOT NULL, printed_at BIGINT NOT NULL, PRIMARY KEY "
+    "(item_id, till))",
     "INSERT INTO printed (item_id, till, printed_at) SELECT id, ?, printed_at FROM items WHERE printed_at IS NOT NULL",
     "ALTER TABLE items DROP COLUMN printed_at",
     "ALTER TABLE items ADD COLUMN version BIGINT NOT NULL DEFAULT 0",
@@ -66,10 +67,10 @@ constexpr const char* kSchema3[] = {
 // A statement of several literals stands in brackets: clang takes them for a missing comma.
 constexpr const char* kSchema4[] = {
     ("DELETE FROM items WHERE id IN (SELECT b.id FROM items a JOIN items b ON b.stock_no = a.stock_no AND b.id > a.id"
-    " WHERE a.stock_no <> '' AND b.barcode = a.barcode AND b.name = a.name AND b.script = a.script"
-    " AND b.normal_price_excl = a.normal_price_excl AND b.normal_price_incl = a.normal_price_incl"
-    " AND b.special_price_excl = a.special_price_excl AND b.special_price_incl = a.special_price_incl"
-    " AND b.symbology = a.symbology AND b.quantity = a.quantity)"),
+     " WHERE a.stock_no <> '' AND b.barcode = a.barcode AND b.name = a.name AND b.script = a.script"
+     " AND b.normal_price_excl = a.normal_price_excl AND b.normal_price_incl = a.normal_price_incl"
+     " AND b.special_price_excl = a.special_price_excl AND b.special_price_incl = a.special_price_incl"
+     " AND b.symbology = a.symbology AND b.quantity = a.quantity)"),
     "DELETE FROM printed WHERE item_id NOT IN (SELECT id FROM items)",
     ("UPDATE items SET stock_no = stock_no || ' (item ' || id || ')', version = version + 1"
      " WHERE stock_no <> '' AND EXISTS (SELECT 1 FROM items a WHERE a.stock_no = items.stock_no AND a.id < items.id)"),
@@ -178,9 +179,9 @@ MaybeProblem SchemaVersion(const StoreConnection& store, const QSqlDatabase& db,
 MaybeProblem KnownVersion(const StoreConnection& store, const QSqlDatabase& db, int& version) {
   if (MaybeProblem problem = SchemaVersion(store, db, version)) return problem;
   if (version <= ItemStore::kSchemaVersion) return version > 0 ? CheckShape(store, db, version) : std::nullopt;
-  return Problem{Problem::Reason::Database,
-                 store.path + ": the item list was written by a newer Tagwright (schema " + std::to_string(version) +
-                     "; this one knows up to " + std::to_string(ItemStore::kSchemaVersion) + ")"};
+  return Problem{Problem::Reason::Database, store.path + ": the item list was written by a newer Tagwright (schema " +
+                                                std::to_string(version) + "; this one knows up to " +
+                                                std::to_string(ItemStore::kSchemaVersion) + ")"};
 }
 
 MaybeProblem PrepareSchema(StoreConnection& store, QSqlDatabase& db) {

@@ -23,16 +23,17 @@ constexpr std::size_t kBatchRows = 250;
 
 // The items that have these stock numbers now, by stock number: who took a stock number that
 // a refused write wanted.
-std::unordered_map<std::string, std::int64_t> HoldersOf(StoreConnection& store, const std::vector<std::string>& stockNos) {
+std::unordered_map<std::string, std::int64_t> HoldersOf(StoreConnection& store,
+                                                        const std::vector<std::string>& stockNos) {
   std::unordered_map<std::string, std::int64_t> holders;
   for (std::size_t from = 0; from < stockNos.size(); from += kBatchRows) {
     const std::size_t n = std::min(kBatchRows, stockNos.size() - from);
     QVariantList values;
     for (std::size_t i = from; i < from + n; ++i) values.push_back(ToDb(stockNos[i]));
     std::vector<Item> items;
-    if (store.Select(QStringLiteral("SELECT %1 FROM items WHERE stock_no IN (%2)")
-                         .arg(QString::fromUtf8(kColumns), Marks(n)),
-                     values, items))
+    if (store.Select(
+            QStringLiteral("SELECT %1 FROM items WHERE stock_no IN (%2)").arg(QString::fromUtf8(kColumns), Marks(n)),
+            values, items))
       break;
     for (const Item& item : items) holders.emplace(item.stockNo, item.id);
   }
@@ -42,8 +43,8 @@ std::unordered_map<std::string, std::int64_t> HoldersOf(StoreConnection& store, 
 // An import line that the list no longer fits: "line 5 adds ..., which another till stored
 // since the import was planned: plan the import again".
 Problem PlanAgain(int line, const std::string& what) {
-  return Problem{Problem::Reason::Database, "line " + std::to_string(line) + " " + what +
-                                                " since the import was planned: plan the import again"};
+  return Problem{Problem::Reason::Database,
+                 "line " + std::to_string(line) + " " + what + " since the import was planned: plan the import again"};
 }
 
 std::int64_t HolderOf(StoreConnection& store, const std::string& stockNo) {
@@ -120,15 +121,15 @@ MaybeProblem ItemStore::Count(std::int64_t& count) const {
 
 MaybeProblem ItemStore::FetchPage(std::int64_t offset, int limit, ItemOrder order, std::vector<Item>& items) const {
   return store_->Select(QStringLiteral("SELECT %1 FROM items%2 LIMIT ? OFFSET ?")
-                           .arg(QString::fromUtf8(kColumns), QString::fromUtf8(OrderBy(order))),
-                       {limit, qlonglong(offset)}, items);
+                            .arg(QString::fromUtf8(kColumns), QString::fromUtf8(OrderBy(order))),
+                        {limit, qlonglong(offset)}, items);
 }
 
 MaybeProblem ItemStore::Search(std::string_view text, int limit, std::vector<Item>& items) const {
   const QString pattern = Containing(text);
   return store_->Select(QStringLiteral("SELECT %1 FROM items WHERE %2 ORDER BY name, id LIMIT ?")
-                           .arg(QString::fromUtf8(kColumns), QString::fromUtf8(Searched(store_->engine))),
-                       {pattern, pattern, pattern, limit}, items);
+                            .arg(QString::fromUtf8(kColumns), QString::fromUtf8(Searched(store_->engine))),
+                        {pattern, pattern, pattern, limit}, items);
 }
 
 MaybeProblem ItemStore::All(std::vector<Item>& items) const {
@@ -138,15 +139,13 @@ MaybeProblem ItemStore::All(std::vector<Item>& items) const {
   if (MaybeProblem problem = Count(count)) return problem;
   items.clear();
   items.reserve(static_cast<std::size_t>(count));
-  return store_->Select(QStringLiteral("SELECT %1 FROM items ORDER BY id").arg(QString::fromUtf8(kColumns)), {},
-                       items);
+  return store_->Select(QStringLiteral("SELECT %1 FROM items ORDER BY id").arg(QString::fromUtf8(kColumns)), {}, items);
 }
 
 MaybeProblem ItemStore::Get(std::int64_t id, Item& item) const {
   std::vector<Item> found;
   if (MaybeProblem problem = store_->Select(
-          QStringLiteral("SELECT %1 FROM items WHERE id = ?").arg(QString::fromUtf8(kColumns)), {qlonglong(id)},
-          found))
+          QStringLiteral("SELECT %1 FROM items WHERE id = ?").arg(QString::fromUtf8(kColumns)), {qlonglong(id)}, found))
     return problem;
   if (found.empty()) return NotListed(id);
   item = std::move(found.front());
@@ -254,8 +253,8 @@ MaybeProblem ItemStore::Restore(const Item& deleted) {
 
 MaybeProblem ItemStore::ChangedSincePrinted(std::vector<Item>& items) const {
   return store_->Select(QStringLiteral("SELECT %1 FROM items WHERE %2 ORDER BY id")
-                           .arg(QString::fromUtf8(kColumns), QString::fromUtf8(kChangedSincePrinted)),
-                       {store_->Till()}, items);
+                            .arg(QString::fromUtf8(kColumns), QString::fromUtf8(kChangedSincePrinted)),
+                        {store_->Till()}, items);
 }
 
 MaybeProblem ItemStore::AllIds(ItemOrder order, std::vector<std::int64_t>& ids) const {
@@ -265,8 +264,8 @@ MaybeProblem ItemStore::AllIds(ItemOrder order, std::vector<std::int64_t>& ids) 
 MaybeProblem ItemStore::SearchIds(std::string_view text, int limit, std::vector<std::int64_t>& ids) const {
   const QString pattern = Containing(text);
   return store_->SelectIds(QStringLiteral("SELECT id FROM items WHERE %1 ORDER BY name, id LIMIT ?")
-                              .arg(QString::fromUtf8(Searched(store_->engine))),
-                          {pattern, pattern, pattern, limit}, ids);
+                               .arg(QString::fromUtf8(Searched(store_->engine))),
+                           {pattern, pattern, pattern, limit}, ids);
 }
 
 MaybeProblem ItemStore::ChangedSincePrintedIds(std::vector<std::int64_t>& ids) const {
@@ -311,9 +310,10 @@ MaybeProblem ItemStore::MarkPrinted(const std::vector<std::int64_t>& ids) {
     for (std::size_t from = 0; from < ids.size(); from += kBatchRows) {
       const std::size_t n = std::min(kBatchRows, ids.size() - from);
       QSqlQuery q(db);
-      q.prepare(QStringLiteral("INSERT INTO printed (item_id, till, printed_at) SELECT id, ?, ? FROM items"
-                               " WHERE id IN (%1) ON CONFLICT (item_id, till) DO UPDATE SET printed_at = excluded.printed_at")
-                    .arg(Marks(n)));
+      q.prepare(
+          QStringLiteral("INSERT INTO printed (item_id, till, printed_at) SELECT id, ?, ? FROM items"
+                         " WHERE id IN (%1) ON CONFLICT (item_id, till) DO UPDATE SET printed_at = excluded.printed_at")
+              .arg(Marks(n)));
       q.addBindValue(store_->Till());
       q.addBindValue(qlonglong(now));
       for (std::size_t i = from; i < from + n; ++i) q.addBindValue(qlonglong(ids[i]));
@@ -373,8 +373,8 @@ MaybeProblem ItemStore::Apply(const ImportPlan& plan) {
   const auto holders = HoldersOf(*store_, stockNos);
   for (const PlanLine& line : plan.lines)
     if (line.kind == LineKind::New && holders.count(line.item->stockNo))
-      return PlanAgain(line.line, "adds the stock number \"" + Cp1252ToUtf8(line.item->stockNo) +
-                                      "\", which another till stored");
+      return PlanAgain(line.line,
+                       "adds the stock number \"" + Cp1252ToUtf8(line.item->stockNo) + "\", which another till stored");
   return problem;
 }
 

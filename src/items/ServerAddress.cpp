@@ -74,8 +74,7 @@ std::vector<std::pair<std::size_t, std::size_t>> PasswordRanges(std::string_view
     const std::size_t colon = text.find(':', user);
     if (colon < sign) ranges.emplace_back(colon + 1, sign);
   }
-  for (std::size_t at = text.find_first_of("?&"); at != std::string_view::npos;
-       at = text.find_first_of("?&", at + 1)) {
+  for (std::size_t at = text.find_first_of("?&"); at != std::string_view::npos; at = text.find_first_of("?&", at + 1)) {
     const std::size_t key = at + 1;
     const std::size_t sign = text.find_first_of("=&?", key);
     if (sign == std::string_view::npos || text[sign] != '=' || !IsPasswordKey(text.substr(key, sign - key))) continue;
@@ -106,9 +105,8 @@ double Milliseconds(std::string_view value) {
   if (error != std::errc() || !std::isfinite(number) || number < 0) return -1;
   std::string unit(end, value.data() + value.size());
   unit.erase(std::remove_if(unit.begin(), unit.end(), [](unsigned char c) { return std::isspace(c); }), unit.end());
-  static const std::pair<const char*, double> kUnits[] = {{"", 1},          {"us", 0.001},       {"ms", 1},
-                                                          {"s", 1000},      {"min", 60'000},     {"h", 3'600'000},
-                                                          {"d", 86'400'000}};
+  static const std::pair<const char*, double> kUnits[] = {
+      {"", 1}, {"us", 0.001}, {"ms", 1}, {"s", 1000}, {"min", 60'000}, {"h", 3'600'000}, {"d", 86'400'000}};
   for (const auto& [name, factor] : kUnits)
     if (unit == name) return number * factor;
   return -1;

@@ -1,10 +1,10 @@
 #include "items/StatementWatch.h"
 
-#include <QSqlDriver>
-#include <QVariant>
 #include <libpq-events.h>
 #include <libpq-fe.h>
 #include <sys/socket.h>
+#include <QSqlDriver>
+#include <QVariant>
 
 #include <algorithm>
 #include <condition_variable>
@@ -126,7 +126,9 @@ class Watchdog {
   }
 
  private:
-  Watchdog() { std::thread([this] { Run(); }).detach(); }
+  Watchdog() {
+    std::thread([this] { Run(); }).detach();
+  }
 
   void Run() {
     std::unique_lock lock(mutex_);
@@ -173,8 +175,7 @@ class Watchdog {
         if (state.socket >= 0) ::shutdown(state.socket, SHUT_RDWR);
         state.step = Step::Shut;
         return Clock::time_point::max();
-      case Step::Shut:
-        break;
+      case Step::Shut: break;
     }
     return Clock::time_point::max();
   }
@@ -210,15 +211,11 @@ ServerTransaction SettledTransaction(const QSqlDatabase& db) {
   if (PQtransactionStatus(connection) == PQTRANS_ACTIVE)
     while (PGresult* rest = PQgetResult(connection)) PQclear(rest);
   switch (PQtransactionStatus(connection)) {
-    case PQTRANS_IDLE:
-      return ServerTransaction::Idle;
+    case PQTRANS_IDLE: return ServerTransaction::Idle;
     case PQTRANS_ACTIVE:
-    case PQTRANS_INTRANS:
-      return ServerTransaction::Open;
-    case PQTRANS_INERROR:
-      return ServerTransaction::Aborted;
-    case PQTRANS_UNKNOWN:
-      break;
+    case PQTRANS_INTRANS: return ServerTransaction::Open;
+    case PQTRANS_INERROR: return ServerTransaction::Aborted;
+    case PQTRANS_UNKNOWN: break;
   }
   return ServerTransaction::None;
 }
@@ -236,7 +233,8 @@ void StatementWatch::Bound(std::chrono::milliseconds serverTimeout) {
 bool StatementWatch::Stopped() const { return state_->stopped.load(); }
 
 Problem StatementWatch::Unanswered(const std::string& location) const {
-  return Problem{Problem::Reason::Database, location + ": the item server does not answer (the statement was stopped after " +
+  return Problem{Problem::Reason::Database, location +
+                                                ": the item server does not answer (the statement was stopped after " +
                                                 Seconds(limit_) + "; the next action tries again)"};
 }
 

@@ -1,7 +1,7 @@
 #include "items/StoreConnection.h"
 
-#include <QSqlDriver>
 #include <libpq-fe.h>
+#include <QSqlDriver>
 
 #include <atomic>
 #include <chrono>
@@ -54,7 +54,8 @@ MaybeProblem StoreConnection::OpenFile() {
     if (q.exec(QStringLiteral("PRAGMA journal_mode = WAL")) && q.next()) {
       const QString mode = q.value(0).toString();
       if (mode == QStringLiteral("wal")) break;
-      return Refused(path, "opened", "it cannot use write-ahead logging (its journal stays \"" + mode.toStdString() + "\")");
+      return Refused(path, "opened",
+                     "it cannot use write-ahead logging (its journal stays \"" + mode.toStdString() + "\")");
     }
     if (q.lastError().nativeErrorCode() != QStringLiteral("5") || attempt == kBusyAttempts)
       return Refused(path, "written",

@@ -43,7 +43,8 @@ class StoreConnection {
     if (MaybeProblem problem = Ready()) return problem;
     StatementWatch::Armed armed(watch, Db());
     if (reading && !readingBegun) {
-      if (MaybeProblem problem = Run(Db(), engine == Engine::SQLite ? "BEGIN" : "BEGIN ISOLATION LEVEL REPEATABLE READ"))
+      if (MaybeProblem problem =
+              Run(Db(), engine == Engine::SQLite ? "BEGIN" : "BEGIN ISOLATION LEVEL REPEATABLE READ"))
         return problem;
       readingBegun = true;
     }

@@ -18,8 +18,8 @@ Problem NotListed(std::int64_t id) {
 Problem ChangedElsewhere(const Item& mine, const Item& stored) {
   std::string fields;
   const auto add = [&fields](std::string_view name, const std::string& now, const std::string& yours) {
-    fields += (fields.empty() ? "" : ", ") + std::string(name) + " is now \"" + Cp1252ToUtf8(now) +
-              "\" (yours: \"" + Cp1252ToUtf8(yours) + "\")";
+    fields += (fields.empty() ? "" : ", ") + std::string(name) + " is now \"" + Cp1252ToUtf8(now) + "\" (yours: \"" +
+              Cp1252ToUtf8(yours) + "\")";
   };
   for (std::size_t f = 0; f < kItemFieldCount; ++f) {
     const auto field = static_cast<ItemField>(f);

@@ -22,9 +22,7 @@ constexpr MatrixKindInfo kKinds[] = {
 
 std::span<const MatrixKindInfo> MatrixKinds() { return kKinds; }
 
-const MatrixKindInfo& InfoOf(MatrixKind kind) {
-  return *std::ranges::find(kKinds, kind, &MatrixKindInfo::kind);
-}
+const MatrixKindInfo& InfoOf(MatrixKind kind) { return *std::ranges::find(kKinds, kind, &MatrixKindInfo::kind); }
 
 const MatrixKindInfo* FindMatrixKind(std::string_view name) {
   const auto* found = std::ranges::find(kKinds, name, &MatrixKindInfo::name);

@@ -106,10 +106,14 @@ std::string ReadDecimalText(std::string_view text, char knownDecimalSeparator, D
   std::string_view groupOnly, last;
   for (const Piece& p : pieces) {
     if (p.digits) continue;
-    if (p.text == ".") ++points, last = p.text;
-    else if (p.text == ",") ++commas, last = p.text;
-    else if (groupOnly.empty()) groupOnly = p.text;
-    else if (groupOnly != p.text) return kNotGrouped;
+    if (p.text == ".")
+      ++points, last = p.text;
+    else if (p.text == ",")
+      ++commas, last = p.text;
+    else if (groupOnly.empty())
+      groupOnly = p.text;
+    else if (groupOnly != p.text)
+      return kNotGrouped;
   }
   char decimal = 0;
   std::string_view group = groupOnly;
@@ -143,8 +147,7 @@ std::string ReadDecimalText(std::string_view text, char knownDecimalSeparator, D
   std::size_t end = 0;
   while (end < pieces.size() && !(decimal != 0 && pieces[end].text.size() == 1 && pieces[end].text.front() == decimal))
     ++end;
-  if (end > 0 && (group.empty() ? end != 1 || !pieces[0].digits : !GroupedInThrees(pieces, end)))
-    return kNotGrouped;
+  if (end > 0 && (group.empty() ? end != 1 || !pieces[0].digits : !GroupedInThrees(pieces, end))) return kNotGrouped;
   std::string_view decimals;
   if (end < pieces.size()) {
     if (end + 2 < pieces.size() || (end + 1 < pieces.size() && !pieces[end + 1].digits)) return kNotGrouped;

@@ -10,7 +10,8 @@ std::string WriteNumber(Decimal value, const NumberForm& form, char fallbackSepa
   const bool negative = value.units < 0;
   // The digits of the magnitude, at least one before the decimals (-0,05 is "-0,05").
   std::string digits;
-  for (std::uint64_t u = negative ? 0 - static_cast<std::uint64_t>(value.units) : static_cast<std::uint64_t>(value.units);
+  for (std::uint64_t u = negative ? 0 - static_cast<std::uint64_t>(value.units)
+                                  : static_cast<std::uint64_t>(value.units);
        u > 0 || static_cast<int>(digits.size()) <= value.scale; u /= 10)
     digits.insert(digits.begin(), static_cast<char>('0' + u % 10));
   const std::size_t whole = digits.size() - static_cast<std::size_t>(value.scale);

@@ -62,7 +62,8 @@ MaybeProblem ReadNetQuantity(std::string_view text, NetQuantity& quantity) {
     return refused("it ends in none of the units " + known);
   }
   NumberForm form;
-  if (std::string why = ReadDecimalText(WithoutBlanks(whole.substr(0, whole.size() - length)), 0, quantity.amount, form);
+  if (std::string why =
+          ReadDecimalText(WithoutBlanks(whole.substr(0, whole.size() - length)), 0, quantity.amount, form);
       !why.empty())
     return refused(why);
   if (quantity.amount.units == 0) return refused("it is nothing");

@@ -13,18 +13,29 @@ namespace tagwright {
 enum class QuantityKind { Mass, Volume, Length, Area, Cubic, Count };
 
 enum class Unit {
-  Gram, Kilogram, Ounce, Pound,
-  Millilitre, Centilitre, Litre, FluidOunce,
-  Millimetre, Centimetre, Metre, Foot,
-  SquareMetre, SquareFoot,
-  CubicMetre, CubicFoot,
+  Gram,
+  Kilogram,
+  Ounce,
+  Pound,
+  Millilitre,
+  Centilitre,
+  Litre,
+  FluidOunce,
+  Millimetre,
+  Centimetre,
+  Metre,
+  Foot,
+  SquareMetre,
+  SquareFoot,
+  CubicMetre,
+  CubicFoot,
   Piece,
 };
 
 struct UnitInfo {
   Unit unit;
   QuantityKind kind;
-  Decimal size;  // in the kind's base unit: kg, l, m, m², m³, piece
+  Decimal size;                             // in the kind's base unit: kg, l, m, m², m³, piece
   std::array<std::string_view, 4> symbols;  // as packs write it (UTF-8); the first is the one shown
 };
 

@@ -27,7 +27,9 @@ const PriceChange* InForce(const std::vector<PriceChange>& changes, Day day) {
 
 }  // namespace
 
-MaybeProblem PriceHistory::ChangeNormal(Decimal amount, Day from) { return Added(normal_, amount, from, "normal price"); }
+MaybeProblem PriceHistory::ChangeNormal(Decimal amount, Day from) {
+  return Added(normal_, amount, from, "normal price");
+}
 
 MaybeProblem PriceHistory::ChangeSpecial(std::optional<Decimal> amount, Day from) {
   return Added(special_, amount, from, "special price");
@@ -35,8 +37,8 @@ MaybeProblem PriceHistory::ChangeSpecial(std::optional<Decimal> amount, Day from
 
 MaybeProblem PriceHistory::SetSpecialDays(std::optional<Day> first, std::optional<Day> last) {
   if (first && last && *last < *first)
-    return Problem{Problem::Reason::Price, "the special price's last day, " + DayText(*last) +
-                                               ", comes before its first, " + DayText(*first)};
+    return Problem{Problem::Reason::Price,
+                   "the special price's last day, " + DayText(*last) + ", comes before its first, " + DayText(*first)};
   specialFirst_ = first;
   specialLast_ = last;
   return std::nullopt;

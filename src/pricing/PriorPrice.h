@@ -13,10 +13,10 @@
 namespace tagwright {
 
 struct PriorPrice {
-  Decimal amount;       // the prior price
-  Decimal special;      // the special price in force on the day asked
-  Day reductionBegan;   // the first day of the reduction (of its first step, where it deepened without a break)
-  int percent = 0;      // the reduction from the prior price in whole percent, rounded down
+  Decimal amount;      // the prior price
+  Decimal special;     // the special price in force on the day asked
+  Day reductionBegan;  // the first day of the reduction (of its first step, where it deepened without a break)
+  int percent = 0;     // the reduction from the prior price in whole percent, rounded down
   // Where the history covers fewer days before the reduction than the rule looks back: how many
   // it covers (the prior price is the lowest of those).
   std::optional<int> historyDays;

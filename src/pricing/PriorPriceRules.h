@@ -7,11 +7,11 @@
 namespace tagwright {
 
 struct PriorPriceRule {
-  std::string_view country;   // "EU", or the ISO 3166 code of a country with a row of its own
-  std::string_view law;       // where the rule stands, for the operator
-  int lookBackDays;           // the prior price is the lowest of so many days before the reduction
-  bool perishableExempt;      // goods reduced because they spoil soon show no prior price
-  bool stepwiseKeepsFirst;    // a reduction that deepens without a break keeps its first prior price
+  std::string_view country;      // "EU", or the ISO 3166 code of a country with a row of its own
+  std::string_view law;          // where the rule stands, for the operator
+  int lookBackDays;              // the prior price is the lowest of so many days before the reduction
+  bool perishableExempt;         // goods reduced because they spoil soon show no prior price
+  bool stepwiseKeepsFirst;       // a reduction that deepens without a break keeps its first prior price
   std::string_view percentSign;  // after the number of a reduction in percent ("-20 %")
 };
 

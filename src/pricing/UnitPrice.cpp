@@ -68,8 +68,9 @@ MaybeProblem UnitPriceOf(const UnitPriceProfile& profile, NetQuantity quantity, 
     if (!fine) return refused("the unit price is beyond what can be worked out");
     if (*fine < kOne) {
       result.amount = *fine;
-      result.text = Filled(profile.minorLine, WriteNumber({fine->units, profile.minorDecimals}, form, profile.decimalSeparator), *currency,
-                           reference->label);
+      result.text =
+          Filled(profile.minorLine, WriteNumber({fine->units, profile.minorDecimals}, form, profile.decimalSeparator),
+                 *currency, reference->label);
       line = std::move(result);
       return std::nullopt;
     }

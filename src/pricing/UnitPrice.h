@@ -12,12 +12,12 @@
 namespace tagwright {
 
 struct UnitPriceAsk {
-  bool loose = false;              // measured out in the customer's presence
-  std::optional<Reference> per;    // a reference other than the profile's first for the kind
+  bool loose = false;            // measured out in the customer's presence
+  std::optional<Reference> per;  // a reference other than the profile's first for the kind
 };
 
 struct UnitPriceLine {
-  Decimal amount;    // in the major unit, rounded as the line writes it
+  Decimal amount;  // in the major unit, rounded as the line writes it
   Reference per;
   std::string text;  // the line (UTF-8)
 };

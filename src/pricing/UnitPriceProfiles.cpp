@@ -7,9 +7,12 @@ namespace {
 // 2022, without the old choice of 100 g or 100 ml for small packs; goods sold loose by weight or
 // volume may be priced per 100 g or 100 ml (§ 5(2)). Goods sold by the piece have no unit price.
 constexpr ReferenceQuantity kGermany[] = {
-    {{Unit::Kilogram, 1}, "kg", false},       {{Unit::Gram, 100}, "100 g", true},
-    {{Unit::Litre, 1}, "l", false},           {{Unit::Millilitre, 100}, "100 ml", true},
-    {{Unit::Metre, 1}, "m", false},           {{Unit::SquareMetre, 1}, "m\xC2\xB2", false},
+    {{Unit::Kilogram, 1}, "kg", false},
+    {{Unit::Gram, 100}, "100 g", true},
+    {{Unit::Litre, 1}, "l", false},
+    {{Unit::Millilitre, 100}, "100 ml", true},
+    {{Unit::Metre, 1}, "m", false},
+    {{Unit::SquareMetre, 1}, "m\xC2\xB2", false},
     {{Unit::CubicMetre, 1}, "m\xC2\xB3", false},
 };
 
@@ -18,9 +21,12 @@ constexpr ReferenceQuantity kGermany[] = {
 // metre, square metre or cubic metre; a unit price below £1 in pence to the nearest 0.1p, a
 // hundredth of a penny of 5 or more rounded up (art. 13).
 constexpr ReferenceQuantity kGreatBritain[] = {
-    {{Unit::Kilogram, 1}, "kg", false},       {{Unit::Litre, 1}, "litre", false},
-    {{Unit::Metre, 1}, "m", false},           {{Unit::SquareMetre, 1}, "m\xC2\xB2", false},
-    {{Unit::CubicMetre, 1}, "m\xC2\xB3", false}, {{Unit::Piece, 1}, "item", false},
+    {{Unit::Kilogram, 1}, "kg", false},
+    {{Unit::Litre, 1}, "litre", false},
+    {{Unit::Metre, 1}, "m", false},
+    {{Unit::SquareMetre, 1}, "m\xC2\xB2", false},
+    {{Unit::CubicMetre, 1}, "m\xC2\xB3", false},
+    {{Unit::Piece, 1}, "item", false},
 };
 
 // The United States (NIST Handbook 130, Uniform Unit Pricing Regulation § 2): per pound or
@@ -28,12 +34,18 @@ constexpr ReferenceQuantity kGreatBritain[] = {
 // or 100 mL; per foot or meter; per square foot or square meter; per count. Below $1 in cents
 // to a tenth, the fraction of a cent shown in full (Handbook 130, Method of Sale § 3.1).
 constexpr ReferenceQuantity kUnitedStates[] = {
-    {{Unit::Pound, 1}, "lb", false},          {{Unit::Ounce, 1}, "oz", false},
-    {{Unit::Gram, 100}, "100 g", false},      {{Unit::Kilogram, 1}, "kg", false},
-    {{Unit::FluidOunce, 1}, "fl oz", false},  {{Unit::Litre, 1}, "liter", false},
-    {{Unit::Millilitre, 100}, "100 mL", false}, {{Unit::Foot, 1}, "ft", false},
-    {{Unit::Metre, 1}, "m", false},           {{Unit::SquareFoot, 1}, "sq ft", false},
-    {{Unit::SquareMetre, 1}, "m\xC2\xB2", false}, {{Unit::CubicFoot, 1}, "cu ft", false},
+    {{Unit::Pound, 1}, "lb", false},
+    {{Unit::Ounce, 1}, "oz", false},
+    {{Unit::Gram, 100}, "100 g", false},
+    {{Unit::Kilogram, 1}, "kg", false},
+    {{Unit::FluidOunce, 1}, "fl oz", false},
+    {{Unit::Litre, 1}, "liter", false},
+    {{Unit::Millilitre, 100}, "100 mL", false},
+    {{Unit::Foot, 1}, "ft", false},
+    {{Unit::Metre, 1}, "m", false},
+    {{Unit::SquareFoot, 1}, "sq ft", false},
+    {{Unit::SquareMetre, 1}, "m\xC2\xB2", false},
+    {{Unit::CubicFoot, 1}, "cu ft", false},
     {{Unit::Piece, 1}, "count", false},
 };
 

@@ -14,8 +14,8 @@ namespace tagwright {
 
 // The ticket cells of the settings' grid, in twips from the printable area's top-left corner.
 struct CalibrationGrid {
-  double leftMargin = 0, topMargin = 0;      // LSM, TSM
-  double columnPitch = 0, rowPitch = 0;      // GBC, GBR
+  double leftMargin = 0, topMargin = 0;  // LSM, TSM
+  double columnPitch = 0, rowPitch = 0;  // GBC, GBR
   std::int64_t across = 0, down = 0;
 };
 
@@ -25,7 +25,7 @@ CalibrationGrid ReadCalibrationGrid(const TicketSettings& settings);
 
 // Where the marks stand, in millimetres from the printable area's top-left corner.
 inline constexpr double kCalibrationCrossMillimetres = 20;  // the first cross, and the far one's
-                                                           // distance from the far corner
+                                                            // distance from the far corner
 
 // Draws the page on a painter whose units are the printer's dots with the origin at the
 // printable area's top-left corner of the sheet as it is laid out (turned for landscape):

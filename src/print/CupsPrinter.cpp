@@ -105,12 +105,10 @@ PrinterQueue::State StateOf(const cups_dest_t& dest) {
 
 MaybeProblem NotReady(const cups_dest_t& dest) {
   switch (StateOf(dest)) {
-    case PrinterQueue::State::Stopped:
-      return PrinterProblem(std::string("the printer ") + dest.name + " is stopped");
+    case PrinterQueue::State::Stopped: return PrinterProblem(std::string("the printer ") + dest.name + " is stopped");
     case PrinterQueue::State::NotAccepting:
       return PrinterProblem(std::string("the printer ") + dest.name + " is not accepting jobs");
-    case PrinterQueue::State::Ready:
-      break;
+    case PrinterQueue::State::Ready: break;
   }
   return std::nullopt;
 }
@@ -138,8 +136,7 @@ MaybeProblem WithQueues(const std::function<MaybeProblem(http_t*, int count, cup
 MaybeProblem WithPrinter(const std::string& queue, const std::function<MaybeProblem(http_t*, cups_dest_t*)>& use) {
   return WithQueues([&](http_t* http, int count, cups_dest_t* dests) -> MaybeProblem {
     cups_dest_t* dest = cupsGetDest(queue.empty() ? nullptr : queue.c_str(), nullptr, count, dests);
-    if (dest == nullptr)
-      return queue.empty() ? PrinterProblem("there is no default printer") : NoSuchPrinter(queue);
+    if (dest == nullptr) return queue.empty() ? PrinterProblem("there is no default printer") : NoSuchPrinter(queue);
     if (MaybeProblem problem = NotReady(*dest)) return problem;
     return use(http, dest);
   });
@@ -157,7 +154,8 @@ int Member(ipp_t* collection, const char* name) {
 // the driver's widest paper, so sizes come from the printer's own attributes or from the name.
 MaybeProblem DefaultMedia(http_t* http, cups_dest_t* dest, cups_dinfo_t* info, PrinterPage& page) {
   ipp_attribute_t* named = cupsFindDestDefault(http, dest, info, "media");
-  const std::string name = named != nullptr && ippGetString(named, 0, nullptr) != nullptr ? ippGetString(named, 0, nullptr) : "";
+  const std::string name =
+      named != nullptr && ippGetString(named, 0, nullptr) != nullptr ? ippGetString(named, 0, nullptr) : "";
   // In hundredths of a millimetre, as IPP gives them.
   int width = 0, length = 0, left = 0, top = 0, right = 0, bottom = 0;
   if (ipp_attribute_t* col = cupsFindDestDefault(http, dest, info, "media-col")) {
@@ -189,8 +187,7 @@ MaybeProblem DefaultMedia(http_t* http, cups_dest_t* dest, cups_dinfo_t* info, P
 
 }  // namespace
 
-PrintServerOfThread::PrintServerOfThread()
-    : server_(cupsServer()), encryption_(cupsEncryption()), user_(cupsUser()) {
+PrintServerOfThread::PrintServerOfThread() : server_(cupsServer()), encryption_(cupsEncryption()), user_(cupsUser()) {
   if (!server_.starts_with('/')) server_ += ":" + std::to_string(ippPort());
 }
 
@@ -200,7 +197,9 @@ void PrintServerOfThread::UseHere() const {
   cupsSetUser(user_.c_str());
 }
 
-Problem NoSuchPrinter(const std::string& queue) { return {Problem::Reason::NoSuchPrinter, "there is no printer " + queue}; }
+Problem NoSuchPrinter(const std::string& queue) {
+  return {Problem::Reason::NoSuchPrinter, "there is no printer " + queue};
+}
 
 MaybeProblem ListPrinters(std::vector<PrinterQueue>& queues) {
   queues.clear();

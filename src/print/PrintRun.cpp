@@ -81,10 +81,10 @@ QByteArray BuildPage(PrinterState& printer, const PrinterPage& page, const Calib
 // and for the same reason: a count larger than one run may make.
 [[noreturn]] void TooManyPages() {
   const std::string most = std::to_string(kMostPagesPerRun);
-  throw TicketSheetError(TicketSheetError::Reason::TooManyPages, std::string(fields::NoOfPages.Table().field),
-                         "NoOfPages asks for more than " + most + " pages",
-                         "A print run holds at most " + most + " pages: make " + BoxName(fields::NoOfPages.Table()) +
-                             " smaller.");
+  throw TicketSheetError(
+      TicketSheetError::Reason::TooManyPages, std::string(fields::NoOfPages.Table().field),
+      "NoOfPages asks for more than " + most + " pages",
+      "A print run holds at most " + most + " pages: make " + BoxName(fields::NoOfPages.Table()) + " smaller.");
 }
 
 }  // namespace
@@ -162,7 +162,8 @@ Outcome<RunPrinter> PrinterOfRun(const PrintRunSetup& setup) {
   MaybeProblem problem = setup.query(setup.queue, printer.page);
   // A chosen printer deleted meanwhile: the default printer prints, and the operator is told.
   if (problem && !setup.queue.empty() && setup.defaultWhenGone && problem->reason == Problem::Reason::NoSuchPrinter) {
-    printer.fallback = "The chosen printer " + setup.queue + " is no longer in the printer list, so the default printer prints.";
+    printer.fallback =
+        "The chosen printer " + setup.queue + " is no longer in the printer list, so the default printer prints.";
     problem = setup.query("", printer.page);
     if (problem) problem->detail = printer.fallback + " " + NothingPrinted(problem->text);
   }
@@ -187,7 +188,8 @@ PrintRunResult RunOnPrinter(const PrintRunHooks& hooks, const PrintRunSetup& set
   PrintRunResult result;
   Guarded(result, [&] {
     const PrinterPage paper = KnownPrinter(hooks, setup, result);
-    pages(paper, [&] { return CalibrationFor(setup, paper.queue, result); }, result);
+    pages(
+        paper, [&] { return CalibrationFor(setup, paper.queue, result); }, result);
   });
   Finish(hooks, result);
   return result;

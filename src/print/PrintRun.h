@@ -34,15 +34,15 @@ struct PrinterState {
 
 // The window's part of a run. Each may be empty.
 struct PrintRunHooks {
-  std::function<void()> busy;           // the hourglass, at the start
+  std::function<void()> busy;  // the hourglass, at the start
   // The one "Settings Error" box, shown modally; detail: what the operator is told beside
   // it where no setting explains the failure (a printer fault), else empty.
   std::function<void(const std::string& detail)> settingsError;
-  std::function<void()> beep;           // at the end of a run that did not fail
+  std::function<void()> beep;  // at the end of a run that did not fail
   // The end of the selection of items during a sheet: the system beep and the one "No More
   // Items" box, shown modally; the page drawn so far then prints and the run ends.
   std::function<void()> noMoreItems;
-  std::function<void()> normal;         // the normal pointer, at the end whatever happened
+  std::function<void()> normal;  // the normal pointer, at the end whatever happened
   // Sees each page's PDF before it is submitted (tests look at the layout there).
   std::function<void(const QByteArray&)> pageBuilt;
   // Before each page, counted from 1 to pages: false stops the run there, and the pages sent
@@ -74,8 +74,8 @@ struct PrintRunSetup {
 
 struct PrintRunResult {
   int pagesSent = 0;
-  std::string queue;  // where the pages went, once the printer was known
-  bool cancelled = false;  // the progress hook stopped the run before its last page
+  std::string queue;         // where the pages went, once the printer was known
+  bool cancelled = false;    // the progress hook stopped the run before its last page
   bool noMoreItems = false;  // the selection of items ended during the last page sent
   // The items on the pages sent, each once: those a print marks printed.
   std::vector<std::int64_t> itemsPrinted;

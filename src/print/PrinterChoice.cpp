@@ -63,8 +63,8 @@ Calibration SavedCalibration(const std::string& printer) {
       value = given;
       return;
     }
-    c.unreadable += std::string(c.unreadable.empty() ? "" : ", ") + key + " is \"" +
-                    kept.toString().left(40).toStdString() + "\"";
+    c.unreadable +=
+        std::string(c.unreadable.empty() ? "" : ", ") + key + " is \"" + kept.toString().left(40).toStdString() + "\"";
   };
   read("OffsetXMillimetres", c.offsetXMillimetres);
   read("OffsetYMillimetres", c.offsetYMillimetres);

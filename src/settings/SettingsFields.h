@@ -13,12 +13,12 @@ namespace tagwright {
 enum class FieldKind { Text, Check };
 
 struct SettingsField {
-  int number;                   // 1 to 70, the place in the file; 0 for a field the file does not keep
-  std::string_view field;       // the settings record's name: "LSM", "FN5", "Check21"
-  std::string_view control;     // the window's control: "Text6", "Combo1", "Check21"
+  int number;                // 1 to 70, the place in the file; 0 for a field the file does not keep
+  std::string_view field;    // the settings record's name: "LSM", "FN5", "Check21"
+  std::string_view control;  // the window's control: "Text6", "Combo1", "Check21"
   FieldKind kind;
-  std::string_view defaultText; // text fields; "" for check fields
-  int defaultCheck;             // check fields (0, 1 or 2); 0 for text fields
+  std::string_view defaultText;  // text fields; "" for check fields
+  int defaultCheck;              // check fields (0, 1 or 2); 0 for text fields
   // The caption the window shows beside the box ("Left Start Margin (twips)"); in the font
   // table, the caption of its column ("Font Color"). The window's labels are these captions.
   std::string_view caption;
@@ -48,8 +48,8 @@ struct FontColumn {
 constexpr FontColumn kFontColumns[] = {
     {"FS", "Font Size"}, {"FC", "Font Color"}, {"FN", "Font Name"}, {"BF", "Bold?"}, {"IF", "Italic?"},
 };
-constexpr std::string_view kFontLines[] = {"Company",      "Item Name",     "Inventory No", "Normal Price",
-                                           "Special Price", "Barcode",      "Script"};
+constexpr std::string_view kFontLines[] = {"Company",       "Item Name", "Inventory No", "Normal Price",
+                                           "Special Price", "Barcode",   "Script"};
 
 // Check21 is the barcode set's italic box.
 constexpr std::string_view FontColumnCaption(std::string_view field) {
@@ -60,8 +60,7 @@ constexpr std::string_view FontColumnCaption(std::string_view field) {
 }
 
 // A field of the font table: set is the set's number, 0 to 6.
-constexpr SettingsField Font(int n, std::string_view field, int set, std::string_view control,
-                             std::string_view value) {
+constexpr SettingsField Font(int n, std::string_view field, int set, std::string_view control, std::string_view value) {
   return {n, field, control, FieldKind::Text, value, 0, FontColumnCaption(field), kFontLines[set]};
 }
 constexpr SettingsField FontCheck(int n, std::string_view field, int set, std::string_view control, int value) {
@@ -143,7 +142,6 @@ inline constexpr std::array<SettingsField, kRecordFieldCount> kRecordFields = {{
     // Beyond the file: the window holds it, and the sheet reads it.
     Text(0, "AutoCount", "Combo27", "No change", "Inventory item count before auto-change"),
 }};
-
 
 }  // namespace fieldtable
 

@@ -27,10 +27,8 @@ constexpr char kQuoteStandIn = Byte(148);
 // A check field's whole number, or nothing when the value gives none.
 std::optional<std::int64_t> WholeNumber(const SettingsValue& value) {
   switch (value.kind) {
-    case SettingsValue::Empty:
-      return 0;
-    case SettingsValue::Number:
-      return RoundHalfEven(value.number);
+    case SettingsValue::Empty: return 0;
+    case SettingsValue::Number: return RoundHalfEven(value.number);
     case SettingsValue::Text: {
       std::string_view text = value.text;
       const std::size_t first = text.find_first_not_of(' ');
@@ -47,12 +45,9 @@ std::optional<std::int64_t> WholeNumber(const SettingsValue& value) {
 FieldSet Apply(TicketSettings& settings, const SettingsField& field, const SettingsValue& value) {
   if (field.kind == FieldKind::Text) {
     switch (value.kind) {
-      case SettingsValue::Empty:
-        return settings.SetAt(field, "");
-      case SettingsValue::Text:
-        return settings.SetAt(field, Cp1252ToUtf8(value.text));
-      case SettingsValue::Number:
-        return settings.SetAt(field, FormatFileNumber(value.number));
+      case SettingsValue::Empty: return settings.SetAt(field, "");
+      case SettingsValue::Text: return settings.SetAt(field, Cp1252ToUtf8(value.text));
+      case SettingsValue::Number: return settings.SetAt(field, FormatFileNumber(value.number));
     }
     return {};
   }
@@ -102,8 +97,8 @@ SettingsLine FormatSettingsLine(const TicketSettings& settings) {
 std::string FormatFileNumber(double value) {
   if (value == 0) return "0";  // negative zero too
   const double magnitude = value < 0 ? -value : value;
-  const auto format = (magnitude >= 1e-6 && magnitude < 1e21) ? std::chars_format::fixed
-                                                               : std::chars_format::scientific;
+  const auto format =
+      (magnitude >= 1e-6 && magnitude < 1e21) ? std::chars_format::fixed : std::chars_format::scientific;
   char buffer[64];  // fixed below 1e21 needs at most 22 digits before the point and 17 after 1e-6
   const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, format);
   if (ec != std::errc()) return "0";  // cannot happen for a finite number in this buffer

@@ -20,7 +20,8 @@ TicketSettings TicketSettings::Loaded() {
 FieldSet TicketSettings::Set(TextField f, std::string_view text) {
   FieldSet changed;
   // A text that is none of the orientation's entries keeps the choice, as the list does.
-  if (f == fields::LorP && std::find(std::begin(kOrientations), std::end(kOrientations), text) == std::end(kOrientations))
+  if (f == fields::LorP &&
+      std::find(std::begin(kOrientations), std::end(kOrientations), text) == std::end(kOrientations))
     return changed;
   if (texts_[f.index] == text) return changed;
   texts_[f.index].assign(text);

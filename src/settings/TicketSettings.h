@@ -56,18 +56,16 @@ inline constexpr TextField LSM = TextNamed("LSM"), TSM = TextNamed("TSM"), GBC =
                            NoOfPages = TextNamed("NoOfPages"), LorP = TextNamed("LorP"),
                            AutoCount = TextNamed("AutoCount");
 // The lines printed, and the strike-through of the normal price.
-inline constexpr CheckField Coy = CheckNamed("Coy"), ItemName = CheckNamed("ItemName"),
-                            StockNo = CheckNamed("StockNo"), ScriptOn = CheckNamed("ScriptOn"),
-                            NPET = CheckNamed("NPET"), NPIT = CheckNamed("NPIT"), SPET = CheckNamed("SPET"),
-                            SPIT = CheckNamed("SPIT"), SPText = CheckNamed("SPText"), BC = CheckNamed("BC"),
-                            Strikeout = CheckNamed("Strikeout");
+inline constexpr CheckField Coy = CheckNamed("Coy"), ItemName = CheckNamed("ItemName"), StockNo = CheckNamed("StockNo"),
+                            ScriptOn = CheckNamed("ScriptOn"), NPET = CheckNamed("NPET"), NPIT = CheckNamed("NPIT"),
+                            SPET = CheckNamed("SPET"), SPIT = CheckNamed("SPIT"), SPText = CheckNamed("SPText"),
+                            BC = CheckNamed("BC"), Strikeout = CheckNamed("Strikeout");
 // The ticket's texts. Text2, Text4, Script and the four prices are an item's, where items are
 // attached.
 inline constexpr TextField Company = TextNamed("Company"), Text2 = TextNamed("Text2"), Text4 = TextNamed("Text4"),
-                           Script = TextNamed("Script"), Invent = TextNamed("Invent"),
-                           ExclTax = TextNamed("ExclTax"), InclTax = TextNamed("InclTax"),
-                           Text9 = TextNamed("Text9"), Text10 = TextNamed("Text10"), NormalPP = TextNamed("NormalPP"),
-                           Text11 = TextNamed("Text11"), Text12 = TextNamed("Text12"),
+                           Script = TextNamed("Script"), Invent = TextNamed("Invent"), ExclTax = TextNamed("ExclTax"),
+                           InclTax = TextNamed("InclTax"), Text9 = TextNamed("Text9"), Text10 = TextNamed("Text10"),
+                           NormalPP = TextNamed("NormalPP"), Text11 = TextNamed("Text11"), Text12 = TextNamed("Text12"),
                            SpecialPP = TextNamed("SpecialPP");
 // The barcode: symbology, check-digit option and text.
 inline constexpr TextField T1 = TextNamed("T1"), Text1 = TextNamed("Text1");
@@ -152,9 +150,7 @@ class TicketSettings {
   friend bool operator==(const TicketSettings&, const TicketSettings&) = default;
 
  private:
-  static std::uint8_t IndexOf(const SettingsField& f) {
-    return static_cast<std::uint8_t>(&f - kRecordFields.data());
-  }
+  static std::uint8_t IndexOf(const SettingsField& f) { return static_cast<std::uint8_t>(&f - kRecordFields.data()); }
   void RollRule(FieldSet& changed);
   void SpecialPriceRule(FieldSet& changed);
 

@@ -2,13 +2,13 @@
 // Between stock and the ticket grid of the settings: LSM, TSM, GBC, GBR, Across and Down, in
 // twips. Stock measures from the paper's top left corner, the grid from the printer's
 // printable area, so the printer's margins stand between them.
-#include "settings/TicketSettings.h"
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+#include "settings/TicketSettings.h"
 
 #include "stock/Length.h"
 #include "stock/Product.h"

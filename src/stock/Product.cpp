@@ -4,14 +4,10 @@ namespace tagwright {
 
 std::string_view ShapeName(LabelShape shape) {
   switch (shape) {
-    case LabelShape::Rectangle:
-      return "rectangle";
-    case LabelShape::Round:
-      return "round";
-    case LabelShape::Ellipse:
-      return "ellipse";
-    case LabelShape::Cd:
-      return "cd";
+    case LabelShape::Rectangle: return "rectangle";
+    case LabelShape::Round: return "round";
+    case LabelShape::Ellipse: return "ellipse";
+    case LabelShape::Cd: return "cd";
   }
   return "rectangle";
 }

@@ -179,8 +179,7 @@ std::uint8_t MatchOf(const Word& word, const Product& product, const StockCatalo
       if (Near(width, word.a) || Near(height, word.a)) take(StockMatch::LabelSize);
       if (!word.whole) return static_cast<std::uint8_t>(best);
       break;
-    case Word::Kind::Text:
-      break;
+    case Word::Kind::Text: break;
   }
   if (!word.part.empty()) {
     bool matched = false;

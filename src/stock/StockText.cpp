@@ -21,10 +21,8 @@ std::string MillimetreText(Length length) {
 std::string LabelSizeText(const Product& p) {
   const std::string size = MillimetreText(p.width) + " x " + MillimetreText(p.height) + " mm";
   switch (p.shape) {
-    case LabelShape::Rectangle:
-      return size;
-    case LabelShape::Ellipse:
-      return "ellipse " + size;
+    case LabelShape::Rectangle: return size;
+    case LabelShape::Ellipse: return "ellipse " + size;
     case LabelShape::Round:
     case LabelShape::Cd:
       if (p.width == p.height) return std::string(ShapeName(p.shape)) + " " + MillimetreText(p.width) + " mm";

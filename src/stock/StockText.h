@@ -1,10 +1,10 @@
 #pragma once
 // How a product's sizes read for people: in millimetres, as the command line lists stock and
 // the stock window shows it; and how much of a text from outside a message says back.
-#include "common/Cp1252.h"
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include "common/Cp1252.h"
 
 #include "stock/Product.h"
 

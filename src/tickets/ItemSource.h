@@ -14,14 +14,14 @@ namespace tagwright {
 // One item as a ticket takes it (texts in UTF-8).
 struct TicketItem {
   std::int64_t id = 0;
-  std::string barcode;  // Text1
-  std::string name;     // Text2
-  std::string stockNo;  // Text4
-  std::string script;   // Text5
+  std::string barcode;                             // Text1
+  std::string name;                                // Text2
+  std::string stockNo;                             // Text4
+  std::string script;                              // Text5
   std::string normalPriceExcl, normalPriceIncl;    // Text9, Text10
   std::string specialPriceExcl, specialPriceIncl;  // Text11, Text12
-  std::string symbology;  // empty: the settings keep theirs
-  int quantity = 1;       // the item's own number of tickets
+  std::string symbology;                           // empty: the settings keep theirs
+  int quantity = 1;                                // the item's own number of tickets
 };
 
 class ItemSource {
@@ -46,8 +46,7 @@ class ItemSource {
   // To a place, as far as the selection reaches.
   virtual void MoveTo(std::size_t position) {
     while (Position() > position && Position() > 0) Back();
-    while (Position() < position && Next()) {
-    }
+    while (Position() < position && Next()) {}
   }
 };
 

@@ -66,14 +66,18 @@ HandedOver HandOver(const TicketItem& item, TicketSettings& settings) {
   HandedOver handed;
   FieldSet& changed = handed.changed;
   if (!item.symbology.empty()) changed |= settings.Set(fields::T1, item.symbology);
-  const TicketBarcode ticket = TicketBarcodeOf(item.barcode, item.symbology, settings.Text(fields::T1),
-                                               settings.Check(fields::CheckDigit));
+  const TicketBarcode ticket =
+      TicketBarcodeOf(item.barcode, item.symbology, settings.Text(fields::T1), settings.Check(fields::CheckDigit));
   handed.problem = ticket.problem;
   const std::pair<TextField, const std::string*> boxes[] = {
-      {fields::Text1, &ticket.text},            {fields::Text2, &item.name},
-      {fields::Text4, &item.stockNo},           {fields::Script, &item.script},
-      {fields::Text9, &item.normalPriceExcl},   {fields::Text10, &item.normalPriceIncl},
-      {fields::Text11, &item.specialPriceExcl}, {fields::Text12, &item.specialPriceIncl},
+      {fields::Text1, &ticket.text},
+      {fields::Text2, &item.name},
+      {fields::Text4, &item.stockNo},
+      {fields::Script, &item.script},
+      {fields::Text9, &item.normalPriceExcl},
+      {fields::Text10, &item.normalPriceIncl},
+      {fields::Text11, &item.specialPriceExcl},
+      {fields::Text12, &item.specialPriceIncl},
   };
   for (const auto& [field, text] : boxes) changed |= settings.Set(field, *text);
   return handed;

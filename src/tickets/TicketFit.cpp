@@ -44,7 +44,8 @@ QRectF SheetBounds(const TicketSettings& settings, const QRectF& firstTicket) {
   const double across = Across(settings), down = Down(settings);
   if (across < 1 || down < 1 || firstTicket.isEmpty()) return {};
   const QRectF first = firstTicket.translated(Number(settings, fields::LSM), Number(settings, fields::TSM));
-  return first | first.translated((across - 1) * Number(settings, fields::GBC), (down - 1) * Number(settings, fields::GBR));
+  return first |
+         first.translated((across - 1) * Number(settings, fields::GBC), (down - 1) * Number(settings, fields::GBR));
 }
 
 std::string SheetFitWarning(const TicketSettings& settings, const QRectF& firstTicket, const QRectF& drawn,

@@ -46,7 +46,11 @@ float Position(double twips, TextField field, const std::string& text) {
 class Sheet {
  public:
   Sheet(TicketSurface& surface, SheetRun& run, std::int64_t firstTicket, const NumberFormat& numbers)
-      : surface_(surface), run_(run), settings_(run.Settings()), items_(run.Items()), firstTicket_(firstTicket),
+      : surface_(surface),
+        run_(run),
+        settings_(run.Settings()),
+        items_(run.Items()),
+        firstTicket_(firstTicket),
         numbers_(numbers) {}
 
   SheetEnd Draw() {
@@ -195,9 +199,7 @@ class Sheet {
         // Strikethrough belongs to the normal price line alone, drawn or not.
         surface_.SetFontStrikethrough(false);
         break;
-      case Line::SpecialPrice:
-        DrawPrice(kSpecialPrice);
-        break;
+      case Line::SpecialPrice: DrawPrice(kSpecialPrice); break;
       case Line::Script:
         if (On(fields::ScriptOn)) surface_.PrintLine(Text(fields::Script));
         break;
@@ -256,7 +258,8 @@ std::string ShownValue(std::string_view text) {
 TicketSheetError FieldError(TicketSheetError::Reason reason, TextField field, const std::string& what,
                             const std::string& value, std::string_view rest) {
   const SettingsField& f = field.Table();
-  return TicketSheetError(reason, std::string(f.field), std::string(f.field) + " (" + std::string(f.control) + ") " + what,
+  return TicketSheetError(reason, std::string(f.field),
+                          std::string(f.field) + " (" + std::string(f.control) + ") " + what,
                           BoxName(f) + " is " + value + std::string(rest));
 }
 
@@ -293,8 +296,8 @@ TicketSheetError TooManyTicketsError() {
   const std::string most = std::to_string(kMostTicketsPerSheet);
   return TicketSheetError(TicketSheetError::Reason::TooManyTickets, "",
                           "Across and Down ask for more than " + most + " tickets",
-                          "A sheet holds at most " + most + " tickets: make " + BoxName(fields::Across.Table()) + " or " +
-                              BoxName(fields::Down.Table()) + " smaller.");
+                          "A sheet holds at most " + most + " tickets: make " + BoxName(fields::Across.Table()) +
+                              " or " + BoxName(fields::Down.Table()) + " smaller.");
 }
 
 double StrictField(const TicketSettings& settings, TextField field, const NumberFormat& numbers) {

@@ -54,10 +54,10 @@ class TicketSurface {
   virtual void PrintOnLine(std::string_view text) = 0;
 
   // The barcode line: fontText is the barcode-font text (Windows-1252 bytes, as the encoders
-  // make it) of the symbology named (the main window's symbology box). It is drawn and ends the line like PrintLine, in the current
-  // font. A surface on which the named font is installed writes the text in it, which is all
-  // a barcode font needs; one where it is not draws the symbology's bars itself, so the
-  // barcode still scans. That choice is the platform's, so it lives here, not in the layout.
+  // make it) of the symbology named (the main window's symbology box). It is drawn and ends the line like PrintLine, in
+  // the current font. A surface on which the named font is installed writes the text in it, which is all a barcode font
+  // needs; one where it is not draws the symbology's bars itself, so the barcode still scans. That choice is the
+  // platform's, so it lives here, not in the layout.
   virtual void PrintBarcodeLine(std::string_view symbology, std::string_view fontText) = 0;
 };
 

@@ -17,7 +17,7 @@ struct WeighedLayout {
   std::string_view name;  // "IIIII V PPPP"
   int prefixDigits;       // the prefix, 2 from 20 to 29
   int itemDigits;
-  bool priceCheckDigit;   // a price check digit stands ahead of the value
+  bool priceCheckDigit;  // a price check digit stands ahead of the value
   int valueDigits;
   WeighedValue value;
 };

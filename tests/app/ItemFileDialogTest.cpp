@@ -47,8 +47,8 @@ class ItemFileDialogTest : public ::testing::Test {
     dir = fs::temp_directory_path() / ("tagwright-file-dialog-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "shop");
-    for (const char* name : {"items.csv", "shelf.txt", "till.tsv", "VomoSett.txt", "VOMOSETT.TXT", "photo.png",
-                             "items.sqlite"})
+    for (const char* name :
+         {"items.csv", "shelf.txt", "till.tsv", "VomoSett.txt", "VOMOSETT.TXT", "photo.png", "items.sqlite"})
       std::ofstream(dir / name) << "barcode\n1\n";
   }
   void TearDown() override { fs::remove_all(dir); }
@@ -111,8 +111,8 @@ TEST_F(ItemFileDialogTest, ItemListsAreOfferedAndNeverTheSettingsFile) {
       TypeAndPress(dialog, QString::fromLatin1(c.settingsFile));
       ASSERT_EQ(boxes.shown.size(), 1u);
       EXPECT_EQ(boxes.shown[0].icon, QMessageBox::Warning);
-      EXPECT_EQ(boxes.shown[0].text,
-                QString::fromLatin1(c.settingsFile) + QStringLiteral(" is the main window's settings file, not an item list."));
+      EXPECT_EQ(boxes.shown[0].text, QString::fromLatin1(c.settingsFile) +
+                                         QStringLiteral(" is the main window's settings file, not an item list."));
       EXPECT_TRUE(dialog.isVisible());
       TypeAndPress(dialog, QString::fromLatin1(c.then));
     });

@@ -4,6 +4,7 @@
 // cannot be imported or written.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QApplication>
 #include <QComboBox>
 #include <QPointer>
@@ -12,7 +13,6 @@
 #include <QStandardItemModel>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "BoxWatcher.h"
 #include "app/ItemImportDialog.h"
@@ -92,7 +92,8 @@ class ItemImportDialogTest : public ::testing::Test {
   void StoreTwo() {
     ItemStore store;
     ASSERT_FALSE(store.Open((dir / "items.sqlite").string()));
-    for (Item item : {MakeItem("AJ-100", "4006381333931", "Apple juice"), MakeItem("BB-220", "4012345678901", "Brown bread")}) {
+    for (Item item :
+         {MakeItem("AJ-100", "4006381333931", "Apple juice"), MakeItem("BB-220", "4012345678901", "Brown bread")}) {
       item.normalPriceIncl = item.stockNo == "AJ-100" ? "1.99" : "";
       item.quantity = item.stockNo == "AJ-100" ? 2 : 1;
       ASSERT_FALSE(store.Add(item));
@@ -136,13 +137,14 @@ TEST_F(ItemImportDialogTest, AFileOfTheListsOwnHeaderIsPlannedShownAndImported) 
   // Each line of the file as the table shows it: line, what happens, name, stock no, barcode,
   // changes, why not.
   const ImportPlanModel& lines = dialog->PlanModel();
-  const QStringList captions = {"Line", "What happens", "Item Name", "Stock No", "Barcode", "Changes (old -> new)",
-                                "Why not"};
+  const QStringList captions = {"Line",    "What happens",         "Item Name", "Stock No",
+                                "Barcode", "Changes (old -> new)", "Why not"};
   ASSERT_EQ(lines.columnCount(), captions.size());
   for (int c = 0; c < captions.size(); ++c)
     EXPECT_EQ(lines.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(), captions[c]);
   const std::vector<QStringList> rows = {
-      {"2", "Changed", "Apple juice 1 l", "AJ-100", "4006381333931", "item name \"Apple juice\" -> \"Apple juice 1 l\"", ""},
+      {"2", "Changed", "Apple juice 1 l", "AJ-100", "4006381333931", "item name \"Apple juice\" -> \"Apple juice 1 l\"",
+       ""},
       {"3", "Unchanged", "Brown bread", "BB-220", "4012345678901", "", ""},
       {"4", "New", "Cheddar 200 g", "CH-031", "5012345678900", "", ""},
       {"5", "Rejected", "", "", "", "", QString::fromStdString(BadQuantity("0"))},
@@ -202,7 +204,8 @@ TEST_F(ItemImportDialogTest, AFileOfOtherHeaderNamesGoesThroughTheColumnsStep) {
   EXPECT_EQ(dialog->Status().toStdString(), why->text);
   EXPECT_FALSE(dialog->NextButton()->isEnabled());
   Choose(ean, ItemField::Barcode);
-  EXPECT_EQ(dialog->Status(), QStringLiteral("2 new, 0 changed, 0 unchanged, 0 rejected; left out: Bezeichnung, Preis"));
+  EXPECT_EQ(dialog->Status(),
+            QStringLiteral("2 new, 0 changed, 0 unchanged, 0 rejected; left out: Bezeichnung, Preis"));
   // A field goes to one column: the one chosen last takes it.
   Choose(price, ItemField::Barcode);
   EXPECT_EQ(ean->currentData().toInt(), -1);
@@ -377,8 +380,11 @@ TEST_F(ItemImportDialogTest, AFileThatCannotBePlannedIsToldAndOpensNothing) {
   const struct {
     const char* file;
     const char* bytes;  // nullptr: not written
-  } cases[] = {{"missing.csv", nullptr}, {"empty.csv", ""}, {"blank.csv", "\r\n\r\n"},
-               {"open-quote.csv", "barcode,item_name\r\n1,\"Tea\r\n"}, {"folder.csv", nullptr}};
+  } cases[] = {{"missing.csv", nullptr},
+               {"empty.csv", ""},
+               {"blank.csv", "\r\n\r\n"},
+               {"open-quote.csv", "barcode,item_name\r\n1,\"Tea\r\n"},
+               {"folder.csv", nullptr}};
   StoreTwo();
   OpenList();
   const std::vector<Item> before = Stored();

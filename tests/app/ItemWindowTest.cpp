@@ -3,32 +3,32 @@
 // the main window standing alone again once the item window closes.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QKeyEvent>
-#include <QTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "BoxWatcher.h"
 #include "PreviewPixels.h"
+#include "ShopList.h"
 #include "ShownMainWindow.h"
 #include "app/ItemWindow.h"
 #include "app/MainWindow.h"
 #include "app/PreviewWindow.h"
-#include "ShopList.h"
-#include "items/ItemImport.h"
 #include "items/ItemCursor.h"
+#include "items/ItemImport.h"
 #include "items/ItemStore.h"
 #include "tickets/TicketSheet.h"
 
@@ -114,8 +114,8 @@ TEST_F(ItemWindowTest, StepButtonsStayAtTheEndsOfTheSelection) {
   const struct {
     const char* button;
     int item;
-  } steps[] = {{"Command5", 0}, {"Command6", 1}, {"Command6", 2}, {"Command6", 2}, {"Command5", 1},
-               {"Command5", 0}, {"Command5", 0}};
+  } steps[] = {{"Command5", 0}, {"Command6", 1}, {"Command6", 2}, {"Command6", 2},
+               {"Command5", 1}, {"Command5", 0}, {"Command5", 0}};
   for (const auto& step : steps) {
     Click(step.button);
     EXPECT_EQ(Text("Text2"), kNames[step.item]) << step.button;
@@ -141,8 +141,8 @@ TEST_F(ItemWindowTest, AutoCountStepsThroughTheSelectionAcrossAPreview) {
     StoreItems(c.quantities);
     Click("ItemsButton");
     // The item's name alone on each ticket, in cells 2000 twips apart across and 1500 down.
-    for (const char* check : {"Check25", "Check4", "Check11", "Check6", "Check7", "Check8", "Check9", "Check10",
-                              "Check5", "Check16"})
+    for (const char* check :
+         {"Check25", "Check4", "Check11", "Check6", "Check7", "Check8", "Check9", "Check10", "Check5", "Check16"})
       window->SetCheck(check, 0);
     window->SetCheck("Check3", 1);
     window->SetText("Combo2", "3");
@@ -288,7 +288,8 @@ TEST_F(ItemWindowTest, APriceTypedThatIsNoAmountIsRefusedInItsCell) {
   BoxWatcher boxes;
   type(QStringLiteral("neun"));
   ASSERT_EQ(boxes.shown.size(), 1u);
-  EXPECT_EQ(boxes.shown[0].text.toStdString(), "the normal price including tax \"neun\" is no amount: it has no digits");
+  EXPECT_EQ(boxes.shown[0].text.toStdString(),
+            "the normal price including tax \"neun\" is no amount: it has no digits");
   EXPECT_EQ(model.data(cell, Qt::DisplayRole).toString(), QStringLiteral("1,99"));
   EXPECT_EQ(stored(), "1,99");
   type(QStringLiteral("\u20AC 2,49"));
@@ -316,7 +317,7 @@ TEST_F(ItemWindowTest, AnEditOverAnotherTillsChangeIsToldAndShowsTheirs) {
   EXPECT_FALSE(model.setData(model.index(0, 1), QStringLiteral("S9"), Qt::EditRole));
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_NE(boxes.shown[0].text.toStdString().find("was changed on another till meanwhile, so your change was not "
-                                                    "stored: stock_no is now \"T7\" (yours: \"S9\")."),
+                                                   "stored: stock_no is now \"T7\" (yours: \"S9\")."),
             std::string::npos)
       << boxes.shown[0].text.toStdString();
   EXPECT_EQ(model.data(model.index(0, 1), Qt::DisplayRole).toString(), QStringLiteral("T7"));
@@ -360,9 +361,8 @@ TEST_F(ItemWindowTest, TheFileDialogInTheListsFolderLosesNothing) {
     ASSERT_NE(dialog, nullptr);
     auto* files = dialog->findChild<QFileSystemModel*>();
     ASSERT_NE(files, nullptr);
-    QObject::connect(files, &QFileSystemModel::directoryLoaded, [&](const QString& folder) {
-      listed = listed || folder == QString::fromStdString(dir.string());
-    });
+    QObject::connect(files, &QFileSystemModel::directoryLoaded,
+                     [&](const QString& folder) { listed = listed || folder == QString::fromStdString(dir.string()); });
     dialog->setDirectory(QString::fromStdString(dir.string()));
     // Until the folder is listed, and a while after, as the operator looks at it.
     QElapsedTimer waited;
@@ -465,7 +465,9 @@ TEST_F(ItemWindowTest, AHundredThousandItemsOpenAPageAtATime) {
   ItemWindow& items = *window->Items();
   QApplication::processEvents();
   ItemTableModel& model = *items.Model();
-  const auto cell = [&](int row, int column) { return model.data(model.index(row, column), Qt::DisplayRole).toString(); };
+  const auto cell = [&](int row, int column) {
+    return model.data(model.index(row, column), Qt::DisplayRole).toString();
+  };
   const int opened = model.rowCount();
   EXPECT_GE(opened, ItemTableModel::kPageRows);
   EXPECT_LE(opened, 3 * ItemTableModel::kPageRows);

@@ -7,8 +7,8 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFontMetrics>
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
@@ -123,8 +123,8 @@ TEST_F(MainWindowTest, EveryControlOfTheTableIsThereByNameWithItsCaption) {
   const ControlRect scaled = ScaledRect({double((1320 * dpi + 720) / 1440), double((5160 * dpi + 720) / 1440),
                                          double((3495 * dpi + 720) / 1440), double((315 * dpi + 720) / 1440)},
                                         f);
-  EXPECT_EQ(C<QLineEdit>("Text1")->geometry(),
-            QRect(std::lround(scaled.left), std::lround(scaled.top), std::lround(scaled.width), std::lround(scaled.height)));
+  EXPECT_EQ(C<QLineEdit>("Text1")->geometry(), QRect(std::lround(scaled.left), std::lround(scaled.top),
+                                                     std::lround(scaled.width), std::lround(scaled.height)));
   EXPECT_EQ(C<QLineEdit>("Text1")->font().pointSizeF(), ScaledFontSize(9.75, f));
 }
 
@@ -157,7 +157,8 @@ TEST_F(MainWindowTest, NewWindowHoldsTheDefaults) {
   EXPECT_EQ(C<QSpinBox>("FirstTicket")->value(), 1);
   EXPECT_EQ(C<QSpinBox>("FirstTicket")->maximum(), 18);
   const QLabel* printer = window->Control("PrinterButton")->findChild<QLabel*>(QStringLiteral("PrinterButtonText"));
-  EXPECT_TRUE(printer->text().startsWith(QStringLiteral("Printer: the default printer\n"))) << printer->text().toStdString();
+  EXPECT_TRUE(printer->text().startsWith(QStringLiteral("Printer: the default printer\n")))
+      << printer->text().toStdString();
 }
 
 // "Start at ticket" and the printer control sit in the free corner of "Print Options", and
@@ -169,8 +170,10 @@ TEST_F(MainWindowTest, PrintingControlsFitBesideThePrintOptions) {
     SCOPED_TRACE(f.x);
     MainWindow scaled;
     ScaleFormToScreen(&scaled, f);
-    const std::pair<const char*, const char*> added[] = {
-        {"Frame2", "FirstTicketLabel"}, {"Frame2", "FirstTicket"}, {"Frame2", "PrinterButton"}, {"Frame3", "ItemsButton"}};
+    const std::pair<const char*, const char*> added[] = {{"Frame2", "FirstTicketLabel"},
+                                                         {"Frame2", "FirstTicket"},
+                                                         {"Frame2", "PrinterButton"},
+                                                         {"Frame3", "ItemsButton"}};
     for (const auto& [frameName, name] : added) {
       const QWidget* frame = scaled.Control(frameName);
       const QWidget* mine = scaled.Control(name);
@@ -238,21 +241,24 @@ TEST_F(MainWindowTest, BarcodeFontRule) {
 TEST_F(MainWindowTest, TypingEncodesAndCopyPutsTheTextOnTheClipboard) {
   C<QLineEdit>("Text1")->setFocus();
   QTest::keyClicks(C<QLineEdit>("Text1"), "A B");
-  EXPECT_EQ(Text("required"), "(A\x9F"
-                              "BG)");
+  EXPECT_EQ(Text("required"),
+            "(A\x9F"
+            "BG)");
   EXPECT_EQ(Text("cdigit"), "G CHR$(71)");
   QTest::mouseClick(C<QPushButton>("Command8"), Qt::LeftButton);
   EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("(A\u0178BG)"));
 
   QTest::mouseClick(C<QCheckBox>("CheckDigit"), Qt::LeftButton);  // option off
-  EXPECT_EQ(Text("required"), "(A\x9F"
-                              "B)");
+  EXPECT_EQ(Text("required"),
+            "(A\x9F"
+            "B)");
   // A symbology name typed in lower case is no symbology: nothing runs.
   C<QComboBox>("ctype")->lineEdit()->selectAll();
   QTest::keyClicks(C<QComboBox>("ctype")->lineEdit(), "code 39");
   window->SetText("Text1", "XYZ");
-  EXPECT_EQ(Text("required"), "(A\x9F"
-                              "B)");
+  EXPECT_EQ(Text("required"),
+            "(A\x9F"
+            "B)");
   // Choosing an entry from the list runs it again.
   C<QComboBox>("ctype")->setCurrentIndex(2);
   emit C<QComboBox>("ctype")->activated(2);
@@ -308,9 +314,15 @@ std::string FileWith(const std::map<int, std::string>& changes) {
 TEST_F(MainWindowTest, FirstActivationRestoresTheFileAndItsRulesAct) {
   // Roll after the pages, a saved strike-through after the special prices, the symbology,
   // option and barcode text last; a greyed check box.
-  WriteFile(dir / "VomoSett.txt",
-            FileWith({{7, "\"5\""}, {8, "\"Roll\""}, {16, "1"}, {19, "0"}, {9, "2"}, {20, "\"Corner Shop, Ltd\""},
-                      {68, "\"EAN-13\""}, {69, "1"}, {70, "\"590123412345\""}}));
+  WriteFile(dir / "VomoSett.txt", FileWith({{7, "\"5\""},
+                                            {8, "\"Roll\""},
+                                            {16, "1"},
+                                            {19, "0"},
+                                            {9, "2"},
+                                            {20, "\"Corner Shop, Ltd\""},
+                                            {68, "\"EAN-13\""},
+                                            {69, "1"},
+                                            {70, "\"590123412345\""}}));
   window->Activate();
   EXPECT_EQ(Text("List1"), "Roll");
   EXPECT_EQ(Text("Combo6"), "1");
@@ -401,7 +413,7 @@ TEST_F(MainWindowTest, DamagedSettingsFilesLeaveAUsableWindow) {
     ASSERT_NE(typed, nullptr);
     typed->clear();
     QTest::keyClicks(typed, "Tea42");
-      EXPECT_NE(restored.GetText("required").find("Tea42"), std::string::npos) << restored.GetText("required");
+    EXPECT_NE(restored.GetText("required").find("Tea42"), std::string::npos) << restored.GetText("required");
 
     BoxWatcher boxes;
     restored.SetSettingsPath((here / "saved.txt").string());
@@ -421,9 +433,10 @@ TEST_F(MainWindowTest, LongTextsComeBackWholeAndSaveWritesThemWhole) {
   const std::string fontName(39993, 'F');
   const std::string company(kMostSettingsValueBytes, 'C');
   const int fontField = FindSettingsField("FN0")->number;
-  const std::string file =
-      FileWith({{20, "\"" + company + "\""}, {fontField, "\"" + fontName + "\""}, {68, "\"Code 128 - type B\""},
-                {70, "\"" + barcode + "\""}});
+  const std::string file = FileWith({{20, "\"" + company + "\""},
+                                     {fontField, "\"" + fontName + "\""},
+                                     {68, "\"Code 128 - type B\""},
+                                     {70, "\"" + barcode + "\""}});
   WriteFile(dir / "VomoSett.txt", file);
   BoxWatcher boxes;
   window->Activate();
@@ -460,7 +473,7 @@ TEST_F(MainWindowTest, SaveWritesTheUntouchedWindowAndTwiceTheSameBytes) {
   next.SetSettingsPath((dir / "VomoSett.txt").string());
   next.Activate();
   EXPECT_EQ(next.GetText("Text2"), "Tea, 12\u201d tin");  // the quote kept as a typographic one
-  EXPECT_EQ(next.GetText("Text4"), "");                  // and nothing after it shifted
+  EXPECT_EQ(next.GetText("Text4"), "");                   // and nothing after it shifted
   EXPECT_EQ(next.GetText("required"), "(CODE39W)");
 }
 
@@ -510,7 +523,8 @@ TEST_F(MainWindowTest, ALongSettingsPathIsShortenedInItsMiddle) {
   window->SetSettingsPath((deep / "VomoSett.txt").string());
   QTest::mouseClick(C<QPushButton>("Command3"), Qt::LeftButton);
   const auto* line = C<QLabel>("DoneLine");
-  const QString whole = QStringLiteral("Settings saved to ") + QString::fromStdString(fs::canonical(deep / "VomoSett.txt").string());
+  const QString whole =
+      QStringLiteral("Settings saved to ") + QString::fromStdString(fs::canonical(deep / "VomoSett.txt").string());
   EXPECT_EQ(line->toolTip(), whole);
   EXPECT_EQ(window->DoneLine(), whole);
   EXPECT_TRUE(line->text().startsWith(QStringLiteral("Settings saved to /"))) << line->text().toStdString();
@@ -528,24 +542,27 @@ TEST_F(MainWindowTest, ACheckDigitThatWillNotScanIsNamedUnderTheBarcodeText) {
     const char* line;      // "": none
     const char* required;  // the modified barcode text, as it always was
   } cases[] = {
-      {"EAN-13", "5901234123450", "This barcode will not scan: its check digit should be 7.",
-       "&[JabCDe/123450]\x9F>"},
+      {"EAN-13", "5901234123450", "This barcode will not scan: its check digit should be 7.", "&[JabCDe/123450]\x9F>"},
       {"EAN+2", "590123412345012", "This barcode will not scan: its check digit should be 7.",
        "&[JabCDe/123450]\x9F\x9F\x9F+N-O\x9F."},
       {"EAN-8", "96385070", "This barcode will not scan: its check digit should be 4.", "<[JGDI/5070]\x9F>"},
       {"EAN8+5", "9638507052495", "This barcode will not scan: its check digit should be 4.",
        "<[JGDI/5070]\x9F\x9F\x9F+r-O-q-V-R\x9F."},
       {"UPC-A", "036000291453", "This barcode will not scan: its check digit should be 2.",
-       "\xA1[\xC1" "DGAAA/29145\xB3]\xA4"},
+       "\xA1[\xC1"
+       "DGAAA/29145\xB3]\xA4"},
       {"UPCA+2", "03600029145312", "This barcode will not scan: its check digit should be 2.",
-       "\xA1[\xC1" "DGAAA/29145\xB3]\xA4+N-O"},
+       "\xA1[\xC1"
+       "DGAAA/29145\xB3]\xA4+N-O"},
       {"UPC-E", "4252610", "This barcode will not scan: its check digit should be 4.", "\xA1{ecfCGB}\xA1"},
       {"UPCE+5", "425261052495", "This barcode will not scan: its check digit should be 4.",
        "\xA1{ecfCGB}\xA1+r-O-q-V-R"},
       // Right check digits: nothing under the box.
       {"EAN-13", "5901234123457", "", "&[JabCDe/123457]\x9F>"},
       {"EAN-8", "96385074", "", "<[JGDI/5074]\x9F>"},
-      {"UPC-A", "036000291452", "", "\xA1[\xC1" "DGAAA/29145\xB2]\xA3"},
+      {"UPC-A", "036000291452", "",
+       "\xA1[\xC1"
+       "DGAAA/29145\xB2]\xA3"},
       {"UPC-E", "4252614", "", "\xA1{eCfcGB}\xA5"},
   };
   const auto* line = C<QLabel>("CheckDigitLine");
@@ -609,7 +626,9 @@ TEST_F(MainWindowTest, AWholeCodeTypedWhileTheCheckDigitIsAddedGetsTheTypingErro
     window->SetText("ctype", c.symbology);
     BoxWatcher boxes;
     window->SetText("Text1", c.text);
-    EXPECT_EQ(Text("required"), "Incorrect\x9Fnumber\x9Fof\x9F" "digits");
+    EXPECT_EQ(Text("required"),
+              "Incorrect\x9Fnumber\x9Fof\x9F"
+              "digits");
     EXPECT_EQ(C<QLabel>("CheckDigitLine")->text(), QString());
     if (*c.informative == '\0') {
       EXPECT_TRUE(boxes.shown.empty());

@@ -3,16 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
-#include <QToolTip>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <cstdio>
 #include <filesystem>
 
@@ -130,8 +130,10 @@ TEST_F(PreviewTest, TooManyTicketsAreRefusedWithTheReason) {
   ClickPreview();
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Settings Error"));
-  EXPECT_EQ(boxes.shown[0].informativeText,
-            QStringLiteral(R"-(A sheet holds at most 10000 tickets: make "# Impressions across" or "# Impressions down" smaller.)-"));
+  EXPECT_EQ(
+      boxes.shown[0].informativeText,
+      QStringLiteral(
+          R"-(A sheet holds at most 10000 tickets: make "# Impressions across" or "# Impressions down" smaller.)-"));
   EXPECT_EQ(window->OpenPreview(), nullptr);
   window->SetText("Combo2", "3");
   window->SetText("Combo4", "6");
@@ -226,7 +228,8 @@ TEST_F(PreviewTest, TheStockUsedIsOutlinedInThePreview) {
   const QImage& image = preview->Image();
   const double dpi = preview->ImageDotsPerInch(), ratio = image.devicePixelRatio();
   const auto gray = [&](double xTwips, double yTwips) {
-    return qGray(image.pixel(static_cast<int>(xTwips * dpi * ratio / 1440), static_cast<int>(yTwips * dpi * ratio / 1440)));
+    return qGray(
+        image.pixel(static_cast<int>(xTwips * dpi * ratio / 1440), static_cast<int>(yTwips * dpi * ratio / 1440)));
   };
   const int background = qGray(preview->palette().color(QPalette::Window).rgb());
   const Product& l7160 = *stock->Chosen();
@@ -282,7 +285,8 @@ TEST(PreviewWindowTest, ThePaperShowsAndALargeSheetScrolls) {
   const QImage& image = preview.Image();
   const double dpi = preview.ImageDotsPerInch(), ratio = image.devicePixelRatio();
   const auto pixel = [&](double xTwips, double yTwips) {
-    return qGray(image.pixel(static_cast<int>(xTwips * dpi * ratio / 1440), static_cast<int>(yTwips * dpi * ratio / 1440)));
+    return qGray(
+        image.pixel(static_cast<int>(xTwips * dpi * ratio / 1440), static_cast<int>(yTwips * dpi * ratio / 1440)));
   };
   const int background = qGray(preview.palette().color(QPalette::Window).rgb());
   EXPECT_NE(pixel(11906 - 360, 5000), background) << "the paper's right edge";
@@ -316,7 +320,8 @@ TEST(PreviewWindowTest, TheLabelsOfTheStockAreOutlined) {
   const QImage& image = preview.Image();
   const double dpi = preview.ImageDotsPerInch(), ratio = image.devicePixelRatio();
   const auto gray = [&](double xTwips, double yTwips) {
-    return qGray(image.pixel(static_cast<int>(xTwips * dpi * ratio / 1440), static_cast<int>(yTwips * dpi * ratio / 1440)));
+    return qGray(
+        image.pixel(static_cast<int>(xTwips * dpi * ratio / 1440), static_cast<int>(yTwips * dpi * ratio / 1440)));
   };
   const int background = qGray(preview.palette().color(QPalette::Window).rgb());
   for (const LabelOutline& l : labels) {

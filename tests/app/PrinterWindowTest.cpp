@@ -23,8 +23,8 @@
 #include "app/PreviewWindow.h"
 #include "app/PrinterWindow.h"
 #include "items/ItemStore.h"
-#include "tickets/TicketSheet.h"
 #include "print/TestCups.h"
+#include "tickets/TicketSheet.h"
 
 // Readable failures for texts of the window.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -92,9 +92,7 @@ class PrinterWindowTest : public ::testing::Test {
   }
   QDoubleSpinBox* Field(const char* name) { return Printers()->findChild<QDoubleSpinBox*>(QString::fromLatin1(name)); }
   QSpinBox* FirstTicket() { return qobject_cast<QSpinBox*>(window->Control("FirstTicket")); }
-  void Click(QWidget* parent, const char* name) {
-    parent->findChild<QPushButton*>(QString::fromLatin1(name))->click();
-  }
+  void Click(QWidget* parent, const char* name) { parent->findChild<QPushButton*>(QString::fromLatin1(name))->click(); }
   // The printer window opened from the main window's control, and a row picked in its list.
   void ChooseRow(int row) {
     Click(window.get(), "PrinterButton");
@@ -151,7 +149,9 @@ TEST_F(PrinterWindowTest, TheListSaysEachQueuesState) {
   const struct {
     const char* command;
     const char* state;
-  } cases[] = {{"true", "ready"}, {"cupsdisable TagwrightLetter", "stopped"}, {"cupsenable TagwrightLetter && cupsreject TagwrightLetter", "not accepting jobs"}};
+  } cases[] = {{"true", "ready"},
+               {"cupsdisable TagwrightLetter", "stopped"},
+               {"cupsenable TagwrightLetter && cupsreject TagwrightLetter", "not accepting jobs"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.command);
     ASSERT_EQ(std::system(c.command), 0);
@@ -215,16 +215,19 @@ TEST_F(PrinterWindowTest, AChosenQueueDeletedMeanwhilePrintsOnTheDefaultAndSaysS
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Printer"));
   EXPECT_EQ(boxes.shown[0].text,
-            QStringLiteral("The chosen printer TagwrightLetter is no longer in the printer list, so the default printer prints."));
+            QStringLiteral(
+                "The chosen printer TagwrightLetter is no longer in the printer list, so the default printer prints."));
   EXPECT_EQ(PrintedFiles().size(), 1u);
   EXPECT_EQ(Printers()->ChosenQueue(), "");
-  EXPECT_TRUE(ControlText().startsWith(QStringLiteral("Printer: TagwrightPDF, the default (TagwrightLetter is gone)\n")))
+  EXPECT_TRUE(
+      ControlText().startsWith(QStringLiteral("Printer: TagwrightPDF, the default (TagwrightLetter is gone)\n")))
       << ControlText().toStdString();
 
   // The next start finds it gone too, and says so before anything prints.
   Open();
   EXPECT_EQ(Printers()->ChosenQueue(), "");
-  EXPECT_TRUE(ControlText().startsWith(QStringLiteral("Printer: TagwrightPDF, the default (TagwrightLetter is gone)\n")));
+  EXPECT_TRUE(
+      ControlText().startsWith(QStringLiteral("Printer: TagwrightPDF, the default (TagwrightLetter is gone)\n")));
 }
 
 TEST_F(PrinterWindowTest, StartAtTicketIsShownByPreviewAndBackToOneAfterPrint) {

@@ -4,6 +4,7 @@
 // screen of that size; TAGWRIGHT_TEST_SCREEN names the screen the entry asked for.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
@@ -22,13 +23,12 @@
 #include <QToolButton>
 #include <algorithm>
 #include <climits>
-#include <map>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <set>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -116,8 +116,8 @@ class Measure {
   std::string Needs(const QString& text, int needW, int needH, int haveW, int haveH) const {
     if (needW <= haveW && needH <= haveH) return {};
     std::ostringstream s;
-    s << "\"" << text.toStdString() << "\" needs " << needW << " x " << needH << " but has " << haveW << " x "
-      << haveH << " (font " << w_->font().family().toStdString() << " " << w_->font().pointSizeF() << " pt)";
+    s << "\"" << text.toStdString() << "\" needs " << needW << " x " << needH << " but has " << haveW << " x " << haveH
+      << " (font " << w_->font().family().toStdString() << " " << w_->font().pointSizeF() << " pt)";
     return s.str();
   }
 
@@ -155,8 +155,8 @@ class Measure {
     const QRect title = style_->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
     // The style draws the title from the left of its place, unclipped, as wide as it is.
     const int needW = fm_.boundingRect(QRect(), Qt::TextShowMnemonic, box->title()).width();
-    std::string fault = Needs(box->title(), needW, fm_.height(), box->width() - title.left(),
-                              std::min(title.height(), box->height()));
+    std::string fault =
+        Needs(box->title(), needW, fm_.height(), box->width() - title.left(), std::min(title.height(), box->height()));
     if (!fault.empty()) return fault;
     // No control of the frame may stand on its title.
     for (const QWidget* child : VisibleControls(box)) {
@@ -216,8 +216,7 @@ std::vector<std::string> Faults(const QWidget* container) {
   for (std::size_t i = 0; i < controls.size(); ++i) {
     const QWidget* w = controls[i];
     if (const std::string fault = Measure(w).Fault(); !fault.empty()) faults.push_back(Describe(w) + ": " + fault);
-    if (!inside.contains(w->geometry()))
-      faults.push_back(Describe(w) + ": reaches out of " + Describe(container));
+    if (!inside.contains(w->geometry())) faults.push_back(Describe(w) + ": reaches out of " + Describe(container));
     for (std::size_t j = i + 1; j < controls.size(); ++j) {
       const QWidget* v = controls[j];
       const auto names = std::make_pair(w->objectName().toStdString(), v->objectName().toStdString());
@@ -261,9 +260,9 @@ std::vector<std::string> SmallTexts(const QWidget* window) {
   for (const QWidget* w : shown)
     if (qobject_cast<const QLabel*>(w) != nullptr) ++labelHeights[QFontMetrics(w->font(), w).height()];
   if (labelHeights.empty()) return {};
-  const int captions =
-      std::max_element(labelHeights.begin(), labelHeights.end(), [](auto a, auto b) { return a.second < b.second; })
-          ->first;
+  const int captions = std::max_element(labelHeights.begin(), labelHeights.end(), [](auto a, auto b) {
+                         return a.second < b.second;
+                       })->first;
   std::vector<std::string> faults;
   for (const QWidget* w : shown) {
     // The barcode-font rule gives the result box its own fixed sizes.
@@ -300,7 +299,8 @@ class ReadableWindows : public ::testing::Test {
     const QString asked = qEnvironmentVariable("TAGWRIGHT_TEST_SCREEN");
     const QSize device = (QSizeF(screen->geometry().size()) * screen->devicePixelRatio()).toSize();
     if (kScreenChosen) {
-      const QString ratio = screen->devicePixelRatio() == 1 ? QString() : QStringLiteral("@%1").arg(screen->devicePixelRatio());
+      const QString ratio =
+          screen->devicePixelRatio() == 1 ? QString() : QStringLiteral("@%1").arg(screen->devicePixelRatio());
       ASSERT_EQ(QStringLiteral("%1x%2").arg(device.width()).arg(device.height()) + ratio, asked);
     }
     ASSERT_EQ(screen->logicalDotsPerInch(), 96);

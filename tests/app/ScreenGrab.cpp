@@ -15,9 +15,9 @@ int main(int argc, char** argv) {
   }
   QScreen* screen = QGuiApplication::primaryScreen();
   if (screen == nullptr) return 1;
-  const QPixmap shot = argc == 6 ? screen->grabWindow(0, std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]),
-                                                      std::atoi(argv[5]))
-                                 : screen->grabWindow(0);
+  const QPixmap shot =
+      argc == 6 ? screen->grabWindow(0, std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]))
+                : screen->grabWindow(0);
   // A palette of the picture's own colours, without dithering: small files, text kept sharp.
   const QImage small = shot.toImage().convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
   return small.save(QString::fromLocal8Bit(argv[1]), "PNG", 9) ? 0 : 1;

@@ -35,9 +35,7 @@ std::string WavData(const fs::path& p) {
   return at == std::string::npos ? std::string() : bytes.substr(at + 8);
 }
 
-double SecondsSince(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
+double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 // Every test gets a home of its own whose .asoundrc chooses the ALSA default device, and
 // libcanberra is held to its ALSA backend, whatever sound server the machine runs.
@@ -206,8 +204,7 @@ TEST_F(SoundTest, ADeviceThatStallsIsGivenUpAfterTheSoundAndASecond) {
   const auto start = Clock::now();
   fcntl(reader, F_SETFL, 0);
   char buffer[4096];
-  while (read(reader, buffer, sizeof buffer) > 0) {
-  }
+  while (read(reader, buffer, sizeof buffer) > 0) {}
   close(reader);
   EXPECT_LT(SecondsSince(start), 5.0);
 }

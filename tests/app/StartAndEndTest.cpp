@@ -3,15 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QPointer>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
+#include "app/FarewellWindow.h"
 #include "app/MainWindow.h"
 #include "app/Pointer.h"
 #include "app/Sound.h"
-#include "app/FarewellWindow.h"
 #include "app/SplashWindow.h"
 
 namespace tagwright {

@@ -54,7 +54,8 @@ class StockWindowTest : public ::testing::Test {
 
   StockWindow& Open(std::optional<PrinterPage> page, const std::string& catalogueFile = FindCatalogueFile()) {
     printer = std::move(page);
-    window = std::make_unique<StockWindow>(*settings, [this] { return printer; }, nullptr, catalogueFile);
+    window = std::make_unique<StockWindow>(
+        *settings, [this] { return printer; }, nullptr, catalogueFile);
     QObject::connect(window.get(), &StockWindow::StockChosen, [this](const QString& brand, const QString& part) {
       chosen.push_back((brand + QLatin1Char(' ') + part).toStdString());
     });
@@ -118,8 +119,7 @@ TEST_F(StockWindowTest, SearchAsYouTypeFindsAProductNumberAndItsSameStock) {
     SCOPED_TRACE(text);
     w.SetSearch(QString::fromLatin1(text));
     const auto& hits = w.Results();
-    EXPECT_NE(std::find_if(hits.begin(), hits.end(),
-                           [](const StockHit& hit) { return hit.product->part == "L7160"; }),
+    EXPECT_NE(std::find_if(hits.begin(), hits.end(), [](const StockHit& hit) { return hit.product->part == "L7160"; }),
               hits.end());
   }
   w.SetSearch(QStringLiteral("no such stock anywhere"));
@@ -305,9 +305,8 @@ TEST_F(StockWindowTest, WarnsWhereTheStocksPaperIsNotThePrinters) {
 
 TEST_F(StockWindowTest, SavedStockIsFoundByTheSearchAndKeptForTheNextWindow) {
   StockWindow& w = Open(A4Printer(5));
-  const std::pair<TextField, const char*> grid[] = {{fields::LSM, "200"}, {fields::TSM, "400"},
-                                                    {fields::GBC, "2880"}, {fields::GBR, "1440"},
-                                                    {fields::Across, "3"}, {fields::Down, "10"}};
+  const std::pair<TextField, const char*> grid[] = {{fields::LSM, "200"},  {fields::TSM, "400"},  {fields::GBC, "2880"},
+                                                    {fields::GBR, "1440"}, {fields::Across, "3"}, {fields::Down, "10"}};
   for (const auto& [field, value] : grid) Put(field, value);
   ASSERT_EQ(w.SaveAsStock(QStringLiteral("Shelf 40")), std::nullopt);
   EXPECT_TRUE(fs::exists(fs::path(userFolder) / "User-Shelf_40.template"));
@@ -342,8 +341,8 @@ TEST_F(StockWindowTest, SaveAsStockRefusesWhatCannotBeStock) {
   const Case cases[] = {
       {"no name", A4Printer(), "  ", std::nullopt, "", Problem::Reason::Output, "", "name"},
       {"no printer", std::nullopt, "Shelf", std::nullopt, "", Problem::Reason::Printer, "", "printer's paper"},
-      {"a margin that is no number", A4Printer(), "Shelf", fields::LSM, "12\u00E9", Problem::Reason::NotANumber,
-       "LSM", "\"Left Start Margin (twips)\" holds \"12\u00E9\""},
+      {"a margin that is no number", A4Printer(), "Shelf", fields::LSM, "12\u00E9", Problem::Reason::NotANumber, "LSM",
+       "\"Left Start Margin (twips)\" holds \"12\u00E9\""},
       {"no rows", A4Printer(), "Shelf", fields::Down, "0", Problem::Reason::Output, "", ""},
   };
   for (const Case& c : cases) {

@@ -31,7 +31,8 @@ INSTANTIATE_TEST_SUITE_P(
         EncoderCase{"EAN 128 - type A", 1, C(171), "", "Error in code"}));
 
 TEST(Code128, EanVariantsPutFnc1BehindTheStart) {
-  for (const auto& [name, start] : {std::pair{"EAN 128 - type A", 168}, {"EAN 128 - type B", 169}, {"EAN 128 - type C", 170}}) {
+  for (const auto& [name, start] :
+       {std::pair{"EAN 128 - type A", 168}, {"EAN 128 - type B", 169}, {"EAN 128 - type C", 170}}) {
     const Encoded e = EncodeAs(name, "", 1);
     EXPECT_EQ(Codes(e.result.StartChar), (std::vector<int>{start, 167})) << name;
     // The start value, then FNC1 (102) at position 1.

@@ -8,24 +8,23 @@ namespace {
 
 INSTANTIATE_TEST_SUITE_P(
     Code39, EncoderCases,
-    ::testing::Values(
-        EncoderCase{"Code 39", 1, "", "0", "(0)"},
-        EncoderCase{"Code 39", 0, "", "", "()"},
-        EncoderCase{"Code 39", 1, "CODE39", "W", "(CODE39W)"},
-        EncoderCase{"Code 39", 0, "CODE39", "", "(CODE39)"},
-        EncoderCase{"Code 39", 1, "SA", " ", "(SA )"},  // value 38: a blank check character
-        EncoderCase{"Code 39", 1, "*", "0", "(*0)"},     // "*" is accepted and adds nothing
-        EncoderCase{"Code 39", 2, "A B", "G", "(A BG)"}, // greyed counts as on
-        EncoderCase{"Code 39", 1, "Code39", "", "Error in code"},
-        EncoderCase{"Code 39", 0, "Code39", "", "Error in code"},
-        EncoderCase{"Code 39", 1, "A" + C(200), "", "Error in code"},
-        EncoderCase{"Extended Code 39", 1, "ab", "H", C(167) + "abH" + C(172)},
-        EncoderCase{"Extended Code 39", 1, "A/B", "%", C(167) + "A/B%" + C(172)},
-        EncoderCase{"Extended Code 39", 1, "a!b", "O", C(167) + "a!bO" + C(172)},
-        EncoderCase{"Extended Code 39", 1, "x?", "6", C(167) + "x?6" + C(172)},
-        EncoderCase{"Extended Code 39", 0, "ab", "", C(167) + "ab" + C(172)},
-        // High characters and code 0 add nothing and stay in the text as typed.
-        EncoderCase{"Extended Code 39", 1, "ab" + C(233) + C(0), "H", C(167) + "ab" + C(233) + C(0) + "H" + C(172)}));
+    ::testing::Values(EncoderCase{"Code 39", 1, "", "0", "(0)"}, EncoderCase{"Code 39", 0, "", "", "()"},
+                      EncoderCase{"Code 39", 1, "CODE39", "W", "(CODE39W)"},
+                      EncoderCase{"Code 39", 0, "CODE39", "", "(CODE39)"},
+                      EncoderCase{"Code 39", 1, "SA", " ", "(SA )"},    // value 38: a blank check character
+                      EncoderCase{"Code 39", 1, "*", "0", "(*0)"},      // "*" is accepted and adds nothing
+                      EncoderCase{"Code 39", 2, "A B", "G", "(A BG)"},  // greyed counts as on
+                      EncoderCase{"Code 39", 1, "Code39", "", "Error in code"},
+                      EncoderCase{"Code 39", 0, "Code39", "", "Error in code"},
+                      EncoderCase{"Code 39", 1, "A" + C(200), "", "Error in code"},
+                      EncoderCase{"Extended Code 39", 1, "ab", "H", C(167) + "abH" + C(172)},
+                      EncoderCase{"Extended Code 39", 1, "A/B", "%", C(167) + "A/B%" + C(172)},
+                      EncoderCase{"Extended Code 39", 1, "a!b", "O", C(167) + "a!bO" + C(172)},
+                      EncoderCase{"Extended Code 39", 1, "x?", "6", C(167) + "x?6" + C(172)},
+                      EncoderCase{"Extended Code 39", 0, "ab", "", C(167) + "ab" + C(172)},
+                      // High characters and code 0 add nothing and stay in the text as typed.
+                      EncoderCase{"Extended Code 39", 1, "ab" + C(233) + C(0), "H",
+                                  C(167) + "ab" + C(233) + C(0) + "H" + C(172)}));
 
 TEST(Code39, FullAsciiPairs) {
   EXPECT_EQ(ExpandCode39FullAscii("a!$*@"), "+A/A/D/J%V");

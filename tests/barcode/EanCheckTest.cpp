@@ -72,10 +72,9 @@ TEST(EanCheck, TheRightDigitIsTheEncodersOwn) {
   const struct {
     const char* symbology;
     const char* data;
-  } cases[] = {{"EAN-13", "590123412345"}, {"EAN-13", "001234567890"}, {"EAN-13", "ABCDEFGHIJKL"},
-               {"EAN-8", "9638507"},       {"EAN-8", "0000000"},       {"UPC-A", "03600029145"},
-               {"UPC-A", "12345678901"},   {"UPC-E", "425261"},        {"UPC-E", "123450"},
-               {"UPC-E", "123453"},        {"UPC-E", "123454"},        {"UPC-E", "123457"},
+  } cases[] = {{"EAN-13", "590123412345"}, {"EAN-13", "001234567890"}, {"EAN-13", "ABCDEFGHIJKL"}, {"EAN-8", "9638507"},
+               {"EAN-8", "0000000"},       {"UPC-A", "03600029145"},   {"UPC-A", "12345678901"},   {"UPC-E", "425261"},
+               {"UPC-E", "123450"},        {"UPC-E", "123453"},        {"UPC-E", "123454"},        {"UPC-E", "123457"},
                {"UPC-E", "654321"},        {"UPC-E", "12345X"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.symbology) + " \"" + c.data + "\"");
@@ -94,12 +93,15 @@ TEST(EanCheck, Sentences) {
     const char* symbology;
     const char* sentence;
   } cases[] = {
-      {"EAN-13", "With \"Include check-digits\" ticked, type the 12 digits without the check digit: the check "
-                 "digit is added to them."},
-      {"EAN-8", "With \"Include check-digits\" ticked, type the 7 digits without the check digit: the check digit "
-                "is added to them."},
-      {"UPCA+5", "With \"Include check-digits\" ticked, type the 11 digits without the check digit, then the 5 "
-                 "add-on digits: the check digit is added to them."},
+      {"EAN-13",
+       "With \"Include check-digits\" ticked, type the 12 digits without the check digit: the check "
+       "digit is added to them."},
+      {"EAN-8",
+       "With \"Include check-digits\" ticked, type the 7 digits without the check digit: the check digit "
+       "is added to them."},
+      {"UPCA+5",
+       "With \"Include check-digits\" ticked, type the 11 digits without the check digit, then the 5 "
+       "add-on digits: the check digit is added to them."},
   };
   for (const auto& c : cases) EXPECT_EQ(TypeWithoutCheckDigit(c.symbology), c.sentence) << c.symbology;
 }

@@ -39,7 +39,8 @@ TEST_P(EanCases, Encodes) {
   if (!c.altText.empty()) {
     EXPECT_EQ(Codes(e.result.AltText), c.altText) << c;
   }
-  EXPECT_EQ(e.result.StartChar + e.result.StopChar, c.symbology.rfind("UPCE", 0) == 0 || c.symbology == "UPC-E" ? "{}" : "[]");
+  EXPECT_EQ(e.result.StartChar + e.result.StopChar,
+            c.symbology.rfind("UPCE", 0) == 0 || c.symbology == "UPC-E" ? "{}" : "[]");
   EXPECT_EQ(e.errors, 0) << c;
 }
 
@@ -60,8 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
         EanCase{"EAN-13", 1, "590123412345", "7", "&[JabCDe/123457] >", kEan13Alt},
         EanCase{"EAN-13", 0, "5901234123457", "?", "&[JabCDe/123457] >", kEan13Alt},
         EanCase{"EAN-13", 0, "5901234123450", "?", "&[JabCDe/123450] >", {}},  // a wrong check digit goes as typed
-        EanCase{"EAN+2", 1, "59012341234512", "7", "&[JabCDe/123457]   +N-O .",
-                Concat(kEan13Alt, Raised("   +N-O"))},
+        EanCase{"EAN+2", 1, "59012341234512", "7", "&[JabCDe/123457]   +N-O .", Concat(kEan13Alt, Raised("   +N-O"))},
         EanCase{"EAN+5", 1, "59012341234552495", "7", "&[JabCDe/123457]   +r-O-q-V-R .", {}},
         EanCase{"EAN-13", 1, "001234567890", "5", "![ABCDEF/678905] >", {}},
         EanCase{"EAN-13", 1, "ABCDEFGHIJKL", "0", "![STUVWX/HIJKL0] >", {}},
@@ -89,20 +89,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     UpcE, EanCases,
-    ::testing::Values(
-        EanCase{"UPC-E", 1, "425261", "4", kUpcEOut, {251, 229, 195, 230, 227, 199, 194, 253}},
-        EanCase{"UPC-E", 0, "4252614", "4", kUpcEOut, {251, 229, 195, 230, 227, 199, 194, 253}},
-        EanCase{"UPCE+2", 0, "425261412", "4", kUpcEOut + "+N-O", {}},
-        EanCase{"UPCE+5", 1, "42526152495", "4", kUpcEOut + "+r-O-q-V-R", {}},
-        // One case for each row of the zero-expansion.
-        EanCase{"UPC-E", 1, "123450", "5", C(161) + "{bCDefA}" + C(166), {}},
-        EanCase{"UPC-E", 1, "123453", "1", C(161) + "{bcDeFD}" + C(162), {}},
-        EanCase{"UPC-E", 1, "123454", "3", C(161) + "{bcDEFe}" + C(164), {}},
-        EanCase{"UPC-E", 1, "123457", "2", C(161) + "{bcDEfH}" + C(163), {}},
-        EanCase{"UPC-E", 1, "654321", "7", C(161) + "{gFeDcB}" + C(168), {}},
-        EanCase{"UPC-E", 1, "12345X", "5", C(161) + "{bCDef" + C(105) + "}" + C(166), {}},
-        EanCase{"UPC-E", 1, "4252614", "4", "Incorrect number of digits", {}},
-        EanCase{"UPC-E", 0, "425261", "", "Incorrect number of digits", {}}));
+    ::testing::Values(EanCase{"UPC-E", 1, "425261", "4", kUpcEOut, {251, 229, 195, 230, 227, 199, 194, 253}},
+                      EanCase{"UPC-E", 0, "4252614", "4", kUpcEOut, {251, 229, 195, 230, 227, 199, 194, 253}},
+                      EanCase{"UPCE+2", 0, "425261412", "4", kUpcEOut + "+N-O", {}},
+                      EanCase{"UPCE+5", 1, "42526152495", "4", kUpcEOut + "+r-O-q-V-R", {}},
+                      // One case for each row of the zero-expansion.
+                      EanCase{"UPC-E", 1, "123450", "5", C(161) + "{bCDefA}" + C(166), {}},
+                      EanCase{"UPC-E", 1, "123453", "1", C(161) + "{bcDeFD}" + C(162), {}},
+                      EanCase{"UPC-E", 1, "123454", "3", C(161) + "{bcDEFe}" + C(164), {}},
+                      EanCase{"UPC-E", 1, "123457", "2", C(161) + "{bcDEfH}" + C(163), {}},
+                      EanCase{"UPC-E", 1, "654321", "7", C(161) + "{gFeDcB}" + C(168), {}},
+                      EanCase{"UPC-E", 1, "12345X", "5", C(161) + "{bCDef" + C(105) + "}" + C(166), {}},
+                      EanCase{"UPC-E", 1, "4252614", "4", "Incorrect number of digits", {}},
+                      EanCase{"UPC-E", 0, "425261", "", "Incorrect number of digits", {}}));
 
 // The two-digit add-on reads its characters as a number: blanks lead, halves round to even,
 // and a negative value has no parity row, so both characters take set B.
@@ -111,12 +110,12 @@ TEST(EanAddOn, TwoDigitValueIsReadAsANumber) {
     std::string addOn;
     std::string text;
   } cases[] = {
-      {"12", "+N-O"},          // 12 mod 4 = 0: AA
-      {"05", "+M-r"},          // 5 mod 4 = 1: AB
-      {" 6", "+]-S"},          // blank skipped, 6 mod 4 = 2: BA
-      {".5", "+K-R"},          // 0.5 rounds to 0: AA ("." + 29 and "5" + 29)
+      {"12", "+N-O"},               // 12 mod 4 = 0: AA
+      {"05", "+M-r"},               // 5 mod 4 = 1: AB
+      {" 6", "+]-S"},               // blank skipped, 6 mod 4 = 2: BA
+      {".5", "+K-R"},               // 0.5 rounds to 0: AA ("." + 29 and "5" + 29)
       {"-3", "+" + C(106) + "-p"},  // negative: both in set B
-      {"7x", "+t-" + C(181)},   // 7 mod 4 = 3: BB
+      {"7x", "+t-" + C(181)},       // 7 mod 4 = 3: BB
   };
   for (const auto& c : cases) {
     BarcodeResult r;

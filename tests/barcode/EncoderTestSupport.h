@@ -17,14 +17,15 @@ struct Encoded {
   int errors = 0;
 };
 
-inline Encoded EncodeAs(std::string_view symbology, std::string_view text, int check,
-                        BarcodeResult start = {}) {
+inline Encoded EncodeAs(std::string_view symbology, std::string_view text, int check, BarcodeResult start = {}) {
   Encoded e{std::move(start), 0};
   std::string scratch;
   EncodeContext ctx{text, check, e.result, e.errors, scratch};
   const Symbology* s = FindSymbology(symbology);
-  if (s == nullptr) ADD_FAILURE() << "no symbology " << symbology;
-  else s->encode(ctx, s->argument);
+  if (s == nullptr)
+    ADD_FAILURE() << "no symbology " << symbology;
+  else
+    s->encode(ctx, s->argument);
   return e;
 }
 

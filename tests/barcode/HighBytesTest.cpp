@@ -26,7 +26,10 @@ TEST(HighBytes, EveryFamilyFollowsItsOwnRule) {
   auto always = [](Outcome o) { return [o](int, int) { return o; }; };
   auto code128 = [](int b, int) { return b <= 138 || (b >= 161 && b <= 170) ? Outcome::Kept : Outcome::Refused; };
   const std::vector<Family> families = {
-      {{"Code 39", "Code 93", "Royal Mail", "MSI/Plessey", "PostNet", "Interleaved 2 of 5"}, "1", "2", always(Outcome::Refused)},
+      {{"Code 39", "Code 93", "Royal Mail", "MSI/Plessey", "PostNet", "Interleaved 2 of 5"},
+       "1",
+       "2",
+       always(Outcome::Refused)},
       {{"Extended Code 39", "Extended Code 93", "Telepen ASCII"}, "a", "b", always(Outcome::Kept)},
       {{"Code 11"}, "1", "2", [](int, int check) { return check ? Outcome::Refused : Outcome::Kept; }},
       {{"Code 128 - type A", "Code 128 - type B", "EAN 128 - type A", "EAN 128 - type B"}, "A", "", code128},
@@ -67,9 +70,7 @@ TEST(HighBytes, EveryFamilyFollowsItsOwnRule) {
                   << where;
               EXPECT_EQ(e.errors, 0) << where;
               break;
-            case Outcome::Failed:
-              EXPECT_GE(e.errors, 1) << where;
-              break;
+            case Outcome::Failed: EXPECT_GE(e.errors, 1) << where; break;
           }
           EXPECT_FALSE(e.result.StartChar.empty()) << where;
           EXPECT_EQ(e.result.StopChar.size(), 1u) << where;

@@ -4,18 +4,16 @@
 namespace tagwright::testing {
 namespace {
 
-INSTANTIATE_TEST_SUITE_P(
-    MsiPlessey, EncoderCases,
-    ::testing::Values(
-        EncoderCase{"MSI/Plessey", 1, "1234567", "4", "(12345674)"},
-        EncoderCase{"MSI/Plessey", 1, "80523", "4", "(805234)"},
-        EncoderCase{"MSI/Plessey", 1, "1234567890", "3", "(12345678903)"},
-        EncoderCase{"MSI/Plessey", 1, "9", "1", "(91)"},
-        EncoderCase{"MSI/Plessey", 1, "", "0", "(0)"},
-        EncoderCase{"MSI/Plessey", 0, "", "", "()"},
-        EncoderCase{"MSI/Plessey", 1, "12-3", "", "Error in code"},
-        EncoderCase{"MSI/Plessey", 0, "12-3", "", "Error in code"},
-        EncoderCase{"MSI/Plessey", 0, "1" + C(185), "", "Error in code"}));
+INSTANTIATE_TEST_SUITE_P(MsiPlessey, EncoderCases,
+                         ::testing::Values(EncoderCase{"MSI/Plessey", 1, "1234567", "4", "(12345674)"},
+                                           EncoderCase{"MSI/Plessey", 1, "80523", "4", "(805234)"},
+                                           EncoderCase{"MSI/Plessey", 1, "1234567890", "3", "(12345678903)"},
+                                           EncoderCase{"MSI/Plessey", 1, "9", "1", "(91)"},
+                                           EncoderCase{"MSI/Plessey", 1, "", "0", "(0)"},
+                                           EncoderCase{"MSI/Plessey", 0, "", "", "()"},
+                                           EncoderCase{"MSI/Plessey", 1, "12-3", "", "Error in code"},
+                                           EncoderCase{"MSI/Plessey", 0, "12-3", "", "Error in code"},
+                                           EncoderCase{"MSI/Plessey", 0, "1" + C(185), "", "Error in code"}));
 
 // The digit-sum form stays exact past the length where the doubled number would overflow.
 TEST(MsiPlessey, CheckDigitOfLongTexts) {

@@ -78,14 +78,11 @@ int IndexIn(std::string_view set, char c) {
 }
 
 // Single characters, each drawn alone right behind a start of `start` modules.
-std::vector<Harvest> Singles(std::string_view barcode, std::string_view chars, std::size_t start,
-                             std::size_t width) {
+std::vector<Harvest> Singles(std::string_view barcode, std::string_view chars, std::size_t start, std::size_t width) {
   std::vector<Harvest> list;
   for (std::size_t v = 0; v < chars.size(); ++v)
-    list.push_back({static_cast<int>(v),
-                    {"-b", std::string(barcode), "-d", std::string(1, chars[v])},
-                    start,
-                    start + width});
+    list.push_back(
+        {static_cast<int>(v), {"-b", std::string(barcode), "-d", std::string(1, chars[v])}, start, start + width});
   return list;
 }
 
@@ -128,8 +125,7 @@ TEST(ZintAgreement, Code39CheckCharacter) {
     const bool extended = ctype == "Extended Code 39";
     const Symbol zint = Draw({"-b", extended ? "9" : "8", "--vers=1", "-d", text});
     const std::size_t w = zint.Width();
-    EXPECT_EQ(ValueOf(Code39Patterns(), zint.Columns(w - 25, w - 12)),
-              IndexIn(kCode39Set, ours[0]));
+    EXPECT_EQ(ValueOf(Code39Patterns(), zint.Columns(w - 25, w - 12)), IndexIn(kCode39Set, ours[0]));
   }
 }
 
@@ -178,9 +174,16 @@ TEST(ZintAgreement, Code93CheckCharacters) {
 // Code 11: zint writes both checks by default, only C with --vers=1 and none with --vers=2.
 // Ours writes K only for texts longer than 10 characters, as the standard recommends.
 TEST(ZintAgreement, Code11CheckCharacters) {
-  const std::vector<std::string> cases = {
-      "123-45", "1234567890", "12345678901", "0", "-", "----------", "9876543210-",
-      "12-34-56-78-90-12-34", "5555555555555555555555555", "1"};
+  const std::vector<std::string> cases = {"123-45",
+                                          "1234567890",
+                                          "12345678901",
+                                          "0",
+                                          "-",
+                                          "----------",
+                                          "9876543210-",
+                                          "12-34-56-78-90-12-34",
+                                          "5555555555555555555555555",
+                                          "1"};
   for (const std::string& text : cases) {
     SCOPED_TRACE("\"" + text + "\"");
     const std::string ours = Ours("Code 11", text).CheckDigits;
@@ -194,8 +197,7 @@ TEST(ZintAgreement, Code11CheckCharacters) {
 
 TEST(ZintAgreement, MsiPlesseyCheckDigit) {
   const std::vector<std::string> cases = {
-      "1234567", "80523", "1234567890", "9", "0", "00000", "99999999",
-      "12345678901234567890123456789", "5", "13579"};
+      "1234567", "80523", "1234567890", "9", "0", "00000", "99999999", "12345678901234567890123456789", "5", "13579"};
   for (const std::string& text : cases) {
     SCOPED_TRACE("\"" + text + "\"");
     const std::string ours = Ours("MSI/Plessey", text).CheckDigits;
@@ -207,9 +209,8 @@ TEST(ZintAgreement, MsiPlesseyCheckDigit) {
 // Interleaved 2 of 5: our text carries one character per digit pair; read back, those digits
 // must make zint's symbol for the data with its own check (and its own leading zero).
 TEST(ZintAgreement, Interleaved2of5CheckDigit) {
-  const std::vector<std::string> cases = {
-      "1234567", "12", "99", "0", "123456", "98765432109", "00000000", "3232", "5",
-      "1234567890123"};
+  const std::vector<std::string> cases = {"1234567",     "12",       "99",   "0", "123456",
+                                          "98765432109", "00000000", "3232", "5", "1234567890123"};
   for (const std::string& text : cases) {
     SCOPED_TRACE("\"" + text + "\"");
     const tagwright::BarcodeResult ours = Ours("Interleaved 2 of 5", text);
@@ -271,9 +272,9 @@ TEST(ZintAgreement, EanUpcCheckDigitAndNumberSets) {
        "",
        '[',
        '/',
-       {"590123412345", "001234567890", "978014300723", "012345678901", "112345678901",
-        "212345678901", "312345678901", "412345678901", "512345678901", "612345678901",
-        "712345678901", "812345678901", "912345678901", "000000000000", "999999999999"}},
+       {"590123412345", "001234567890", "978014300723", "012345678901", "112345678901", "212345678901", "312345678901",
+        "412345678901", "512345678901", "612345678901", "712345678901", "812345678901", "912345678901", "000000000000",
+        "999999999999"}},
       // Every add-on value modulo 4.
       {"EAN+2",
        12,
@@ -283,8 +284,7 @@ TEST(ZintAgreement, EanUpcCheckDigitAndNumberSets) {
        "",
        '[',
        '/',
-       {"59012341234512", "59012341234513", "59012341234514", "59012341234515", "40063813339300",
-        "40063813339399"}},
+       {"59012341234512", "59012341234513", "59012341234514", "59012341234515", "40063813339300", "40063813339399"}},
       // "0000d" gives every add-on check value, 3d modulo 10.
       {"EAN+5",
        12,
@@ -294,9 +294,9 @@ TEST(ZintAgreement, EanUpcCheckDigitAndNumberSets) {
        "",
        '[',
        '/',
-       {"59012341234552495", "97801430072300000", "97801430072300001", "97801430072300002",
-        "97801430072300003", "97801430072300004", "97801430072300005", "97801430072300006",
-        "97801430072300007", "97801430072300008", "97801430072300009"}},
+       {"59012341234552495", "97801430072300000", "97801430072300001", "97801430072300002", "97801430072300003",
+        "97801430072300004", "97801430072300005", "97801430072300006", "97801430072300007", "97801430072300008",
+        "97801430072300009"}},
       {"EAN-8", 7, 0, "13", "14", "", '[', '/', {"9638507", "5512345", "0000000", "9999999"}},
       {"EAN8+2", 7, 2, "13", "14", "", '[', '/', {"963850705", "551234547"}},
       {"EAN8+5", 7, 5, "13", "14", "", '[', '/', {"963850790000", "551234552495"}},
@@ -321,8 +321,8 @@ TEST(ZintAgreement, EanUpcCheckDigitAndNumberSets) {
        "0",
        '{',
        '}',
-       {"425261", "123450", "123453", "123454", "123414", "123457", "654321", "000000", "015838",
-        "071271", "039595", "023757", "102947", "126704", "031676", "007919", "109896"}},
+       {"425261", "123450", "123453", "123454", "123414", "123457", "654321", "000000", "015838", "071271", "039595",
+        "023757", "102947", "126704", "031676", "007919", "109896"}},
       {"UPCE+2", 6, 2, "37", "38", "0", '{', '}', {"42526112", "12345703"}},
       {"UPCE+5", 6, 5, "37", "38", "0", '{', '}', {"42526152495", "65432100007"}},
   };
@@ -336,24 +336,20 @@ TEST(ZintAgreement, EanUpcCheckDigitAndNumberSets) {
       const std::string data = text.substr(0, kind.digits);
       const std::string addOn = kind.addOn ? "+" + text.substr(kind.digits) : "";
       const Symbol zint = Draw({"-b", kind.zintComputes, "-d", data + addOn});
-      EXPECT_EQ(Draw({"-b", kind.zintVerifies, "-d",
-                      kind.numberSystem + data + ours.CheckDigits + addOn}),
-                zint);
+      EXPECT_EQ(Draw({"-b", kind.zintVerifies, "-d", kind.numberSystem + data + ours.CheckDigits + addOn}), zint);
 
       // Behind the 3-module start guard, 7 modules a digit: EAN-13's left half, EAN-8's, UPC-E.
       if (kind.setsFrom) {
         const std::size_t open = ours.BarcodeOut.find(kind.setsFrom);
         const std::size_t close = ours.BarcodeOut.find(kind.setsTo, open + 1);
         ASSERT_NE(close, std::string::npos) << Shown(ours.BarcodeOut);
-        const std::string sets =
-            OurSets(ours.BarcodeOut.substr(open + 1, close - open - 1), 'A', 'a');
+        const std::string sets = OurSets(ours.BarcodeOut.substr(open + 1, close - open - 1), 'A', 'a');
         ASSERT_EQ(sets.size(), kind.digits == 7 ? 4u : 6u) << Shown(ours.BarcodeOut);
         EXPECT_EQ(ZintSets(zint, 3, sets.size(), 7), sets);
       }
       // The add-on ends the symbol: a 4-module start, then a digit every 9 modules.
       if (kind.addOn) {
-        const std::string ourSets =
-            OurSets(ours.BarcodeOut.substr(ours.BarcodeOut.rfind('+')), 'M', 'm');
+        const std::string ourSets = OurSets(ours.BarcodeOut.substr(ours.BarcodeOut.rfind('+')), 'M', 'm');
         ASSERT_EQ(ourSets.size(), kind.addOn) << Shown(ours.BarcodeOut);
         const std::size_t from = zint.Width() - (kind.addOn == 2 ? 20 : 47) + 4;
         EXPECT_EQ(ZintSets(zint, from, kind.addOn, 9), ourSets);
@@ -403,17 +399,15 @@ TEST(ZintAgreement, Code128SetBCheckCharacter) {
     ASSERT_EQ(w, 11 * (text.size() + 3) + 2);
     ASSERT_EQ(ValueOf(Code128Patterns(), zint.Columns(0, 11)), 104);
     const int c = Code(ours[0]);
-    EXPECT_EQ(ValueOf(Code128Patterns(), zint.Columns(w - 24, w - 13)),
-              c >= 32 && c <= 134 ? c - 32 : -2);
+    EXPECT_EQ(ValueOf(Code128Patterns(), zint.Columns(w - 24, w - 13)), c >= 32 && c <= 134 ? c - 32 : -2);
   }
 }
 
 // PostNet: a frame bar, then 5 bars a digit, a bar every 2 modules, two rows (tall part, body).
 TEST(ZintAgreement, PostNetCheckDigit) {
   static const Patterns digits = HarvestPatterns(Singles("40", "0123456789", 2, 10));
-  const std::vector<std::string> cases = {
-      "12345", "00000", "99999", "55555", "123456789", "987654321", "12345678901", "20500", "90210",
-      "10001000100"};
+  const std::vector<std::string> cases = {"12345",     "00000",       "99999", "55555", "123456789",
+                                          "987654321", "12345678901", "20500", "90210", "10001000100"};
   for (const std::string& text : cases) {
     SCOPED_TRACE("\"" + text + "\"");
     const std::string ours = Ours("PostNet", text).CheckDigits;
@@ -429,9 +423,8 @@ TEST(ZintAgreement, PostNetCheckDigit) {
 TEST(ZintAgreement, RoyalMailCheckCharacter) {
   constexpr std::string_view kSet = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
   static const Patterns characters = HarvestPatterns(Singles("70", kSet, 2, 8));
-  const std::vector<std::string> cases = {
-      "SN34RD1A", "SN34 RD1A", "LU17 8XE", "BX11LT1A", "0", "Z", "5", "ZZZZZZ", "000000", "EC1A1BB",
-      "W1A0AX", "PL11AA1B2"};
+  const std::vector<std::string> cases = {"SN34RD1A", "SN34 RD1A", "LU17 8XE", "BX11LT1A", "0",      "Z",
+                                          "5",        "ZZZZZZ",    "000000",   "EC1A1BB",  "W1A0AX", "PL11AA1B2"};
   for (const std::string& text : cases) {
     SCOPED_TRACE("\"" + text + "\"");
     const std::string ours = Ours("Royal Mail", text).CheckDigits;
@@ -456,12 +449,11 @@ TEST(ZintAgreement, TelepenCheckCharacter) {
     list.push_back({0, {"-b", "32", "--esc", "-d", "\\0"}, 16, 32});
     return HarvestPatterns(list);
   }();
-  const std::vector<std::string> cases = {
-      "ABC", "Telepen", "Tagwright 2.0", "price: $4.99", "0123456789", "{|}~`", "\x01\x1f\x7f",
-      "a", "ZZZZZZZZZZZZ",
-      // Check values 1, 0, 31 and 32 (a blank): the low ones, which we write as 192 to 223, and
-      // their neighbours.
-      "~", "?@", "`", "_"};
+  const std::vector<std::string> cases = {"ABC", "Telepen", "Tagwright 2.0", "price: $4.99", "0123456789", "{|}~`",
+                                          "\x01\x1f\x7f", "a", "ZZZZZZZZZZZZ",
+                                          // Check values 1, 0, 31 and 32 (a blank): the low ones, which we write as 192
+                                          // to 223, and their neighbours.
+                                          "~", "?@", "`", "_"};
   for (const std::string& text : cases) {
     SCOPED_TRACE("\"" + Shown(text) + "\"");
     const std::string ours = Ours("Telepen ASCII", text).CheckDigits;

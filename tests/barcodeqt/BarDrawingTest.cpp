@@ -2,8 +2,8 @@
 
 #include <QBuffer>
 #include <QImage>
-#include <QPdfWriter>
 #include <QPainter>
+#include <QPdfWriter>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -119,7 +119,8 @@ TEST(BarDrawing, AMillionCharacterBarcodeDrawsOnlyWhatShows) {
 // font text under another symbology, which cannot draw it, and a refusal among them).
 TEST(BarDrawing, TextsDrawnInAnyOrderEachDrawTheirOwnBars) {
   std::vector<std::pair<std::string, std::string>> lines;
-  for (int item = 1; item <= 6; ++item) lines.emplace_back("Code 128 - type B", FontText("Code 128 - type B", "Item " + std::to_string(item)));
+  for (int item = 1; item <= 6; ++item)
+    lines.emplace_back("Code 128 - type B", FontText("Code 128 - type B", "Item " + std::to_string(item)));
   lines.emplace_back("EAN-13", FontText("EAN-13", "590123412345"));
   lines.emplace_back("Code 39", lines.back().second);
   lines.emplace_back("Code 39", FontText("Code 39", "lower case"));

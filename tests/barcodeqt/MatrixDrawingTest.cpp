@@ -3,6 +3,7 @@
 // decoders as exactly the data.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QBuffer>
 #include <QImage>
 #include <QPageSize>
@@ -12,7 +13,6 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "PageImage.h"
 #include "SymbolReaders.h"
@@ -142,8 +142,8 @@ TEST(MatrixDrawing, EveryModuleIsWholeDotsAndDecodesToTheData) {
       EXPECT_EQ(taken, size);
       // Measured: the symbol's dark extent is its modules times whole dots.
       const QRect box = DarkBox(image);
-      EXPECT_EQ(box, QRect(20 + matrix.quietModules * dots, 20 + matrix.quietModules * dots,
-                           matrix.columns * dots, matrix.rows * dots));
+      EXPECT_EQ(box, QRect(20 + matrix.quietModules * dots, 20 + matrix.quietModules * dots, matrix.columns * dots,
+                           matrix.rows * dots));
       EXPECT_EQ(box.width() % matrix.columns, 0);
       ExpectModulesOnTheDotGrid(image, {20, 20}, matrix, dots);
       ExpectDecodedAsTheData(image, kind, s.data, std::to_string(static_cast<int>(dpi)));

@@ -64,14 +64,15 @@ class DecodeCases : public ::testing::TestWithParam<DecodeCase> {
 
 TEST_P(DecodeCases, ZbarReadsWhatWeDrew) {
   const DecodeCase& c = GetParam();
-  const std::filesystem::path png = Dir() / ("case" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                             std::to_string(std::hash<std::string>{}(c.type + c.text)) + ".png");
+  const std::filesystem::path png =
+      Dir() / ("case" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+               std::to_string(std::hash<std::string>{}(c.type + c.text)) + ".png");
   const std::string draw = std::string(TAGWRIGHT_CLI) + " barcode --type '" + c.type + "' --out '" + png.string() +
                            "' -- '" + c.text + "' 2>&1";
   EXPECT_EQ(Output(draw), "") << c;
-  const std::string read = Output(
-      "zbarimg --nodbus -q -Sean2.enable -Sean5.enable -Supca.enable -Supce.enable -Si25.min-length=2 '" +
-      png.string() + "'");
+  const std::string read =
+      Output("zbarimg --nodbus -q -Sean2.enable -Sean5.enable -Supca.enable -Supce.enable -Si25.min-length=2 '" +
+             png.string() + "'");
   std::vector<std::string> want = c.read;
   std::sort(want.begin(), want.end());
   EXPECT_EQ(Lines(read), want) << c;
@@ -83,12 +84,10 @@ TEST_P(DecodeCases, ZbarReadsWhatWeDrew) {
 INSTANTIATE_TEST_SUITE_P(
     Linear, DecodeCases,
     ::testing::Values(
-        DecodeCase{"Code 39", "CODE39", {"CODE-39:CODE39W"}},
-        DecodeCase{"Code 39", "TAG 12/A", {"CODE-39:TAG 12/AH"}},
+        DecodeCase{"Code 39", "CODE39", {"CODE-39:CODE39W"}}, DecodeCase{"Code 39", "TAG 12/A", {"CODE-39:TAG 12/AH"}},
         DecodeCase{"Extended Code 39", "a!b", {"CODE-39:" + ExpandCode39FullAscii("a!b") + "O"}},
         DecodeCase{"Extended Code 39", "Tag-12 x", {"CODE-39:" + ExpandCode39FullAscii("Tag-12 x") + "U"}},
-        DecodeCase{"Code 93", "TEST93", {"CODE-93:TEST93"}},
-        DecodeCase{"Code 93", "CODE 93", {"CODE-93:CODE 93"}},
+        DecodeCase{"Code 93", "TEST93", {"CODE-93:TEST93"}}, DecodeCase{"Code 93", "CODE 93", {"CODE-93:CODE 93"}},
         DecodeCase{"Extended Code 93", "Hello!", {"CODE-93:Hello!"}},
         DecodeCase{"Extended Code 93", "a+b=c?", {"CODE-93:a+b=c?"}},
         DecodeCase{"Code 128 - type A", "ABC", {"CODE-128:ABC"}},
@@ -103,31 +102,34 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     EanUpc, DecodeCases,
-    ::testing::Values(
-        DecodeCase{"EAN-13", "590123412345", {"EAN-13:5901234123457"}},
-        DecodeCase{"EAN-13", "400638133393", {"EAN-13:4006381333931"}},
-        // zbar reads an EAN-13 whose first digit is 0 as the UPC-A it stands for.
-        DecodeCase{"EAN-13", "001234567890", {"UPC-A:012345678905"}},
-        DecodeCase{"EAN+2", "59012341234512", {"EAN-13:5901234123457", "EAN-2:12"}},
-        DecodeCase{"EAN+5", "59012341234552495", {"EAN-13:5901234123457", "EAN-5:52495"}},
-        DecodeCase{"EAN-8", "9638507", {"EAN-8:96385074"}},
-        DecodeCase{"EAN8+2", "963850705", {"EAN-8:96385074", "EAN-2:05"}},
-        DecodeCase{"EAN8+5", "963850752495", {"EAN-8:96385074", "EAN-5:52495"}},
-        DecodeCase{"UPC-A", "03600029145", {"UPC-A:036000291452"}},
-        DecodeCase{"UPCA+2", "0360002914512", {"UPC-A:036000291452", "EAN-2:12"}},
-        DecodeCase{"UPCA+5", "0360002914552495", {"UPC-A:036000291452", "EAN-5:52495"}},
-        DecodeCase{"UPC-E", "425261", {"UPC-E:04252614"}},
-        DecodeCase{"UPC-E", "123457", {"UPC-E:01234572"}},
-        DecodeCase{"UPCE+2", "42526112", {"UPC-E:04252614", "EAN-2:12"}},
-        DecodeCase{"UPCE+5", "42526152495", {"UPC-E:04252614", "EAN-5:52495"}}));
+    ::testing::Values(DecodeCase{"EAN-13", "590123412345", {"EAN-13:5901234123457"}},
+                      DecodeCase{"EAN-13", "400638133393", {"EAN-13:4006381333931"}},
+                      // zbar reads an EAN-13 whose first digit is 0 as the UPC-A it stands for.
+                      DecodeCase{"EAN-13", "001234567890", {"UPC-A:012345678905"}},
+                      DecodeCase{"EAN+2", "59012341234512", {"EAN-13:5901234123457", "EAN-2:12"}},
+                      DecodeCase{"EAN+5", "59012341234552495", {"EAN-13:5901234123457", "EAN-5:52495"}},
+                      DecodeCase{"EAN-8", "9638507", {"EAN-8:96385074"}},
+                      DecodeCase{"EAN8+2", "963850705", {"EAN-8:96385074", "EAN-2:05"}},
+                      DecodeCase{"EAN8+5", "963850752495", {"EAN-8:96385074", "EAN-5:52495"}},
+                      DecodeCase{"UPC-A", "03600029145", {"UPC-A:036000291452"}},
+                      DecodeCase{"UPCA+2", "0360002914512", {"UPC-A:036000291452", "EAN-2:12"}},
+                      DecodeCase{"UPCA+5", "0360002914552495", {"UPC-A:036000291452", "EAN-5:52495"}},
+                      DecodeCase{"UPC-E", "425261", {"UPC-E:04252614"}},
+                      DecodeCase{"UPC-E", "123457", {"UPC-E:01234572"}},
+                      DecodeCase{"UPCE+2", "42526112", {"UPC-E:04252614", "EAN-2:12"}},
+                      DecodeCase{"UPCE+5", "42526152495", {"UPC-E:04252614", "EAN-5:52495"}}));
 
 // The other kinds of file: a well-formed SVG and PDF.
 TEST(BarcodeFiles, SvgAndPdfAreWritten) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("tagwright-files-" + std::to_string(getpid()));
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("tagwright-files-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   for (const char* name : {"b.svg", "b.pdf", "B.SVG"}) {
     const std::filesystem::path file = dir / name;
-    EXPECT_EQ(std::system((std::string(TAGWRIGHT_CLI) + " barcode --type EAN-13 590123412345 --out '" + file.string() + "'").c_str()), 0);
+    EXPECT_EQ(
+        std::system(
+            (std::string(TAGWRIGHT_CLI) + " barcode --type EAN-13 590123412345 --out '" + file.string() + "'").c_str()),
+        0);
     std::string head(8, '\0');
     std::unique_ptr<FILE, int (*)(FILE*)> f(fopen(file.c_str(), "rb"), fclose);
     ASSERT_TRUE(f) << name;
@@ -135,8 +137,9 @@ TEST(BarcodeFiles, SvgAndPdfAreWritten) {
     EXPECT_TRUE(head.starts_with("<?xml") || head.starts_with("%PDF-")) << name << ": " << head;
   }
   // Refused as a usage error (status 2), not ended any other way (a crash, a sanitizer's report).
-  const int refused = std::system(
-      (std::string(TAGWRIGHT_CLI) + " barcode --type EAN-13 590123412345 --out '" + (dir / "b.txt").string() + "' 2>/dev/null").c_str());
+  const int refused = std::system((std::string(TAGWRIGHT_CLI) + " barcode --type EAN-13 590123412345 --out '" +
+                                   (dir / "b.txt").string() + "' 2>/dev/null")
+                                      .c_str());
   EXPECT_TRUE(WIFEXITED(refused) && WEXITSTATUS(refused) == 2) << refused;
   std::filesystem::remove_all(dir);
 }
@@ -144,7 +147,8 @@ TEST(BarcodeFiles, SvgAndPdfAreWritten) {
 // Every bar and gap of a long barcode in SVG is a whole number of modules: 7,000 characters of
 // Code 128 reach past a million dots, where six significant digits no longer hold a dot.
 TEST(BarcodeFiles, LongSvgBarsAreWholeModules) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("tagwright-long-" + std::to_string(getpid()));
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("tagwright-long-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   const std::filesystem::path file = dir / "long.svg";
   const std::string draw = std::string(TAGWRIGHT_CLI) + " barcode --type 'Code 128 - type B' --out '" + file.string() +
@@ -190,13 +194,15 @@ TEST(BarcodeFiles, LongSvgBarsAreWholeModules) {
 // as text through the fonts that stand in for it, and the program ends cleanly, under the
 // sanitizers with nothing left allocated (the fallback fonts are freed with the application).
 TEST(BarcodeFiles, EveryByteIsWrittenAndTheProgramEndsCleanly) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("tagwright-bytes-" + std::to_string(getpid()));
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("tagwright-bytes-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   std::string hex;
   for (int b = 0; b < 256; ++b) hex += "0123456789abcdef"[b / 16], hex += "0123456789abcdef"[b % 16];
   const std::filesystem::path png = dir / "x.png";
   const int status = std::system(
-      (std::string(TAGWRIGHT_CLI) + " barcode --type 'Telepen ASCII' --hex " + hex + " --out '" + png.string() + "'").c_str());
+      (std::string(TAGWRIGHT_CLI) + " barcode --type 'Telepen ASCII' --hex " + hex + " --out '" + png.string() + "'")
+          .c_str());
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   std::string head(8, '\0');
   std::unique_ptr<FILE, int (*)(FILE*)> f(fopen(png.c_str(), "rb"), fclose);

@@ -122,12 +122,21 @@ TEST(CliBinary, PrintsTheRequiredBoxAndExitsByOutcome) {
       {{"encode", ""}, 0, "(0)\n", ""},
       {{"encode", "--check=0", "--", "--"}, 0, "(--)\n", ""},
       // Character 233 adds nothing to the extended check sum and goes to the font as typed.
-      {{"encode", "--type", "Extended Code 39", "--hex", "e9"}, 0, "\xC2\xA7\xC3\xA9" "0\xC2\xAC\n", ""},
+      {{"encode", "--type", "Extended Code 39", "--hex", "e9"},
+       0,
+       "\xC2\xA7\xC3\xA9"
+       "0\xC2\xAC\n",
+       ""},
       // A refusal is no font text: it is said on standard error, as the usage says.
       {{"encode", "Hello"}, 1, "", "tagwright-cli: Code 39 refuses the text: Error in code\n"},
-      {{"encode", "--type=EAN-13", "12345"}, 1, "", "tagwright-cli: EAN-13 refuses the text: Incorrect number of digits\n"},
+      {{"encode", "--type=EAN-13", "12345"},
+       1,
+       "",
+       "tagwright-cli: EAN-13 refuses the text: Incorrect number of digits\n"},
       // A scanner's whole code with the check digit added: the refusal, then how to type it.
-      {{"encode", "--type=EAN-13", "5901234123457"}, 1, "",
+      {{"encode", "--type=EAN-13", "5901234123457"},
+       1,
+       "",
        "tagwright-cli: EAN-13 refuses the text: Incorrect number of digits\nWith \"Include check-digits\" ticked, type "
        "the 12 digits without the check digit: the check digit is added to them.\n"},
       {{"encode", "--type=UPC-A", "036000291452"}, 1, "", "type the 11 digits without the check digit"},
@@ -160,8 +169,8 @@ TEST(CliBinary, PrintsTheRequiredBoxAndExitsByOutcome) {
 // What goes to standard output, the usage among it, is written or the tool says it was not.
 TEST(CliBinary, AFullOrClosedStandardOutputFails) {
   const std::vector<std::vector<std::string>> commands = {
-      {"--help"},           {"encode", "--help"}, {"barcode", "--help"},     {"render", "--help"},
-      {"print", "--help"},  {"encode", "A B"},    {"encode", "--json", "A"},
+      {"--help"},          {"encode", "--help"}, {"barcode", "--help"},     {"render", "--help"},
+      {"print", "--help"}, {"encode", "A B"},    {"encode", "--json", "A"},
   };
   for (const std::string stdoutTo : {">/dev/full", ">&-"}) {
     for (const std::vector<std::string>& args : commands) {
@@ -188,7 +197,8 @@ TEST(CliBinary, WordsSaidBackShowTheirControlCharacters) {
     std::string said;
   } cases[] = {
       {{"encode", "--type", "Code\x1b[2J39\xff", "A"}, "unknown --type \"Code\\x1b[2J39\\xff\"; the symbologies are:"},
-      {{"barcode", "--size", "1\x07", "A", "--out", "a.svg"}, "--size takes a number of points from 4 to 400, not \"1\\x07\""},
+      {{"barcode", "--size", "1\x07", "A", "--out", "a.svg"},
+       "--size takes a number of points from 4 to 400, not \"1\\x07\""},
       {{"encode", "--bogus\r", "A"}, "unknown option \"--bogus\\x0d\""},
       {{"\x1b]0;title\x07"}, "unknown command \"\\x1b]0;title\\x07\""},
   };
@@ -204,15 +214,18 @@ TEST(CliBinary, WordsSaidBackShowTheirControlCharacters) {
 // A refused text is said on standard error by both commands; standard output keeps what is no
 // refusal (the JSON state), and barcode still draws the refusal as the window's box shows it.
 TEST(CliBinary, ARefusalIsSaidOnStandardError) {
-  const std::string svg = (std::filesystem::path(testing::TempDir()) /
-                           ("tagwright_refused_" + std::to_string(::getpid()) + ".svg")).string();
+  const std::string svg =
+      (std::filesystem::path(testing::TempDir()) / ("tagwright_refused_" + std::to_string(::getpid()) + ".svg"))
+          .string();
   const Outcome state = RunBinary({"encode", "--json", "--type", "EAN-13", "12345"});
   const Outcome drawn = RunBinary({"barcode", "--type", "EAN-13", "12345", "--out", svg});
   for (const Outcome* run : {&state, &drawn}) {
     EXPECT_EQ(run->exitCode, 1);
     EXPECT_EQ(run->err, "tagwright-cli: EAN-13 refuses the text: Incorrect number of digits\n");
   }
-  EXPECT_EQ(Text(json::parse(state.out)["required"]), "Incorrect\x9Fnumber\x9Fof\x9F" "digits");
+  EXPECT_EQ(Text(json::parse(state.out)["required"]),
+            "Incorrect\x9Fnumber\x9Fof\x9F"
+            "digits");
   EXPECT_EQ(drawn.out, "");
   EXPECT_TRUE(std::filesystem::exists(svg));
   std::filesystem::remove(svg);
@@ -264,8 +277,8 @@ TEST(CliBinary, JsonGivesEveryFieldAndBoxAsCodes) {
   const json j = json::parse(run.out);
   std::vector<std::string> keys;
   for (auto it = j.begin(); it != j.end(); ++it) keys.push_back(it.key());
-  EXPECT_EQ(keys, (std::vector<std::string>{"AltText", "BarcodeOut", "CheckDigits", "StartChar", "StopChar",
-                                            "alttext", "cdigit", "errors", "required", "startc", "stopc"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"AltText", "BarcodeOut", "CheckDigits", "StartChar", "StopChar", "alttext",
+                                            "cdigit", "errors", "required", "startc", "stopc"}));
   EXPECT_EQ(j["required"], json({40, 65, 159, 66, 71, 41}));
   EXPECT_EQ(Text(j["BarcodeOut"]), Text(j["required"]));
   EXPECT_EQ(Text(j["CheckDigits"]), "G");
@@ -310,8 +323,8 @@ TEST(CliBatch, UnknownTypeShowsTheStateAsItStands) {
   });
   ASSERT_EQ(answers.size(), 3u);
   ASSERT_FALSE(answers[0]["AltText"].empty());
-  for (const char* key : {"StartChar", "StopChar", "CheckDigits", "BarcodeOut", "required", "cdigit", "stopc",
-                          "startc", "alttext"})
+  for (const char* key :
+       {"StartChar", "StopChar", "CheckDigits", "BarcodeOut", "required", "cdigit", "stopc", "startc", "alttext"})
     EXPECT_EQ(answers[1][key], answers[0][key]) << key;
   EXPECT_EQ(answers[1]["AltText"], json::array());
   for (auto it = answers[2].begin(); it != answers[2].end(); ++it)

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "cli/InProcessCli.h"
-#include "items/ItemsTestFolder.h"
 #include "barcode/BarcodePipeline.h"
+#include "cli/InProcessCli.h"
 #include "items/Item.h"
 #include "items/ItemStore.h"
+#include "items/ItemsTestFolder.h"
 #include "settings/SettingsFile.h"
 #include "settings/TicketSettings.h"
 
@@ -78,9 +78,11 @@ TEST_P(ItemsOnBothTest, ImportShowsThePlanAndExportRoundTrips) {
   Outcome run = Cli({"items", "import", "--items", db, Path("till.csv")});
   EXPECT_EQ(run.status, 0) << run.err;
   // Both barcodes are whole EAN-13 codes, which print as such whatever the window's symbology.
-  EXPECT_EQ(run.out, "2 new, 0 changed, 0 unchanged, 1 rejected\n"
-                     "symbology EAN-13 given to 2 new items, whose barcodes are whole codes of it\n"
-                     "line 4 rejected: " + BadQuantity("0") + "\nstored\n");
+  EXPECT_EQ(run.out,
+            "2 new, 0 changed, 0 unchanged, 1 rejected\n"
+            "symbology EAN-13 given to 2 new items, whose barcodes are whole codes of it\n"
+            "line 4 rejected: " +
+                BadQuantity("0") + "\nstored\n");
 
   run = Cli({"items", "import", "--items", db, Path("till.csv")});
   EXPECT_EQ(run.status, 4) << run.err;
@@ -155,11 +157,12 @@ TEST_P(ItemsOnBothTest, TheExampleListPrintsOverTheSettingsOwnBarcode) {
 TEST_F(ItemsCommandTest, AGermanTillsListMapsItselfTheSecondTime) {
   const std::string db = Path("shop.sqlite");
   std::ofstream(Path("kasse.csv"), std::ios::binary) << "EAN;Artikel;Art.-Nr.;Preis\r\n"
-                                                         "4006381333931;\xC4pfel;A1;1,99\r\n"
-                                                         "5901234123457;K\xE4se;K2;3,49\r\n";
+                                                        "4006381333931;\xC4pfel;A1;1,99\r\n"
+                                                        "5901234123457;K\xE4se;K2;3,49\r\n";
   const auto columns = [](const char* how, const char* price) {
-    return std::string("column \"EAN\" fills the barcode (") + how + ")\ncolumn \"Artikel\" fills the item name (" + how +
-           ")\ncolumn \"Art.-Nr.\" fills the stock number (" + how + ")\ncolumn \"Preis\" fills the " + price + "\n";
+    return std::string("column \"EAN\" fills the barcode (") + how + ")\ncolumn \"Artikel\" fills the item name (" +
+           how + ")\ncolumn \"Art.-Nr.\" fills the stock number (" + how + ")\ncolumn \"Preis\" fills the " + price +
+           "\n";
   };
   Outcome run = Cli({"items", "import", "--items", db, Path("kasse.csv")});
   EXPECT_EQ(run.status, 0) << run.err;
@@ -210,11 +213,13 @@ TEST_F(ItemsCommandTest, ExitStatuses) {
       {{"items", "export", "--items", db}, 2, "needs --out FILE"},
       {{"items", "list", "--items", db, "--selection", "some"}, 2, "--selection takes"},
       {{"items", "import", "--items", db, Path("missing.csv")}, 1, "missing.csv"},
-      {{"items", "import", "--items", db, "--map", "EAN", Path("till.csv")}, 2, "--map: \"EAN\" is no HEADER=FIELD pair"},
-      {{"items", "import", "--items", db, "--map", "EAN=barcode", Path("till.csv")}, 2,
+      {{"items", "import", "--items", db, "--map", "EAN", Path("till.csv")},
+       2,
+       "--map: \"EAN\" is no HEADER=FIELD pair"},
+      {{"items", "import", "--items", db, "--map", "EAN=barcode", Path("till.csv")},
+       2,
        "--map names the column \"EAN\", which the header of"},
-      {{"items", "import", "--items", db, "--settings", Path("missing.txt"), Path("till.csv")}, 2,
-       "the settings file"},
+      {{"items", "import", "--items", db, "--settings", Path("missing.txt"), Path("till.csv")}, 2, "the settings file"},
       {{"items", "list", "--items", Path("till.csv")}, 1, "till.csv"},
       {{"render", "--selection", "changed", "--out", Path("x.pdf")}, 2, "go with --items"},
       {{"print", "--items", db, "--auto-count", "7"}, 2, "--auto-count takes"},
@@ -238,7 +243,8 @@ TEST_F(ItemsCommandTest, WordsSaidBackShowControlCharactersEscaped) {
   const std::string db = Path("shop.sqlite");
   const std::string hostile = Path("a\x1b[2Jb.csv");
   std::ofstream(hostile, std::ios::binary) << "barcode,\x1b]0;PWNED\x07\n1,x\n";
-  std::ofstream(Path("rejects.csv"), std::ios::binary) << "barcode,quantity\n1,\x1b[2J\n2,\x9b" "31m\n";
+  std::ofstream(Path("rejects.csv"), std::ios::binary) << "barcode,quantity\n1,\x1b[2J\n2,\x9b"
+                                                          "31m\n";
   const struct {
     std::vector<std::string> args;
     std::size_t lines;  // of standard output and standard error together
@@ -246,7 +252,9 @@ TEST_F(ItemsCommandTest, WordsSaidBackShowControlCharactersEscaped) {
   } cases[] = {
       {{"items", "import", "--items", db, hostile}, 3, "column \"\\x1b]0;PWNED\\x07\" ignored"},
       {{"items", "import", "--items", db, Path("rejects.csv")}, 4, "the quantity \"\\x1b[2J\" is not"},
-      {{"items", "import", "--items", db, Path("missing\x1b[2J\n.csv")}, 1, "missing\\x1b[2J\\x0a.csv could not be read"},
+      {{"items", "import", "--items", db, Path("missing\x1b[2J\n.csv")},
+       1,
+       "missing\\x1b[2J\\x0a.csv could not be read"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.said);

@@ -82,8 +82,11 @@ struct Kind {
 
 std::vector<Kind> Kinds() {
   const std::string barcode = "barcode --type 'Code 128 - type B' " + std::string(200, 'A') + " --out ";
-  return {{"b.svg", barcode}, {"b.png", barcode}, {"b.pdf", barcode},
-          {"r.pdf", "render --pages 20 --out "}, {"r.png", "render --out "}};
+  return {{"b.svg", barcode},
+          {"b.png", barcode},
+          {"b.pdf", barcode},
+          {"r.pdf", "render --pages 20 --out "},
+          {"r.png", "render --out "}};
 }
 
 // The disk has room for the old file and nothing more.
@@ -97,12 +100,12 @@ TEST_F(Output, AFullDiskKeepsTheOldFile) {
     {
       std::ofstream filler(Path("disk/filler"), std::ios::binary);
       const std::string block(1024, 'f');
-      while (filler.write(block.data(), static_cast<std::streamsize>(block.size()))) {
-      }
+      while (filler.write(block.data(), static_cast<std::streamsize>(block.size()))) {}
     }
     const Outcome run = Cli(kind.words + "disk/" + kind.file);
     EXPECT_EQ(run.status, 3);
-    EXPECT_EQ(run.err, "tagwright-cli: disk/" + std::string(kind.file) + " could not be written: No space left on device\n");
+    EXPECT_EQ(run.err,
+              "tagwright-cli: disk/" + std::string(kind.file) + " could not be written: No space left on device\n");
     EXPECT_TRUE(ReadFile(path) == kOld) << "the old file changed";
     EXPECT_EQ(Listing("disk"), (std::set<std::string>{kind.file, "filler"}));
     fs::remove(path);
@@ -119,7 +122,8 @@ TEST_F(Output, ALinkToDevFullFailsAndStaysALink) {
     fs::create_symlink("/dev/full", Path("out/") + kind.file);
     const Outcome run = Cli(kind.words + "out/" + kind.file);
     EXPECT_EQ(run.status, 3);
-    EXPECT_EQ(run.err, "tagwright-cli: out/" + std::string(kind.file) + " could not be written: No space left on device\n");
+    EXPECT_EQ(run.err,
+              "tagwright-cli: out/" + std::string(kind.file) + " could not be written: No space left on device\n");
     EXPECT_TRUE(fs::is_symlink(Path("out/") + kind.file));
     EXPECT_TRUE(fs::is_character_file("/dev/full"));
     EXPECT_EQ(Listing("out"), std::set<std::string>{kind.file});
@@ -194,14 +198,23 @@ TEST_F(Output, RefusalsKeepTheOldFile) {
     std::string errHas;
   } cases[] = {
       // 1.1 million dots across at 300 dpi: more than the PNG encoder writes.
-      {"b.png", "barcode --size 4 --type 'Code 128 - type B' " + std::string(100000, 'A') + " --out ", {}, 3,
+      {"b.png",
+       "barcode --size 4 --type 'Code 128 - type B' " + std::string(100000, 'A') + " --out ",
+       {},
+       3,
        "b.png could not be written: "},
       // 69,000 points across, where PDF viewers show 14,400.
-      {"b.pdf", "barcode --type 'Code 128 - type B' " + std::string(7000, 'A') + " --out ", {}, 3,
+      {"b.pdf",
+       "barcode --type 'Code 128 - type B' " + std::string(7000, 'A') + " --out ",
+       {},
+       3,
        "b.pdf could not be written: the page would be "},
       {"r.pdf", "render --out ", {{fields::FS5, "0"}}, 1, "Settings Error"},
       {"r.png", "render --out ", {{fields::LSM, "5OO"}}, 1, "Settings Error"},
-      {"r.pdf", "render --pages 5 --out ", {{fields::Across, "1000000"}, {fields::Down, "1000000"}}, 1,
+      {"r.pdf",
+       "render --pages 5 --out ",
+       {{fields::Across, "1000000"}, {fields::Down, "1000000"}},
+       1,
        "at most 10000 tickets"},
   };
   for (const auto& c : cases) {

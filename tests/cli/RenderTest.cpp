@@ -76,8 +76,10 @@ TEST_F(Render, FirstCompanyLineStandsAtTheMargins) {
   for (int y = 0; y < margin + 40; ++y) {
     for (int x = 0; x < margin + 150; ++x) {
       if (!Dark(image.pixel(x, y))) continue;
-      if (x < margin || y < margin) ++before;
-      else ++inside;
+      if (x < margin || y < margin)
+        ++before;
+      else
+        ++inside;
     }
   }
   EXPECT_EQ(before, 0);
@@ -131,7 +133,8 @@ TEST_F(Render, BadSettingIsTheSettingsError) {
     EXPECT_EQ(status, c.line.empty() ? 0 : 1);
     EXPECT_EQ(out, c.line.empty() ? ""
                                   : "Settings Error: There is some error with your settings (eg: Alpha instead of "
-                                    "Numerals). Please remedy and retry.\n" + c.line + "\n");
+                                    "Numerals). Please remedy and retry.\n" +
+                                        c.line + "\n");
   }
 }
 
@@ -139,8 +142,9 @@ TEST_F(Render, BadSettingIsTheSettingsError) {
 TEST_F(Render, WithoutASettingsFileANewWindowIsLaidOutAndSaidSo) {
   const auto [status, out] = Cli("--out sheet.pdf");
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(out, "tagwright-cli: no settings file VomoSett.txt could be read in the working directory, so a new "
-                 "window's values are laid out\n");
+  EXPECT_EQ(out,
+            "tagwright-cli: no settings file VomoSett.txt could be read in the working directory, so a new "
+            "window's values are laid out\n");
   EXPECT_TRUE(fs::exists(Path("sheet.pdf")));
 }
 
@@ -196,25 +200,24 @@ TEST_P(RenderDecode, BarcodesOfTheSheetScan) {
   const auto [status, out] = Cli("--out sheet.pdf");
   ASSERT_EQ(status, 0) << out;
   ASSERT_EQ(Shell("pdftoppm -r 300 -png -f 1 -l 1 '" + Path("sheet.pdf") + "' '" + Path("page") + "'").first, 0);
-  const auto [zbarStatus, read] =
-      Shell("zbarimg --nodbus -q -Supca.enable '" + Path("page-1.png") + "'");
+  const auto [zbarStatus, read] = Shell("zbarimg --nodbus -q -Supca.enable '" + Path("page-1.png") + "'");
   EXPECT_EQ(zbarStatus, 0);
   EXPECT_EQ(read, c.read + "\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Symbologies, RenderDecode,
-    ::testing::Values(DecodeCase{"EAN-13", "590123412345", "EAN-13:5901234123457"},
-                      DecodeCase{"UPC-A", "03600029145", "UPC-A:036000291452"},
-                      DecodeCase{"Code 128 - type B", "Abc-12", "CODE-128:Abc-12"},
-                      // A new window's check-digit box is ticked: B is the modulo 43 digit.
-                      DecodeCase{"Code 39", "TAG-42", "CODE-39:TAG-42B"}),
-    [](const auto& test) {
-      std::string name;
-      for (char ch : test.param.type)
-        if ((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9')) name += ch;
-      return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Symbologies, RenderDecode,
+                         ::testing::Values(DecodeCase{"EAN-13", "590123412345", "EAN-13:5901234123457"},
+                                           DecodeCase{"UPC-A", "03600029145", "UPC-A:036000291452"},
+                                           DecodeCase{"Code 128 - type B", "Abc-12", "CODE-128:Abc-12"},
+                                           // A new window's check-digit box is ticked: B is the modulo 43 digit.
+                                           DecodeCase{"Code 39", "TAG-42", "CODE-39:TAG-42B"}),
+                         [](const auto& test) {
+                           std::string name;
+                           for (char ch : test.param.type)
+                             if ((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9'))
+                               name += ch;
+                           return name;
+                         });
 
 }  // namespace
 }  // namespace tagwright

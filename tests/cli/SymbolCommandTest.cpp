@@ -43,7 +43,8 @@ fs::path AsPng(const fs::path& file) {
   }
   int grey = 0;
   for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x) grey += image.pixel(x, y) != qRgb(0, 0, 0) && image.pixel(x, y) != qRgb(255, 255, 255);
+    for (int x = 0; x < image.width(); ++x)
+      grey += image.pixel(x, y) != qRgb(0, 0, 0) && image.pixel(x, y) != qRgb(255, 255, 255);
   EXPECT_EQ(grey, 0) << "dots neither ink nor paper in " << file;
   image.save(QString::fromStdString(png.string()), "PNG");
   return png;
@@ -57,11 +58,14 @@ struct Drawn {
 TEST(SymbolCommand, BarcodeFilesReadBackAsTheCarriedData) {
   const Drawn cases[] = {
       {{"--type", "GS1 DataMatrix", "(01)09520123456788(3103)000350"}, "]d2", "01095201234567883103000350"},
-      {{"--type", "GS1 DataMatrix", "[01]09520123456788[10]AB(C)[3103]000350"}, "]d2",
-       "010952012345678810AB(C)\x1d" "3103000350"},
+      {{"--type", "GS1 DataMatrix", "[01]09520123456788[10]AB(C)[3103]000350"},
+       "]d2",
+       "010952012345678810AB(C)\x1d"
+       "3103000350"},
       {{"--type", "DataMatrix", "Käse 2,49 €"}, "]d1", "K\xe4se 2,49 \x80"},
       {{"--type", "DataMatrix", "--hex", "00 41 ff"}, "]d1", std::string("\0A\xff", 3)},
-      {{"--type", "QR", "https://id.gs1.org/01/09520123456788/10/AB1"}, "]Q1",
+      {{"--type", "QR", "https://id.gs1.org/01/09520123456788/10/AB1"},
+       "]Q1",
        "https://id.gs1.org/01/09520123456788/10/AB1"},
       {{"--type", "QR", "--module", "1", "https://example.com/k"}, "]Q1", "https://example.com/k"},
   };
@@ -91,19 +95,43 @@ TEST(SymbolCommand, EncodeSaysTheCarriedDataAndTheReadableText) {
     json want;
   } cases[] = {
       {{"encode", "--json", "--type", "GS1 DataMatrix", "(01)09520123456788(10)AB1(3103)000350"},
-       {{"type", "GS1 DataMatrix"}, {"identifier", "]d2"}, {"carried", "010952012345678810AB1\x1d" "3103000350"},
-        {"hri", "(01)09520123456788(10)AB1(3103)000350"}, {"rows", 20}, {"columns", 20}, {"quiet_modules", 1}}},
+       {{"type", "GS1 DataMatrix"},
+        {"identifier", "]d2"},
+        {"carried",
+         "010952012345678810AB1\x1d"
+         "3103000350"},
+        {"hri", "(01)09520123456788(10)AB1(3103)000350"},
+        {"rows", 20},
+        {"columns", 20},
+        {"quiet_modules", 1}}},
       {{"encode", "--json", "--type", "QR", "https://id.gs1.org/01/09520123456788"},
-       {{"type", "QR"}, {"identifier", "]Q1"}, {"carried", "https://id.gs1.org/01/09520123456788"},
-        {"hri", "https://id.gs1.org/01/09520123456788"}, {"rows", 29}, {"columns", 29}, {"quiet_modules", 4}}},
+       {{"type", "QR"},
+        {"identifier", "]Q1"},
+        {"carried", "https://id.gs1.org/01/09520123456788"},
+        {"hri", "https://id.gs1.org/01/09520123456788"},
+        {"rows", 29},
+        {"columns", 29},
+        {"quiet_modules", 4}}},
       {{"encode", "--json", "--type", "EAN-13 price", "--layout", "IIIII V PPPP", "--prefix", "21", "--item", "12345",
         "--price", "2,49"},
-       {{"type", "EAN-13 price"}, {"layout", "IIIII V PPPP"}, {"identifier", "]E0"}, {"carried", "2112345102498"},
-        {"hri", "2 112345 102498"}, {"prefix", 21}, {"item", 12345}, {"price", 249}}},
+       {{"type", "EAN-13 price"},
+        {"layout", "IIIII V PPPP"},
+        {"identifier", "]E0"},
+        {"carried", "2112345102498"},
+        {"hri", "2 112345 102498"},
+        {"prefix", 21},
+        {"item", 12345},
+        {"price", 249}}},
       {{"encode", "--json", "--type=EAN-13 price", "--layout=IIIII V WWWW", "--prefix=25", "--item=31",
         "--weight=0.75"},
-       {{"type", "EAN-13 price"}, {"layout", "IIIII V WWWW"}, {"identifier", "]E0"}, {"carried", "2500031407505"},
-        {"hri", "2 500031 407505"}, {"prefix", 25}, {"item", 31}, {"weight", 750}}},
+       {{"type", "EAN-13 price"},
+        {"layout", "IIIII V WWWW"},
+        {"identifier", "]E0"},
+        {"carried", "2500031407505"},
+        {"hri", "2 500031 407505"},
+        {"prefix", 25},
+        {"item", 31},
+        {"weight", 750}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args.back());
@@ -121,8 +149,8 @@ TEST(SymbolCommand, EncodePrintsWhatIsDrawn) {
   ASSERT_EQ(qr.status, 0);
   ASSERT_EQ(qr.lines.size(), 21u);
   EXPECT_EQ(qr.lines[0], "111111101101001111111");  // zint --dump: FE D3 F8
-  const testing::Outcome weighed = testing::Cli(
-      {"encode", "--type", "EAN-13 price", "--layout", "IIIII V PPPP", "--prefix", "21", "--item", "12345", "--price", "2.49"});
+  const testing::Outcome weighed = testing::Cli({"encode", "--type", "EAN-13 price", "--layout", "IIIII V PPPP",
+                                                 "--prefix", "21", "--item", "12345", "--price", "2.49"});
   const testing::Outcome ean = testing::Cli({"encode", "--type", "EAN-13", "211234510249"});
   ASSERT_EQ(weighed.status, 0) << weighed.err;
   EXPECT_EQ(weighed.out, ean.out);
@@ -130,8 +158,9 @@ TEST(SymbolCommand, EncodePrintsWhatIsDrawn) {
 
 TEST(SymbolCommand, AWeighedItemsCodeScansAsItsDigits) {
   const fs::path file = Scratch("weighed.png");
-  const testing::Outcome run = testing::Cli({"barcode", "--type", "EAN-13 price", "--layout", "IIII V PPPPP", "--prefix",
-                                             "23", "--item", "815", "--price", "146,85", "--out", file.string()});
+  const testing::Outcome run =
+      testing::Cli({"barcode", "--type", "EAN-13 price", "--layout", "IIII V PPPPP", "--prefix", "23", "--item", "815",
+                    "--price", "146,85", "--out", file.string()});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(testing::ReadWithZbar(file), std::vector<std::string>{"EAN-13:2308156146855"});
   fs::remove(file);
@@ -144,20 +173,25 @@ TEST(SymbolCommand, RefusalsAndWrongWords) {
     int status;
     std::string err;
   } cases[] = {
-      {{"encode", "--type", "GS1 DataMatrix", "(01)09520123456789"}, 1,
+      {{"encode", "--type", "GS1 DataMatrix", "(01)09520123456789"},
+       1,
        "tagwright-cli: GS1 DataMatrix refuses the data: Warning 261: AI (01) position 14: Bad checksum '9', "
        "expected '8'\n"},
-      {{"barcode", "--type", "GS1 DataMatrix", "01095201234567", "--out", file.string()}, 1,
+      {{"barcode", "--type", "GS1 DataMatrix", "01095201234567", "--out", file.string()},
+       1,
        "tagwright-cli: a GS1 element string starts with its first application identifier in brackets, as "
        "(01)09520123456788 does\n"},
-      {{"encode", "--type", "QR", std::string(5597, '1')}, 1,
+      {{"encode", "--type", "QR", std::string(5597, '1')},
+       1,
        "tagwright-cli: QR refuses the data: it carries 5597 characters, and its largest symbol at most 5596\n"},
       {{"encode", "--type", "EAN-13 price", "--layout", "IIIII V PPPP", "--prefix", "21", "--item", "1", "--price",
         "100"},
-       1, "tagwright-cli: the layout IIIII V PPPP holds prices from 0 to 9999 in the money's smallest unit, not 10000\n"},
+       1,
+       "tagwright-cli: the layout IIIII V PPPP holds prices from 0 to 9999 in the money's smallest unit, not 10000\n"},
       {{"encode", "--type", "EAN-13 price", "--layout", "IIIII V PPPP", "--prefix", "31", "--item", "1", "--price",
         "1"},
-       1, "tagwright-cli: a weighed item's code starts with 20 to 29, not 31\n"},
+       1,
+       "tagwright-cli: a weighed item's code starts with 20 to 29, not 31\n"},
       {{"encode", "--type", "EAN-13 price", "--layout", "IIIII V PPPP", "--prefix", "21", "--item", "1", "--price",
         "2,499"},
        2,
@@ -168,18 +202,27 @@ TEST(SymbolCommand, RefusalsAndWrongWords) {
        2,
        "tagwright-cli: the layout IIIII V WWWW needs --prefix, --item and --weight (and no --price)\n"
        "Run 'tagwright-cli --help' for usage.\n"},
-      {{"encode", "--type", "EAN-13 price", "--layout", "PPPP"}, 2,
+      {{"encode", "--type", "EAN-13 price", "--layout", "PPPP"},
+       2,
        "tagwright-cli: unknown --layout \"PPPP\"; the layouts are:\n  IIIII V PPPP\n  IIIII PPPPP\n  IIII V PPPPP\n"
        "  IIIII V WWWW\n  IIIII WWWWW\nRun 'tagwright-cli --help' for usage.\n"},
-      {{"encode", "--type", "QR", "--out", file.string(), "x"}, 2,
-       "tagwright-cli: --out, --module and --size belong to the barcode command\nRun 'tagwright-cli --help' for usage.\n"},
-      {{"barcode", "--type", "QR", "--module", "0.05", "x", "--out", file.string()}, 2,
-       "tagwright-cli: --module takes millimetres from 0.1 to 10, not \"0.05\"\nRun 'tagwright-cli --help' for usage.\n"},
-      {{"barcode", "--type", "QR", "x"}, 2, "tagwright-cli: barcode needs --out FILE\nRun 'tagwright-cli --help' for usage.\n"},
-      {{"encode", "--type", "GS1 DataMatrix", "--hex", "41"}, 2,
+      {{"encode", "--type", "QR", "--out", file.string(), "x"},
+       2,
+       "tagwright-cli: --out, --module and --size belong to the barcode command\nRun 'tagwright-cli --help' for "
+       "usage.\n"},
+      {{"barcode", "--type", "QR", "--module", "0.05", "x", "--out", file.string()},
+       2,
+       "tagwright-cli: --module takes millimetres from 0.1 to 10, not \"0.05\"\nRun 'tagwright-cli --help' for "
+       "usage.\n"},
+      {{"barcode", "--type", "QR", "x"},
+       2,
+       "tagwright-cli: barcode needs --out FILE\nRun 'tagwright-cli --help' for usage.\n"},
+      {{"encode", "--type", "GS1 DataMatrix", "--hex", "41"},
+       2,
        "tagwright-cli: --hex is for DataMatrix and QR; a GS1 element string is written out\n"
        "Run 'tagwright-cli --help' for usage.\n"},
-      {{"encode", "--type", "DataMatrix"}, 2,
+      {{"encode", "--type", "DataMatrix"},
+       2,
        "tagwright-cli: missing TEXT (give \"\" for an empty text)\nRun 'tagwright-cli --help' for usage.\n"},
   };
   for (const auto& c : cases) {

@@ -55,13 +55,15 @@ const TillCode kTillCodes[] = {
     {"4006381333932", "", "the check digit of the EAN-13 barcode \"4006381333932\" should be 1, not 2", true, {}},
     {"036000291453", "UPC-A", "the check digit of the UPC-A barcode \"036000291453\" should be 2, not 3", true, {}},
     {"96385075", "EAN-8", "the check digit of the EAN-8 barcode \"96385075\" should be 4, not 5", true, {}},
-    {"590123412345012", "EAN+2", "the check digit of the EAN+2 barcode \"590123412345012\" should be 7, not 0", true,
+    {"590123412345012",
+     "EAN+2",
+     "the check digit of the EAN+2 barcode \"590123412345012\" should be 7, not 0",
+     true,
      {}},
     // Codes of other symbologies are theirs, a wrong check digit of a GTIN too.
     {"TAG-42", "Code 128 - type B", "Code 128 - type B", false, {"CODE-128:TAG-42"}},
     {"4006381333932", "Code 128 - type C", "Code 128 - type C", false, {"CODE-128:4006381333932"}},
 };
-
 
 std::vector<std::string> Sorted(std::vector<std::string> lines) {
   std::sort(lines.begin(), lines.end());
@@ -93,7 +95,8 @@ TEST_P(TillCodeTest, WholeCodesArePlannedAndScanAsTheItemsCode) {
   settings.Set(fields::Down, "9");
   settings.Set(fields::GBC, "6000");  // twips between the columns
   settings.Set(fields::GBR, "1000");  // and between the rows
-  for (const CheckField f : {fields::Coy, fields::ItemName, fields::StockNo, fields::ScriptOn, fields::NPET, fields::NPIT})
+  for (const CheckField f :
+       {fields::Coy, fields::ItemName, fields::StockNo, fields::ScriptOn, fields::NPET, fields::NPIT})
     settings.Set(f, 0);
   ASSERT_EQ(SaveSettings(settings, Path("shop.txt")).problem, std::nullopt);
 
@@ -148,12 +151,12 @@ TEST_P(TillCodeTest, WholeCodesArePlannedAndScanAsTheItemsCode) {
   EXPECT_EQ(imported, items.size());
 
   // One sheet holds them all; the selection ends on it.
-  const Outcome render = Cli({"render", "--settings", Path("shop.txt"), "--items", db, "--auto-count", "1", "--out",
-                              Path("page.png")});
+  const Outcome render =
+      Cli({"render", "--settings", Path("shop.txt"), "--items", db, "--auto-count", "1", "--out", Path("page.png")});
   ASSERT_EQ(render.status, 0) << render.err;
   EXPECT_TRUE(render.err.starts_with("No More Items")) << render.err;
-  const auto [status, decoded] = Shell("zbarimg --nodbus -q -Supca.enable -Sean2.enable -Sean5.enable '" +
-                                       Path("page.png") + "'");
+  const auto [status, decoded] =
+      Shell("zbarimg --nodbus -q -Supca.enable -Sean2.enable -Sean5.enable '" + Path("page.png") + "'");
   EXPECT_EQ(status, 0);
   std::vector<std::string> lines;
   std::istringstream stream(decoded);

@@ -20,9 +20,9 @@ TEST(Cp1252, EncodesAndRoundTripsAllBytes) {
 }
 
 TEST(Cp1252, RefusesWhatItCannotHold) {
-  EXPECT_EQ(Utf8ToCp1252("\u4E2D"), std::nullopt);  // no such character in the code page
-  EXPECT_EQ(Utf8ToCp1252("\xC3"), std::nullopt);     // cut short
-  EXPECT_EQ(Utf8ToCp1252("\xC0\x80"), std::nullopt); // overlong
+  EXPECT_EQ(Utf8ToCp1252("\u4E2D"), std::nullopt);    // no such character in the code page
+  EXPECT_EQ(Utf8ToCp1252("\xC3"), std::nullopt);      // cut short
+  EXPECT_EQ(Utf8ToCp1252("\xC0\x80"), std::nullopt);  // overlong
   EXPECT_EQ(Utf8ToCp1252("\xFF"), std::nullopt);
 }
 
@@ -36,10 +36,10 @@ TEST(ShownText, ControlCharactersAndStrayBytesAreShownAsNumbers) {
       {"\u00e9\u20ac\u4E2D\U0001F600", "\u00e9\u20ac\u4E2D\U0001F600"},
       {"\x1b[31mred", "\\x1b[31mred"},
       {std::string("a\0b\tc\nd\x7f", 8), "a\\x00b\\x09c\\x0ad\\x7f"},
-      {"\u0081\u009b", "\\x81\\x9b"},  // C1 controls, as Windows-1252's unassigned codes become
-      {"\xC3", "\\xc3"},                 // cut short
-      {"\xC0\x80", "\\xc0\\x80"},          // overlong
-      {"\xED\xA0\x80", "\\xed\\xa0\\x80"}, // a surrogate
+      {"\u0081\u009b", "\\x81\\x9b"},       // C1 controls, as Windows-1252's unassigned codes become
+      {"\xC3", "\\xc3"},                    // cut short
+      {"\xC0\x80", "\\xc0\\x80"},           // overlong
+      {"\xED\xA0\x80", "\\xed\\xa0\\x80"},  // a surrogate
       {"\xFFok", "\\xffok"},
   };
   for (const auto& c : cases) EXPECT_EQ(ShownText(c.utf8), c.shown) << c.utf8;

@@ -13,9 +13,9 @@ TEST(LeadingNumber, ReadsUpToTheFirstCharacterThatCannotContinue) {
     const char* text;
     double value;
   } cases[] = {
-      {"12", 12},     {"  7x", 7},  {"-3", -3},    {"+4", 4},     {".5", 0.5},  {"5.", 5},
-      {"2.5.1", 2.5}, {"1 2", 1},   {"", 0},       {"x1", 0},     {"-", 0},     {".", 0},
-      {"- 1", 0},     {"1e3", 1},   {"\t5", 0},    {"007", 7},    {"-0.25", -0.25},
+      {"12", 12},     {"  7x", 7}, {"-3", -3}, {"+4", 4},  {".5", 0.5},      {"5.", 5},
+      {"2.5.1", 2.5}, {"1 2", 1},  {"", 0},    {"x1", 0},  {"-", 0},         {".", 0},
+      {"- 1", 0},     {"1e3", 1},  {"\t5", 0}, {"007", 7}, {"-0.25", -0.25},
   };
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(LeadingNumber(c.text), c.value) << '"' << c.text << '"';
 }
@@ -29,17 +29,38 @@ TEST(StrictNumber, ReadsTheWholeTextOrNothing) {
     NumberFormat format;
     std::optional<double> value;
   } cases[] = {
-      {"500", plain, 500},         {" 500 ", plain, 500},      {"-20", plain, -20},
-      {"+4", plain, 4},            {"2.5", plain, 2.5},        {".5", plain, 0.5},
-      {"5.", plain, 5},            {"1e3", plain, 1000},       {"1E-2", plain, 0.01},
-      {"007", plain, 7},           {"", plain, {}},            {"   ", plain, {}},
-      {"x", plain, {}},            {"3x", plain, {}},          {"1 2", plain, {}},
-      {"1e", plain, {}},           {"-", plain, {}},           {".", plain, {}},
-      {"2.5.1", plain, {}},        {"\t5", plain, {}},         {"1,000", plain, {}},
-      {"1e999", plain, {}},        {"- 1", plain, {}},         {"1,000", english, 1000},
-      {"1,000.5", english, 1000.5}, {"1,", english, {}},       {",1", english, {}},
-      {"1.5,0", english, {}},      {"2,5", german, 2.5},       {"2.5", german, 25},
-      {"1.000,25", german, 1000.25}, {"2.5.", german, {}},
+      {"500", plain, 500},
+      {" 500 ", plain, 500},
+      {"-20", plain, -20},
+      {"+4", plain, 4},
+      {"2.5", plain, 2.5},
+      {".5", plain, 0.5},
+      {"5.", plain, 5},
+      {"1e3", plain, 1000},
+      {"1E-2", plain, 0.01},
+      {"007", plain, 7},
+      {"", plain, {}},
+      {"   ", plain, {}},
+      {"x", plain, {}},
+      {"3x", plain, {}},
+      {"1 2", plain, {}},
+      {"1e", plain, {}},
+      {"-", plain, {}},
+      {".", plain, {}},
+      {"2.5.1", plain, {}},
+      {"\t5", plain, {}},
+      {"1,000", plain, {}},
+      {"1e999", plain, {}},
+      {"- 1", plain, {}},
+      {"1,000", english, 1000},
+      {"1,000.5", english, 1000.5},
+      {"1,", english, {}},
+      {",1", english, {}},
+      {"1.5,0", english, {}},
+      {"2,5", german, 2.5},
+      {"2.5", german, 25},
+      {"1.000,25", german, 1000.25},
+      {"2.5.", german, {}},
   };
   for (const auto& c : cases) {
     const std::optional<double> got = StrictNumber(c.text, c.format);

@@ -149,10 +149,10 @@ TEST_F(WholeFileTest, AWriterThatFailsKeepsTheOldFile) {
   EXPECT_EQ(Listing(), std::set<std::string>{"out.png"});
 
   EXPECT_THROW(static_cast<void>(WriteWholeFile(path,
-                              [](FileSink& sink) {
-                                sink.Write(std::string(100'000, 'n'));
-                                throw std::runtime_error("the sheet failed");
-                              })),
+                                                [](FileSink& sink) {
+                                                  sink.Write(std::string(100'000, 'n'));
+                                                  throw std::runtime_error("the sheet failed");
+                                                })),
                std::runtime_error);
   EXPECT_EQ(ReadFile(path), "old");
   EXPECT_EQ(Listing(), std::set<std::string>{"out.png"});

@@ -100,8 +100,10 @@ TEST(Gs1DigitalLink, RefusesLinksThatBreakItsRules) {
     std::string_view why;
   };
   const Case cases[] = {
-      {"id.gs1.org/01/09520123456788", "\"id.gs1.org/01/09520123456788\" is no web address starting with http:// or https://"},
-      {"https://id.gs1.org/products/42", "\"https://id.gs1.org/products/42\" has no GS1 key in its path, such as /01/ and a GTIN"},
+      {"id.gs1.org/01/09520123456788",
+       "\"id.gs1.org/01/09520123456788\" is no web address starting with http:// or https://"},
+      {"https://id.gs1.org/products/42",
+       "\"https://id.gs1.org/products/42\" has no GS1 key in its path, such as /01/ and a GTIN"},
       {"https://id.gs1.org/01/09520123456788/21/S1/10/L1",
        "(10) cannot follow (21) in the path, whose order is (22), (10) and (21)"},
       {"https://id.gs1.org/01/09520123456788/10/L1/235/T1",
@@ -111,11 +113,13 @@ TEST(Gs1DigitalLink, RefusesLinksThatBreakItsRules) {
       {"https://id.gs1.org/01/09520123456788/10", "the path ends with (10) and no value"},
       {"https://id.gs1.org/01/09520123456788?21=S1", "(21) SERIAL cannot be a query attribute of a GS1 Digital Link"},
       {"https://id.gs1.org/01/09520123456788?9999=1", "(9999) is no GS1 application identifier"},
-      {"https://id.gs1.org/01/09520123456788/10/A%2", "in \"A%2\" of the link, each % should be followed by two hexadecimal digits"},
+      {"https://id.gs1.org/01/09520123456788/10/A%2",
+       "in \"A%2\" of the link, each % should be followed by two hexadecimal digits"},
       // The same checks as an element string's.
       {"https://id.gs1.org/01/09520123456789", "(01) 09520123456789: the check digit should be 8"},
       {"https://id.gs1.org/01/09520123456788?3922=249",
-       "(3922) PRICE needs (30) VAR. COUNT, (31nn), (32nn), (35nn) or (36nn) beside it, such as (3100) NET WEIGHT (kg)"},
+       "(3922) PRICE needs (30) VAR. COUNT, (31nn), (32nn), (35nn) or (36nn) beside it, such as (3100) NET WEIGHT "
+       "(kg)"},
       {"https://id.gs1.org/01/09520123456788?17=271301", "(17) 271301: there is no month 13"},
   };
   for (const Case& c : cases) {

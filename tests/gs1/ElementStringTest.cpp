@@ -2,8 +2,8 @@
 // refusals, each naming the AI and the rule.
 #include <gtest/gtest.h>
 
-#include "gs1/ElementString.h"
 #include "Gs1Cases.h"
+#include "gs1/ElementString.h"
 
 namespace tagwright::gs1 {
 namespace {
@@ -19,7 +19,12 @@ TEST(Gs1ElementString, CarriesTheExampleWithOneSeparatorAfterTheVariableLengthPr
   EXPECT_EQ(data.elements, expected);
   // (01), (3103) and (17) have predefined lengths; (3922) does not and another AI follows;
   // (10) ends the data.
-  EXPECT_EQ(data.Carried(), "0109520123456788" "3103000350" "3922249\x1D" "17270131" "10LOT42");
+  EXPECT_EQ(data.Carried(),
+            "0109520123456788"
+            "3103000350"
+            "3922249\x1D"
+            "17270131"
+            "10LOT42");
   EXPECT_EQ(data.Hri(), "(01)09520123456788(3103)000350(3922)249(17)270131(10)LOT42");
 }
 
@@ -29,10 +34,18 @@ TEST(Gs1ElementString, SeparatesVariableLengthValuesButNotAtTheEnd) {
     std::string_view carried;
   };
   const Case cases[] = {
-      {"(01)09520123456788(10)ABC(21)12345", "010952012345678810ABC\x1D" "2112345"},
-      {"(01)09520123456788(21)12345(10)ABC", "01095201234567882112345\x1D" "10ABC"},
-      {"(10)ABC(01)09520123456788", "10ABC\x1D" "0109520123456788"},
-      {"(01)09520123456788(17)270100", "0109520123456788" "17270100"},
+      {"(01)09520123456788(10)ABC(21)12345",
+       "010952012345678810ABC\x1D"
+       "2112345"},
+      {"(01)09520123456788(21)12345(10)ABC",
+       "01095201234567882112345\x1D"
+       "10ABC"},
+      {"(10)ABC(01)09520123456788",
+       "10ABC\x1D"
+       "0109520123456788"},
+      {"(01)09520123456788(17)270100",
+       "0109520123456788"
+       "17270100"},
   };
   for (const Case& c : cases) {
     Gs1Data data;

@@ -8,19 +8,19 @@ namespace tagwright::testing::gs1 {
 // Element strings that are right; each holds a Digital Link key.
 inline constexpr std::string_view kAccepted[] = {
     "(01)09520123456788(3103)000350(3922)249(17)270131(10)LOT42",
-    "(01)09520123456788(17)270100",                       // day 00: the whole month (yymmd0)
-    "(01)09520123456788(10)ABC(21)12345",                 // a variable-length value before another
-    "(01)09520123456788(3922)249(3103)000350",            // the price before its measure
-    "(01)09520123456788(15)240229",                       // a leap day
-    "(01)09520123456788(3103)000350(3932)978249",         // a price in euros
-    "(01)09520123456788(422)276",                         // made in Germany
-    "(01)09520123456788(7003)2701311530",                 // an expiry with its time
-    "(01)09520123456788(21)A/B+C%25",                     // signs that a link percent-encodes
-    "(01)09520123456788(10)LOT42(235)TPX1",               // the key's second order of qualifiers
+    "(01)09520123456788(17)270100",                // day 00: the whole month (yymmd0)
+    "(01)09520123456788(10)ABC(21)12345",          // a variable-length value before another
+    "(01)09520123456788(3922)249(3103)000350",     // the price before its measure
+    "(01)09520123456788(15)240229",                // a leap day
+    "(01)09520123456788(3103)000350(3932)978249",  // a price in euros
+    "(01)09520123456788(422)276",                  // made in Germany
+    "(01)09520123456788(7003)2701311530",          // an expiry with its time
+    "(01)09520123456788(21)A/B+C%25",              // signs that a link percent-encodes
+    "(01)09520123456788(10)LOT42(235)TPX1",        // the key's second order of qualifiers
     "(00)106141412345678908",
     "(414)9520123456788(254)A1",
     "(253)9520123456788ABC",
-    "(8013)1987654Ad4X4bL5ttr2310c2K",                    // alphanumeric check characters
+    "(8013)1987654Ad4X4bL5ttr2310c2K",  // alphanumeric check characters
     "(8010)9520123(8011)0",
 };
 
@@ -63,8 +63,10 @@ inline constexpr Refused kRefused[] = {
     {"0109520123456788", "GS1 data starts with an AI in brackets, such as (01), where it reads \"0109520123456788\""},
     {"(01)", "(01) has no value"},
     {"(01)09520123456788(17", "(17 has no closing bracket"},
-    {("(01)09520123456788(10)A\x01" "B"),
-     "(10) A\\x01B: (10) cannot carry \"\\x01\" (it takes letters, digits and ! \" % & ' ( ) * + , - . / : ; < = > ? _)"},
+    {("(01)09520123456788(10)A\x01"
+      "B"),
+     "(10) A\\x01B: (10) cannot carry \"\\x01\" (it takes letters, digits and ! \" % & ' ( ) * + , - . / : ; < = > ? "
+     "_)"},
 };
 
 }  // namespace tagwright::testing::gs1

@@ -15,9 +15,15 @@ using F = ItemField;
 
 TEST(ColumnNames, HeadersAreFoldedWithoutCaseAccentsBlanksOrPunctuation) {
   const std::pair<const char*, const char*> cases[] = {
-      {"Art.-Nr.", "artnr"},     {"  Désignation ", "designation"}, {"ILOŚĆ", "ilosc"},
-      {"Straße", "strasse"},     {"Prix (TTC)", "prixttc"},          {"Qté", "qte"},
-      {"N° 7 – à", "n7a"},       {"Цена", "Цена"},                   {"", ""},
+      {"Art.-Nr.", "artnr"},
+      {"  Désignation ", "designation"},
+      {"ILOŚĆ", "ilosc"},
+      {"Straße", "strasse"},
+      {"Prix (TTC)", "prixttc"},
+      {"Qté", "qte"},
+      {"N° 7 – à", "n7a"},
+      {"Цена", "Цена"},
+      {"", ""},
       {"\xC4pfel", "apfel"},  // a byte that is no UTF-8 counts as the Latin-1 letter it is
   };
   for (const auto& [header, folded] : cases) EXPECT_EQ(FoldedHeader(header), folded) << header;
@@ -26,42 +32,101 @@ TEST(ColumnNames, HeadersAreFoldedWithoutCaseAccentsBlanksOrPunctuation) {
 TEST(ColumnNames, CommonHeaderWordsOfTillsAreGuessed) {
   const std::pair<const char*, std::optional<ItemField>> cases[] = {
       // English
-      {"EAN", F::Barcode}, {"GTIN", F::Barcode}, {"Barcode", F::Barcode}, {"Code", F::Barcode},
-      {"Item name", F::Name}, {"Description", F::Name}, {"SKU", F::StockNo}, {"Price", F::NormalPriceIncl},
-      {"Price excl. VAT", F::NormalPriceExcl}, {"Net price", F::NormalPriceExcl}, {"Special price", F::SpecialPriceIncl},
-      {"Sale price ex tax", F::SpecialPriceExcl}, {"Qty", F::Quantity}, {"Barcode type", F::Symbology},
+      {"EAN", F::Barcode},
+      {"GTIN", F::Barcode},
+      {"Barcode", F::Barcode},
+      {"Code", F::Barcode},
+      {"Item name", F::Name},
+      {"Description", F::Name},
+      {"SKU", F::StockNo},
+      {"Price", F::NormalPriceIncl},
+      {"Price excl. VAT", F::NormalPriceExcl},
+      {"Net price", F::NormalPriceExcl},
+      {"Special price", F::SpecialPriceIncl},
+      {"Sale price ex tax", F::SpecialPriceExcl},
+      {"Qty", F::Quantity},
+      {"Barcode type", F::Symbology},
       {"Cost price", std::nullopt},
       // German
-      {"Strichcode", F::Barcode}, {"Artikel", F::Name}, {"Bezeichnung", F::Name}, {"Art.-Nr.", F::StockNo},
-      {"Artikelnummer", F::StockNo}, {"Preis", F::NormalPriceIncl}, {"Preis brutto", F::NormalPriceIncl},
-      {"Preis netto", F::NormalPriceExcl}, {"Preis ohne MwSt.", F::NormalPriceExcl}, {"VK-Preis", F::NormalPriceIncl},
-      {"Verkaufspreis", F::NormalPriceIncl}, {"Nettopreis", F::NormalPriceExcl}, {"Sonderpreis", F::SpecialPriceIncl},
-      {"Aktionspreis netto", F::SpecialPriceExcl}, {"EK-Preis", std::nullopt}, {"Einkaufspreis", std::nullopt},
-      {"Grundpreis", std::nullopt}, {"Menge", F::Quantity}, {"Anzahl", F::Quantity}, {"Stück", F::Quantity},
+      {"Strichcode", F::Barcode},
+      {"Artikel", F::Name},
+      {"Bezeichnung", F::Name},
+      {"Art.-Nr.", F::StockNo},
+      {"Artikelnummer", F::StockNo},
+      {"Preis", F::NormalPriceIncl},
+      {"Preis brutto", F::NormalPriceIncl},
+      {"Preis netto", F::NormalPriceExcl},
+      {"Preis ohne MwSt.", F::NormalPriceExcl},
+      {"VK-Preis", F::NormalPriceIncl},
+      {"Verkaufspreis", F::NormalPriceIncl},
+      {"Nettopreis", F::NormalPriceExcl},
+      {"Sonderpreis", F::SpecialPriceIncl},
+      {"Aktionspreis netto", F::SpecialPriceExcl},
+      {"EK-Preis", std::nullopt},
+      {"Einkaufspreis", std::nullopt},
+      {"Grundpreis", std::nullopt},
+      {"Menge", F::Quantity},
+      {"Anzahl", F::Quantity},
+      {"Stück", F::Quantity},
       // French
-      {"Code-barres", F::Barcode}, {"Désignation", F::Name}, {"Libellé", F::Name}, {"Réf.", F::StockNo},
-      {"Référence", F::StockNo}, {"Prix TTC", F::NormalPriceIncl}, {"Prix HT", F::NormalPriceExcl},
-      {"Prix promo TTC", F::SpecialPriceIncl}, {"Prix d'achat HT", std::nullopt}, {"Quantité", F::Quantity},
+      {"Code-barres", F::Barcode},
+      {"Désignation", F::Name},
+      {"Libellé", F::Name},
+      {"Réf.", F::StockNo},
+      {"Référence", F::StockNo},
+      {"Prix TTC", F::NormalPriceIncl},
+      {"Prix HT", F::NormalPriceExcl},
+      {"Prix promo TTC", F::SpecialPriceIncl},
+      {"Prix d'achat HT", std::nullopt},
+      {"Quantité", F::Quantity},
       {"Qté", F::Quantity},
       // Spanish
-      {"Código de barras", F::Barcode}, {"Descripción", F::Name}, {"Código", F::StockNo}, {"Precio", F::NormalPriceIncl},
-      {"Precio sin IVA", F::NormalPriceExcl}, {"Precio oferta", F::SpecialPriceIncl}, {"Cantidad", F::Quantity},
+      {"Código de barras", F::Barcode},
+      {"Descripción", F::Name},
+      {"Código", F::StockNo},
+      {"Precio", F::NormalPriceIncl},
+      {"Precio sin IVA", F::NormalPriceExcl},
+      {"Precio oferta", F::SpecialPriceIncl},
+      {"Cantidad", F::Quantity},
       // Italian
-      {"Codice a barre", F::Barcode}, {"Descrizione", F::Name}, {"Codice", F::StockNo}, {"Prezzo", F::NormalPriceIncl},
-      {"Prezzo IVA esclusa", F::NormalPriceExcl}, {"Prezzo offerta", F::SpecialPriceIncl}, {"Quantità", F::Quantity},
+      {"Codice a barre", F::Barcode},
+      {"Descrizione", F::Name},
+      {"Codice", F::StockNo},
+      {"Prezzo", F::NormalPriceIncl},
+      {"Prezzo IVA esclusa", F::NormalPriceExcl},
+      {"Prezzo offerta", F::SpecialPriceIncl},
+      {"Quantità", F::Quantity},
       // Dutch
-      {"Streepjescode", F::Barcode}, {"Omschrijving", F::Name}, {"Prijs", F::NormalPriceIncl},
-      {"Prijs excl. BTW", F::NormalPriceExcl}, {"Actieprijs", F::SpecialPriceIncl}, {"Aantal", F::Quantity},
+      {"Streepjescode", F::Barcode},
+      {"Omschrijving", F::Name},
+      {"Prijs", F::NormalPriceIncl},
+      {"Prijs excl. BTW", F::NormalPriceExcl},
+      {"Actieprijs", F::SpecialPriceIncl},
+      {"Aantal", F::Quantity},
       // Polish
-      {"Kod kreskowy", F::Barcode}, {"Nazwa", F::Name}, {"Indeks", F::StockNo}, {"Cena", F::NormalPriceIncl},
-      {"Cena brutto", F::NormalPriceIncl}, {"Cena netto", F::NormalPriceExcl}, {"Cena promocyjna", F::SpecialPriceIncl},
+      {"Kod kreskowy", F::Barcode},
+      {"Nazwa", F::Name},
+      {"Indeks", F::StockNo},
+      {"Cena", F::NormalPriceIncl},
+      {"Cena brutto", F::NormalPriceIncl},
+      {"Cena netto", F::NormalPriceExcl},
+      {"Cena promocyjna", F::SpecialPriceIncl},
       {"Ilość", F::Quantity},
       // Written as tills write them.
-      {"  ean ", F::Barcode}, {"E.A.N.", F::Barcode}, {"ART NR", F::StockNo}, {"ILOSC", F::Quantity},
-      {"PreisBrutto", F::NormalPriceIncl}, {"prix  ttc", F::NormalPriceIncl}, {"DESIGNATION", F::Name},
+      {"  ean ", F::Barcode},
+      {"E.A.N.", F::Barcode},
+      {"ART NR", F::StockNo},
+      {"ILOSC", F::Quantity},
+      {"PreisBrutto", F::NormalPriceIncl},
+      {"prix  ttc", F::NormalPriceIncl},
+      {"DESIGNATION", F::Name},
       // Words of no field.
-      {"Farbe", std::nullopt}, {"Regal", std::nullopt}, {"Internet", std::nullopt}, {"", std::nullopt},
-      {"---", std::nullopt}, {"EAN;Bezeichnung;Preis", std::nullopt},
+      {"Farbe", std::nullopt},
+      {"Regal", std::nullopt},
+      {"Internet", std::nullopt},
+      {"", std::nullopt},
+      {"---", std::nullopt},
+      {"EAN;Bezeichnung;Preis", std::nullopt},
   };
   for (const auto& [header, field] : cases) EXPECT_EQ(GuessField(header), field) << header;
 }
@@ -76,12 +141,9 @@ TEST(ColumnNames, TheListsOwnNamesComeFirstThenWhatWasToldRememberedAndGuessed) 
   const std::vector<ColumnChoice> choices = ChooseColumns(header, told, remembered);
   const std::vector<std::pair<std::optional<ItemField>, ColumnSource>> expected = {
       {std::nullopt, ColumnSource::Guessed},  // the list's own barcode column has the field
-      {F::Barcode, ColumnSource::ListHeader},
-      {F::NormalPriceExcl, ColumnSource::Remembered},
-      {F::Script, ColumnSource::Remembered},
-      {std::nullopt, ColumnSource::Told},
-      {std::nullopt, ColumnSource::None},
-      {F::Name, ColumnSource::Guessed},
+      {F::Barcode, ColumnSource::ListHeader}, {F::NormalPriceExcl, ColumnSource::Remembered},
+      {F::Script, ColumnSource::Remembered},  {std::nullopt, ColumnSource::Told},
+      {std::nullopt, ColumnSource::None},     {F::Name, ColumnSource::Guessed},
   };
   ASSERT_EQ(choices.size(), expected.size());
   for (std::size_t i = 0; i < choices.size(); ++i) {
@@ -107,9 +169,10 @@ TEST(ColumnNames, TheListsOwnNamesComeFirstThenWhatWasToldRememberedAndGuessed) 
   RememberColumns(header, choices, remembered);
   std::vector<std::pair<std::string, std::optional<ItemField>>> kept;
   for (const HeaderFields::Entry& entry : remembered.Entries()) kept.emplace_back(entry.header, entry.field);
-  EXPECT_EQ(kept, (std::vector<std::pair<std::string, std::optional<ItemField>>>{
-                      {"Artikel", F::Name}, {"Menge", std::nullopt}, {"Bezeichnung", F::Script},
-                      {"Preis", F::NormalPriceExcl}}));
+  EXPECT_EQ(
+      kept,
+      (std::vector<std::pair<std::string, std::optional<ItemField>>>{
+          {"Artikel", F::Name}, {"Menge", std::nullopt}, {"Bezeichnung", F::Script}, {"Preis", F::NormalPriceExcl}}));
 }
 
 TEST(ColumnNames, AColumnMapOfTheCommandLine) {
@@ -117,13 +180,15 @@ TEST(ColumnNames, AColumnMapOfTheCommandLine) {
   EXPECT_EQ(ReadColumnMap("EAN=barcode,Preis=normal_price_incl,Farbe=,a=b=quantity,", told), std::nullopt);
   std::vector<std::pair<std::string, std::optional<ItemField>>> read;
   for (const HeaderFields::Entry& entry : told.Entries()) read.emplace_back(entry.header, entry.field);
-  EXPECT_EQ(read, (std::vector<std::pair<std::string, std::optional<ItemField>>>{
-                      {"a=b", F::Quantity}, {"Farbe", std::nullopt}, {"Preis", F::NormalPriceIncl}, {"EAN", F::Barcode}}));
+  EXPECT_EQ(read,
+            (std::vector<std::pair<std::string, std::optional<ItemField>>>{
+                {"a=b", F::Quantity}, {"Farbe", std::nullopt}, {"Preis", F::NormalPriceIncl}, {"EAN", F::Barcode}}));
   const std::pair<const char*, const char*> wrong[] = {
       {"EAN", "\"EAN\" is no HEADER=FIELD pair"},
       {"=barcode", "\"=barcode\" is no HEADER=FIELD pair"},
-      {"EAN=price", "\"price\" is none of the fields barcode, item_name, stock_no, script, normal_price_excl, "
-                    "normal_price_incl, special_price_excl, special_price_incl, symbology, quantity"},
+      {"EAN=price",
+       "\"price\" is none of the fields barcode, item_name, stock_no, script, normal_price_excl, "
+       "normal_price_incl, special_price_excl, special_price_incl, symbology, quantity"},
   };
   for (const auto& [text, why] : wrong) EXPECT_EQ(ReadColumnMap(text, told), why) << text;
 }
@@ -155,7 +220,8 @@ TEST_F(RememberedColumnsTest, TheConfigurationKeepsTheChoices) {
   }
   EXPECT_EQ(RememberedColumns().Entries().size(), 2u);
 
-  for (std::size_t i = 0; i < kMostRememberedHeaders + 10; ++i) remembered.Set("Column " + std::to_string(i), F::Script);
+  for (std::size_t i = 0; i < kMostRememberedHeaders + 10; ++i)
+    remembered.Set("Column " + std::to_string(i), F::Script);
   remembered.Trim(kMostRememberedHeaders);
   KeepRememberedColumns(remembered);
   const HeaderFields many = RememberedColumns();

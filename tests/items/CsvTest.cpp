@@ -39,20 +39,21 @@ TEST_P(CsvSplit, GivesTheRecordsOfTheFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, CsvSplit,
-    ::testing::Values(
-        SplitCase{"comma", "a,b\n1,2\n", ',', CsvEncoding::Utf8, false, "|1:a/b|2:1/2"},
-        SplitCase{"semicolon, decimal comma kept", "a;b\r\n1,99;2\r\n", ';', CsvEncoding::Utf8, false,
-                  "|1:a/b|2:1,99/2"},
-        SplitCase{"tab, blanks kept", "a\tb\n x \t\n", '\t', CsvEncoding::Utf8, false, "|1:a/b|2: x /"},
-        SplitCase{"separator inside quotes of the header does not count", "\"a;b\",c\n1,2", ',',
-                  CsvEncoding::Utf8, false, "|1:a;b/c|2:1/2"},
-        SplitCase{"quoted line break and doubled quotes", "a,b\n\"x\ny\",\"say \"\"hi\"\"\"\n3,4\n", ',',
-                  CsvEncoding::Utf8, false, "|1:a/b|2:x\ny/say \"hi\"|4:3/4"},
-        SplitCase{"blank lines give no record", "a\n\n\nb\n", ',', CsvEncoding::Utf8, false, "|1:a|4:b"},
-        SplitCase{"byte order mark", "\xEF\xBB\xBF" "a,\xC2\xA3\n", ',', CsvEncoding::Utf8, true,
-                  "|1:a/\xC2\xA3"},
-        SplitCase{"invalid UTF-8 is Windows-1252", "a,\xA3\x80\n", ',', CsvEncoding::Windows1252, false,
-                  "|1:a/\xA3\x80"}),
+    ::testing::Values(SplitCase{"comma", "a,b\n1,2\n", ',', CsvEncoding::Utf8, false, "|1:a/b|2:1/2"},
+                      SplitCase{"semicolon, decimal comma kept", "a;b\r\n1,99;2\r\n", ';', CsvEncoding::Utf8, false,
+                                "|1:a/b|2:1,99/2"},
+                      SplitCase{"tab, blanks kept", "a\tb\n x \t\n", '\t', CsvEncoding::Utf8, false, "|1:a/b|2: x /"},
+                      SplitCase{"separator inside quotes of the header does not count", "\"a;b\",c\n1,2", ',',
+                                CsvEncoding::Utf8, false, "|1:a;b/c|2:1/2"},
+                      SplitCase{"quoted line break and doubled quotes", "a,b\n\"x\ny\",\"say \"\"hi\"\"\"\n3,4\n", ',',
+                                CsvEncoding::Utf8, false, "|1:a/b|2:x\ny/say \"hi\"|4:3/4"},
+                      SplitCase{"blank lines give no record", "a\n\n\nb\n", ',', CsvEncoding::Utf8, false, "|1:a|4:b"},
+                      SplitCase{"byte order mark",
+                                "\xEF\xBB\xBF"
+                                "a,\xC2\xA3\n",
+                                ',', CsvEncoding::Utf8, true, "|1:a/\xC2\xA3"},
+                      SplitCase{"invalid UTF-8 is Windows-1252", "a,\xA3\x80\n", ',', CsvEncoding::Windows1252, false,
+                                "|1:a/\xA3\x80"}),
     [](const auto& testInfo) { return CaseName(testInfo.param.what); });
 
 TEST(Csv, GivenSeparatorAndEncodingWin) {

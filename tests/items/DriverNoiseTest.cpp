@@ -61,21 +61,24 @@ TEST_P(DriverNoiseTest, RefusedWritesWriteNothingToStandardError) {
                          "CREATE TRIGGER refuse_change BEFORE UPDATE ON items WHEN NEW.name = 'Refused'"
                          " BEGIN SELECT RAISE(ABORT, 'refused by the test'); END"});
   } else {
-    RunSqlAt(location_, {"CREATE FUNCTION refuse() RETURNS trigger AS $$ BEGIN IF NEW.name = 'Refused' THEN"
-                         " RAISE EXCEPTION 'refused by the test'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql",
-                         "CREATE TRIGGER refuse BEFORE INSERT OR UPDATE ON items FOR EACH ROW EXECUTE FUNCTION refuse()"});
+    RunSqlAt(location_,
+             {"CREATE FUNCTION refuse() RETURNS trigger AS $$ BEGIN IF NEW.name = 'Refused' THEN"
+              " RAISE EXCEPTION 'refused by the test'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql",
+              "CREATE TRIGGER refuse BEFORE INSERT OR UPDATE ON items FOR EACH ROW EXECUTE FUNCTION refuse()"});
   }
   const ImportPlan import = Plan("stock_no,item_name\nN1,New\nR1,Refused\nT1,Green tea\n");
   std::vector<Item> items;
   ASSERT_EQ(store_.All(items), std::nullopt);
   const std::pair<const char*, std::function<MaybeProblem()>> kWrites[] = {
       {"an import", [&] { return store_.Apply(import); }},
-      {"a change", [&] {
+      {"a change",
+       [&] {
          Item tea = items[0];
          tea.name = "Refused";
          return store_.Update(tea);
        }},
-      {"a new item", [&] {
+      {"a new item",
+       [&] {
          Item item;
          item.name = "Refused";
          return store_.Add(item);

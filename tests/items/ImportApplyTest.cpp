@@ -92,8 +92,7 @@ TEST_P(ImportApplyTest, FailedApplyLeavesTheListAsItWas) {
                      "CREATE TRIGGER refuse BEFORE INSERT ON items FOR EACH ROW EXECUTE FUNCTION refuse()"});
   }
 
-  const ImportPlan refused = Plan(
-      "barcode,item_name\n4006381333931,Green tea\n1,New one\nREFUSED,Never\n2,Another\n");
+  const ImportPlan refused = Plan("barcode,item_name\n4006381333931,Green tea\n1,New one\nREFUSED,Never\n2,Another\n");
   EXPECT_EQ(refused.Summary(), "3 new, 1 changed, 0 unchanged, 0 rejected");
   const ImportPlan stale = Plan("stock_no,item_name\nT1,Black tea\nC1,Cola zero\nZ9,Zest\n");
   Item cola;
@@ -111,7 +110,8 @@ TEST_P(ImportApplyTest, FailedApplyLeavesTheListAsItWas) {
 
   const std::pair<const ImportPlan*, std::string> cases[] = {
       {&refused, "refused by the test"},
-      {&stale, "line 3 changes an item that was changed or removed since the import was planned: plan the import again"},
+      {&stale,
+       "line 3 changes an item that was changed or removed since the import was planned: plan the import again"},
   };
   for (const auto& [plan, text] : cases) {
     const MaybeProblem problem = store_.Apply(*plan);
@@ -160,8 +160,9 @@ TEST_P(ImportIntoAFileTest, AFiftyMegabyteFile) {
     db.setDatabaseName(QString::fromStdString(Path("fresh.sqlite")));
     ASSERT_TRUE(db.open());
     QSqlQuery q(db);
-    ASSERT_TRUE(q.exec("CREATE TRIGGER refuse BEFORE INSERT ON items WHEN NEW.stock_no = 'S-refused'"
-                       " BEGIN SELECT RAISE(ABORT, 'refused by the test'); END"))
+    ASSERT_TRUE(
+        q.exec("CREATE TRIGGER refuse BEFORE INSERT ON items WHEN NEW.stock_no = 'S-refused'"
+               " BEGIN SELECT RAISE(ABORT, 'refused by the test'); END"))
         << q.lastError().text().toStdString();
   }
   QSqlDatabase::removeDatabase("refuser");

@@ -56,25 +56,39 @@ INSTANTIATE_TEST_SUITE_P(
                  {"2 new: 4006381333931/Pencil/P1/0.99//2", "3 new: 5000112637922/Cola//1.20//1"}},
         PlanCase{"semicolon with decimal comma",
                  "barcode;item_name;normal_price_incl;special_price_incl\r\n4006;Apfel;1,99;1,49\r\n",
-                 "1 new, 0 changed, 0 unchanged, 0 rejected", {"2 new: 4006/Apfel//1,99/1,49/1"}},
-        PlanCase{"tab", "stock_no\titem_name\nA 1\tTea\n", "1 new, 0 changed, 0 unchanged, 0 rejected",
+                 "1 new, 0 changed, 0 unchanged, 0 rejected",
+                 {"2 new: 4006/Apfel//1,99/1,49/1"}},
+        PlanCase{"tab",
+                 "stock_no\titem_name\nA 1\tTea\n",
+                 "1 new, 0 changed, 0 unchanged, 0 rejected",
                  {"2 new: /Tea/A 1///1"}},
         PlanCase{"quoted line break and quotes",
                  "barcode,item_name\n\"11\",\"Apple \"\"Gala\"\"\nfresh\"\n22,Pear\n",
                  "2 new, 0 changed, 0 unchanged, 0 rejected",
                  {"2 new: 11/Apple \"Gala\"\nfresh////1", "4 new: 22/Pear////1"}},
         PlanCase{"UTF-8 with byte order mark, pound and euro",
-                 "\xEF\xBB\xBF" "barcode,item_name,normal_price_incl\n1,Tea \xC2\xA3,\xE2\x82\xAC" "2\n",
+                 "\xEF\xBB\xBF"
+                 "barcode,item_name,normal_price_incl\n1,Tea \xC2\xA3,\xE2\x82\xAC"
+                 "2\n",
                  "1 new, 0 changed, 0 unchanged, 0 rejected",
-                 {"2 new: 1/Tea \xC2\xA3//\xE2\x82\xAC" "2//1"}},
-        PlanCase{"Windows-1252 pound and euro", "barcode,item_name,normal_price_incl\n1,Tea \xA3,\x80" "2\n",
+                 {"2 new: 1/Tea \xC2\xA3//\xE2\x82\xAC"
+                  "2//1"}},
+        PlanCase{"Windows-1252 pound and euro",
+                 "barcode,item_name,normal_price_incl\n1,Tea \xA3,\x80"
+                 "2\n",
                  "1 new, 0 changed, 0 unchanged, 0 rejected",
-                 {"2 new: 1/Tea \xC2\xA3//\xE2\x82\xAC" "2//1"}},
+                 {"2 new: 1/Tea \xC2\xA3//\xE2\x82\xAC"
+                  "2//1"}},
         PlanCase{"header in another order with unknown columns",
                  "Colour, Item_Name ,stock_no,barcode,Shelf\nred,Mug,M7,99,3\n",
-                 "1 new, 0 changed, 0 unchanged, 0 rejected", {"2 new: 99/Mug/M7///1"}, {"Colour", "Shelf"}},
-        PlanCase{"a column named twice counts once", "barcode,barcode\n1,2\n",
-                 "1 new, 0 changed, 0 unchanged, 0 rejected", {"2 new: 1/////1"}, {"barcode"}},
+                 "1 new, 0 changed, 0 unchanged, 0 rejected",
+                 {"2 new: 99/Mug/M7///1"},
+                 {"Colour", "Shelf"}},
+        PlanCase{"a column named twice counts once",
+                 "barcode,barcode\n1,2\n",
+                 "1 new, 0 changed, 0 unchanged, 0 rejected",
+                 {"2 new: 1/////1"},
+                 {"barcode"}},
         PlanCase{"duplicates within the file",
                  "barcode,stock_no\n1,\n1,\n2,S\n3,S\n",
                  "2 new, 0 changed, 0 unchanged, 2 rejected",
@@ -88,7 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "barcode,item_name\n1,a,extra\n2\n",
                  "1 new, 0 changed, 0 unchanged, 1 rejected",
                  {"2 rejected: has 3 fields where the header has 2", "3 new: 2/////1"}},
-        PlanCase{"quantities", "barcode,quantity\n1,0\n2,2.5\n3,-1\n4,x\n5,12\n",
+        PlanCase{"quantities",
+                 "barcode,quantity\n1,0\n2,2.5\n3,-1\n4,x\n5,12\n",
                  "1 new, 0 changed, 0 unchanged, 4 rejected",
                  {"2 rejected: the quantity \"0\" is not a whole number from 1 to 100000",
                   "3 rejected: the quantity \"2.5\" is not a whole number from 1 to 100000",
@@ -99,36 +114,35 @@ INSTANTIATE_TEST_SUITE_P(
                  "0 new, 0 changed, 0 unchanged, 2 rejected",
                  {"2 rejected: the item name has a letter that Windows-1252 lacks: \"\xCE\xA9mega\"",
                   "3 rejected: has neither a stock number nor a barcode to know the item by"}},
-        PlanCase{"a header and nothing else", "barcode,item_name\n", "0 new, 0 changed, 0 unchanged, 0 rejected",
-                 {}},
+        PlanCase{"a header and nothing else", "barcode,item_name\n", "0 new, 0 changed, 0 unchanged, 0 rejected", {}},
         // What a ticket could not print, or what would cost a run its memory, is refused with why.
         PlanCase{"symbologies and barcodes the window cannot print",
                  "barcode,symbology,stock_no\nABC,EAN-13,1\n400638133393,NoSuch,2\n400638133393,EAN-13,3\n"
                  "ABC,,4\n,EAN-13,5\n4006381333931,EAN-13,6\n",
                  "4 new, 0 changed, 0 unchanged, 2 rejected",
                  {"2 rejected: EAN-13 refuses the barcode \"ABC\": Incorrect number of digits",
-                  "3 rejected: the symbology \"NoSuch\" is none of the window's list",
-                  "4 new: 400638133393//3///1", "5 new: ABC//4///1", "6 new: //5///1", "7 new: 4006381333931//6///1"}},
+                  "3 rejected: the symbology \"NoSuch\" is none of the window's list", "4 new: 400638133393//3///1",
+                  "5 new: ABC//4///1", "6 new: //5///1", "7 new: 4006381333931//6///1"}},
         PlanCase{"fields longer than a ticket holds, NUL bytes",
                  "stock_no,item_name,normal_price_incl\n1," + std::string(257, 'n') + ",1\n2,n,1" +
-                     std::string(64, '0') + "\n3,a" + std::string(1, '\0') + "b,1\n4," + std::string(256, 'n') +
-                     ",1\n",
+                     std::string(64, '0') + "\n3,a" + std::string(1, '\0') + "b,1\n4," + std::string(256, 'n') + ",1\n",
                  "1 new, 0 changed, 0 unchanged, 3 rejected",
                  {"2 rejected: the item name is 257 characters long; it holds at most 256",
                   "3 rejected: the normal price including tax is 65 characters long; it holds at most 64",
                   "4 rejected: the item name holds a NUL byte", "5 new: /" + std::string(256, 'n') + "/4/1//1"}},
         // A price that is no amount is refused with the money reading's sentence; an empty one is
         // no price; prices are kept as the shop wrote them.
-        PlanCase{"prices that are no amount",
-                 "stock_no;normal_price_incl;special_price_incl;normal_price_excl\n1;abc;;\n2;1,2,3;;\n3;1,99;;\n"
-                 "4;1,99;-0,50;\n5;\xE2\x82\xAC 2,49;2,49 \xE2\x82\xAC;1.234,56\n6;1,99;;neun\n",
-                 "2 new, 0 changed, 0 unchanged, 4 rejected",
-                 {"2 rejected: the normal price including tax \"abc\" is no amount: it has no digits",
-                  "3 rejected: the normal price including tax \"1,2,3\" is no amount: its digits are not grouped in threes",
-                  "4 new: //3/1,99//1",
-                  "5 rejected: the special price including tax \"-0,50\" is no price: it is below zero",
-                  "6 new: //5/\xE2\x82\xAC 2,49/2,49 \xE2\x82\xAC/1",
-                  "7 rejected: the normal price excluding tax \"neun\" is no amount: it has no digits"}},
+        PlanCase{
+            "prices that are no amount",
+            "stock_no;normal_price_incl;special_price_incl;normal_price_excl\n1;abc;;\n2;1,2,3;;\n3;1,99;;\n"
+            "4;1,99;-0,50;\n5;\xE2\x82\xAC 2,49;2,49 \xE2\x82\xAC;1.234,56\n6;1,99;;neun\n",
+            "2 new, 0 changed, 0 unchanged, 4 rejected",
+            {"2 rejected: the normal price including tax \"abc\" is no amount: it has no digits",
+             "3 rejected: the normal price including tax \"1,2,3\" is no amount: its digits are not grouped in threes",
+             "4 new: //3/1,99//1",
+             "5 rejected: the special price including tax \"-0,50\" is no price: it is below zero",
+             "6 new: //5/\xE2\x82\xAC 2,49/2,49 \xE2\x82\xAC/1",
+             "7 rejected: the normal price excluding tax \"neun\" is no amount: it has no digits"}},
         PlanCase{"lines ended by CR alone are counted",
                  "barcode,quantity\r1,0\r2,1\r\r3,x\r",
                  "1 new, 0 changed, 0 unchanged, 2 rejected",
@@ -183,7 +197,8 @@ TEST(ImportPlan, FilesAreReadAsAStream) {
 
   const MaybeProblem endless = PlanImportFile("/dev/zero", {}, {}, plan);
   ASSERT_TRUE(endless);
-  EXPECT_EQ(endless->text, "/dev/zero could not be read: line 1 is longer than 65536 bytes, more than any item list has");
+  EXPECT_EQ(endless->text,
+            "/dev/zero could not be read: line 1 is longer than 65536 bytes, more than any item list has");
 }
 
 TEST(ImportPlan, MatchesStoredItemsByStockNumberElseBarcode) {
@@ -198,7 +213,7 @@ TEST(ImportPlan, MatchesStoredItemsByStockNumberElseBarcode) {
   ASSERT_EQ(PlanImport("stock_no;barcode;normal_price_incl\nT1;999;2,50\n;222;0,80\nJ2;333;1\n", "f", stored, {}, plan),
             std::nullopt);
   EXPECT_EQ(Lines(plan), (std::vector<std::string>{"2 changed: 999/Tea/T1/2,50//1", "3 changed: 222/Cup//0,80//4",
-                                                    "4 new: 333//J2/1//1"}));
+                                                   "4 new: 333//J2/1//1"}));
   EXPECT_EQ(plan.lines[0].item->id, 1);
   // A file without a column leaves that field alone: here the prices and the quantity.
   ASSERT_EQ(PlanImport("barcode,item_name\n222,Cup\n111,Tea\n", "f", stored, {}, plan), std::nullopt);

@@ -124,7 +124,9 @@ TEST_F(ItemCursorTest, BackAndNextStepAndStopAtBothEnds) {
   std::vector<Item> items = Items({1, 1, 1});
   items[1].symbology = "EAN-13";
   items[1].script = "fr\xE9sh";  // Windows-1252, as the item list holds it
-  items[1].specialPriceExcl = "\x80" "0,99";
+  items[1].specialPriceExcl =
+      "\x80"
+      "0,99";
   const std::vector<std::int64_t> ids = Stored(items);
   ItemCursor cursor(store_, ids);
   EXPECT_EQ(cursor.Size(), 3u);
@@ -143,7 +145,9 @@ TEST_F(ItemCursorTest, BackAndNextStepAndStopAtBothEnds) {
   EXPECT_EQ(settings.Text(fields::Text4), "SB");
   EXPECT_EQ(settings.Text(fields::Script), "fr\xC3\xA9sh");
   EXPECT_EQ(settings.Text(fields::Text10), "1,91");
-  EXPECT_EQ(settings.Text(fields::Text11), "\xE2\x82\xAC" "0,99");
+  EXPECT_EQ(settings.Text(fields::Text11),
+            "\xE2\x82\xAC"
+            "0,99");
   EXPECT_EQ(settings.Text(fields::T1), "EAN-13");
   EXPECT_TRUE(changed.test(fields::T1.index));
   EXPECT_TRUE(cursor.Next());
@@ -194,9 +198,9 @@ TEST_F(ItemCursorTest, WholeCodesFitTheCheckDigitOption) {
       texts.push_back(settings.Text(fields::Text1));
       EXPECT_EQ(settings.Check(fields::CheckDigit), check);
     }
-    EXPECT_EQ(texts, (check == 1 ? std::vector<std::string>{"400638133393", "4006381333932", "400638133393", "9638507"}
-                                 : std::vector<std::string>{"4006381333931", "4006381333932", "400638133393",
-                                                            "96385074"}));
+    EXPECT_EQ(texts,
+              (check == 1 ? std::vector<std::string>{"400638133393", "4006381333932", "400638133393", "9638507"}
+                          : std::vector<std::string>{"4006381333931", "4006381333932", "400638133393", "96385074"}));
     // A run over them: the items drawn, and the one kept with why.
     TicketSettings first = ItemNameSheet("1");
     first.Set(fields::T1, "EAN-13");
@@ -252,9 +256,11 @@ TEST_F(ItemCursorTest, ALongSelectionIsReadPageByPage) {
     ADD_FAILURE() << "the deleted item was handed over";
   } catch (const TicketSheetError& e) {
     EXPECT_EQ(e.problem().reason, Problem::Reason::Database);
-    EXPECT_EQ(e.problem().detail, "Item " + std::to_string(ids[5]) + " is no longer in the item list: choose the items again.");
+    EXPECT_EQ(e.problem().detail,
+              "Item " + std::to_string(ids[5]) + " is no longer in the item list: choose the items again.");
   }
-  EXPECT_EQ(settings.Text(fields::Text2), "Item " + std::to_string(items.size() - 1 - 6)) << "the boxes keep what they had";
+  EXPECT_EQ(settings.Text(fields::Text2), "Item " + std::to_string(items.size() - 1 - 6))
+      << "the boxes keep what they had";
   while (cursor.Position() < ItemCursor::kPageItems * 2) cursor.Next();
   store_.Close();
   EXPECT_THROW(cursor.Current(), TicketSheetError) << "a page not at hand, from a list that is gone";

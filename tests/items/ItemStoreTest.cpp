@@ -1,9 +1,9 @@
 // The item list's database: real SQLite files in a folder of the build tree.
+#include <unistd.h>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
-#include <unistd.h>
 
 #include <functional>
 
@@ -147,8 +147,7 @@ TEST_F(ItemStoreTest, TheConfigurationNamesTheListAndTheTill) {
 // those prints as its own, and other tills have printed nothing yet.
 TEST_F(ItemStoreTest, BringsUpTheSecondSchemaKeepingWhatWasPrinted) {
   const std::string path = Path("second.sqlite");
-  RunSqlAt(path, {"CREATE TABLE schema_version (version INTEGER NOT NULL)",
-                  "INSERT INTO schema_version VALUES (2)",
+  RunSqlAt(path, {"CREATE TABLE schema_version (version INTEGER NOT NULL)", "INSERT INTO schema_version VALUES (2)",
                   "CREATE TABLE items (id INTEGER PRIMARY KEY AUTOINCREMENT, barcode TEXT NOT NULL DEFAULT '',"
                   " name TEXT NOT NULL DEFAULT '', stock_no TEXT NOT NULL DEFAULT '', script TEXT NOT NULL DEFAULT '',"
                   " normal_price_excl TEXT NOT NULL DEFAULT '', normal_price_incl TEXT NOT NULL DEFAULT '',"
@@ -174,15 +173,14 @@ TEST_F(ItemStoreTest, BringsUpTheSecondSchemaKeepingWhatWasPrinted) {
 
 TEST_F(ItemStoreTest, BringsUpTheFirstSchema) {
   const std::string path = Path("old.sqlite");
-  RunSqlAt(path, {"CREATE TABLE schema_version (version INTEGER NOT NULL)",
-                "INSERT INTO schema_version VALUES (1)",
-                "CREATE TABLE items (id INTEGER PRIMARY KEY AUTOINCREMENT, barcode TEXT NOT NULL DEFAULT '',"
-                " name TEXT NOT NULL DEFAULT '', stock_no TEXT NOT NULL DEFAULT '', script TEXT NOT NULL DEFAULT '',"
-                " normal_price_excl TEXT NOT NULL DEFAULT '', normal_price_incl TEXT NOT NULL DEFAULT '',"
-                " special_price_excl TEXT NOT NULL DEFAULT '', special_price_incl TEXT NOT NULL DEFAULT '',"
-                " quantity INTEGER NOT NULL DEFAULT 1 CHECK (quantity >= 1), changed_at INTEGER NOT NULL DEFAULT 0)",
-                "INSERT INTO items (barcode, name, stock_no, normal_price_incl, quantity, changed_at)"
-                " VALUES ('123', 'Caf\xC3\xA9', 'K1', '0,99', 2, 5)"});
+  RunSqlAt(path, {"CREATE TABLE schema_version (version INTEGER NOT NULL)", "INSERT INTO schema_version VALUES (1)",
+                  "CREATE TABLE items (id INTEGER PRIMARY KEY AUTOINCREMENT, barcode TEXT NOT NULL DEFAULT '',"
+                  " name TEXT NOT NULL DEFAULT '', stock_no TEXT NOT NULL DEFAULT '', script TEXT NOT NULL DEFAULT '',"
+                  " normal_price_excl TEXT NOT NULL DEFAULT '', normal_price_incl TEXT NOT NULL DEFAULT '',"
+                  " special_price_excl TEXT NOT NULL DEFAULT '', special_price_incl TEXT NOT NULL DEFAULT '',"
+                  " quantity INTEGER NOT NULL DEFAULT 1 CHECK (quantity >= 1), changed_at INTEGER NOT NULL DEFAULT 0)",
+                  "INSERT INTO items (barcode, name, stock_no, normal_price_incl, quantity, changed_at)"
+                  " VALUES ('123', 'Caf\xC3\xA9', 'K1', '0,99', 2, 5)"});
   ItemStore store(Clock());
   ASSERT_EQ(store.Open(path), std::nullopt);
   std::vector<Item> items;
@@ -237,7 +235,8 @@ TEST_F(ItemStoreTest, RefusesAFileItCannotUseAndLeavesIt) {
       {other, other + " is a database of something else than an item list"},
       {foreign, foreign + " is a database of something else than an item list (it has no table items)"},
       {lacking, lacking + " is a database of something else than an item list (its table items has no column barcode)"},
-      {noVersion, noVersion + " is a database of something else than an item list (its table schema_version holds no version)"},
+      {noVersion,
+       noVersion + " is a database of something else than an item list (its table schema_version holds no version)"},
       {junk, junk + ": the item list could not be opened: file is not a database"},
       {readOnly, root ? "" : readOnly + ": the item list could not be "},
   };
@@ -273,8 +272,9 @@ TEST_F(ItemStoreTest, RefusesLocationsThatAreNoFile) {
   const bool journalBefore = fs::exists("/dev/null-journal");
   const std::pair<std::string, std::string> cases[] = {
       {":memory:", ":memory:: the item list could not be opened: it names no file; name the item list's file itself"},
-      {"file:items?mode=memory", "file:items?mode=memory: the item list could not be opened: it names no file; name "
-                                 "the item list's file itself"},
+      {"file:items?mode=memory",
+       "file:items?mode=memory: the item list could not be opened: it names no file; name "
+       "the item list's file itself"},
       {"/dev/null", "/dev/null: the item list could not be opened: it is not a file"},
       {"", "the item list has no place: its location is empty"},
   };
@@ -368,7 +368,8 @@ TEST_P(ItemListTest, ChangedSinceLastPrinted) {
   EXPECT_EQ(Names(changed), (std::vector<std::string>{"A"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, ItemListTest, ::testing::Values(ItemEngine::SQLite, ItemEngine::PostgreSQL), EngineName);
+INSTANTIATE_TEST_SUITE_P(Engines, ItemListTest, ::testing::Values(ItemEngine::SQLite, ItemEngine::PostgreSQL),
+                         EngineName);
 
 }  // namespace
 }  // namespace tagwright

@@ -3,12 +3,12 @@
 // XDG_DATA_HOME and XDG_CONFIG_HOME point into it, so that the default item list and the
 // configuration are never the user's. Its clock moves one second on each reading, so that
 // "changed since printed" never hangs on a tie.
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 
 #include <cctype>
 #include <cstdlib>

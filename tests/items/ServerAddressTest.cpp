@@ -43,7 +43,8 @@ TEST_F(ServerAddressTest, MaskingKeepsTheRest) {
   const std::pair<const char*, const char*> kCases[] = {
       {"postgresql://till@shop/items?sslmode=require", "postgresql://till@shop/items?sslmode=require"},
       {"postgresql://till:pw@shop/items", "postgresql://till:***@shop/items"},
-      {"postgresql://shop/items?pass%77ord=pw&sslmode=require", "postgresql://shop/items?pass%77ord=***&sslmode=require"},
+      {"postgresql://shop/items?pass%77ord=pw&sslmode=require",
+       "postgresql://shop/items?pass%77ord=***&sslmode=require"},
       {"postgresql://[::1]:5432/items?PassWord=pw", "postgresql://[::1]:5432/items?PassWord=***"},
       {"postgresql://shop/items?passfile=/home/till/.pgpass", "postgresql://shop/items?passfile=/home/till/.pgpass"},
   };

@@ -95,8 +95,10 @@ class SilentServer {
         answer = "N";
       } else if (code == 196608) {  // StartupMessage, protocol 3.0
         Message(answer, 'R', std::string(4, '\0'));
-        for (const auto& [name, value] : {std::pair{"server_version", "15.0"}, {"client_encoding", "UTF8"},
-                                          {"standard_conforming_strings", "on"}, {"integer_datetimes", "on"},
+        for (const auto& [name, value] : {std::pair{"server_version", "15.0"},
+                                          {"client_encoding", "UTF8"},
+                                          {"standard_conforming_strings", "on"},
+                                          {"integer_datetimes", "on"},
                                           {"DateStyle", "ISO, MDY"}})
           Message(answer, 'S', std::string(name) + '\0' + value + '\0');
         std::string key;
@@ -182,8 +184,9 @@ class ServerWatchTest : public ItemsTest {
   void Freeze(const std::string& location) {
     const std::string uri = location.substr(0, location.find('?'));
     const std::string database = uri.substr(uri.rfind('/') + 1);
-    const QVariant pid = RunSqlAt(TestServer(), {"SELECT pid FROM pg_stat_activity WHERE datname = '" + database +
-                                                 "' AND application_name = 'Tagwright' ORDER BY backend_start DESC LIMIT 1"});
+    const QVariant pid =
+        RunSqlAt(TestServer(), {"SELECT pid FROM pg_stat_activity WHERE datname = '" + database +
+                                "' AND application_name = 'Tagwright' ORDER BY backend_start DESC LIMIT 1"});
     ASSERT_TRUE(pid.isValid()) << "no backend of the store's connection";
     frozen_.push_back(static_cast<pid_t>(pid.toInt()));
     ASSERT_EQ(::kill(frozen_.back(), SIGSTOP), 0) << std::strerror(errno);
@@ -244,18 +247,21 @@ TEST_F(ServerWatchTest, TheURIsStatementTimeoutBoundsEachAction) {
   ImportPlan plan;
   ASSERT_EQ(PlanImport("stock_no,item_name\nS1,Changed\nN1,New\n", "shop.csv", stored, {}, plan), std::nullopt);
   const std::pair<const char*, std::function<MaybeProblem()>> kActions[] = {
-      {"a read", [&] {
+      {"a read",
+       [&] {
          std::vector<std::int64_t> read;
          return store.AllIds(ItemOrder::Id, read);
        }},
-      {"a run's read", [&] {
+      {"a run's read",
+       [&] {
          if (MaybeProblem problem = store.BeginReading()) return problem;
          std::vector<Item> items;
          MaybeProblem problem = store.FetchByIds(ids, items);
          store.EndReading();
          return problem;
        }},
-      {"a change", [&] {
+      {"a change",
+       [&] {
          Item item = stored[0];
          item.name = "Changed";
          return store.Update(item);

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "barcode/BarcodePipeline.h"
-#include "items/ItemImport.h"
 #include "barcode/TillCodes.h"
+#include "items/ItemImport.h"
 
 namespace tagwright {
 namespace {
@@ -27,7 +27,7 @@ struct TicketCase {
   const char* itemSymbology;
   const char* windowSymbology;
   int check;
-  const char* text;     // what the barcode box gets
+  const char* text;      // what the barcode box gets
   bool wrongCheckDigit;  // the barcode cannot be printed
 };
 
@@ -78,10 +78,18 @@ TEST(TillCodes, ATicketEncodesTheWholeCodeUnderEitherCheckOption) {
 
 TEST(TillCodes, TheSymbologyOfAPlainCodeAndTheWrongCheckDigitsName) {
   const std::pair<const char*, const char*> plain[] = {
-      {"4006381333931", "EAN-13"}, {"0012345678912", "EAN-13"}, {"036000291452", "UPC-A"},
-      {"012345678905", "UPC-A"},   {"96385074", "EAN-8"},       {"00123457", "EAN-8"},
-      {"4006381333932", ""},       {"590123412345", ""},        {"9638507", ""},
-      {"590123412345712", ""},     {"ABCDEFGH", ""},            {"", ""},
+      {"4006381333931", "EAN-13"},
+      {"0012345678912", "EAN-13"},
+      {"036000291452", "UPC-A"},
+      {"012345678905", "UPC-A"},
+      {"96385074", "EAN-8"},
+      {"00123457", "EAN-8"},
+      {"4006381333932", ""},
+      {"590123412345", ""},
+      {"9638507", ""},
+      {"590123412345712", ""},
+      {"ABCDEFGH", ""},
+      {"", ""},
   };
   for (const auto& [barcode, symbology] : plain) EXPECT_EQ(SymbologyOfCode(barcode), symbology) << barcode;
   EXPECT_EQ(WrongCheckDigit("4006381333932", "EAN-13"),
@@ -96,9 +104,9 @@ TEST(TillCodes, TheSymbologyOfAPlainCodeAndTheWrongCheckDigitsName) {
 std::vector<std::string> Planned(const ImportPlan& plan) {
   std::vector<std::string> out;
   for (const PlanLine& line : plan.lines)
-    out.push_back(line.kind == LineKind::Rejected
-                      ? "rejected: " + line.reason
-                      : std::string(LineKindWords(line.kind)) + " " + line.Shown().symbology + ": " + ChangesInWords(line));
+    out.push_back(line.kind == LineKind::Rejected ? "rejected: " + line.reason
+                                                  : std::string(LineKindWords(line.kind)) + " " +
+                                                        line.Shown().symbology + ": " + ChangesInWords(line));
   return out;
 }
 
@@ -112,12 +120,12 @@ TEST(TillCodes, AnImportGivesWholeCodesTheirSymbologyAndRejectsWrongCheckDigits)
   stored[2].id = 3, stored[2].stockNo = "S3", stored[2].barcode = "12345", stored[2].symbology = "Code 39";
   const std::string till =
       "stock_no;barcode;normal_price_incl\n"
-      "S1;4006381333931;\n"   // a stored code keeps printing as it did
-      "S2;96385074;1,99\n"    // a new code of the line gets its symbology
-      "S3;12345;2,49\n"       // another symbology's code
-      "N1;036000291452;\n"    // a new item
-      "N2;4006381333932;\n"   // a wrong check digit, printed in the window's symbology
-      "N3;590123412345;\n";   // the data the window's EAN-13 completes
+      "S1;4006381333931;\n"  // a stored code keeps printing as it did
+      "S2;96385074;1,99\n"   // a new code of the line gets its symbology
+      "S3;12345;2,49\n"      // another symbology's code
+      "N1;036000291452;\n"   // a new item
+      "N2;4006381333932;\n"  // a wrong check digit, printed in the window's symbology
+      "N3;590123412345;\n";  // the data the window's EAN-13 completes
   ImportOptions options;
   options.windowSymbology = "EAN-13";
   ImportPlan plan;

@@ -250,8 +250,7 @@ TEST_P(TillsTest, CopiesOfAStockNumberAreSettledWhenTheListIsBroughtUp) {
   EXPECT_EQ(RunSqlAt(location, {"SELECT version FROM schema_version"}).toInt(), ItemStore::kSchemaVersion);
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, TillsTest, ::testing::Values(ItemEngine::SQLite, ItemEngine::PostgreSQL),
-                         EngineName);
+INSTANTIATE_TEST_SUITE_P(Engines, TillsTest, ::testing::Values(ItemEngine::SQLite, ItemEngine::PostgreSQL), EngineName);
 
 }  // namespace
 }  // namespace tagwright

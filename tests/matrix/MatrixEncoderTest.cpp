@@ -86,17 +86,20 @@ TEST(MatrixEncoder, RefusesWhatTheSymbolCannotCarry) {
        "GS1 DataMatrix refuses the data: Warning 261: AI (01) position 14: Bad checksum '9', expected '8'"},
       {"GS1 DataMatrix", "(01)09520123456788",
        "GS1 DataMatrix refuses the data: Error 252: Data does not start with an AI"},
-      {"GS1 DataMatrix", "[3103]35",
-       "GS1 DataMatrix refuses the data: Error 259: Invalid data length for AI (3103)"},
-      {"GS1 DataMatrix", "[01]09520123456788[10]A\xe4", "GS1 DataMatrix refuses the data: Error 250: Extended ASCII characters are not supported by GS1"},
+      {"GS1 DataMatrix", "[3103]35", "GS1 DataMatrix refuses the data: Error 259: Invalid data length for AI (3103)"},
+      {"GS1 DataMatrix", "[01]09520123456788[10]A\xe4",
+       "GS1 DataMatrix refuses the data: Error 250: Extended ASCII characters are not supported by GS1"},
       {"DataMatrix", "", "DataMatrix refuses the data: Error 778: No input data (segment 0 empty)"},
       {"DataMatrix", std::string(3117, '7'),
        "DataMatrix refuses the data: it carries 3117 characters, and its largest symbol at most 3116"},
-      {"DataMatrix", std::string(1600, '\xe4'), "DataMatrix refuses the data: Error 729: Data too long to fit in symbol"},
+      {"DataMatrix", std::string(1600, '\xe4'),
+       "DataMatrix refuses the data: Error 729: Data too long to fit in symbol"},
       {"GS1 DataMatrix", "[01]09520123456788[10]" + std::string(3100, '1'),
        "GS1 DataMatrix refuses the data: it carries 3118 characters, and its largest symbol at most 3116"},
-      {"QR", std::string(5597, '3'), "QR refuses the data: it carries 5597 characters, and its largest symbol at most 5596"},
-      {"QR", std::string(2400, 'x'), "QR refuses the data: Error 561: Input too long for selected error correction level"},
+      {"QR", std::string(5597, '3'),
+       "QR refuses the data: it carries 5597 characters, and its largest symbol at most 5596"},
+      {"QR", std::string(2400, 'x'),
+       "QR refuses the data: Error 561: Input too long for selected error correction level"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.kind) + " " + testing::zint::Shown(c.data.substr(0, 60)));
@@ -120,9 +123,16 @@ TEST(CarriedData, ElementStringsAsScannersSendThem) {
   } cases[] = {
       {"GS1 DataMatrix", "[01]09520123456788[3103]000350", "01095201234567883103000350",
        "(01)09520123456788(3103)000350"},
-      {"GS1 DataMatrix", "[10]AB(C)[17]271231", "10AB(C)\x1d" "17271231", "(10)AB(C)(17)271231"},
+      {"GS1 DataMatrix", "[10]AB(C)[17]271231",
+       "10AB(C)\x1d"
+       "17271231",
+       "(10)AB(C)(17)271231"},
       {"GS1 DataMatrix", "[17]271231[10]ABC", "1727123110ABC", "(17)271231(10)ABC"},
-      {"GS1 DataMatrix", "[21]7[22]8[8200]http://x", "217\x1d" "228\x1d" "8200http://x", "(21)7(22)8(8200)http://x"},
+      {"GS1 DataMatrix", "[21]7[22]8[8200]http://x",
+       "217\x1d"
+       "228\x1d"
+       "8200http://x",
+       "(21)7(22)8(8200)http://x"},
       {"DataMatrix", "[01]1", "[01]1", "[01]1"},
       {"QR", "https://id.gs1.org/01/09520123456788", "https://id.gs1.org/01/09520123456788",
        "https://id.gs1.org/01/09520123456788"},

@@ -28,13 +28,13 @@ TEST(Decimal, RescalingRoundsAsNamed) {
     Rounding rounding;
     std::optional<Decimal> expected;
   } cases[] = {
-      {{5, 3}, 2, Rounding::HalfUp, Decimal{1, 2}},      // 0,005 -> 0,01
-      {{-5, 3}, 2, Rounding::HalfUp, Decimal{-1, 2}},    // halves away from zero
-      {{49, 4}, 2, Rounding::HalfUp, Decimal{0, 2}},     // 0,0049 -> 0,00
+      {{5, 3}, 2, Rounding::HalfUp, Decimal{1, 2}},    // 0,005 -> 0,01
+      {{-5, 3}, 2, Rounding::HalfUp, Decimal{-1, 2}},  // halves away from zero
+      {{49, 4}, 2, Rounding::HalfUp, Decimal{0, 2}},   // 0,0049 -> 0,00
       {{7114, 3}, 2, Rounding::HalfUp, Decimal{711, 2}},
-      {{99, 4}, 2, Rounding::Down, Decimal{0, 2}},       // towards zero
+      {{99, 4}, 2, Rounding::Down, Decimal{0, 2}},  // towards zero
       {{-99, 4}, 2, Rounding::Down, Decimal{0, 2}},
-      {{2, 0}, 2, Rounding::Down, Decimal{200, 2}},      // more decimals: exact
+      {{2, 0}, 2, Rounding::Down, Decimal{200, 2}},  // more decimals: exact
       {{std::numeric_limits<std::int64_t>::max(), 0}, 1, Rounding::HalfUp, std::nullopt},
       {{1, 0}, kMostScale + 1, Rounding::HalfUp, std::nullopt},
   };

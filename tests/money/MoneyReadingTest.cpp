@@ -30,16 +30,22 @@ TEST(ReadAmount, PricesAsShopsWriteThem) {
       {"1.234,56", 123456, 2, ',', "."},
       {"1,234.56", 123456, 2, '.', ","},
       {"1 234,56", 123456, 2, ',', " "},
-      {"1\xC2\xA0" "234,56", 123456, 2, ',', "\xC2\xA0"},  // no-break space
+      {"1\xC2\xA0"
+       "234,56",
+       123456, 2, ',', "\xC2\xA0"},  // no-break space
       {"1'234.50", 123450, 2, '.', "'"},
       {"1.234.567", 1234567, 0, 0, "."},
       {"1.234.567,8", 12345678, 1, ',', "."},
       {"\xE2\x82\xAC 2,49", 249, 2, ',', "", euro, "EUR", true, true},
       {"2,49 \xE2\x82\xAC", 249, 2, ',', "", euro, "EUR", false, true},
-      {"\xE2\x82\xAC" "2", 2, 0, 0, "", euro, "EUR", true, false},
+      {"\xE2\x82\xAC"
+       "2",
+       2, 0, 0, "", euro, "EUR", true, false},
       {"2,49\xE2\x82\xAC", 249, 2, ',', "", euro, "EUR", false, false},
       {"$3.29", 329, 2, '.', "", "$", "USD", true, false},
-      {"\xC2\xA3" "3.00", 300, 2, '.', "", "\xC2\xA3", "GBP", true, false},
+      {"\xC2\xA3"
+       "3.00",
+       300, 2, '.', "", "\xC2\xA3", "GBP", true, false},
       {"3,29 EUR", 329, 2, ',', "", "EUR", "EUR", false, true},
       {"eur 3,29", 329, 2, ',', "", "eur", "EUR", true, true},
       {"CHF 1'250.00", 125000, 2, '.', "'", "CHF", "CHF", true, true},
@@ -56,14 +62,16 @@ TEST(ReadAmount, PricesAsShopsWriteThem) {
       {"007", 7, 0},
       {"0", 0, 0},
       {"-1,99", -199, 2, ','},
-      {"\xE2\x88\x92" "1,99", -199, 2, ','},  // minus sign
+      {"\xE2\x88\x92"
+       "1,99",
+       -199, 2, ','},  // minus sign
       {"- 1,99", -199, 2, ','},
       {"-\xE2\x82\xAC 2,49", -249, 2, ',', "", euro, "EUR", true, true},
       {"\xE2\x82\xAC -2,49", -249, 2, ',', "", euro, "EUR", true, true},
       {"-2,49 \xE2\x82\xAC", -249, 2, ',', "", euro, "EUR", false, true},
-      {"999999999999999", 999999999999999, 0},     // fifteen digits
-      {"0,123456", 123456, 6, ','},               // six decimals
-      {"000000000000000001", 1, 0},               // leading zeros are no digits of the amount
+      {"999999999999999", 999999999999999, 0},  // fifteen digits
+      {"0,123456", 123456, 6, ','},             // six decimals
+      {"000000000000000001", 1, 0},             // leading zeros are no digits of the amount
   };
   for (const Read& c : cases) {
     std::optional<WrittenAmount> read;
@@ -110,10 +118,12 @@ TEST(ReadAmount, WhatIsNoAmountIsRefusedWithWhy) {
       {"1234567890123456", "\"1234567890123456\" is no amount: it has 16 digits; a number here has at most 15"},
       {"0,1234567", "\"0,1234567\" is no amount: it has 7 decimals; a number here has at most 6"},
       {"2,49x", "\"2,49x\" is no amount: \"x\" is no digit, separator or currency sign"},
-      {"1,99 \xE2\x82\xAC\xE2\x82\xAC", "\"1,99 \xE2\x82\xAC\xE2\x82\xAC\" is no amount: \"\xE2\x82\xAC\" is no digit, "
-                                        "separator or currency sign"},
-      {"\xE2\x82\xAC 2,49 \xE2\x82\xAC", "\"\xE2\x82\xAC 2,49 \xE2\x82\xAC\" is no amount: it has more than one "
-                                         "currency sign"},
+      {"1,99 \xE2\x82\xAC\xE2\x82\xAC",
+       "\"1,99 \xE2\x82\xAC\xE2\x82\xAC\" is no amount: \"\xE2\x82\xAC\" is no digit, "
+       "separator or currency sign"},
+      {"\xE2\x82\xAC 2,49 \xE2\x82\xAC",
+       "\"\xE2\x82\xAC 2,49 \xE2\x82\xAC\" is no amount: it has more than one "
+       "currency sign"},
       {"EURO 2", "\"EURO 2\" is no amount: \"E\" is no digit, separator or currency sign"},
       {"--1", "\"--1\" is no amount: \"-\" is no digit, separator or currency sign"},
       {"2,49-", "\"2,49-\" is no amount: \"-\" is no digit, separator or currency sign"},
@@ -136,7 +146,10 @@ TEST(ReadAmount, AKnownDecimalSeparatorSettlesThreeDigitsAfterOne) {
     char known;
     std::int64_t units;
     int scale;
-  } cases[] = {{"1.234", ',', 1234, 0}, {"1.234", '.', 1234, 3}, {"1,234", '.', 1234, 0}, {"1,234", ',', 1234, 3},
+  } cases[] = {{"1.234", ',', 1234, 0},
+               {"1.234", '.', 1234, 3},
+               {"1,234", '.', 1234, 0},
+               {"1,234", ',', 1234, 3},
                {"1,99", '.', 199, 2}};  // two decimals are decimals whatever the shop's habit
   for (const auto& c : cases) {
     std::optional<WrittenAmount> read;

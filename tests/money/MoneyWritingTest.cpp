@@ -35,7 +35,7 @@ TEST(WriteAmount, AComputedAmountInTheShopsOwnForm) {
       {"\xE2\x82\xAC 2,49", {-249, 2}, "-2,49", "-\xE2\x82\xAC 2,49"},
       {"99p", {733, 3}, "0.733", "73.3p"},
       {"99p", {12, 1}, "1.2", "120p"},
-      {"2", {711, 2}, "7.11", "7.11"},      // no separator written: the caller's fallback
+      {"2", {711, 2}, "7.11", "7.11"},  // no separator written: the caller's fallback
       {"5,-", {711, 2}, "7,11", "7,11"},
       {"2,49", {5, 2}, "0,05", "0,05"},
       {"2,49", {0, 0}, "0", "0"},
@@ -53,13 +53,16 @@ TEST(WriteAmount, AComputedAmountInTheShopsOwnForm) {
 }
 
 TEST(WriteAmount, WhatIsWrittenReadsBackTheSame) {
-  for (const char* text : {"1,99", "1.234,56", "1,234.56", "1 234,56", "1'234.50", "\xE2\x82\xAC 2,49", "2,49 \xE2\x82\xAC",
-                           "$3.29", "\xC2\xA3" "3.00", "3,29 EUR", "99p", "40.5\xC2\xA2", "-\xE2\x82\xAC 2,49", "0,5", ".5",
-                           "1.234.567,891", "0", "CHF 12.50"}) {
+  for (const char* text :
+       {"1,99", "1.234,56", "1,234.56", "1 234,56", "1'234.50", "\xE2\x82\xAC 2,49", "2,49 \xE2\x82\xAC", "$3.29",
+        "\xC2\xA3"
+        "3.00",
+        "3,29 EUR", "99p", "40.5\xC2\xA2", "-\xE2\x82\xAC 2,49", "0,5", ".5", "1.234.567,891", "0", "CHF 12.50"}) {
     std::optional<WrittenAmount> first, again;
     ASSERT_EQ(ReadAmount(text, first), std::nullopt) << text;
     const std::string written = WriteAmount(first->amount, first->form);
-    ASSERT_EQ(ReadAmount(written, again, first->form.number.decimalSeparator), std::nullopt) << text << " -> " << written;
+    ASSERT_EQ(ReadAmount(written, again, first->form.number.decimalSeparator), std::nullopt)
+        << text << " -> " << written;
     EXPECT_EQ(again->amount, first->amount) << text << " -> " << written;
     EXPECT_EQ(again->form.currency, first->form.currency) << text << " -> " << written;
     EXPECT_EQ(again->form.currencyFirst, first->form.currencyFirst) << text << " -> " << written;

@@ -16,9 +16,7 @@ inline void PrintTo(const Decimal& d, std::ostream* out) { *out << d.units << "e
 
 namespace tagwright::testing {
 
-inline Day D(int month, int day) {
-  return std::chrono::sys_days{std::chrono::year{2025} / month / day};
-}
+inline Day D(int month, int day) { return std::chrono::sys_days{std::chrono::year{2025} / month / day}; }
 
 inline Decimal Amount(const char* text) {
   std::optional<WrittenAmount> read;
@@ -41,7 +39,8 @@ struct HistoryCase {
 
 inline PriceHistory HistoryOf(const HistoryCase& c) {
   PriceHistory history;
-  for (const Change& change : c.normal) EXPECT_EQ(history.ChangeNormal(Amount(change.amount), change.from), std::nullopt);
+  for (const Change& change : c.normal)
+    EXPECT_EQ(history.ChangeNormal(Amount(change.amount), change.from), std::nullopt);
   for (const Change& change : c.special)
     EXPECT_EQ(history.ChangeSpecial(change.amount ? std::optional(Amount(change.amount)) : std::nullopt, change.from),
               std::nullopt);

@@ -10,10 +10,11 @@ using testing::Amount;
 using testing::D;
 
 TEST(PriceHistory, ThePriceInForceOnADay) {
-  const PriceHistory history = testing::HistoryOf({.normal = {{"2,99", D(1, 1)}, {"2,49", D(2, 11)}, {"2,99", D(2, 18)}},
-                                                   .special = {{"1,99", D(3, 1)}, {nullptr, D(3, 15)}, {"1,49", D(4, 1)}},
-                                                   .specialFirst = D(1, 1),
-                                                   .specialLast = D(4, 10)});
+  const PriceHistory history =
+      testing::HistoryOf({.normal = {{"2,99", D(1, 1)}, {"2,49", D(2, 11)}, {"2,99", D(2, 18)}},
+                          .special = {{"1,99", D(3, 1)}, {nullptr, D(3, 15)}, {"1,49", D(4, 1)}},
+                          .specialFirst = D(1, 1),
+                          .specialLast = D(4, 10)});
   const struct {
     Day day;
     const char *normal, *special, *paid;
@@ -37,7 +38,8 @@ TEST(PriceHistory, ThePriceInForceOnADay) {
   }
   EXPECT_EQ(history.FirstDay(), D(1, 1));
   EXPECT_EQ(history.SpecialStretchBegins(D(3, 10)), D(3, 1));
-  EXPECT_EQ(history.TurningDays(), (std::vector<Day>{D(1, 1), D(2, 11), D(2, 18), D(3, 1), D(3, 15), D(4, 1), D(4, 11)}));
+  EXPECT_EQ(history.TurningDays(),
+            (std::vector<Day>{D(1, 1), D(2, 11), D(2, 18), D(3, 1), D(3, 15), D(4, 1), D(4, 11)}));
 }
 
 TEST(PriceHistory, IsOnlyAddedTo) {
@@ -46,8 +48,9 @@ TEST(PriceHistory, IsOnlyAddedTo) {
   const MaybeProblem earlier = history.ChangeNormal(Amount("2,49"), D(3, 3));
   ASSERT_TRUE(earlier);
   EXPECT_EQ(earlier->reason, Problem::Reason::Price);
-  EXPECT_EQ(earlier->text,
-            "a normal price from 2025-03-03 comes before its last change, on 2025-03-08: a price history is only added to");
+  EXPECT_EQ(
+      earlier->text,
+      "a normal price from 2025-03-03 comes before its last change, on 2025-03-08: a price history is only added to");
   // The day's last change is the day's price.
   ASSERT_EQ(history.ChangeNormal(Amount("2,79"), D(3, 8)), std::nullopt);
   EXPECT_EQ(history.NormalChanges().size(), 1u);

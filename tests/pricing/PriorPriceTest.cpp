@@ -33,38 +33,85 @@ const PriorCase kCases[] = {
     {"the dip past the 30 days", {kDipInFebruary, {{"1,99", D(3, 20)}}}, D(3, 20), "2,99", "-33 %"},
     {"asked later in the reduction", {kDipInFebruary, {{"1,99", D(3, 1)}}}, D(3, 25), "2,49", "-20 %"},
     {"a special price above the lowest of the 30 days",
-     {{{"0,80", D(1, 1)}, {"1,00", D(3, 1)}}, {{"0,90", D(3, 15)}}}, D(3, 15), nullptr, nullptr, {},
+     {{{"0,80", D(1, 1)}, {"1,00", D(3, 1)}}, {{"0,90", D(3, 15)}}},
+     D(3, 15),
+     nullptr,
+     nullptr,
+     {},
      "the special price 0,90 is not below the prior price 0,80"},
     {"a history of fewer days", {{{"2,99", D(3, 1)}}, {{"1,99", D(3, 10)}}}, D(3, 10), "2,99", "-33 %", 9},
-    {"no earlier price", {{{"2,99", D(3, 1)}}, {{"1,99", D(3, 1)}}}, D(3, 1), nullptr, nullptr, {},
+    {"no earlier price",
+     {{{"2,99", D(3, 1)}}, {{"1,99", D(3, 1)}}},
+     D(3, 1),
+     nullptr,
+     nullptr,
+     {},
      "the special price 1,99 from 2025-03-01 has no earlier price to be reduced from"},
-    {"a reduction that deepens without a break", {{{"2,99", D(1, 1)}}, {{"2,49", D(3, 1)}, {"1,99", D(3, 8)}}},
-     D(3, 9), "2,99", "-33 %"},
+    {"a reduction that deepens without a break",
+     {{{"2,99", D(1, 1)}}, {{"2,49", D(3, 1)}, {"1,99", D(3, 8)}}},
+     D(3, 9),
+     "2,99",
+     "-33 %"},
     {"its first step", {{{"2,99", D(1, 1)}}, {{"2,49", D(3, 1)}, {"1,99", D(3, 8)}}}, D(3, 7), "2,99", "-16 %"},
-    {"without the stepwise rule the first step counts", {{{"2,99", D(1, 1)}}, {{"2,49", D(3, 1)}, {"1,99", D(3, 8)}}},
-     D(3, 9), "2,49", "-20 %", {}, nullptr, &kNoSteps},
+    {"without the stepwise rule the first step counts",
+     {{{"2,99", D(1, 1)}}, {{"2,49", D(3, 1)}, {"1,99", D(3, 8)}}},
+     D(3, 9),
+     "2,49",
+     "-20 %",
+     {},
+     nullptr,
+     &kNoSteps},
     {"a break between the steps: the earlier reduced price counts",
-     {{{"2,99", D(1, 1)}}, {{"2,49", D(3, 1)}, {nullptr, D(3, 5)}, {"1,99", D(3, 8)}}}, D(3, 9), "2,49", "-20 %"},
+     {{{"2,99", D(1, 1)}}, {{"2,49", D(3, 1)}, {nullptr, D(3, 5)}, {"1,99", D(3, 8)}}},
+     D(3, 9),
+     "2,49",
+     "-20 %"},
     {"a reduction made shallower is no new reduction",
-     {{{"2,99", D(1, 1)}}, {{"1,99", D(3, 1)}, {"2,49", D(3, 8)}}}, D(3, 9), nullptr, nullptr, {},
+     {{{"2,99", D(1, 1)}}, {{"1,99", D(3, 1)}, {"2,49", D(3, 8)}}},
+     D(3, 9),
+     nullptr,
+     nullptr,
+     {},
      "the special price 2,49 is not below the prior price 1,99"},
     {"perishable goods", {.normal = {{"2,99", D(1, 1)}}, .special = {{"1,49", D(3, 1)}}, .perishable = true}, D(3, 1)},
     {"no special price in force", {{{"2,99", D(1, 1)}}, {{"1,99", D(3, 1)}}, D(3, 1), D(3, 7)}, D(3, 10)},
     {"the special price's first day begins the reduction",
-     {{{"2,99", D(1, 1)}, {"2,49", D(1, 20)}}, {{"1,99", D(1, 1)}}, D(3, 1)}, D(3, 2), "2,49", "-20 %"},
+     {{{"2,99", D(1, 1)}, {"2,49", D(1, 20)}}, {{"1,99", D(1, 1)}}, D(3, 1)},
+     D(3, 2),
+     "2,49",
+     "-20 %"},
     // Thirty days before 1 March 2025 is 30 January.
     {"a low price on the 31st day before counts no more",
-     {{{"2,99", D(1, 1)}, {"1,99", D(1, 29)}, {"2,99", D(1, 30)}}, {{"2,49", D(3, 1)}}}, D(3, 1), "2,99", "-16 %"},
+     {{{"2,99", D(1, 1)}, {"1,99", D(1, 29)}, {"2,99", D(1, 30)}}, {{"2,49", D(3, 1)}}},
+     D(3, 1),
+     "2,99",
+     "-16 %"},
     {"a low price on the 30th day before counts",
-     {{{"2,99", D(1, 1)}, {"1,99", D(1, 30)}, {"2,99", D(1, 31)}}, {{"2,49", D(3, 1)}}}, D(3, 1), nullptr, nullptr, {},
+     {{{"2,99", D(1, 1)}, {"1,99", D(1, 30)}, {"2,99", D(1, 31)}}, {{"2,49", D(3, 1)}}},
+     D(3, 1),
+     nullptr,
+     nullptr,
+     {},
      "the special price 2,49 is not below the prior price 1,99"},
     {"a low price on the day before counts",
-     {{{"2,99", D(1, 1)}, {"2,29", D(2, 28)}}, {{"2,49", D(3, 1)}}}, D(3, 1), nullptr, nullptr, {},
+     {{{"2,99", D(1, 1)}, {"2,29", D(2, 28)}}, {{"2,49", D(3, 1)}}},
+     D(3, 1),
+     nullptr,
+     nullptr,
+     {},
      "the special price 2,49 is not below the prior price 2,29"},
-    {"a percent is rounded down, never claimed larger", {{{"1,49", D(1, 1)}}, {{"0,99", D(3, 1)}}}, D(3, 1), "1,49",
+    {"a percent is rounded down, never claimed larger",
+     {{{"1,49", D(1, 1)}}, {{"0,99", D(3, 1)}}},
+     D(3, 1),
+     "1,49",
      "-33 %"},
-    {"amounts said with the decimals the shop writes", {{{"0,8", D(1, 1)}}, {{"0,9", D(3, 1)}}}, D(3, 1), nullptr,
-     nullptr, {}, "the special price 0,90 is not below the prior price 0,80"},
+    {"amounts said with the decimals the shop writes",
+     {{{"0,8", D(1, 1)}}, {{"0,9", D(3, 1)}}},
+     D(3, 1),
+     nullptr,
+     nullptr,
+     {},
+     "the special price 0,90 is not below the prior price 0,80"},
 };
 
 void PrintTo(const PriorCase& c, std::ostream* out) { *out << c.what; }
@@ -93,13 +140,12 @@ TEST_P(PriorPriceTable, AsTheRuleSays) {
   EXPECT_EQ(prior->historyDays, c.historyDays);
 }
 
-INSTANTIATE_TEST_SUITE_P(Reductions, PriorPriceTable, ::testing::ValuesIn(kCases),
-                         [](const auto& testInfo) {
-                           std::string name;
-                           for (const char* w = testInfo.param.what; *w; ++w)
-                             if (std::isalnum(static_cast<unsigned char>(*w))) name += *w;
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Reductions, PriorPriceTable, ::testing::ValuesIn(kCases), [](const auto& testInfo) {
+  std::string name;
+  for (const char* w = testInfo.param.what; *w; ++w)
+    if (std::isalnum(static_cast<unsigned char>(*w))) name += *w;
+  return name;
+});
 
 TEST(PriorPrice, TheRuleOfACountryWithoutARowIsTheEUs) {
   EXPECT_EQ(PriorPriceRuleOf("FR").country, "EU");

@@ -16,7 +16,8 @@ const PriorPriceRule& Rule() { return PriorPriceRuleOf("DE"); }
 std::vector<Day> ChangesDayByDay(const PriceHistory& history, Day after, Day through) {
   std::vector<Day> days;
   for (Day d = after + std::chrono::days{1}; d <= through; d += std::chrono::days{1})
-    if (TicketPricesOn(history, d - std::chrono::days{1}, Rule()) != TicketPricesOn(history, d, Rule())) days.push_back(d);
+    if (TicketPricesOn(history, d - std::chrono::days{1}, Rule()) != TicketPricesOn(history, d, Rule()))
+      days.push_back(d);
   return days;
 }
 
@@ -27,7 +28,12 @@ const HistoryCase kHistories[] = {
     {{{"2,99", D(1, 1)}, {"3,19", D(4, 1)}}},
     // A stepwise reduction, a break, a shallower one that is refused, and its end.
     {{{"2,99", D(1, 1)}},
-     {{"2,49", D(3, 1)}, {"1,99", D(3, 8)}, {nullptr, D(3, 15)}, {"2,49", D(3, 20)}, {"2,79", D(3, 25)}, {nullptr, D(4, 2)}}},
+     {{"2,49", D(3, 1)},
+      {"1,99", D(3, 8)},
+      {nullptr, D(3, 15)},
+      {"2,49", D(3, 20)},
+      {"2,79", D(3, 25)},
+      {nullptr, D(4, 2)}}},
     // A price changed and changed back, perishable goods reduced.
     {.normal = {{"2,99", D(1, 1)}, {"3,09", D(2, 1)}, {"2,99", D(2, 1)}},
      .special = {{"1,49", D(3, 3)}, {nullptr, D(3, 4)}},
@@ -44,7 +50,8 @@ TEST(TicketChanges, TheDaysAreThoseOnWhichTheTicketChanges) {
 
 TEST(TicketChanges, APromotionBeginsAndEnds) {
   const PriceHistory history = testing::HistoryOf(kHistories[0]);
-  EXPECT_EQ(TicketChangeDays(history, D(1, 1), D(3, 31), Rule()), (std::vector<Day>{D(2, 11), D(2, 18), D(3, 1), D(3, 15)}));
+  EXPECT_EQ(TicketChangeDays(history, D(1, 1), D(3, 31), Rule()),
+            (std::vector<Day>{D(2, 11), D(2, 18), D(3, 1), D(3, 15)}));
   const TicketPrices during = TicketPricesOn(history, D(3, 5), Rule());
   EXPECT_EQ(during.special, testing::Amount("1,99"));
   EXPECT_EQ(during.prior, testing::Amount("2,49"));
@@ -63,7 +70,8 @@ TEST(TicketChanges, APlannedPriceTakesEffect) {
 
 TEST(TicketChanges, ADeepenedReductionKeepsItsPriorPriceAndARefusedOneIsSaid) {
   const PriceHistory history = testing::HistoryOf(kHistories[2]);
-  const TicketPrices first = TicketPricesOn(history, D(3, 1), Rule()), deeper = TicketPricesOn(history, D(3, 8), Rule());
+  const TicketPrices first = TicketPricesOn(history, D(3, 1), Rule()),
+                     deeper = TicketPricesOn(history, D(3, 8), Rule());
   EXPECT_EQ(first.prior, deeper.prior);
   EXPECT_NE(first.percent, deeper.percent);
   const TicketPrices shallower = TicketPricesOn(history, D(3, 25), Rule());

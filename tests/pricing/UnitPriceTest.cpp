@@ -30,12 +30,32 @@ TEST(UnitPrice, ByEachCountrysRules) {
       {"DE", "250 g", "1,49", "0,60 \xE2\x82\xAC/100 g", {true, Reference{Unit::Gram, 100}}},  // loose
       {"DE", "250 g", "1,49", "5,96 \xE2\x82\xAC/kg", {true, {}}},
       {"DE", "6 pieces", "2,99", nullptr},
-      {"GB", "500 g", "\xC2\xA3" "3.00", "\xC2\xA3" "6.00 per kg"},
-      {"GB", "1.5 kg", "\xC2\xA3" "1.10", "73.3p per kg"},
-      {"GB", "1 kg", "\xC2\xA3" "0.9996", "\xC2\xA3" "1.00 per kg"},  // 99.96p is 100.0p: a pound
-      {"GB", "1 kg", "\xC2\xA3" "0.9994", "99.9p per kg"},
-      {"GB", "2 l", "\xC2\xA3" "1.50", "75.0p per litre"},
-      {"GB", "6 pieces", "\xC2\xA3" "3.00", "50.0p per item"},
+      {"GB", "500 g",
+       "\xC2\xA3"
+       "3.00",
+       "\xC2\xA3"
+       "6.00 per kg"},
+      {"GB", "1.5 kg",
+       "\xC2\xA3"
+       "1.10",
+       "73.3p per kg"},
+      {"GB", "1 kg",
+       "\xC2\xA3"
+       "0.9996",
+       "\xC2\xA3"
+       "1.00 per kg"},  // 99.96p is 100.0p: a pound
+      {"GB", "1 kg",
+       "\xC2\xA3"
+       "0.9994",
+       "99.9p per kg"},
+      {"GB", "2 l",
+       "\xC2\xA3"
+       "1.50",
+       "75.0p per litre"},
+      {"GB", "6 pieces",
+       "\xC2\xA3"
+       "3.00",
+       "50.0p per item"},
       {"US", "12 oz", "$3.29", "$4.39 per lb"},
       {"US", "2 lb", "$0.81", "40.5\xC2\xA2 per lb"},
       {"US", "12 oz", "$3.29", "27.4\xC2\xA2 per oz", {false, Reference{Unit::Ounce, 1}}},
@@ -66,12 +86,19 @@ TEST(UnitPrice, WhatTheRulesDoNotAllowIsRefused) {
     UnitPriceAsk ask;
     const char* why;
   } cases[] = {
-      {"DE", "250 g", {false, Reference{Unit::Gram, 100}},
+      {"DE",
+       "250 g",
+       {false, Reference{Unit::Gram, 100}},
        "a unit price per 100 g is for goods sold loose only (PAngV \xC2\xA7 5)"},
       {"DE", "250 g", {false, Reference{Unit::Pound, 1}}, "a unit price per lb is none that PAngV \xC2\xA7 5 allows"},
-      {"GB", "250 g", {false, Reference{Unit::Gram, 100}},
+      {"GB",
+       "250 g",
+       {false, Reference{Unit::Gram, 100}},
        "a unit price per 100 g is none that Price Marking Order 2004 allows"},
-      {"US", "250 g", {false, Reference{Unit::FluidOunce, 1}}, "a unit price per fl oz is no price of goods measured in g"},
+      {"US",
+       "250 g",
+       {false, Reference{Unit::FluidOunce, 1}},
+       "a unit price per fl oz is no price of goods measured in g"},
   };
   for (const auto& c : cases) {
     NetQuantity quantity;
@@ -92,10 +119,12 @@ TEST(NetQuantity, AsPacksDeclareIt) {
     Decimal amount;
     Unit unit;
   } cases[] = {
-      {"350 g", {350, 0}, Unit::Gram},         {"1,5 kg", {15, 1}, Unit::Kilogram},  {"750ml", {750, 0}, Unit::Millilitre},
-      {"0.75 l", {75, 2}, Unit::Litre},        {"12 oz", {12, 0}, Unit::Ounce},      {"2 lbs", {2, 0}, Unit::Pound},
-      {"12 fl oz", {12, 0}, Unit::FluidOunce}, {"2,5 m2", {25, 1}, Unit::SquareMetre}, {"1 m\xC2\xB3", {1, 0}, Unit::CubicMetre},
-      {"6 pieces", {6, 0}, Unit::Piece},       {"25 cm", {25, 0}, Unit::Centimetre}, {" 1 kg ", {1, 0}, Unit::Kilogram},
+      {"350 g", {350, 0}, Unit::Gram},           {"1,5 kg", {15, 1}, Unit::Kilogram},
+      {"750ml", {750, 0}, Unit::Millilitre},     {"0.75 l", {75, 2}, Unit::Litre},
+      {"12 oz", {12, 0}, Unit::Ounce},           {"2 lbs", {2, 0}, Unit::Pound},
+      {"12 fl oz", {12, 0}, Unit::FluidOunce},   {"2,5 m2", {25, 1}, Unit::SquareMetre},
+      {"1 m\xC2\xB3", {1, 0}, Unit::CubicMetre}, {"6 pieces", {6, 0}, Unit::Piece},
+      {"25 cm", {25, 0}, Unit::Centimetre},      {" 1 kg ", {1, 0}, Unit::Kilogram},
   };
   for (const auto& c : cases) {
     NetQuantity quantity;

@@ -13,22 +13,22 @@
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
-#include <QTransform>
 #include <QMessageBox>
 #include <QProgressDialog>
-#include <QSettings>
 #include <QPushButton>
+#include <QSettings>
 #include <QTimer>
+#include <QTransform>
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <functional>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -39,18 +39,18 @@
 #include <vector>
 
 #include "BoxWatcher.h"
-#include "items/ItemCursor.h"
-#include "items/ItemsTestFolder.h"
-#include "print/TestCups.h"
-#include "stock/StockChoice.h"
 #include "app/MainWindow.h"
 #include "barcodeqt/BarDrawing.h"
 #include "cli/PrintCommand.h"
 #include "cli/RenderCommand.h"
+#include "items/ItemCursor.h"
 #include "items/ItemStore.h"
+#include "items/ItemsTestFolder.h"
 #include "print/PrintRun.h"
+#include "print/TestCups.h"
 #include "settings/SettingsFile.h"
 #include "settings/TicketSettings.h"
+#include "stock/StockChoice.h"
 #include "tickets/SheetRun.h"
 #include "tickets/TicketSheet.h"
 
@@ -271,8 +271,8 @@ class PrintedSheetTest : public PrintRunTest {
   void SetUp() override {
     PrintRunTest::SetUp();
     Grid(kLeft, kTop, kColumn, kRow, 3, 2);
-    for (const CheckField line : {fields::Coy, fields::ItemName, fields::StockNo, fields::ScriptOn, fields::NPET,
-                                  fields::NPIT})
+    for (const CheckField line :
+         {fields::Coy, fields::ItemName, fields::StockNo, fields::ScriptOn, fields::NPET, fields::NPIT})
       settings.Set(line, 0);
     settings.Set(fields::T1, "Code 39");
     settings.Set(fields::Text1, "TAG42");
@@ -328,7 +328,8 @@ class PrintedSheetTest : public PrintRunTest {
   std::vector<QImage> PrintedOn(const std::string& queue, const std::string& out, const std::string& paper,
                                 PrintRunSetup setup = {}) {
     setup.queue = queue;
-    return Printed(out, [&] { return PrintSheets(settings, printer, calls.Hooks(), setup); }, paper);
+    return Printed(
+        out, [&] { return PrintSheets(settings, printer, calls.Hooks(), setup); }, paper);
   }
 
   // Whether a cell's box (twips from the page's top-left corner) holds any ink.
@@ -348,7 +349,8 @@ TEST_F(PrintedSheetTest, PrintedSheetIsTrueToSize) {
     const char* queue;
     const char* out;
     const char* paper;  // pdfinfo's page size of the paper that came out
-  } queues[] = {{"TagwrightPDF", "out", "595 x 842 pts (A4)"}, {"TagwrightLetter", "out-letter", "612 x 792 pts (letter)"}};
+  } queues[] = {{"TagwrightPDF", "out", "595 x 842 pts (A4)"},
+                {"TagwrightLetter", "out-letter", "612 x 792 pts (letter)"}};
   for (const auto& q : queues) {
     for (const char* orientation : {"Portrait", "Landscape"}) {
       SCOPED_TRACE(std::string(q.queue) + " " + orientation);
@@ -432,7 +434,7 @@ std::string Ean13Read(const std::string& twelve) {
 TEST_F(PrintedSheetTest, EachTicketOfAnItemSelectionCarriesItsOwnItem) {
   const struct {
     int items;
-    const char* pages;                   // NoOfPages
+    const char* pages;                    // NoOfPages
     std::vector<std::vector<int>> cells;  // per page, the item of each cell; -1: empty
     bool noMoreItems;
   } cases[] = {
@@ -464,7 +466,8 @@ TEST_F(PrintedSheetTest, EachTicketOfAnItemSelectionCarriesItsOwnItem) {
     std::string err;
     const std::vector<QImage> pages = Printed("out", [&] {
       std::ostringstream out, errors;
-      const std::vector<std::string> args{"--settings", settingsFile.string(), "--items", db.string(), "--auto-count", "1"};
+      const std::vector<std::string> args{"--settings", settingsFile.string(), "--items",
+                                          db.string(),  "--auto-count",        "1"};
       EXPECT_EQ(RunPrintCommand(args, out, errors), 0);
       err = errors.str();
       return PrintRunResult{};
@@ -478,7 +481,8 @@ TEST_F(PrintedSheetTest, EachTicketOfAnItemSelectionCarriesItsOwnItem) {
                                          static_cast<int>(Pixels(kColumn)), static_cast<int>(Pixels(kRow)));
         const fs::path png = fs::temp_directory_path() / ("tagwright-cell-" + std::to_string(getpid()) + ".png");
         ASSERT_TRUE(cut.save(QString::fromStdString(png.string())));
-        EXPECT_EQ(Output("zbarimg --nodbus -q '" + png.string() + "'"), item < 0 ? "" : codes[static_cast<std::size_t>(item)])
+        EXPECT_EQ(Output("zbarimg --nodbus -q '" + png.string() + "'"),
+                  item < 0 ? "" : codes[static_cast<std::size_t>(item)])
             << "page " << p + 1 << ", cell " << cell + 1;
         fs::remove(png);
       }
@@ -521,7 +525,8 @@ TEST_F(PrintedSheetTest, ItemsWhoseBarcodeCannotBePrintedAreSaidAndNotMarked) {
   std::string err;
   const std::vector<QImage> pages = Printed("out", [&] {
     std::ostringstream out, errors;
-    const std::vector<std::string> args{"--settings", settingsFile.string(), "--items", db.string(), "--auto-count", "1"};
+    const std::vector<std::string> args{"--settings", settingsFile.string(), "--items",
+                                        db.string(),  "--auto-count",        "1"};
     EXPECT_EQ(RunPrintCommand(args, out, errors), 1);
     err = errors.str();
     return PrintRunResult{};
@@ -583,8 +588,8 @@ TEST_F(PrintedSheetTest, EachTicketOfAStockStartsInsideItsLabel) {
           }
       const QRect label(left, top, px(stock->width), px(stock->height));
       EXPECT_TRUE(label.contains(start)) << "label " << col + 1 << ", " << row + 1 << ": ink starts at " << start.x()
-                                         << ", " << start.y() << " px, the label is " << label.x() << ", "
-                                         << label.y() << " " << label.width() << " x " << label.height();
+                                         << ", " << start.y() << " px, the label is " << label.x() << ", " << label.y()
+                                         << " " << label.width() << " x " << label.height();
       // Where the label's corner is, the barcode's bars begin after their quiet zone.
       EXPECT_NEAR(start.x() - left, Pixels(quietZone), kHalfMillimetre) << "label " << col + 1 << ", " << row + 1;
       EXPECT_NEAR(start.y() - top, 0, kHalfMillimetre) << "label " << col + 1 << ", " << row + 1;
@@ -603,7 +608,8 @@ TEST_F(PrintedSheetTest, CalibrationPageMarksStandWhereTheySay) {
   ASSERT_EQ(pages.size(), 1u);
   const QImage& page = pages[0];
   const auto dark = [&page](double xMm, double yMm) {
-    const int x = static_cast<int>(std::lround(PixelsOfMillimetres(xMm))), y = static_cast<int>(std::lround(PixelsOfMillimetres(yMm)));
+    const int x = static_cast<int>(std::lround(PixelsOfMillimetres(xMm))),
+              y = static_cast<int>(std::lround(PixelsOfMillimetres(yMm)));
     for (int dy = -2; dy <= 2; ++dy)
       for (int dx = -2; dx <= 2; ++dx)
         if (page.valid(x + dx, y + dy) && qGray(page.pixel(x + dx, y + dy)) < 128) return true;
@@ -893,11 +899,12 @@ class TricklingServer {
  private:
   void Serve() {
     using Clock = std::chrono::steady_clock;
-    const std::string_view start = trickle_ == Trickle::AfterTheHeader
-                                       ? "HTTP/1.1 200 OK\r\nContent-Type: application/ipp\r\nContent-Length: 1000000\r\n\r\n"
-                                       : "HTTP/1.1 200 OK\r\n";
-    const auto giveUp = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                           std::chrono::duration<double>(2 * kNoLongerThan));
+    const std::string_view start =
+        trickle_ == Trickle::AfterTheHeader
+            ? "HTTP/1.1 200 OK\r\nContent-Type: application/ipp\r\nContent-Length: 1000000\r\n\r\n"
+            : "HTTP/1.1 200 OK\r\n";
+    const auto giveUp =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(2 * kNoLongerThan));
     auto nextByte = Clock::now();
     std::vector<int> clients;
     while (!stop_ && Clock::now() < giveUp) {
@@ -989,8 +996,9 @@ TEST_F(PrintRunTest, ACalibrationValueThatIsNoNumberIsNoCorrectionAndSaidOnce) {
   // Said once, before whatever else the run says (here the bare settings of PrintCommand).
   std::string err;
   PrintCommand("2", err);
-  const std::string note = "tagwright-cli: the calibration kept for TagwrightPDF holds values that are no number "
-                           "(ScaleXPercent is \"100 %\"): they are taken as no correction\n";
+  const std::string note =
+      "tagwright-cli: the calibration kept for TagwrightPDF holds values that are no number "
+      "(ScaleXPercent is \"100 %\"): they are taken as no correction\n";
   EXPECT_EQ(err.find(note), 0u) << err;
   EXPECT_EQ(err.find(note, 1), std::string::npos) << err;
   SaveCalibration("TagwrightPDF", Calibration{});
@@ -1014,18 +1022,21 @@ TEST_F(PrintRunTest, TheCommandLinePrintsOnTheNamedPrinter) {
 
   // No setting is wrong: the printer's fault is said without the "Settings Error" before it.
   EXPECT_EQ(PrintCommand("1", err, {"--printer", "NoSuchQueue"}), 1);
-  EXPECT_EQ(err, "tagwright-cli: Nothing was printed: there is no printer NoSuchQueue.\n"
-                 "tagwright-cli: 0 page(s) sent; then there is no printer NoSuchQueue\n");
+  EXPECT_EQ(err,
+            "tagwright-cli: Nothing was printed: there is no printer NoSuchQueue.\n"
+            "tagwright-cli: 0 page(s) sent; then there is no printer NoSuchQueue\n");
   // A name with escapes and a line break is said back escaped, each sentence on one line.
   EXPECT_EQ(PrintCommand("1", err, {"--printer", "No\x1b[2J\nQueue"}), 1);
-  EXPECT_EQ(err, "tagwright-cli: Nothing was printed: there is no printer No\\x1b[2J\\x0aQueue.\n"
-                 "tagwright-cli: 0 page(s) sent; then there is no printer No\\x1b[2J\\x0aQueue\n");
+  EXPECT_EQ(err,
+            "tagwright-cli: Nothing was printed: there is no printer No\\x1b[2J\\x0aQueue.\n"
+            "tagwright-cli: 0 page(s) sent; then there is no printer No\\x1b[2J\\x0aQueue\n");
   EXPECT_EQ(PrintCommand("1", err, {"--first", "0"}), 2);
   ExpectNothingPrinted();
   // Beyond the sheet's last cell: refused, where a blank page was sent.
   EXPECT_EQ(PrintCommand("1", err, {"--first", "2"}), 1);
-  EXPECT_EQ(err, "tagwright-cli: The first ticket, 2, lies beyond the 1 ticket of a sheet (1 across, 1 down).\n"
-                 "tagwright-cli: 0 page(s) sent; then the first ticket 2 is beyond the sheet\n");
+  EXPECT_EQ(err,
+            "tagwright-cli: The first ticket, 2, lies beyond the 1 ticket of a sheet (1 across, 1 down).\n"
+            "tagwright-cli: 0 page(s) sent; then the first ticket 2 is beyond the sheet\n");
   ExpectNothingPrinted();
 }
 
@@ -1040,7 +1051,8 @@ TEST_F(PrintRunTest, AChoiceThatNoLongerStandsFallsBackToTheDefaultPrinter) {
   EXPECT_EQ(letter->page.queue, "TagwrightLetter");
   EXPECT_EQ(letter->fallback, "");
 
-  const std::string word = "The chosen printer TagwrightGone is no longer in the printer list, so the default printer prints.";
+  const std::string word =
+      "The chosen printer TagwrightGone is no longer in the printer list, so the default printer prints.";
   setup.queue = "TagwrightGone";
   setup.defaultWhenGone = false;
   const Outcome<RunPrinter> refused = PrinterOfRun(setup);
@@ -1353,9 +1365,10 @@ TEST_F(PrintRunTest, AMillionCharacterBarcodePrints) {
 
 // A default printer that was deleted leaves none: the run ends before anything is laid out.
 TEST_F(PrintRunTest, NoDefaultPrinterIsASettingsErrorAtOnce) {
-  ASSERT_EQ(std::system("lpadmin -p TagwrightGone -E -v tagwright-pdf:/nowhere -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"
-                        " 2>/dev/null && lpadmin -d TagwrightGone && lpadmin -x TagwrightGone"),
-            0);
+  ASSERT_EQ(
+      std::system("lpadmin -p TagwrightGone -E -v tagwright-pdf:/nowhere -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"
+                  " 2>/dev/null && lpadmin -d TagwrightGone && lpadmin -x TagwrightGone"),
+      0);
   // The tests' environment names the default printer too: here the deleted one.
   const std::string chosen = std::getenv("LPDEST") != nullptr ? std::getenv("LPDEST") : "";
   setenv("LPDEST", "TagwrightGone", 1);

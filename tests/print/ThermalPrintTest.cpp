@@ -18,11 +18,11 @@
 #include <vector>
 
 #include "ZplLabel.h"
-#include "print/TestCups.h"
 #include "barcode/BarSymbol.h"
 #include "barcode/BarcodePipeline.h"
 #include "print/CupsPrinter.h"
 #include "print/PrintRun.h"
+#include "print/TestCups.h"
 #include "settings/TicketSettings.h"
 #include "tickets/SheetRun.h"
 
@@ -69,7 +69,8 @@ LabelGraphic ReceiveLabel(LabelPort& port, const LabelQueue& queue) {
   const QByteArray zpl = port.Receive(kLabelDeadline);
   LabelGraphic label;
   std::string error;
-  if (!DecodeLabelGraphic(zpl.toStdString(), label, error)) ADD_FAILURE() << error << " in: " << zpl.left(300).toStdString();
+  if (!DecodeLabelGraphic(zpl.toStdString(), label, error))
+    ADD_FAILURE() << error << " in: " << zpl.left(300).toStdString();
   EXPECT_EQ(label.printWidth, queue.labelDots);
   EXPECT_EQ(label.Width(), queue.graphicDots);
   EXPECT_EQ(label.rows, queue.dotsPerInch) << "one inch of rows";
@@ -205,7 +206,7 @@ TEST_F(ThermalPrintTest, ALabelDrawnOnTheQueuesDotsComesBackDotForDot) {
     LabelPort port(queue.Port());
     ASSERT_TRUE(port.Listening()) << "port " << queue.Port();
     Output("lp", {"-d", queue.name, "-o", "media=custom_2x1in_2x1in", "-o", "print-scaling=none",
-               QString::fromStdString(pdf.string())});
+                  QString::fromStdString(pdf.string())});
     const LabelGraphic label = ReceiveLabel(port, queue);
     ASSERT_FALSE(label.bytes.empty());
     EXPECT_EQ(Scan(label, std::string(queue.name) + "-drawn"), barcode.read);
@@ -221,9 +222,9 @@ TEST_F(ThermalPrintTest, ALabelDrawnOnTheQueuesDotsComesBackDotForDot) {
 TicketSettings BarcodeTicket(const Barcode& barcode) {
   TicketSettings c = TicketSettings::Loaded();
   c.Set(fields::Across, "1");  // across
-  c.Set(fields::Down, "1");  // down
-  c.Set(fields::LSM, "100");  // left margin, twips
-  c.Set(fields::TSM, "100");  // top margin
+  c.Set(fields::Down, "1");    // down
+  c.Set(fields::LSM, "100");   // left margin, twips
+  c.Set(fields::TSM, "100");   // top margin
   c.Set(fields::LorP, "Portrait");
   for (const CheckField line : {fields::Coy, fields::ItemName, fields::StockNo, fields::ScriptOn, fields::NPET,
                                 fields::NPIT, fields::SPET, fields::SPIT, fields::SPText})

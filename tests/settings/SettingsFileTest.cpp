@@ -1,6 +1,6 @@
 #include <fcntl.h>
-#include <signal.h>
 #include <grp.h>
+#include <signal.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -34,13 +34,12 @@ namespace fs = std::filesystem;
 // What a window that has been loaded and not touched writes: the new window's values, with
 // "Code 39" that the loading puts into the symbology box. Written out by hand from the table
 // of the window's fields, not from the program's own table.
-const std::string kLoadedWindowLine =
-    R"("500","500","2000","500","3","6","1","",1,1,1,1,1,1,0,0,0,1,0,)"
-    R"("","","","","Inv No","excl tax","incl tax","","","","","","",)"
-    R"("8","12","8","8","12","12","24","0","13","0","0","9","12","0",)"
-    R"("Times New Roman","Arial","Arial","Arial","Arial","Arial","b28n",)"
-    R"(0,0,0,0,1,1,0,0,1,0,0,0,0,0,"Code 39",1,"")"
-    "\r\n";
+const std::string kLoadedWindowLine = R"("500","500","2000","500","3","6","1","",1,1,1,1,1,1,0,0,0,1,0,)"
+                                      R"("","","","","Inv No","excl tax","incl tax","","","","","","",)"
+                                      R"("8","12","8","8","12","12","24","0","13","0","0","9","12","0",)"
+                                      R"("Times New Roman","Arial","Arial","Arial","Arial","Arial","b28n",)"
+                                      R"(0,0,0,0,1,1,0,0,1,0,0,0,0,0,"Code 39",1,"")"
+                                      "\r\n";
 
 // Every saved value of the settings, for comparing two of them.
 std::vector<std::string> Saved(const TicketSettings& settings) {
@@ -75,12 +74,9 @@ std::vector<std::string> Differing(const TicketSettings& a, const TicketSettings
 std::string Describe(const SettingsValue& v) {
   if (v.tooLong) return v.kind == SettingsValue::Empty && v.text.empty() ? "S" : "S?";
   switch (v.kind) {
-    case SettingsValue::Empty:
-      return "E";
-    case SettingsValue::Text:
-      return "T" + v.text;
-    case SettingsValue::Number:
-      return "N" + FormatFileNumber(v.number);
+    case SettingsValue::Empty: return "E";
+    case SettingsValue::Text: return "T" + v.text;
+    case SettingsValue::Number: return "N" + FormatFileNumber(v.number);
   }
   return "?";
 }
@@ -230,9 +226,9 @@ TEST(SettingsFieldsTest, SeventyFieldsInFileOrderFoundByEitherName) {
     const char* name;
     int number;
     const char* control;
-  } spots[] = {{"LSM", 1, "Text6"},      {"LorP", 8, "List1"},    {"Strikeout", 19, "Check16"},
-               {"Invent", 24, "Text13"}, {"FS6", 36, "Combo13"},  {"FN5", 53, "Combo1"},
-               {"Check21", 67, "Check21"}, {"T1", 68, "ctype"}, {"Text1", 70, "Text1"},
+  } spots[] = {{"LSM", 1, "Text6"},        {"LorP", 8, "List1"},   {"Strikeout", 19, "Check16"},
+               {"Invent", 24, "Text13"},   {"FS6", 36, "Combo13"}, {"FN5", 53, "Combo1"},
+               {"Check21", 67, "Check21"}, {"T1", 68, "ctype"},    {"Text1", 70, "Text1"},
                {"AutoCount", 0, "Combo27"}};  // the window's own, beyond the file
   for (const auto& s : spots) {
     const SettingsField* f = FindSettingsField(s.name);
@@ -240,7 +236,7 @@ TEST(SettingsFieldsTest, SeventyFieldsInFileOrderFoundByEitherName) {
     EXPECT_EQ(f->number, s.number) << s.name;
     EXPECT_EQ(f->control, s.control) << s.name;
   }
-  EXPECT_EQ(FindSettingsField("fn5"), nullptr);  // names are case-sensitive
+  EXPECT_EQ(FindSettingsField("fn5"), nullptr);      // names are case-sensitive
   EXPECT_EQ(FindSettingsField("Check27"), nullptr);  // "Barcode font?" is never saved
   EXPECT_EQ(FindSettingsField(""), nullptr);
 }
@@ -258,11 +254,16 @@ TEST(SettingsFieldsTest, EveryBoxIsNamedByItsCaption) {
     const char* name;  // a field's or its control's
     const char* box;
   } cases[] = {
-      {"LSM", R"-("Left Start Margin (twips)")-"},   {"Combo4", R"-("# Impressions down")-"},
-      {"Text2", R"-("Item  Name")-"},                {"FC1", R"-("Font Color" of Item Name)-"},
-      {"Combo13", R"-("Font Size" of Script)-"},     {"FN5", R"-("Font Name" of Barcode)-"},
-      {"Check22", R"-("Italic?" of Item Name)-"},    {"Check21", R"-("Italic?" of Barcode)-"},
-      {"BF3", R"-("Bold?" of Normal Price)-"},       {"Text11", R"-("Special Price Excl Tax")-"},
+      {"LSM", R"-("Left Start Margin (twips)")-"},
+      {"Combo4", R"-("# Impressions down")-"},
+      {"Text2", R"-("Item  Name")-"},
+      {"FC1", R"-("Font Color" of Item Name)-"},
+      {"Combo13", R"-("Font Size" of Script)-"},
+      {"FN5", R"-("Font Name" of Barcode)-"},
+      {"Check22", R"-("Italic?" of Item Name)-"},
+      {"Check21", R"-("Italic?" of Barcode)-"},
+      {"BF3", R"-("Bold?" of Normal Price)-"},
+      {"Text11", R"-("Special Price Excl Tax")-"},
       {"T1", R"-("Barcode Type")-"},
       // The auto-count is the window's own, not saved, and named all the same.
       {"AutoCount", R"-("Inventory item count before auto-change")-"},
@@ -286,7 +287,10 @@ TEST_F(SettingsFileTest, LoadedWindowWritesTheKnownLineAndTheSameBytesAgain) {
   EXPECT_EQ(Listing(), std::set<std::string>{"VomoSett.txt"});  // no temporary file left behind
 
   // Before the loading, the symbology box is still empty.
-  EXPECT_NE(FormatSettingsLine(TicketSettings()).bytes.find(R"(0,"",1,"")" "\r\n"), std::string::npos);
+  EXPECT_NE(FormatSettingsLine(TicketSettings())
+                .bytes.find(R"(0,"",1,"")"
+                            "\r\n"),
+            std::string::npos);
 }
 
 // The settings' texts are UTF-8 and the file's Windows-1252: each letter is written as its
@@ -303,7 +307,11 @@ TEST_F(SettingsFileTest, TextsComeBackUnchangedAndAQuoteComesBackAsCharacter148)
       {fields::Text2, "  two blanks either side  ", "  two blanks either side  "},
       {fields::Text4, "12\", 3-pack", "12" + closingQuote + ", 3-pack"},
       {fields::Script, "\"", closingQuote},
-      {fields::Text9, "\xE2\x82\xAC" "12,50", "\xE2\x82\xAC" "12,50"},                // €12,50
+      {fields::Text9,
+       "\xE2\x82\xAC"
+       "12,50",
+       "\xE2\x82\xAC"
+       "12,50"},                                                                     // €12,50
       {fields::Text10, "\xC2\xA3\xC3\xBF\xC2\xA0\t", "\xC2\xA3\xC3\xBF\xC2\xA0\t"},  // £ÿ, a no-break space, a tab
       {fields::LorP, "Landscape", "Landscape"},
       {fields::Text1, "a,b\r\nc", "a,b\r\nc"},
@@ -336,9 +344,12 @@ TEST_F(SettingsFileTest, TextsComeBackUnchangedAndAQuoteComesBackAsCharacter148)
 // box were lost, each once; the other boxes keep theirs.
 TEST_F(SettingsFileTest, LettersBeyondWindows1252AreSavedAsQuestionMarksAndSaid) {
   TicketSettings saved = TicketSettings::Loaded();
-  saved.Set(fields::Company, "\xC5\x81\xC3\xB3" "d\xC5\xBA \xC5\x81\xC3\xB3" "d\xC5\xBA");  // Łódź Łódź
-  saved.Set(fields::Text2, "Caf\xC3\xA9");                                                   // Café
-  saved.Set(fields::Script, "\xE2\x9C\x93 ok");                                              // ✓ ok
+  saved.Set(fields::Company,
+            "\xC5\x81\xC3\xB3"
+            "d\xC5\xBA \xC5\x81\xC3\xB3"
+            "d\xC5\xBA");                        // Łódź Łódź
+  saved.Set(fields::Text2, "Caf\xC3\xA9");       // Café
+  saved.Set(fields::Script, "\xE2\x9C\x93 ok");  // ✓ ok
   const std::string path = Path("VomoSett.txt");
   const SaveOutcome outcome = SaveSettings(saved, path);
   ASSERT_FALSE(outcome.problem);
@@ -401,12 +412,10 @@ TEST(ParseSettingsLineTest, ABareValueIsANumberOnlyWhenAllOfItReadsAsOne) {
     const char* bare;
     const char* value;
   } cases[] = {
-      {"0", "N0"},         {"007", "N7"},        {"-1.5", "N-1.5"},   {"+2", "N2"},
-      {".5", "N0.5"},      {"5.", "N5"},         {"1e3", "N1000"},    {"1E-2", "N0.01"},
-      {"2.5e+1", "N25"},   {"-0", "N0"},         {"7   ", "N7"},      {"1e21", "N1e+21"},
-      {"1e", "T1e"},       {"1.2.3", "T1.2.3"},  {"--1", "T--1"},     {"1 2", "T1 2"},
-      {"inf", "Tinf"},     {"nan", "Tnan"},      {"0x10", "T0x10"},   {"1e999", "T1e999"},
-      {".", "T."},         {"-", "T-"},          {"e5", "Te5"},       {"1d5", "T1d5"},
+      {"0", "N0"},         {"007", "N7"},       {"-1.5", "N-1.5"}, {"+2", "N2"},    {".5", "N0.5"},  {"5.", "N5"},
+      {"1e3", "N1000"},    {"1E-2", "N0.01"},   {"2.5e+1", "N25"}, {"-0", "N0"},    {"7   ", "N7"},  {"1e21", "N1e+21"},
+      {"1e", "T1e"},       {"1.2.3", "T1.2.3"}, {"--1", "T--1"},   {"1 2", "T1 2"}, {"inf", "Tinf"}, {"nan", "Tnan"},
+      {"0x10", "T0x10"},   {"1e999", "T1e999"}, {".", "T."},       {"-", "T-"},     {"e5", "Te5"},   {"1d5", "T1d5"},
       {"12abc", "T12abc"}, {"1.5 x", "T1.5 x"},
   };
   for (const auto& c : cases) {
@@ -426,8 +435,8 @@ TEST(ParseSettingsLineTest, ReadsSeventyValuesAndNoMore) {
   // The reader says it wants no more once the 70th value is complete.
   SettingsReader reader;
   EXPECT_TRUE(reader.Feed(many.substr(0, many.find(",70,"))));
-  EXPECT_TRUE(reader.Feed(",70"));   // the 70th might still go on
-  EXPECT_FALSE(reader.Feed(","));    // now it is complete
+  EXPECT_TRUE(reader.Feed(",70"));  // the 70th might still go on
+  EXPECT_FALSE(reader.Feed(","));   // now it is complete
   EXPECT_FALSE(reader.Feed("garbage"));
   EXPECT_EQ(Describe(reader.Finish()[69]), "N70");
 }
@@ -467,11 +476,11 @@ TEST(ParseSettingsLineTest, AValueLongerThanTheLimitIsSkippedAndTheRestKeepTheir
       {R"("abcde",x)", {"S", "Tx"}},
       {R"("",x)", {"T", "Tx"}},
       {"abcd,1234,12345,x", {"Tabcd", "N1234", "S", "Tx"}},
-      {"abc  ,x", {"S", "Tx"}},  // a bare value counts as written, blanks before the comma too
-      {"  abcd,x", {"Tabcd", "Tx"}},  // blanks before a value are no part of it
+      {"abc  ,x", {"S", "Tx"}},            // a bare value counts as written, blanks before the comma too
+      {"  abcd,x", {"Tabcd", "Tx"}},       // blanks before a value are no part of it
       {R"("ab"cdefgh,x)", {"Tab", "Tx"}},  // skipped after a quote, as ever
-      {"\"abcdefgh", {"S"}},  // a quote that never closes
-      {"abcdefgh", {"S"}},    // nor any line end
+      {"\"abcdefgh", {"S"}},               // a quote that never closes
+      {"abcdefgh", {"S"}},                 // nor any line end
       {"\"abcde\"\r\n\"abcd\"\r\nabcdefgh\r\n5", {"S", "Tabcd", "S", "N5"}},
   };
   for (const auto& c : cases) {
@@ -490,20 +499,24 @@ TEST(ParseSettingsLineTest, AValueLongerThanTheLimitIsSkippedAndTheRestKeepTheir
 TEST_F(SettingsFileTest, AFullFileComesBackAndIsWrittenTheSame) {
   // Written out by hand: texts between quotes, Windows-1252 bytes as they are, a greyed box (2)
   // and a line end of CR LF.
-  const std::string file =
-      R"("720","360","2880","1440","4","8","2","Landscape",1,0,1,1,1,1,1,0,2,1,1,)"
-      R"("Corner Shop","Earl Grey Tea 250g","A-1043","Fresh today!","Item","ex VAT","inc VAT",)" +
-      std::string("\"") + Bytes({163}) + "3.29\",\"" + Bytes({163}) + "3.95\",\"Retail Price\",\"" +
-      Bytes({128}) + R"(2.99","3.59","Special Price",)"
-      R"("10","14","8","10","16","16","28","0","1","8","5","4","12","0",)"
-      R"("Times New Roman","Arial","Arial","Courier New","Arial Black","Arial","b28n",)"
-      R"(1,1,0,0,1,1,0,0,1,0,1,0,0,0,"EAN-13",0,"501234567890")"
-      "\r\n";
+  const std::string file = R"("720","360","2880","1440","4","8","2","Landscape",1,0,1,1,1,1,1,0,2,1,1,)"
+                           R"("Corner Shop","Earl Grey Tea 250g","A-1043","Fresh today!","Item","ex VAT","inc VAT",)" +
+                           std::string("\"") + Bytes({163}) + "3.29\",\"" + Bytes({163}) +
+                           "3.95\",\"Retail Price\",\"" + Bytes({128}) +
+                           R"(2.99","3.59","Special Price",)"
+                           R"("10","14","8","10","16","16","28","0","1","8","5","4","12","0",)"
+                           R"("Times New Roman","Arial","Arial","Courier New","Arial Black","Arial","b28n",)"
+                           R"(1,1,0,0,1,1,0,0,1,0,1,0,0,0,"EAN-13",0,"501234567890")"
+                           "\r\n";
   FieldSet changed;
   const TicketSettings settings = RestoreFrom(file, &changed);
   EXPECT_EQ(settings.Text(fields::LorP), "Landscape");
-  EXPECT_EQ(settings.Text(fields::Text9), "\xC2\xA3" "3.29");   // £
-  EXPECT_EQ(settings.Text(fields::Text11), "\xE2\x82\xAC" "2.99");  // €
+  EXPECT_EQ(settings.Text(fields::Text9),
+            "\xC2\xA3"
+            "3.29");  // £
+  EXPECT_EQ(settings.Text(fields::Text11),
+            "\xE2\x82\xAC"
+            "2.99");  // €
   EXPECT_EQ(settings.Check(fields::SPText), 2);
   EXPECT_EQ(settings.Text(fields::FN6), "Courier New");
   EXPECT_EQ(settings.Check(fields::IF6), 1);
@@ -519,10 +532,10 @@ TEST_F(SettingsFileTest, AFullFileComesBackAndIsWrittenTheSame) {
 // a field saved before it stands, and a field saved after it keeps its own value.
 TEST_F(SettingsFileTest, ValuesArriveInFileOrderSoTheWindowRulesComeOutRight) {
   std::vector<std::string> values = LoadedWindowValues();
-  values[6] = R"("4")";                    // the pages (7) ...
-  values[7] = R"("Roll")";                 // ... before the orientation (8)
-  values[14] = "1";                        // special price excl tax (15) on ...
-  values[18] = "0";                        // ... yet strike-through (19) cleared after it
+  values[6] = R"("4")";                   // the pages (7) ...
+  values[7] = R"("Roll")";                // ... before the orientation (8)
+  values[14] = "1";                       // special price excl tax (15) on ...
+  values[18] = "0";                       // ... yet strike-through (19) cleared after it
   values[67] = R"("Code 128 - type B")";  // the barcode: symbology, check digits and text
   values[68] = "0";
   values[69] = R"("ABC")";
@@ -577,10 +590,9 @@ TEST_F(SettingsFileTest, CheckValuesSetTheBoxOnlyWhenTheyComeToZeroOneOrTwo) {
     const char* value;  // as the file holds it, in the place of Coy
     int expected;       // -1: the box is left as it was
   } cases[] = {
-      {"2", 2},     {"0", 0},       {"", 0},        {"  ", 0},       {"1.5", 2},     {"2.5", 2},
-      {"0.5", 0},   {"-0.4", 0},    {"2.4", 2},     {"1e0", 1},      {"2  ", 2},     {"\"1\"", 1},
-      {"\" 2 \"", 2}, {"\"0\"x", 0}, {"7", -1},     {"3", -1},       {"-1", -1},     {"2.6", -1},
-      {"x", -1},    {"\"\"", -1},   {"\"one\"", -1}, {"1 1", -1},    {"1e999", -1},  {"\t1", -1},
+      {"2", 2},   {"0", 0},    {"", 0},    {"  ", 0},    {"1.5", 2},      {"2.5", 2},    {"0.5", 0},    {"-0.4", 0},
+      {"2.4", 2}, {"1e0", 1},  {"2  ", 2}, {"\"1\"", 1}, {"\" 2 \"", 2},  {"\"0\"x", 0}, {"7", -1},     {"3", -1},
+      {"-1", -1}, {"2.6", -1}, {"x", -1},  {"\"\"", -1}, {"\"one\"", -1}, {"1 1", -1},   {"1e999", -1}, {"\t1", -1},
   };
   const std::string head = kLoadedWindowLine.substr(0, kLoadedWindowLine.find(",1,"));  // fields 1 to 8
   const std::string path = Path("VomoSett.txt");
@@ -607,7 +619,7 @@ TEST_F(SettingsFileTest, ABareNumberInATextFieldBecomesItsDecimalText) {
     const char* value;
     const char* text;
   } cases[] = {
-      {"500", "500"}, {"1.5", "1.5"}, {"007", "7"},   {"+2", "2"},    {"-0", "0"},      {"1e3", "1000"},
+      {"500", "500"}, {"1.5", "1.5"}, {"007", "7"},   {"+2", "2"},       {"-0", "0"},      {"1e3", "1000"},
       {".5", "0.5"},  {"5.", "5"},    {"0.1", "0.1"}, {"1e21", "1e+21"}, {"abc  ", "abc"}, {"1e999", "1e999"},
   };
   for (const auto& c : cases) {
@@ -823,8 +835,7 @@ TEST_F(SettingsFileTest, NothingIsTouchedWhenNoFileCanBeOpened) {
   ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0600), 0);  // would hang a reader that waits for a writer
   WriteFile(Path("unreadable"), kLoadedWindowLine);
   ::chmod(Path("unreadable").c_str(), 0);
-  std::vector<std::string> paths = {Path("missing"), Path("dir"), Path("dangling"), Path("pipe"),
-                                    Path("dir/missing")};
+  std::vector<std::string> paths = {Path("missing"), Path("dir"), Path("dangling"), Path("pipe"), Path("dir/missing")};
   if (::access(Path("unreadable").c_str(), R_OK) != 0) paths.push_back(Path("unreadable"));  // root reads anyway
   for (const std::string& path : paths) {
     TicketSettings settings = TicketSettings::Loaded();
@@ -987,8 +998,8 @@ TEST_F(SettingsFileTest, AKilledSaveLeavesTheOldOrTheNewFileWhole) {
   // its length on this machine (a calibration, not a measure of speed).
   const auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < 3; ++i) ASSERT_FALSE(SaveSettings(newSettings, path).problem);
-  const auto saveMicros = std::chrono::duration_cast<std::chrono::microseconds>(
-                              std::chrono::steady_clock::now() - start).count() / 3;
+  const auto saveMicros =
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count() / 3;
   std::uniform_int_distribution<long> delay(0, 2 * saveMicros + 200);
 
   std::mt19937 random(99);
@@ -1022,7 +1033,8 @@ TEST_F(SettingsFileTest, AKilledSaveLeavesTheOldOrTheNewFileWhole) {
       fs::remove(Path(name));
     }
   }
-  std::cout << "kills that left the old file: " << sawOld << ", the new one: " << sawNew << ", save " << saveMicros << " us\n";
+  std::cout << "kills that left the old file: " << sawOld << ", the new one: " << sawNew << ", save " << saveMicros
+            << " us\n";
 }
 
 }  // namespace

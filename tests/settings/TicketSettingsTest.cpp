@@ -61,10 +61,10 @@ TEST(TicketSettings, TheSpecialPriceRuleSetsTheStrikeThrough) {
   s.Set(fields::SPET, 1);
   s.Set(fields::SPIT, 0);
   EXPECT_EQ(s.Check(fields::Strikeout), 1);  // the other one is still on
-  s.Set(fields::Strikeout, 0);                // cleared by hand
+  s.Set(fields::Strikeout, 0);               // cleared by hand
   s.Set(fields::SPET, 0);
   EXPECT_EQ(s.Check(fields::Strikeout), 0);
-  s.Set(fields::Strikeout, 1);                // ticked by hand: clearing both clears it
+  s.Set(fields::Strikeout, 1);  // ticked by hand: clearing both clears it
   s.Set(fields::SPIT, 1);
   s.Set(fields::SPIT, 0);
   EXPECT_EQ(s.Check(fields::Strikeout), 0);

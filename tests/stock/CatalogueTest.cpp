@@ -262,9 +262,8 @@ TEST(StockChoice, TheStockSetsTheGrid) {
   settings.Set(fields::LorP, "Landscape");
   settings.Set(fields::NoOfPages, "3");
   FieldSet changed = ApplyStock(settings, *CommittedCatalogue().Find("Avery", "L7160"), {L("5mm"), L("5mm")});
-  const std::pair<TextField, const char*> want[] = {{fields::LSM, "141"},  {fields::TSM, "595"},
-                                                    {fields::GBC, "3744"}, {fields::GBR, "2160"},
-                                                    {fields::Across, "3"}, {fields::Down, "7"}};
+  const std::pair<TextField, const char*> want[] = {{fields::LSM, "141"},  {fields::TSM, "595"},  {fields::GBC, "3744"},
+                                                    {fields::GBR, "2160"}, {fields::Across, "3"}, {fields::Down, "7"}};
   for (const auto& [field, text] : want) {
     EXPECT_EQ(settings.Text(field), text) << field.Table().field;
     // The loaded window's Across is 3 already: only what differs is changed.

@@ -52,9 +52,7 @@ void RecordingSurface::SetForeColor(Rgb color) {
   state.color = color;
 }
 
-float RecordingSurface::TextHeight() const {
-  return static_cast<float>(state.fontSize * kTwipsPerPointOfLine);
-}
+float RecordingSurface::TextHeight() const { return static_cast<float>(state.fontSize * kTwipsPerPointOfLine); }
 
 void RecordingSurface::CountPrint() {
   if (printsSoFar_++ == failAtPrint) {

@@ -23,8 +23,17 @@ struct SurfaceState {
 
 struct SurfaceCall {
   enum class Op {
-    SetX, SetY, FontName, FontSize, Bold, Italic, Strikethrough, ForeColor,
-    PrintLine, PrintOnLine, PrintBarcodeLine,
+    SetX,
+    SetY,
+    FontName,
+    FontSize,
+    Bold,
+    Italic,
+    Strikethrough,
+    ForeColor,
+    PrintLine,
+    PrintOnLine,
+    PrintBarcodeLine,
   };
   Op op;
   std::string text;       // the text printed, the font name, or the barcode-font text

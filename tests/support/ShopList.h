@@ -12,8 +12,8 @@ inline void AppendShopList(std::string& file, int from, int to) {
   for (int i = from; i < to; ++i) {
     const std::string n = std::to_string(i);
     file += "S" + n + ";" + std::to_string(4000000000000LL + i) + ";\"Item " + n +
-            ", caf\xC3\xA9 \xE2\x82\xAC\";made here;" + std::to_string(i % 100) + ",49;" +
-            std::to_string(i % 100 + 1) + ",99;" + std::to_string(i % 5 + 1) + "\r\n";
+            ", caf\xC3\xA9 \xE2\x82\xAC\";made here;" + std::to_string(i % 100) + ",49;" + std::to_string(i % 100 + 1) +
+            ",99;" + std::to_string(i % 5 + 1) + "\r\n";
   }
 }
 

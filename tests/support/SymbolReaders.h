@@ -39,7 +39,9 @@ struct ZxingReading {
 inline std::vector<ZxingReading> ReadWithZxing(const std::string& reader, const std::filesystem::path& picture) {
   std::vector<ZxingReading> found;
   std::istringstream lines(CommandOutput(ShellWord(reader) + " " + ShellWord(picture.string()) + " 2>&1"));
-  const auto value = [](const std::string& line) { return line.substr(line.find_first_not_of(' ', line.find(':') + 1)); };
+  const auto value = [](const std::string& line) {
+    return line.substr(line.find_first_not_of(' ', line.find(':') + 1));
+  };
   for (std::string line; std::getline(lines, line);) {
     if (line.starts_with("Text:")) found.emplace_back();
     if (found.empty()) continue;

@@ -142,8 +142,10 @@ TEST(PainterSurface, ForeColorPaintsTheText) {
   for (int y = 0; y < image.height(); ++y) {
     for (int x = 0; x < image.width(); ++x) {
       const QRgb p = image.pixel(x, y);
-      if (p == qRgb(255, 0, 0)) ++red;
-      else if (qRed(p) != 255) ++other;
+      if (p == qRgb(255, 0, 0))
+        ++red;
+      else if (qRed(p) != 255)
+        ++other;
     }
   }
   EXPECT_GT(red, 100);

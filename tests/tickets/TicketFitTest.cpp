@@ -54,9 +54,9 @@ TEST(TicketFit, TheFirstTicketsRoomHoldsItsInk) {
   const QRectF ink = InkOfOneTicket(settings).translated(-left, -top);
   ASSERT_FALSE(ink.isEmpty());
   constexpr double kDot = 1440 / kDpi;
-  EXPECT_TRUE(room.adjusted(-kDot, -kDot, kDot, kDot).contains(ink)) << "ink " << ink.x() << ", " << ink.y() << " "
-      << ink.width() << " x " << ink.height() << "; room " << room.x() << ", " << room.y()
-                                                                     << " " << room.width() << " x " << room.height();
+  EXPECT_TRUE(room.adjusted(-kDot, -kDot, kDot, kDot).contains(ink))
+      << "ink " << ink.x() << ", " << ink.y() << " " << ink.width() << " x " << ink.height() << "; room " << room.x()
+      << ", " << room.y() << " " << room.width() << " x " << room.height();
   EXPECT_LT(room.width(), ink.width() * 1.3 + 300);
   EXPECT_LT(room.height(), ink.height() * 1.3 + 300);
 }
@@ -69,10 +69,19 @@ TEST(TicketFit, TheLineSaysWhatDoesNotFit) {
     std::vector<std::string> said;  // parts of the line; none: the line is empty
   } cases[] = {
       {"the new window's sheet", {}, std::nullopt, {}},
-      {"columns closer than a ticket is wide", {{fields::GBC, "300"}}, std::nullopt, {"Tickets overlap their neighbours: each is drawn ", " twips wide, and the columns are 300 twips apart."}},
-      {"rows closer than a ticket is tall", {{fields::GBR, "200"}}, std::nullopt, {"Tickets overlap the row below: each is drawn ", "the rows are 200 twips apart."}},
+      {"columns closer than a ticket is wide",
+       {{fields::GBC, "300"}},
+       std::nullopt,
+       {"Tickets overlap their neighbours: each is drawn ", " twips wide, and the columns are 300 twips apart."}},
+      {"rows closer than a ticket is tall",
+       {{fields::GBR, "200"}},
+       std::nullopt,
+       {"Tickets overlap the row below: each is drawn ", "the rows are 200 twips apart."}},
       {"one column has no neighbours", {{fields::GBC, "300"}, {fields::Across, "1"}}, std::nullopt, {}},
-      {"a paper smaller than the sheet", {}, QRectF(-100, -100, 3000, 3000), {"Tickets run off the paper (A4 on TicketPDF)."}},
+      {"a paper smaller than the sheet",
+       {},
+       QRectF(-100, -100, 3000, 3000),
+       {"Tickets run off the paper (A4 on TicketPDF)."}},
       {"a paper that holds it", {}, QRectF(-100, -100, 30000, 30000), {}},
   };
   for (const auto& c : cases) {

@@ -201,9 +201,9 @@ TEST_F(SheetFixture, ASheetOfMoreThanTenThousandTicketsIsRefusedBeforeTheFirst) 
     const char* down;
     int tickets;  // -1: refused
   } cases[] = {
-      {"1000000", "1000000", -1}, {"100", "100", 10000}, {"100", "101", -1}, {"10001", "1", -1},
-      {"10000.9", "1.9", 10000},  {"0", "1000000", -1},  {"x", "10001", -1}, {"1000000", "0", 0},
-      {"1000000", "-5", 0},
+      {"1000000", "1000000", -1}, {"100", "100", 10000},     {"100", "101", -1},
+      {"10001", "1", -1},         {"10000.9", "1.9", 10000}, {"0", "1000000", -1},
+      {"x", "10001", -1},         {"1000000", "0", 0},       {"1000000", "-5", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("Across \"") + c.across + "\", Down \"" + c.down + '"');
@@ -217,8 +217,9 @@ TEST_F(SheetFixture, ASheetOfMoreThanTenThousandTicketsIsRefusedBeforeTheFirst) 
     if (c.tickets < 0) {
       ASSERT_TRUE(failure);
       EXPECT_EQ(failure->reason(), Reason::TooManyTickets);
-      EXPECT_EQ(failure->detail(),
-                "A sheet holds at most 10000 tickets: make \"# Impressions across\" or \"# Impressions down\" smaller.");
+      EXPECT_EQ(
+          failure->detail(),
+          "A sheet holds at most 10000 tickets: make \"# Impressions across\" or \"# Impressions down\" smaller.");
       EXPECT_EQ(surface.Prints().size(), 1u);  // the empty line only
     } else {
       EXPECT_FALSE(failure);
@@ -262,16 +263,16 @@ TEST_F(SheetFixture, AllLinesOffDrawNothingYetBadFontsStillFail) {
     std::optional<Reason> failure;
   } cases[] = {
       {std::nullopt, nullptr, std::nullopt},
-      {fields::FS3, "x", Reason::NotANumber},        // FS3, the normal price's size
-      {fields::FS5, "", Reason::NotANumber},          // FS5, the barcode's size
-      {fields::FS6, "0", Reason::Surface},           // FS6: a size the font does not take
-      {fields::FC0, "16", Reason::ColorOutOfRange},  // FC0
-      {fields::FC5, "15.5", Reason::ColorOutOfRange}, // FC5: rounds to 16
+      {fields::FS3, "x", Reason::NotANumber},          // FS3, the normal price's size
+      {fields::FS5, "", Reason::NotANumber},           // FS5, the barcode's size
+      {fields::FS6, "0", Reason::Surface},             // FS6: a size the font does not take
+      {fields::FC0, "16", Reason::ColorOutOfRange},    // FC0
+      {fields::FC5, "15.5", Reason::ColorOutOfRange},  // FC5: rounds to 16
       {fields::FC6, "-0.6", Reason::ColorOutOfRange},
-      {fields::FC6, "-0.5", std::nullopt},           // rounds to 0
-      {fields::FC4, "14.5", std::nullopt},           // rounds to 14
+      {fields::FC6, "-0.5", std::nullopt},  // rounds to 0
+      {fields::FC4, "14.5", std::nullopt},  // rounds to 14
       {fields::FC1, "red", Reason::NotANumber},
-      {fields::FN0, "", std::nullopt},               // a font name never fails
+      {fields::FN0, "", std::nullopt},  // a font name never fails
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.field ? c.field->Table().field : "-") + " = \"" + (c.value ? c.value : "") + '"');
@@ -289,8 +290,8 @@ TEST_F(SheetFixture, AllLinesOffDrawNothingYetBadFontsStillFail) {
 
 TEST_F(SheetFixture, AnEmptyLineThatIsOnStillMovesTheNextLine) {
   AllLinesOff();
-  Tick(fields::Coy, 1);  // company, empty, 8 pt
-  Tick(fields::ItemName, 1);   // item name
+  Tick(fields::Coy, 1);       // company, empty, 8 pt
+  Tick(fields::ItemName, 1);  // item name
   Set(fields::Text2, "Soap");
   ASSERT_FALSE(Draw());
   const std::vector<SurfaceCall> soap = PrintsOf("Soap");
@@ -329,13 +330,15 @@ TEST_F(SheetFixture, PriceRule) {
     std::vector<P> prints;
     float scriptY;  // where the script line then starts
   } cases[] = {
-      {1, 1, "Retail Price",
+      {1,
+       1,
+       "Retail Price",
        {{Op::PrintOnLine, "Retail Price "}, {Op::PrintOnLine, "9.95 excl tax. "}, {Op::PrintLine, "11.19 incl tax"}},
        800},
       {1, 0, "Retail Price", {{Op::PrintOnLine, "Retail Price "}, {Op::PrintLine, "9.95 excl tax"}}, 800},
       {0, 1, "", {{Op::PrintLine, "11.19 incl tax"}}, 800},
       {1, 0, "", {{Op::PrintLine, "9.95 excl tax"}}, 800},
-      {0, 0, "Retail Price", {}, 500},    // neither box: nothing, not even the prefix, and no move
+      {0, 0, "Retail Price", {}, 500},  // neither box: nothing, not even the prefix, and no move
       {1, 2, "Retail Price", {{Op::PrintOnLine, "Retail Price "}}, 500},  // greyed box matches no row
       {2, 1, "", {}, 500},
       {2, 2, "Retail Price", {}, 500},
@@ -439,7 +442,9 @@ TEST_F(SheetFixture, TheBarcodeLineIsTheEncodedBarcodeInTheBarcodeFont) {
   ASSERT_FALSE(Draw());
   const SurfaceCall bar = surface.Prints()[7];
   EXPECT_EQ(bar.op, Op::PrintBarcodeLine);
-  EXPECT_EQ(bar.text, "\xA7\x9F" "A\xAC");
+  EXPECT_EQ(bar.text,
+            "\xA7\x9F"
+            "A\xAC");
   EXPECT_EQ(bar.symbology, "Extended Code 39");
   EXPECT_EQ(bar.before.fontName, "b28n");
   EXPECT_EQ(bar.before.fontSize, 24);
@@ -455,11 +460,12 @@ TEST_F(SheetFixture, TheBarcodeLineIsTheEncodedBarcodeInTheBarcodeFont) {
 TEST_F(SheetFixture, ATallLineDoesNotMoveTheNextTicketOfTheRow) {
   Set(fields::Company, "C");
   Set(fields::FS5, "48");  // a barcode line of 1200 twips, far more than the 500 of the row pitch
-  Set(fields::GBC, "0");    // all tickets of a row in one column, so only the row top places them
+  Set(fields::GBC, "0");   // all tickets of a row in one column, so only the row top places them
   ASSERT_FALSE(Draw());
   const std::vector<SurfaceCall> tops = PrintsOf("C");
   ASSERT_EQ(tops.size(), 18u);
-  for (std::size_t i = 0; i < tops.size(); ++i) EXPECT_EQ(tops[i].before.y, 500.0f + 500.0f * static_cast<float>(i / 3)) << i;
+  for (std::size_t i = 0; i < tops.size(); ++i)
+    EXPECT_EQ(tops[i].before.y, 500.0f + 500.0f * static_cast<float>(i / 3)) << i;
 }
 
 TEST_F(SheetFixture, ALineSwitchCountsAsOnOnlyAtOne) {
@@ -579,7 +585,8 @@ TEST_F(SheetFixture, EachBadValueStopsTheSheetWhereItIsReadAndIsNamed) {
       // GBR: before the first ticket
       {fields::GBR, "5OO", Reason::NotANumber, 1, R"-("Row gap (twips)" is "5OO", which is not a number.)-"},
       // GBC: at the first line, before any text
-      {fields::GBC, "2000 twips", Reason::NotANumber, 1, R"-("Column Gap (twips)" is "2000 twips", which is not a number.)-"},
+      {fields::GBC, "2000 twips", Reason::NotANumber, 1,
+       R"-("Column Gap (twips)" is "2000 twips", which is not a number.)-"},
       {fields::FS0, "", Reason::NotANumber, 1, R"-("Font Size" of Company is "", which is not a number.)-"},  // FS0
       {fields::FC0, "16", Reason::ColorOutOfRange, 1, R"-("Font Color" of Company is 16; colours are 0 to 15.)-"},
       // FS1: after the company line
@@ -593,10 +600,12 @@ TEST_F(SheetFixture, EachBadValueStopsTheSheetWhereItIsReadAndIsNamed) {
       {fields::FS2, "8pt", Reason::NotANumber, 3, R"-("Font Size" of Inventory No is "8pt", which is not a number.)-"},
       {fields::FC2, "-1", Reason::ColorOutOfRange, 3, R"-("Font Color" of Inventory No is -1; colours are 0 to 15.)-"},
       // FS3: after the inventory line
-      {fields::FS3, "12pt", Reason::NotANumber, 4, R"-("Font Size" of Normal Price is "12pt", which is not a number.)-"},
+      {fields::FS3, "12pt", Reason::NotANumber, 4,
+       R"-("Font Size" of Normal Price is "12pt", which is not a number.)-"},
       // FS4, FC4: after both parts of the normal price
       {fields::FS4, "x", Reason::NotANumber, 6, R"-("Font Size" of Special Price is "x", which is not a number.)-"},
-      {fields::FC4, "red", Reason::NotANumber, 6, R"-("Font Color" of Special Price is "red", which is not a number.)-"},
+      {fields::FC4, "red", Reason::NotANumber, 6,
+       R"-("Font Color" of Special Price is "red", which is not a number.)-"},
       // FS6, FC6: the script, drawn after the special price
       {fields::FS6, "x", Reason::NotANumber, 6, R"-("Font Size" of Script is "x", which is not a number.)-"},
       {fields::FC6, " -0.6 ", Reason::ColorOutOfRange, 6, R"-("Font Color" of Script is -0.6; colours are 0 to 15.)-"},
@@ -628,13 +637,13 @@ TEST_F(SheetFixture, PositionsBeyondSinglePrecisionFailAsBadValuesDo) {
     bool fails;
     std::size_t prints;  // before the failure, or all of them
   } cases[] = {
-      {fields::LSM, "1e308", true, 1},           // LSM: before the first row
+      {fields::LSM, "1e308", true, 1},  // LSM: before the first row
       {fields::LSM, "-1e308", true, 1},
-      {fields::TSM, "1e308", true, 1},           // TSM
-      {fields::GBC, "1e308", true, 1 + 7},       // GBC: the first column stands at the margin, the second fails
+      {fields::TSM, "1e308", true, 1},      // TSM
+      {fields::GBC, "1e308", true, 1 + 7},  // GBC: the first column stands at the margin, the second fails
       {fields::GBC, "-1e308", true, 1 + 7},
-      {fields::GBC, "2e38", true, 1 + 2 * 7},    // a pitch in range whose third column is not
-      {fields::GBR, "1e308", true, 1 + 3 * 7},   // GBR: the second row
+      {fields::GBC, "2e38", true, 1 + 2 * 7},      // a pitch in range whose third column is not
+      {fields::GBR, "1e308", true, 1 + 3 * 7},     // GBR: the second row
       {fields::LSM, "3.4e38", false, 1 + 18 * 7},  // the largest positions still draw
       {fields::GBC, "1e38", false, 1 + 18 * 7},
   };
@@ -657,15 +666,14 @@ TEST_F(SheetFixture, PositionsBeyondSinglePrecisionFailAsBadValuesDo) {
   }
 }
 
-
 TEST_F(SheetFixture, MarginsAreSetBeforeAnyText) {
   Set(fields::Across, "0");
   ASSERT_FALSE(Draw());
   std::vector<Op> ops;
   for (const SurfaceCall& c : surface.calls) ops.push_back(c.op);
   // The opening empty line, the margins, then the six row tops with no ticket in them.
-  EXPECT_EQ(ops, (std::vector<Op>{Op::PrintLine, Op::SetX, Op::SetY, Op::SetY, Op::SetY, Op::SetY, Op::SetY,
-                                  Op::SetY, Op::SetY}));
+  EXPECT_EQ(ops, (std::vector<Op>{Op::PrintLine, Op::SetX, Op::SetY, Op::SetY, Op::SetY, Op::SetY, Op::SetY, Op::SetY,
+                                  Op::SetY}));
   EXPECT_EQ(surface.calls[1].number, 500);
   EXPECT_EQ(surface.calls[2].number, 500);
 }
@@ -708,9 +716,9 @@ TEST(QbPalette, SixteenColours) {
   const struct {
     int number;
     Rgb color;
-  } cases[] = {{0, {0, 0, 0}},         {1, {0, 0, 128}},     {4, {128, 0, 0}},   {6, {128, 128, 0}},
-               {7, {192, 192, 192}},   {8, {128, 128, 128}}, {9, {0, 0, 255}},   {12, {255, 0, 0}},
-               {13, {255, 0, 255}},    {14, {255, 255, 0}},  {15, {255, 255, 255}}};
+  } cases[] = {{0, {0, 0, 0}},       {1, {0, 0, 128}},     {4, {128, 0, 0}},     {6, {128, 128, 0}},
+               {7, {192, 192, 192}}, {8, {128, 128, 128}}, {9, {0, 0, 255}},     {12, {255, 0, 0}},
+               {13, {255, 0, 255}},  {14, {255, 255, 0}},  {15, {255, 255, 255}}};
   for (const auto& c : cases) EXPECT_EQ(QbColor(c.number), c.color) << c.number;
 }
 

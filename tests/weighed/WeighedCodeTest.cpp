@@ -71,14 +71,10 @@ struct CodeCase {
 };
 
 const CodeCase kCodes[] = {
-    {"IIIII V PPPP", {21, 12345, 249}, "2112345102498"},
-    {"IIIII V PPPP", {29, 99999, 2875}, "2999999928755"},
-    {"IIIII V PPPP", {20, 0, 0}, "2000000000008"},
-    {"IIIII PPPPP", {22, 4711, 1299}, "2204711012996"},
-    {"IIII V PPPPP", {23, 815, 14685}, "2308156146855"},
-    {"IIII V PPPPP", {28, 9999, 249}, "2899997002498"},
-    {"IIIII V WWWW", {25, 31, 750}, "2500031407505"},
-    {"IIIII WWWWW", {26, 1, 12500}, "2600001125009"},
+    {"IIIII V PPPP", {21, 12345, 249}, "2112345102498"}, {"IIIII V PPPP", {29, 99999, 2875}, "2999999928755"},
+    {"IIIII V PPPP", {20, 0, 0}, "2000000000008"},       {"IIIII PPPPP", {22, 4711, 1299}, "2204711012996"},
+    {"IIII V PPPPP", {23, 815, 14685}, "2308156146855"}, {"IIII V PPPPP", {28, 9999, 249}, "2899997002498"},
+    {"IIIII V WWWW", {25, 31, 750}, "2500031407505"},    {"IIIII WWWWW", {26, 1, 12500}, "2600001125009"},
 };
 
 TEST(WeighedCode, BuiltAndReadBack) {
@@ -113,7 +109,8 @@ TEST(WeighedCode, RefusesWhatTheLayoutCannotHold) {
       {"IIIII V PPPP", {2, 1, 1}, "a weighed item's code starts with 20 to 29, not 2"},
       {"IIIII V PPPP", {21, 123456, 1}, "the layout IIIII V PPPP holds item numbers from 0 to 99999, not 123456"},
       {"IIII V PPPPP", {21, -1, 1}, "the layout IIII V PPPPP holds item numbers from 0 to 9999, not -1"},
-      {"IIIII V PPPP", {21, 1, 10000},
+      {"IIIII V PPPP",
+       {21, 1, 10000},
        "the layout IIIII V PPPP holds prices from 0 to 9999 in the money's smallest unit, not 10000"},
       {"IIIII WWWWW", {21, 1, -5}, "the layout IIIII WWWWW holds weights from 0 to 99999 grams, not -5"},
   };
@@ -137,7 +134,8 @@ TEST(WeighedCode, RefusesACodeWhoseCheckDigitsDisagree) {
       {"IIIII V PPPP", "2112345102497", "the check digit of 2112345102497 should be 8, not 7"},
       {"IIII V PPPPP", "2308155146856", "the check digit of the price in 2308155146856 should be 6, not 5"},
       {"IIIII V WWWW", "2500031607509", "the check digit of the weight in 2500031607509 should be 4, not 6"},
-      {"IIIII V PPPP", "4006381333931", "4006381333931 is no weighed item's code: it starts with 40, not with 20 to 29"},
+      {"IIIII V PPPP", "4006381333931",
+       "4006381333931 is no weighed item's code: it starts with 40, not with 20 to 29"},
       {"IIIII V PPPP", "211234510249", "\"211234510249\" is no EAN-13: it must be 13 digits"},
       {"IIIII V PPPP", "21123451024a8", "\"21123451024a8\" is no EAN-13: it must be 13 digits"},
   };

@@ -2,11 +2,11 @@
 // scanners' decoders: each reads exactly the code built, and the item comes back from it.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QImage>
 #include <QPainter>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "PageImage.h"
 #include "SymbolReaders.h"
@@ -45,9 +45,9 @@ TEST(WeighedCodeDrawn, ScannersReadTheCodeAndTheItemComesBack) {
     std::string_view layout;
     WeighedItem item;
   } cases[] = {
-      {"IIIII V PPPP", {21, 12345, 249}},   {"IIIII V PPPP", {29, 99999, 9999}}, {"IIIII PPPPP", {22, 4711, 1299}},
-      {"IIIII PPPPP", {20, 1, 99999}},      {"IIII V PPPPP", {23, 815, 14685}},  {"IIII V PPPPP", {28, 9999, 0}},
-      {"IIIII V WWWW", {25, 31, 750}},      {"IIIII WWWWW", {26, 1, 12500}},
+      {"IIIII V PPPP", {21, 12345, 249}}, {"IIIII V PPPP", {29, 99999, 9999}}, {"IIIII PPPPP", {22, 4711, 1299}},
+      {"IIIII PPPPP", {20, 1, 99999}},    {"IIII V PPPPP", {23, 815, 14685}},  {"IIII V PPPPP", {28, 9999, 0}},
+      {"IIIII V WWWW", {25, 31, 750}},    {"IIIII WWWWW", {26, 1, 12500}},
   };
   for (const auto& c : cases) {
     const WeighedLayout& layout = *FindWeighedLayout(c.layout);

@@ -10,12 +10,10 @@ namespace {
 
 // "0" to "9", "-", then the start and stop pattern; each with the gap before it.
 constexpr auto kRuns = [] {
-  constexpr std::array<std::string_view, 12> kPatterns = {"00001", "10001", "01001", "11000",
-                                                         "00101", "10100", "01100", "00011",
-                                                         "10010", "10000", "00100", "00110"};
+  constexpr std::array<std::string_view, 12> kPatterns = {"00001", "10001", "01001", "11000", "00101", "10100",
+                                                          "01100", "00011", "10010", "10000", "00100", "00110"};
   std::array<bars::Run<6>, 12> runs{};
-  for (std::size_t i = 0; i < runs.size(); ++i)
-    runs[i] = bars::NarrowWideRun<6>(kPatterns[i], bars::Gap::Before);
+  for (std::size_t i = 0; i < runs.size(); ++i) runs[i] = bars::NarrowWideRun<6>(kPatterns[i], bars::Gap::Before);
   return runs;
 }();
 constexpr std::size_t kStartStop = 11;

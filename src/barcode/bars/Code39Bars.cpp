@@ -29,8 +29,7 @@ static_assert(bars::EachNarrowWideIs(kPatterns, 9, 3), "every Code 39 character 
 // Each character with the gap before it.
 constexpr auto kRuns = [] {
   std::array<bars::Run<10>, kPatterns.size()> runs{};
-  for (std::size_t v = 0; v < runs.size(); ++v)
-    runs[v] = bars::NarrowWideRun<10>(kPatterns[v], bars::Gap::Before);
+  for (std::size_t v = 0; v < runs.size(); ++v) runs[v] = bars::NarrowWideRun<10>(kPatterns[v], bars::Gap::Before);
   return runs;
 }();
 

@@ -113,9 +113,9 @@ struct Plan {
   std::size_t length = 0;
   std::size_t elements = 0;
   std::size_t readable = 0;
-  std::array<std::uint8_t, kLongest> element{};   // elements before the character's own
+  std::array<std::uint8_t, kLongest> element{};  // elements before the character's own
   std::array<std::uint8_t, kLongest> readableAt{};
-  std::array<std::int16_t, kLongest> module{};    // modules before the character's bars
+  std::array<std::int16_t, kLongest> module{};  // modules before the character's bars
   std::uint16_t quietLeft = 0;
   std::uint16_t quietRight = 0;
   std::uint16_t gap = 0;  // before an add-on: the main symbol's right quiet zone
@@ -139,18 +139,34 @@ constexpr Plan MakePlan(std::string_view layout, std::uint16_t quietLeft, std::u
     p.readableAt[i] = static_cast<std::uint8_t>(p.readable);
     p.module[i] = static_cast<std::int16_t>(modules);
     switch (op) {
-      case 'L': case 'R': case 'F': case 'Z': case 'D': count(DigitRun({0, Set::A}, false)); break;
-      case '[': case ']': case '{': count(kEdgeGuard); break;
+      case 'L':
+      case 'R':
+      case 'F':
+      case 'Z':
+      case 'D': count(DigitRun({0, Set::A}, false)); break;
+      case '[':
+      case ']':
+      case '{': count(kEdgeGuard); break;
       case '/': count(kCentreGuard); break;
       case '}': count(kUpcEEndGuard); break;
-      case '+': p.elements += 1; modules += quietRight; count(kAddOnStart); break;  // the gap, then the start
+      case '+':
+        p.elements += 1;
+        modules += quietRight;
+        count(kAddOnStart);
+        break;  // the gap, then the start
       case '-': count(kAddOnSeparator); break;
       default: break;
     }
     switch (op) {
-      case 'L': case 'R': case 'F': case 'D': case '!': case '<': case 'N': case '#': case '>':
-        ++p.readable;
-        break;
+      case 'L':
+      case 'R':
+      case 'F':
+      case 'D':
+      case '!':
+      case '<':
+      case 'N':
+      case '#':
+      case '>': ++p.readable; break;
       default: break;
     }
   }
@@ -251,7 +267,8 @@ bool Draw(std::string_view text, BarSymbol& out) {
   // Step<P, 0>(...) && Step<P, 1>(...) && ...: every character in turn, up to the first that fails.
   const bool drawn = [&]<std::size_t... I>(std::index_sequence<I...>) {
     return (Step<P, I>(Code(text[I]), elements, readable, out) && ...);
-  }(std::make_index_sequence<P.length>{});
+  }
+  (std::make_index_sequence<P.length>{});
   out.quietLeft = P.quietLeft;
   out.quietRight = P.quietRight;
   return drawn;

@@ -75,8 +75,7 @@ constexpr bool EachRunIs(const Runs& runs, int modules) {
 template <class Patterns>
 constexpr bool EachNarrowWideIs(const Patterns& patterns, std::size_t elements, std::size_t wide) {
   for (std::string_view pattern : patterns)
-    if (pattern.size() != elements || static_cast<std::size_t>(std::ranges::count(pattern, '1')) != wide)
-      return false;
+    if (pattern.size() != elements || static_cast<std::size_t>(std::ranges::count(pattern, '1')) != wide) return false;
   return true;
 }
 

@@ -19,7 +19,7 @@ constexpr void AddBar(bars::Run<N>& run, BarHeight height) {
 // PostNet digits, five bars weighted 7, 4, 2, 1, 0; two of them kTall.
 constexpr auto kPostNet = [] {
   constexpr std::array<std::string_view, 10> kTall = {"11000", "00011", "00101", "00110", "01001",
-                                                     "01010", "01100", "10001", "10010", "10100"};
+                                                      "01010", "01100", "10001", "10010", "10100"};
   std::array<bars::Run<10>, 10> runs{};
   for (std::size_t d = 0; d < runs.size(); ++d)
     for (char t : kTall[d]) AddBar(runs[d], t == '1' ? BarHeight::Full : BarHeight::Short);

@@ -31,9 +31,9 @@ std::string FontText(std::string_view ctype, std::string_view text) {
 
 struct ZintCase {
   std::string_view ctype;
-  std::string text;       // typed into the main window
-  std::string barcode;    // zint's symbology number
-  std::string zintData;   // the same symbol's data for zint
+  std::string text;      // typed into the main window
+  std::string barcode;   // zint's symbology number
+  std::string zintData;  // the same symbol's data for zint
 };
 
 void ExpectSameAsZint(const std::vector<ZintCase>& cases) {
@@ -63,7 +63,12 @@ TEST(Code128EanBars, Code128LikeZint) {
       {"Code 128 - type B", upper, "60", upper},
       // zint starts in set A for a control character ahead of any lower-case letter. Lower
       // case typed in set A carries the values of the control characters.
-      {"Code 128 - type A", "\x01" "ABC", "20", "\x01" "ABC"},
+      {"Code 128 - type A",
+       "\x01"
+       "ABC",
+       "20",
+       "\x01"
+       "ABC"},
       {"Code 128 - type A", "AB\x01", "20", "AB\x01"},
       {"Code 128 - type A", "\x1fZ_", "20", "\x1fZ_"},
       {"Code 128 - type A", "\tPRICE: $4.99", "20", "\tPRICE: $4.99"},
@@ -89,7 +94,7 @@ TEST(Code128EanBars, Code128LikeZint) {
       // zint writes digits in set C, an odd last digit behind CODE B as ours does.
       {"Code 128 - type C", "123456", "20", "123456"},
       {"Code 128 - type C", "12", "20", "12"},
-      {"Code 128 - type C", "0000", "20", "0000"},  // pairs of the blank
+      {"Code 128 - type C", "0000", "20", "0000"},      // pairs of the blank
       {"Code 128 - type C", "959697", "20", "959697"},  // characters 223, 161, 162
       {"Code 128 - type C", "12345", "20", "12345"},
       {"Code 128 - type C", "1234567", "20", "1234567"},
@@ -123,17 +128,37 @@ TEST(Code128EanBars, Code128AgainstTheStandardPatterns) {
   };
   const std::vector<Case> cases = {
       // Check values 0 (the blank), 1 and 2.
-      {"Code 128 - type A", "", "11010000100" "11011001100" "1100011101011"},
-      {"Code 128 - type B", "", "11010010000" "11001101100" "1100011101011"},
-      {"Code 128 - type C", "", "11010011100" "11001100110" "1100011101011"},
+      {"Code 128 - type A", "",
+       "11010000100"
+       "11011001100"
+       "1100011101011"},
+      {"Code 128 - type B", "",
+       "11010010000"
+       "11001101100"
+       "1100011101011"},
+      {"Code 128 - type C", "",
+       "11010011100"
+       "11001100110"
+       "1100011101011"},
       // FNC1 behind the start, and FNC1 (102) again as the check character, character 134.
-      {"EAN 128 - type A", "", "11010000100" "11110101110" "11110101110" "1100011101011"},
+      {"EAN 128 - type A", "",
+       "11010000100"
+       "11110101110"
+       "11110101110"
+       "1100011101011"},
       // SOH (65) in set A; check 335 % 103 = 26.
       {"EAN 128 - type A", "\x01",
-       "11010000100" "11110101110" "10010110000" "11100100110" "1100011101011"},
+       "11010000100"
+       "11110101110"
+       "10010110000"
+       "11100100110"
+       "1100011101011"},
       // Typed character 166 stands for value 101; the check is 102 again.
       {"Code 128 - type B", Bytes({166}),
-       "11010010000" "11101011110" "11110101110" "1100011101011"},
+       "11010010000"
+       "11101011110"
+       "11110101110"
+       "1100011101011"},
   };
   for (const Case& c : cases) {
     const std::string font = FontText(c.ctype, c.text);
@@ -184,8 +209,8 @@ TEST(Code128EanBars, EanUpcLikeZint) {
   for (char d = '0'; d <= '9'; ++d)
     cases.push_back({"EAN+5", "9780143007230000" + std::string(1, d), "13", "978014300723+0000" + std::string(1, d)});
   // One per zero-expansion row, then every check digit.
-  for (const char* upcE : {"425261", "123450", "123453", "123454", "123457", "654321", "000000", "015838",
-                           "071271", "039595", "023757", "102947", "126704", "031676", "007919", "109896"})
+  for (const char* upcE : {"425261", "123450", "123453", "123454", "123457", "654321", "000000", "015838", "071271",
+                           "039595", "023757", "102947", "126704", "031676", "007919", "109896"})
     cases.push_back({"UPC-E", upcE, "37", upcE});
   ExpectSameAsZint(cases);
 }
@@ -255,17 +280,19 @@ TEST(Code128EanBars, TextsWithoutBars) {
     std::string text;
   };
   const std::vector<Case> typed = {
-      {"Code 128 - type B", "a\x96"},                   // refused by the encoder
-      {"Code 128 - type A", "\x8A"},                    // read as 106, the stop, in the check sum
-      {"EAN-13", "12345"},                              // "Incorrect number of digits"
+      {"Code 128 - type B", "a\x96"},  // refused by the encoder
+      {"Code 128 - type A", "\x8A"},   // read as 106, the stop, in the check sum
+      {"EAN-13", "12345"},             // "Incorrect number of digits"
       {"EAN+5", "590123412345"},
       {"EAN8+2", "9638507"},
       {"UPCA+5", "03600029145"},
       {"UPCE+2", "425261"},
-      {"EAN-13", "ABCDEFGHIJKL"},                       // left half "STUVWX"
-      {"EAN-13", "59012341234\xD1"},                    // a high character copied into the right half
-      {"EAN-8", "9638\xD1" "07"},
-      {"EAN+2", "5901234123451\xD1"},                   // the add-on could not be shifted: none
+      {"EAN-13", "ABCDEFGHIJKL"},     // left half "STUVWX"
+      {"EAN-13", "59012341234\xD1"},  // a high character copied into the right half
+      {"EAN-8",
+       "9638\xD1"
+       "07"},
+      {"EAN+2", "5901234123451\xD1"},  // the add-on could not be shifted: none
       {"UPCA+2", "036000291451\xD1"},
       {"UPCE+5", "4252615249\xD1"},
   };
@@ -281,24 +308,28 @@ TEST(Code128EanBars, TextsWithoutBars) {
   const std::string ean13 = FontText("EAN-13", "590123412345");
   const std::string upcA = FontText("UPC-A", "03600029145");
   const std::vector<Case> made = {
-      {"Code 128 - type B", code128A},                         // another set's start
-      {"EAN 128 - type A", code128A},                          // no FNC1
-      {"Code 128 - type A", code128A.substr(0, 5)},            // no stop
+      {"Code 128 - type B", code128A},                                    // another set's start
+      {"EAN 128 - type A", code128A},                                     // no FNC1
+      {"Code 128 - type A", code128A.substr(0, 5)},                       // no stop
       {"Code 128 - type A", code128A.substr(0, 1) + code128A.substr(5)},  // no check character
-      {"Code 128 - type A", Bytes({168, 'A', 172, 'B', 172})},  // a stop inside
+      {"Code 128 - type A", Bytes({168, 'A', 172, 'B', 172})},            // a stop inside
       {"Code 128 - type A", Bytes({168, 'A', 160, 172})},
-      {"EAN+2", ean13},                                        // no add-on
+      {"EAN+2", ean13},  // no add-on
       {"EAN-8", ean13},
-      {"EAN-13", ean13 + "x"},                                 // more behind the end
-      {"EAN-13", ean13.substr(0, ean13.size() - 1)},           // no end mark
+      {"EAN-13", ean13 + "x"},                                           // more behind the end
+      {"EAN-13", ean13.substr(0, ean13.size() - 1)},                     // no end mark
       {"EAN-13", std::string(ean13).replace(ean13.size() - 2, 1, "x")},  // no blank before it
-      {"EAN-13", std::string(ean13).replace(0, 1, "+")},       // a lead past "*", digit 9
+      {"EAN-13", std::string(ean13).replace(0, 1, "+")},                 // a lead past "*", digit 9
       {"EAN-13", std::string(ean13).replace(ean13.find('/'), 1, "|")},
       {"UPC-E", upcA},
-      {"UPC-A", std::string(upcA).replace(2, 1, "A")},         // first digit not raised
-      {"UPC-A", upcA.substr(0, upcA.size() - 1)},              // no check digit outside
-      {"UPC-A", "Error\x9Fin\x9F" "code"},
-      {"EAN-13", "Incorrect\x9Fnumber\x9Fof\x9F" "digits"},
+      {"UPC-A", std::string(upcA).replace(2, 1, "A")},  // first digit not raised
+      {"UPC-A", upcA.substr(0, upcA.size() - 1)},       // no check digit outside
+      {"UPC-A",
+       "Error\x9Fin\x9F"
+       "code"},
+      {"EAN-13",
+       "Incorrect\x9Fnumber\x9Fof\x9F"
+       "digits"},
   };
   for (const Case& c : made) {
     SCOPED_TRACE(std::string(c.ctype) + " \"" + Shown(c.text) + "\"");

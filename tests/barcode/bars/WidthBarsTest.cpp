@@ -105,8 +105,8 @@ std::vector<std::string> ZintData(std::string_view data) {
 void ExpectAsZint(const Family& f, const std::vector<Row>& rows) {
   for (const Row& row : rows) {
     const std::string font = FontText(f.ctype, row.check, row.text);
-    SCOPED_TRACE(std::string(f.ctype) + (row.check ? " with check \"" : " \"") + Shown(row.text) +
-                 "\" as \"" + Shown(font) + "\"");
+    SCOPED_TRACE(std::string(f.ctype) + (row.check ? " with check \"" : " \"") + Shown(row.text) + "\" as \"" +
+                 Shown(font) + "\"");
     BarSymbol ours;
     ASSERT_TRUE(tagwright::MakeBarSymbol(f.ctype, font, ours));
     ASSERT_FALSE(ours.elements.empty());
@@ -122,12 +122,8 @@ void ExpectAsZint(const Family& f, const std::vector<Row>& rows) {
     }
 
     switch (f.match) {
-      case Match::Modules:
-        EXPECT_EQ(tagwright::ModuleString(ours), zint.rows.at(0));
-        break;
-      case Match::NarrowWide:
-        EXPECT_EQ(Classes(ours), Classes(zint.rows.at(0)));
-        break;
+      case Match::Modules: EXPECT_EQ(tagwright::ModuleString(ours), zint.rows.at(0)); break;
+      case Match::NarrowWide: EXPECT_EQ(Classes(ours), Classes(zint.rows.at(0))); break;
       case Match::Heights:
         EXPECT_TRUE(ours.heightModulated);
         EXPECT_EQ(HeightRows(ours, f.ctype == "Royal Mail"), zint.rows);
@@ -152,8 +148,7 @@ std::string AsciiRun(int from, int to, bool controlsHigh = false) {
 const std::string kCode39Set = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%";
 
 TEST(WidthBarsZint, Code39) {
-  ExpectAsZint({"Code 39", Match::NarrowWide,
-                [](int check, std::string_view) { return WithCheckVersion("8", check); }},
+  ExpectAsZint({"Code 39", Match::NarrowWide, [](int check, std::string_view) { return WithCheckVersion("8", check); }},
                {{1, "CODE39"},
                 {0, "CODE39"},
                 {1, kCode39Set},
@@ -164,22 +159,22 @@ TEST(WidthBarsZint, Code39) {
 }
 
 TEST(WidthBarsZint, ExtendedCode39) {
-  ExpectAsZint({"Extended Code 39", Match::NarrowWide,
-                [](int check, std::string_view) { return WithCheckVersion("9", check); }},
-               {{1, "ab"},
-                {1, "A/B"},   // check "%", drawn as itself, not as its pair "%E"
-                {1, "tagz"},  // check "$"
-                {1, "Tagy"},  // check "/"
-                {1, "Tagz"},  // check "+"
-                {1, "SA"},    // check blank
-                {0, "A%"},    // a typed "%" at the end is a pair when it is not the check
-                {1, "Tagwright 2.0"},
-                {1, AsciiRun(1, 31)},
-                {1, AsciiRun(32, 79)},
-                {0, AsciiRun(80, 127)},
-                {1, AsciiRun(80, 127)},
-                {1, Bytes({'a', 0xE9, 'b'}), "ab"},  // a character above 127 draws nothing
-                {1, "*"}});
+  ExpectAsZint(
+      {"Extended Code 39", Match::NarrowWide, [](int check, std::string_view) { return WithCheckVersion("9", check); }},
+      {{1, "ab"},
+       {1, "A/B"},   // check "%", drawn as itself, not as its pair "%E"
+       {1, "tagz"},  // check "$"
+       {1, "Tagy"},  // check "/"
+       {1, "Tagz"},  // check "+"
+       {1, "SA"},    // check blank
+       {0, "A%"},    // a typed "%" at the end is a pair when it is not the check
+       {1, "Tagwright 2.0"},
+       {1, AsciiRun(1, 31)},
+       {1, AsciiRun(32, 79)},
+       {0, AsciiRun(80, 127)},
+       {1, AsciiRun(80, 127)},
+       {1, Bytes({'a', 0xE9, 'b'}), "ab"},  // a character above 127 draws nothing
+       {1, "*"}});
 }
 
 // zint always adds Code 93's two check characters (18 modules before the stop and its
@@ -194,10 +189,21 @@ TEST(WidthBarsZint, Code93) {
                 {1, kCode39Set},
                 {1, "12345678901234567890X"},
                 // Check characters "$", "/", "+", "%" and the four shifts (168 to 171), as C ...
-                {1, "TAG2"}, {1, "TAG3"}, {1, "TAG4"}, {1, "TAG5"}, {1, "TAG6"}, {1, "TAG7"}, {1, "TAG8"},
+                {1, "TAG2"},
+                {1, "TAG3"},
+                {1, "TAG4"},
+                {1, "TAG5"},
+                {1, "TAG6"},
+                {1, "TAG7"},
+                {1, "TAG8"},
                 {1, "TAG9"},
                 // ... and as K.
-                {1, "TAGH"}, {1, "TAGX"}, {1, "TAGI"}, {1, "TAGY"}, {1, "TAGJ"}, {1, "TAGZ"},
+                {1, "TAGH"},
+                {1, "TAGX"},
+                {1, "TAGI"},
+                {1, "TAGY"},
+                {1, "TAGJ"},
+                {1, "TAGZ"},
                 // The shifts as "*", "[", "\" and "]" in the data.
                 {1, "*A[F\\A]A", "\x01;!a"},
                 {0, "*A[F\\A]A", "\x01;!a"}});
@@ -215,10 +221,22 @@ TEST(WidthBarsZint, ExtendedCode93) {
                 {0, AsciiRun(80, 127)},
                 {0, "a%"},  // with the option off, "%" ends the data as typed
                 // Check characters that differ from their pairs, as C ...
-                {1, "Tagw"}, {1, "Tagx"}, {1, "Tagy"}, {1, "Tagz"}, {1, "tag0"}, {1, "tag1"}, {1, "tag2"},
+                {1, "Tagw"},
+                {1, "Tagx"},
+                {1, "Tagy"},
+                {1, "Tagz"},
+                {1, "tag0"},
+                {1, "tag1"},
+                {1, "tag2"},
                 {1, "tag3"},
                 // ... and as K.
-                {1, "tags"}, {1, "tagU"}, {1, "tagd"}, {1, "tagt"}, {1, "tagV"}, {1, "tage"}, {1, "tagu"},
+                {1, "tags"},
+                {1, "tagU"},
+                {1, "tagd"},
+                {1, "tagt"},
+                {1, "tagV"},
+                {1, "tage"},
+                {1, "tagu"},
                 {1, "tagW"},
                 {1, Bytes({'x', 0xFC, 'y'}), "xy"}});  // a character above 127 draws nothing
 }
@@ -226,24 +244,20 @@ TEST(WidthBarsZint, ExtendedCode93) {
 // zint writes both checks by default, C alone with --vers=1, none with --vers=2; ours writes K
 // for texts longer than 10 characters.
 TEST(WidthBarsZint, Code11) {
-  ExpectAsZint({"Code 11", Match::NarrowWide,
-                [](int check, std::string_view text) -> std::vector<std::string> {
-                  if (!check) return {"-b", "1", "--vers=2"};
-                  if (text.size() <= 10) return {"-b", "1", "--vers=1"};
-                  return {"-b", "1"};
-                }},
-               {{1, "123-45"},
-                {1, "1234567890"},
-                {1, "12345678901"},
-                {1, "0123456789-"},
-                {0, "0123456789-"},
-                {1, "-"}});
+  ExpectAsZint(
+      {"Code 11", Match::NarrowWide,
+       [](int check, std::string_view text) -> std::vector<std::string> {
+         if (!check) return {"-b", "1", "--vers=2"};
+         if (text.size() <= 10) return {"-b", "1", "--vers=1"};
+         return {"-b", "1"};
+       }},
+      {{1, "123-45"}, {1, "1234567890"}, {1, "12345678901"}, {1, "0123456789-"}, {0, "0123456789-"}, {1, "-"}});
 }
 
 TEST(WidthBarsZint, MsiPlessey) {
-  ExpectAsZint({"MSI/Plessey", Match::Modules,
-                [](int check, std::string_view) { return WithCheckVersion("47", check); }},
-               {{1, "1234567"}, {1, "80523"}, {1, "9"}, {1, "0123456789"}, {0, "0123456789"}});
+  ExpectAsZint(
+      {"MSI/Plessey", Match::Modules, [](int check, std::string_view) { return WithCheckVersion("47", check); }},
+      {{1, "1234567"}, {1, "80523"}, {1, "9"}, {1, "0123456789"}, {0, "0123456789"}});
 }
 
 // The digit pairs from `from` to `to`, in the bars and in the spaces.
@@ -254,17 +268,17 @@ std::string Pairs(int from, int to) {
 }
 
 TEST(WidthBarsZint, Interleaved2of5) {
-  ExpectAsZint({"Interleaved 2 of 5", Match::Modules,
-                [](int check, std::string_view) { return WithCheckVersion("3", check); }},
-               {{1, "1234567"},
-                {1, "12"},
-                {1, "99"},
-                {0, "123"},
-                {0, "3232"},  // the pair 32 reaches the font as character 159
-                // Every pair, zint taking at most 90 digits.
-                {0, Pairs(0, 39)},
-                {1, Pairs(40, 79)},
-                {0, Pairs(80, 99)}});
+  ExpectAsZint(
+      {"Interleaved 2 of 5", Match::Modules, [](int check, std::string_view) { return WithCheckVersion("3", check); }},
+      {{1, "1234567"},
+       {1, "12"},
+       {1, "99"},
+       {0, "123"},
+       {0, "3232"},  // the pair 32 reaches the font as character 159
+       // Every pair, zint taking at most 90 digits.
+       {0, Pairs(0, 39)},
+       {1, Pairs(40, 79)},
+       {0, Pairs(80, 99)}});
 }
 
 // zint always adds the check character, 16 modules before the stop, whose closing narrow
@@ -364,14 +378,13 @@ TEST(WidthBarsRefusal, TextsWithoutBars) {
     EXPECT_TRUE(s.elements.empty());
   }
   // The encoders' own refusals reach the bar builders as the refusal text.
-  for (const auto& [ctype, text] :
-       std::vector<std::pair<std::string_view, std::string>>{{"Code 39", "Hello"},
-                                                             {"Code 93", "abc"},
-                                                             {"Code 11", "ABC"},
-                                                             {"MSI/Plessey", "12-3"},
-                                                             {"Interleaved 2 of 5", "12A"},
-                                                             {"PostNet", "1234-"},
-                                                             {"Royal Mail", "sn34"}}) {
+  for (const auto& [ctype, text] : std::vector<std::pair<std::string_view, std::string>>{{"Code 39", "Hello"},
+                                                                                         {"Code 93", "abc"},
+                                                                                         {"Code 11", "ABC"},
+                                                                                         {"MSI/Plessey", "12-3"},
+                                                                                         {"Interleaved 2 of 5", "12A"},
+                                                                                         {"PostNet", "1234-"},
+                                                                                         {"Royal Mail", "sn34"}}) {
     SCOPED_TRACE(std::string(ctype) + " \"" + text + "\"");
     BarSymbol s;
     EXPECT_FALSE(tagwright::MakeBarSymbol(ctype, FontText(ctype, 1, text), s));
