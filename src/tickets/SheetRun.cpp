@@ -42,7 +42,7 @@ void SheetRun::ItemTicketBegins() {
   // A till's whole code of a wrong check digit will not scan, whatever the encoder makes of it.
   const std::string wrongDigit =
       WrongCheckDigit(item.barcode, item.symbology.empty() ? settings_.Text(fields::T1) : item.symbology);
-  const std::string whyNot = wrongDigit.empty() ? Barcode().whyNot : wrongDigit;
+  const std::string whyNot = !item.problem.empty() ? item.problem : !wrongDigit.empty() ? wrongDigit : Barcode().whyNot;
   if (whyNot.empty()) {
     if (drawnSet_.insert(item.id).second) drawn_.push_back(item.id);
     return;
