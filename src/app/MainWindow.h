@@ -97,6 +97,9 @@ class MainWindow : public QWidget {
   void StepBack();
   void StepForward();
 
+  // How Print sends each page: to the print server, unless a test gives its own.
+  void SetPageSubmitter(PageSubmitter submit) { submit_ = std::move(submit); }
+
   // The printer window; it lives as long as the main window.
   PrinterWindow* Printers() const noexcept { return printerWindow_; }
   // "Start at ticket": the cell of the first ticket on the next sheet, from 1.
@@ -181,6 +184,7 @@ class MainWindow : public QWidget {
   double checkLinePoints_ = 0;    // the check-digit line's, likewise
   PrinterState printerState_;     // the printer's orientation, kept from one print run to the next
   PrinterWindow* printerWindow_ = nullptr;
+  PageSubmitter submit_ = SubmitPage;
   std::string itemsPath_;
   QPointer<ItemWindow> itemWindow_;
   std::unique_ptr<ItemCursor> cursor_;

@@ -168,6 +168,7 @@ PrintRunSetup MainWindow::RunSetup() const {
   setup.queue = printerWindow_->ChosenQueue();
   setup.firstTicket = FirstTicket();
   setup.calibration = SavedCalibration;
+  setup.submit = submit_;
   return setup;
 }
 

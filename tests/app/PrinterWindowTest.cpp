@@ -342,6 +342,45 @@ TEST_F(PrinterWindowTest, PrintMarksTheItemsItPrintedAndStopsAtTheEndOfTheSelect
   EXPECT_EQ(PrintedFiles().size(), 2u);
 }
 
+// A print whose second page the print server refuses marks printed exactly the items of the
+// first page, the one it took: the others stay "changed since last printed".
+TEST_F(PrinterWindowTest, APageThePrintServerRefusedLeavesItsItemsUnprinted) {
+  const std::string items = (dir / "items.sqlite").string();
+  std::vector<std::string> names;
+  {
+    ItemStore store;
+    ASSERT_FALSE(store.Open(items));
+    for (int i = 1; i <= 40; ++i) {
+      Item item;
+      item.name = "Item " + std::to_string(100 + i);
+      ASSERT_FALSE(store.Add(item));
+      names.push_back(item.name);
+    }
+  }
+  window->SetItemsPath(items);
+  Click(window.get(), "ItemsButton");
+  window->SetText("Combo27", "1");  // one ticket an item: 18 items on a 3 x 6 page, 40 in the list
+  window->SetText("Combo6", "2");
+  int pages = 0;
+  window->SetPageSubmitter([&pages](const PrinterPage& page, const QByteArray& pdf, const std::string& title) {
+    if (++pages == 2) return MaybeProblem(Problem{Problem::Reason::Printer, "the printer jammed"});
+    return SubmitPage(page, pdf, title);
+  });
+  testing::BoxWatcher boxes;
+  Print();
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].informativeText.toStdString(),
+            "Page 2 did not print: the printer jammed. The pages before it were printed.");
+  ItemStore store;
+  ASSERT_FALSE(store.Open(items));
+  std::vector<Item> unprinted;
+  ASSERT_FALSE(store.ChangedSincePrinted(unprinted));
+  std::vector<std::string> left;
+  for (const Item& item : unprinted) left.push_back(item.name);
+  EXPECT_EQ(left, std::vector<std::string>(names.begin() + 18, names.end()));
+  EXPECT_EQ(PrintedFiles().size(), 1u);
+}
+
 // A preview with an item list attached steps through a copy of the selection: afterwards the
 // boxes show the item they showed before, and Print prints exactly the tickets the preview drew,
 // the same item in each cell (told apart by the width of their names, and read back from the page
