@@ -62,6 +62,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
   printerWindow_ = new PrinterWindow(this);
   connect(printerWindow_, &PrinterWindow::ChoiceChanged, this, &MainWindow::ShowPrinter);
   connect(printerWindow_, &PrinterWindow::CalibrationPageRequested, this, &MainWindow::PrintCalibrationPage);
+  connect(printerWindow_, &PrinterWindow::PrinterChosen, this, &MainWindow::LayStockOnChosenPrinter);
   ShowPrinter();
   // At log-out the session manager closes the program, which the window lets through.
   connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { closeAllowed_ = true; });
@@ -81,8 +82,10 @@ void MainWindow::Load() {
   // screen gives its font.
   const QWidget* printerText = Control("PrinterButton")->findChild<QLabel*>(QStringLiteral("PrinterButtonText"));
   printerTextPoints_ = ScaledFontSize(printerText->font().pointSizeF(), FactorsOfItsScreen(this));
+  stockButtonPoints_ = ScaledFontSize(Control("StockButton")->font().pointSizeF(), FactorsOfItsScreen(this));
   ScaleWindowToScreen(this);
   checkLinePoints_ = Control("CheckDigitLine")->font().pointSizeF();  // empty: nothing was made smaller
+  RestoreStock();
   auto* ctype = qobject_cast<QComboBox*>(Control(fields::T1.Table().control));
   {
     const QSignalBlocker quiet(ctype), quietText(ctype->lineEdit());

@@ -23,6 +23,7 @@
 #include "barcode/BarcodePipeline.h"
 #include "print/PrintRun.h"
 #include "settings/SettingsFile.h"
+#include "stock/Grid.h"
 #include "stock/Product.h"
 
 class QLabel;
@@ -150,11 +151,23 @@ class MainWindow : public QWidget {
   // MainWindowRuns.cpp
   void ShowPrinter();
   // What Print and the calibration page share: the window's part of a run, with `boxParent`
-  // over the "Settings Error" box, and where and how the run prints.
-  PrintRunHooks RunHooks(QWidget* boxParent);
+  // over the "Settings Error" box (and the paper the run prints on into `paperUsed`), and where
+  // and how the run prints.
+  PrintRunHooks RunHooks(QWidget* boxParent, QString* paperUsed = nullptr);
   PrintRunSetup RunSetup() const;
   // A run of its own: a copy of the settings and of the item cursor.
   SheetRun NewRun() const;
+
+  // MainWindowStock.cpp
+  // The stock used: kept in the configuration, named on its control.
+  void UseStock(const Product& product);
+  void RestoreStock();
+  void ShowStock();
+  // Another printer chosen: the stock's grid measured anew from its printable area, or a line
+  // that says why it cannot be.
+  void LayStockOnChosenPrinter();
+  // The outlines of the stock's labels on a paper of these printable margins (millimetres).
+  std::vector<LabelOutline> StockLabels(const QMarginsF& margins) const;
 
   // MainWindowItems.cpp
   // A new cursor over the item window's selection, at the item it was at where it can be, its
@@ -182,6 +195,7 @@ class MainWindow : public QWidget {
   QPointer<PreviewWindow> preview_;
   double printerTextPoints_ = 0;  // the printer summary's font size on this screen, once scaled
   double checkLinePoints_ = 0;    // the check-digit line's, likewise
+  double stockButtonPoints_ = 0;  // the stock control's, likewise
   PrinterState printerState_;     // the printer's orientation, kept from one print run to the next
   PrinterWindow* printerWindow_ = nullptr;
   PageSubmitter submit_ = SubmitPage;

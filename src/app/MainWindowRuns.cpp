@@ -97,12 +97,8 @@ void MainWindow::Preview() {
     firstTicket = FirstTicketBounds(Values(), preview_->ImageDotsPerInch());
   } catch (const std::exception&) {}
   // The labels of the stock last used, where they lie on the printer's paper.
-  std::vector<LabelOutline> labels;
-  if (stock_) {
-    const QMarginsF margins =
-        paper ? SheetMargins(paper->page, SheetOrientation(Values(), printerState_)) : QMarginsF();
-    labels = LabelOutlines(*stock_, {Length::FromMillimetres(margins.left()), Length::FromMillimetres(margins.top())});
-  }
+  const std::vector<LabelOutline> labels =
+      StockLabels(paper ? SheetMargins(paper->page, SheetOrientation(Values(), printerState_)) : QMarginsF());
   preview_->Prepare(sheetPaper, SheetBounds(Values(), firstTicket), labels);
   // The preview draws on a run of its own: the window's settings and item stay as they are.
   SheetRun run = NewRun();
@@ -149,14 +145,16 @@ void MainWindow::Preview() {
   }
 }
 
-PrintRunHooks MainWindow::RunHooks(QWidget* boxParent) {
+PrintRunHooks MainWindow::RunHooks(QWidget* boxParent, QString* paperUsed) {
   PrintRunHooks hooks;
   hooks.busy = ShowBusyPointer;
   hooks.settingsError = [boxParent](const std::string& detail) { ShowSettingsError(boxParent, detail); };
   hooks.beep = [] { QApplication::beep(); };
   hooks.normal = RestoreNormalPointer;
   hooks.noMoreItems = [boxParent] { ShowNoMoreItems(boxParent); };
-  hooks.printer = [this, boxParent](const PrinterPage& page, const std::string& fallback) {
+  hooks.printer = [this, boxParent, paperUsed](const PrinterPage& page, const std::string& fallback) {
+    // The paper of the queue that prints, as the run uses it.
+    if (paperUsed != nullptr) *paperUsed = PaperName(page.media);
     printerWindow_->Printed(page, fallback);
     if (!fallback.empty()) QMessageBox::information(boxParent, QStringLiteral("Printer"), Q(fallback));
   };
@@ -169,6 +167,9 @@ PrintRunSetup MainWindow::RunSetup() const {
   setup.firstTicket = FirstTicket();
   setup.calibration = SavedCalibration;
   setup.submit = submit_;
+  setup.labels = [this](const PrinterPage& page, QPageLayout::Orientation orientation) {
+    return StockLabels(SheetMargins(page, orientation));
+  };
   return setup;
 }
 
@@ -179,7 +180,8 @@ void MainWindow::Print() {
   // so that no box stands under it.
   constexpr int kProgressAfterMilliseconds = 1000;
   std::unique_ptr<QProgressDialog> progress;
-  PrintRunHooks hooks = RunHooks(this);
+  QString paper;
+  PrintRunHooks hooks = RunHooks(this, &paper);
   hooks.settingsError = [this, &progress](const std::string& detail) {
     progress.reset();
     ShowSettingsError(this, detail);
@@ -201,12 +203,6 @@ void MainWindow::Print() {
     // second Print or Preview starts inside this one; once it shows, it holds the window.
     QApplication::processEvents(progress->isVisible() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
     return !progress->wasCanceled();
-  };
-  // The paper of the queue that printed, as the run used it.
-  QString paper;
-  hooks.printer = [&paper, shown = hooks.printer](const PrinterPage& page, const std::string& fallback) {
-    paper = PaperName(page.media);
-    if (shown) shown(page, fallback);
   };
   SheetRun run = NewRun();
   PrintRunResult result;
@@ -239,9 +235,16 @@ void MainWindow::Print() {
   }
 }
 
-// The hooks say what happened.
 void MainWindow::PrintCalibrationPage() {
-  RunCalibrationPage(Values(), printerState_, RunHooks(printerWindow_), RunSetup());
+  // A failure the hooks said; a page sent, the done line says where, as after Print.
+  QString paper;
+  const PrintRunResult result =
+      RunCalibrationPage(Values(), printerState_, RunHooks(printerWindow_, &paper), RunSetup());
+  const QString queue = Q(result.queue);
+  SayDone(result.Failed() || result.pagesSent == 0
+              ? QString()
+              : QStringLiteral("Calibration page sent to %1 (%2)").arg(queue, paper),
+          queue);
 }
 
 void MainWindow::OpenPrinterWindow() {

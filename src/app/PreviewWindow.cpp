@@ -1,5 +1,7 @@
 #include "app/PreviewWindow.h"
 
+#include "print/CalibrationPage.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -145,14 +147,7 @@ void PreviewWindow::Prepare(const std::optional<SheetPaper>& paper, const QRectF
     painter.drawRect(onImage(paper->printable));
   }
   painter.setPen(QPen(kLabelEdge, 0));
-  for (const LabelOutline& label : labels) {
-    const QRectF shown = onImage(QRectF(label.left, label.top, label.width, label.height));
-    if (label.shape == LabelShape::Rectangle) {
-      painter.drawRoundedRect(shown, label.radius * perTwip, label.radius * perTwip);
-    } else {
-      painter.drawEllipse(shown);
-    }
-  }
+  DrawLabelOutlines(painter, labels, perTwip, onImage);
 }
 
 void PreviewWindow::Draw(const std::function<void(TicketSurface&)>& drawing) {

@@ -230,6 +230,7 @@ void PrinterWindow::Choose(int row) {
   missing_.clear();
   SavePrinterChoice(row == 0 ? std::string() : queues_[static_cast<std::size_t>(row) - 1].name);
   ShowChoice();
+  emit PrinterChosen();
 }
 
 void PrinterWindow::FillList() {

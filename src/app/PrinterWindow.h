@@ -70,6 +70,8 @@ class PrinterWindow : public QDialog {
   void ChoiceChanged();
   // "Print calibration page".
   void CalibrationPageRequested();
+  // The operator chose another printer (not the answer of the start, nor a refresh).
+  void PrinterChosen();
 
  private:
   // Asks on a thread of its own; the answer comes back to the window's thread.

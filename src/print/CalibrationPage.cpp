@@ -38,8 +38,20 @@ CalibrationGrid ReadCalibrationGrid(const TicketSettings& settings) {
   return grid;
 }
 
+void DrawLabelOutlines(QPainter& painter, const std::vector<LabelOutline>& labels, double perTwip,
+                       const std::function<QRectF(const QRectF&)>& onPainter) {
+  for (const LabelOutline& label : labels) {
+    const QRectF shown = onPainter(QRectF(label.left, label.top, label.width, label.height));
+    if (label.shape == LabelShape::Rectangle) {
+      painter.drawRoundedRect(shown, label.radius * perTwip, label.radius * perTwip);
+    } else {
+      painter.drawEllipse(shown);
+    }
+  }
+}
+
 void DrawCalibrationPage(QPainter& painter, const PrinterPage& page, QPageLayout::Orientation orientation,
-                         const CalibrationGrid& grid) {
+                         const CalibrationGrid& grid, const std::vector<LabelOutline>& labels) {
   const double dot = page.dotsPerInch / 25.4;  // dots per millimetre
   const double perTwip = page.dotsPerInch / 1440.0;
   const QMarginsF m = SheetMargins(page, orientation);
@@ -82,7 +94,14 @@ void DrawCalibrationPage(QPainter& painter, const PrinterPage& page, QPageLayout
   cross(kCalibrationCrossMillimetres, kCalibrationCrossMillimetres, false);
   cross(width - kCalibrationCrossMillimetres, height - kCalibrationCrossMillimetres, true);
 
-  // The cells of the grid, as the sheet places its tickets.
+  // The labels of the stock chosen; else the cells of the grid, as the sheet places its tickets.
+  if (!labels.empty()) {
+    DrawLabelOutlines(painter, labels, perTwip, [perTwip](const QRectF& twips) {
+      return QRectF(twips.topLeft() * perTwip, twips.size() * perTwip);
+    });
+    painter.restore();
+    return;
+  }
   for (std::int64_t row = 0; row < grid.down; ++row) {
     for (std::int64_t col = 0; col < grid.across; ++col) {
       const double x = grid.leftMargin + static_cast<double>(col) * grid.columnPitch;

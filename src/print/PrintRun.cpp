@@ -246,7 +246,8 @@ PrintRunResult RunCalibrationPage(const TicketSettings& settings, PrinterState& 
     const QByteArray pdf = BuildPage(
         printer, paper, calibrationOf(),
         [&](QPainter& painter, PainterSurface&) {
-          DrawCalibrationPage(painter, paper, printer.orientation, grid);
+          DrawCalibrationPage(painter, paper, printer.orientation, grid,
+                              setup.labels ? setup.labels(paper, printer.orientation) : std::vector<LabelOutline>{});
           return SheetEnd::Complete;
         },
         end);

@@ -19,6 +19,7 @@
 #include "print/PrinterChoice.h"
 #include "print/SheetPaper.h"
 #include "settings/TicketSettings.h"
+#include "stock/Grid.h"
 #include "tickets/PainterSurface.h"
 #include "tickets/SheetRun.h"
 
@@ -68,6 +69,9 @@ struct PrintRunSetup {
   std::int64_t firstTicket = 1;
   // The calibration of a queue by its name; empty: none.
   std::function<Calibration(const std::string& queue)> calibration;
+  // The calibration page outlines the labels of this stock on the printer's paper, where one is
+  // chosen: given the page the run prints on, the outlines in twips from its printable area.
+  std::function<std::vector<LabelOutline>(const PrinterPage&, QPageLayout::Orientation)> labels;
   PageSubmitter submit = SubmitPage;
   PageQuery query = QueryPrinterPage;
 };

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDoubleSpinBox>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QSettings>
@@ -22,8 +23,10 @@
 #include "app/MainWindow.h"
 #include "app/PreviewWindow.h"
 #include "app/PrinterWindow.h"
+#include "app/StockWindow.h"
 #include "items/ItemStore.h"
 #include "print/TestCups.h"
+#include "stock/Grid.h"
 #include "tickets/TicketSheet.h"
 
 // Readable failures for texts of the window.
@@ -117,9 +120,9 @@ TEST_F(PrinterWindowTest, TheChosenQueueGetsTheJobAndTheControlSaysWhere) {
       << ControlText().toStdString();
 
   ChooseRow(1);
-  // The default printer's row, then the server's queues by name: the two PDF queues and the
+  // The default printer's row, then the server's queues by name: the three PDF queues and the
   // two label printers.
-  ASSERT_EQ(List()->topLevelItemCount(), 5);
+  ASSERT_EQ(List()->topLevelItemCount(), 6);
   EXPECT_EQ(Row(0, 0), QStringLiteral("The default printer"));
   EXPECT_EQ(Row(0, 3), QStringLiteral("now TagwrightPDF"));
   EXPECT_EQ(Row(1, 0), QStringLiteral("TagwrightLetter"));
@@ -340,6 +343,60 @@ TEST_F(PrinterWindowTest, PrintMarksTheItemsItPrintedAndStopsAtTheEndOfTheSelect
     EXPECT_EQ(names, run.leftUnprinted);
   }
   EXPECT_EQ(PrintedFiles().size(), 2u);
+}
+
+// The label stock used is kept across starts and named on its control; choosing a printer whose
+// paper has other margins lays its grid out again from that printer's printable area, and the
+// calibration page outlines the stock's labels (not the grid's cells) and says where it went.
+TEST_F(PrinterWindowTest, TheStockIsKeptLaidOutAgainAndOutlinedOnTheCalibrationPage) {
+  Click(window.get(), "StockButton");
+  StockWindow* stock = window->Stock();
+  ASSERT_NE(stock, nullptr);
+  stock->SetSearch(QStringLiteral("L7160"));
+  ASSERT_NE(stock->Chosen(), nullptr);
+  stock->UseChosen();
+  stock->close();
+  const auto stockControl = [this] {
+    return qobject_cast<QPushButton*>(window->Control("StockButton"))->text().toStdString();
+  };
+  EXPECT_EQ(stockControl(), "Label stock: Avery L7160\u2026");
+  const std::string left = window->Values().Text(fields::LSM), top = window->Values().Text(fields::TSM);
+
+  // TagwrightPDFMargins: A4 too, with 10 mm (567 twips) unprintable at every edge.
+  ChooseRow(3);
+  ASSERT_EQ(Printers()->ChosenQueue(), "TagwrightPDFMargins");
+  EXPECT_EQ(std::stoi(window->Values().Text(fields::LSM)), std::stoi(left) - 567);
+  EXPECT_EQ(std::stoi(window->Values().Text(fields::TSM)), std::stoi(top) - 567);
+  EXPECT_EQ(window->DoneLine().toStdString(), "Avery L7160 laid out for the printable area of TagwrightPDFMargins");
+
+  // The calibration page: the labels' right edges (63.5 mm wide, 2.5 mm apart), not the cells'.
+  Click(Printers(), "CalibrationPage");
+  WaitForEmptyQueue();
+  EXPECT_EQ(window->DoneLine().toStdString(), "Calibration page sent to TagwrightPDFMargins (A4)");
+  const std::vector<fs::path> pages = PrintedFiles(fs::path(TestCupsFolder()) / "out-margins");
+  ASSERT_EQ(pages.size(), 1u);
+  const fs::path raster = dir / "calibration";
+  Output("pdftoppm -r 254 -gray -singlefile '" + pages[0].string() + "' '" + raster.string() + "'");
+  const QImage page(QString::fromStdString(raster.string() + ".pgm"));
+  ASSERT_FALSE(page.isNull());
+  // At 254 dpi, 10 dots a millimetre; the first label from the paper's corner as the stock has it,
+  // a line through the middle of the first row of labels.
+  const Product& l7160 = *stock->Chosen();
+  const LabelOutline first = LabelOutlines(l7160, {})[0];
+  const int y = static_cast<int>((first.top + first.height / 2) / 1440 * 254);
+  const auto darkAround = [&page, y](double twips) {
+    const int x = static_cast<int>(twips / 1440 * 254 + 0.5);
+    for (int dx = -3; dx <= 3; ++dx)
+      if (qGray(page.pixel(x + dx, y)) < 128) return true;
+    return false;
+  };
+  // A cell of the grid ends where the next label begins, a label 2.5 mm before it.
+  EXPECT_TRUE(darkAround(first.left + first.width)) << "no label's edge";
+  EXPECT_FALSE(darkAround(first.left + first.width + 0.6 * 1440 / 25.4)) << "a line in the gap";
+
+  // At the next start the stock is still the one in use.
+  Open();
+  EXPECT_EQ(stockControl(), "Label stock: Avery L7160\u2026");
 }
 
 // A print whose second page the print server refuses marks printed exactly the items of the

@@ -3,7 +3,8 @@
 # the build tree, listening on its own port of 127.0.0.1, with a queue "TagwrightPDF" whose
 # device writes each job as a PDF into that folder's "out". Nothing outside the folder is
 # created or changed, and a scheduler the machine runs itself is left alone. A second PDF
-# queue, "TagwrightLetter", prints on Letter into "out-letter".
+# queue, "TagwrightLetter", prints on Letter into "out-letter", and a third, "TagwrightPDFMargins",
+# on A4 with 10 mm of every edge unprintable, as many laser printers have, into "out-margins".
 #
 # Two label printers as well, CUPS's Zebra ZPL driver on 2 x 1 inch labels, whose device is a
 # socket on 127.0.0.1 that a test listens on to receive what the printer would get:
@@ -102,24 +103,26 @@ queue_ready() {
   cancel -a "$1" 2>/dev/null || true
 }
 
-# pdf_queue NAME OUT [lpadmin options...]: a queue of the PDF-writer driver writing into OUT,
-# ready and empty.
 # The PDF queues take the page as PDF, as CUPS's pdftopdf leaves it (paper, no scaling), so that
 # what they write keeps its text for pdftotext; the driver's own PPD would turn it into PostScript
 # first, which keeps the ink but not the letters.
+# pdf_ppd [A4_IMAGEABLE_AREA]: the PPD's file, with the printable area of A4 given in points.
 pdf_ppd() {
-  local ppd="$DIR/conf/tagwright-pdf.ppd"
-  sed 's|^\*% cupsFilter:.*|*cupsFilter2: "application/vnd.cups-pdf application/pdf 0 -"|' \
+  local area="${1:-0 0 595 842}" ppd="$DIR/conf/tagwright-pdf${1:+-margins}.ppd"
+  sed -e 's|^\*% cupsFilter:.*|*cupsFilter2: "application/vnd.cups-pdf application/pdf 0 -"|' \
+    -e "s|^\\*ImageableArea A4/A4: .*|*ImageableArea A4/A4: \"$area\"|" \
     /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd >"$ppd"
   echo "$ppd"
 }
 
+# pdf_queue NAME OUT A4_AREA [lpadmin options...]: a queue of the PDF-writer driver writing into
+# OUT, A4's printable area as given ("" for the whole sheet), ready and empty.
 pdf_queue() {
-  local name=$1 out=$2
-  shift 2
+  local name=$1 out=$2 area=$3
+  shift 3
   mkdir -p "$out"
   if ! lpstat -v "$name" >/dev/null 2>&1; then
-    lpadmin -p "$name" -E -v "tagwright-pdf:$out" -P "$(pdf_ppd)" "$@"
+    lpadmin -p "$name" -E -v "tagwright-pdf:$out" -P "$(pdf_ppd "$area")" "$@"
   fi
   queue_ready "$name"
   find "$out" -maxdepth 1 -type f -delete
@@ -137,8 +140,9 @@ label_queue() {
 }
 
 ready() {
-  pdf_queue "$QUEUE" "$DIR/out"
-  pdf_queue TagwrightLetter "$DIR/out-letter" -o PageSize=Letter
+  pdf_queue "$QUEUE" "$DIR/out" ""
+  pdf_queue TagwrightLetter "$DIR/out-letter" "" -o PageSize=Letter
+  pdf_queue TagwrightPDFMargins "$DIR/out-margins" "28.35 28.35 566.65 813.65"
   label_queue TagwrightZebra203 203dpi $((PORT + 1))
   label_queue TagwrightZebra300 300dpi $((PORT + 2))
   lpadmin -d "$QUEUE"
