@@ -103,14 +103,42 @@ PrinterQueue::State StateOf(const cups_dest_t& dest) {
   return PrinterQueue::State::Ready;
 }
 
-MaybeProblem NotReady(const cups_dest_t& dest) {
-  switch (StateOf(dest)) {
-    case PrinterQueue::State::Stopped: return PrinterProblem(std::string("the printer ") + dest.name + " is stopped");
-    case PrinterQueue::State::NotAccepting:
-      return PrinterProblem(std::string("the printer ") + dest.name + " is not accepting jobs");
+MaybeProblem NotReady(const std::string& queue, PrinterQueue::State state) {
+  switch (state) {
+    case PrinterQueue::State::Stopped: return PrinterProblem("the printer " + queue + " is stopped");
+    case PrinterQueue::State::NotAccepting: return PrinterProblem("the printer " + queue + " is not accepting jobs");
     case PrinterQueue::State::Ready: break;
   }
   return std::nullopt;
+}
+MaybeProblem NotReady(const cups_dest_t& dest) { return NotReady(dest.name, StateOf(dest)); }
+
+// Whether the queue takes a page now, asked of that queue alone on the exchange's connection: a
+// run asks it for each page, for a queue may be stopped between two pages.
+MaybeProblem QueueReady(http_t* http, const std::string& queue) {
+  ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+  char uri[HTTP_MAX_URI];
+  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/printers/%s", queue.c_str());
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+  static const char* const kAsked[] = {"printer-state", "printer-is-accepting-jobs"};
+  ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, kAsked);
+  ipp_t* response = cupsDoRequest(http, request, "/");
+  const ipp_status_t status = cupsLastError();
+  MaybeProblem problem;
+  if (status == IPP_STATUS_ERROR_NOT_FOUND) {
+    problem = NoSuchPrinter(queue);
+  } else if (response == nullptr || status > IPP_STATUS_OK_CONFLICTING) {
+    problem = PrinterProblem("the printer " + queue + " does not answer: " + cupsLastErrorString());
+  } else {
+    ipp_attribute_t* state = ippFindAttribute(response, "printer-state", IPP_TAG_ENUM);
+    ipp_attribute_t* accepting = ippFindAttribute(response, "printer-is-accepting-jobs", IPP_TAG_BOOLEAN);
+    problem =
+        NotReady(queue, state != nullptr && ippGetInteger(state, 0) == IPP_PSTATE_STOPPED ? PrinterQueue::State::Stopped
+                        : accepting != nullptr && !ippGetBoolean(accepting, 0) ? PrinterQueue::State::NotAccepting
+                                                                               : PrinterQueue::State::Ready);
+  }
+  ippDelete(response);
+  return problem;
 }
 
 // Runs `use` with the server's queues in one exchange that ends within kPrintServerSeconds from
@@ -219,6 +247,10 @@ MaybeProblem QueryPrinterPage(const std::string& queue, PrinterPage& page) {
     cups_dinfo_t* info = cupsCopyDestInfo(http, dest);
     if (info == nullptr) return PrinterProblem(std::string("the printer ") + dest->name + " does not answer");
     page.queue = dest->name;
+    // The queue's own options, which every page's job takes along.
+    page.options.clear();
+    for (int i = 0; i < dest->num_options; ++i)
+      page.options.emplace_back(dest->options[i].name, dest->options[i].value);
     MaybeProblem problem = DefaultMedia(http, dest, info, page);
     if (ipp_attribute_t* resolution = cupsFindDestDefault(http, dest, info, "printer-resolution")) {
       int yres = 0;
@@ -233,39 +265,45 @@ MaybeProblem QueryPrinterPage(const std::string& queue, PrinterPage& page) {
 }
 
 MaybeProblem SubmitPage(const PrinterPage& page, const QByteArray& pdf, const std::string& title) {
-  std::string queue;
+  const std::string& queue = page.queue;
   int job = 0;
-  const MaybeProblem problem = WithPrinter(page.queue, [&](http_t* http, cups_dest_t* dest) -> MaybeProblem {
-    queue = dest->name;
+  // The queue as the run asked it once, and on this page's exchange only whether it takes the
+  // page now: the server's list is not read again for every page.
+  BoundedExchange exchange;
+  MaybeProblem problem = exchange.http() == nullptr ? MaybeProblem(NoAnswer()) : QueueReady(exchange.http(), queue);
+  if (!problem) {
+    http_t* http = exchange.http();
     // The page is laid out on exactly this paper, turned already where the sheet is landscape:
     // the job names the paper, so the driver does not pick its own, and asks for no scaling,
     // fitting or turning, which would move every ticket off its label.
     int count = 0;
     cups_option_t* options = nullptr;
-    for (int i = 0; i < dest->num_options; ++i)
-      count = cupsAddOption(dest->options[i].name, dest->options[i].value, count, &options);
+    for (const auto& [name, value] : page.options) count = cupsAddOption(name.c_str(), value.c_str(), count, &options);
     if (!page.media.empty()) count = cupsAddOption("media", page.media.c_str(), count, &options);
     count = cupsAddOption("print-scaling", "none", count, &options);
     count = cupsAddOption("fit-to-page", "false", count, &options);
     count = cupsAddOption("orientation-requested", "3", count, &options);  // portrait: as laid out
     job = cupsCreateJob(http, queue.c_str(), title.c_str(), count, options);
     cupsFreeOptions(count, options);
-    if (job == 0) return PrinterProblem("the printer " + queue + " refused the job: " + cupsLastErrorString());
-    if (cupsStartDocument(http, queue.c_str(), job, title.c_str(), CUPS_FORMAT_PDF, 1) != HTTP_STATUS_CONTINUE)
-      return PrinterProblem("the printer " + queue + " refused the page: " + cupsLastErrorString());
-    if (cupsWriteRequestData(http, pdf.constData(), static_cast<size_t>(pdf.size())) != HTTP_STATUS_CONTINUE) {
+    if (job == 0) {
+      problem = PrinterProblem("the printer " + queue + " refused the job: " + cupsLastErrorString());
+    } else if (cupsStartDocument(http, queue.c_str(), job, title.c_str(), CUPS_FORMAT_PDF, 1) != HTTP_STATUS_CONTINUE) {
+      problem = PrinterProblem("the printer " + queue + " refused the page: " + cupsLastErrorString());
+    } else if (cupsWriteRequestData(http, pdf.constData(), static_cast<size_t>(pdf.size())) != HTTP_STATUS_CONTINUE) {
       cupsFinishDocument(http, queue.c_str());
-      return PrinterProblem("the page could not be sent to " + queue + ": " + cupsLastErrorString());
+      problem = PrinterProblem("the page could not be sent to " + queue + ": " + cupsLastErrorString());
+    } else if (cupsFinishDocument(http, queue.c_str()) > IPP_STATUS_OK_EVENTS_COMPLETE) {
+      problem = PrinterProblem("the printer " + queue + " did not take the page: " + cupsLastErrorString());
     }
-    if (cupsFinishDocument(http, queue.c_str()) > IPP_STATUS_OK_EVENTS_COMPLETE)
-      return PrinterProblem("the printer " + queue + " did not take the page: " + cupsLastErrorString());
-    return std::nullopt;
-  });
+  }
+  // Whatever the calls made of an exchange ended by its deadline, the operator hears that the
+  // server does not answer.
+  if (exchange.Release()) problem = NoAnswer();
   // A job that was created but not completed is withdrawn, so that no part of it prints; on a
   // connection of its own, as the job's connection may have been cut.
   if (problem && job != 0) {
-    BoundedExchange exchange;
-    if (exchange.http() != nullptr) cupsCancelJob2(exchange.http(), queue.c_str(), job, 0);
+    BoundedExchange withdrawal;
+    if (withdrawal.http() != nullptr) cupsCancelJob2(withdrawal.http(), queue.c_str(), job, 0);
   }
   return problem;
 }

@@ -8,6 +8,7 @@
 #include <QMarginsF>
 #include <QSizeF>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/Problem.h"
@@ -54,6 +55,8 @@ struct PrinterPage {
   QSizeF paperMillimetres{210, 297};
   QMarginsF marginsMillimetres;  // the unprintable edges, portrait
   double dotsPerInch = 600;
+  // The queue's own options (its defaults and the user's), as the server listed them.
+  std::vector<std::pair<std::string, std::string>> options;
 };
 
 // Asks a queue (queue "": the default one) of the print server (the local one, or
@@ -62,9 +65,11 @@ struct PrinterPage {
 // not accept jobs, and a paper that the queue does not make known are each a problem.
 MaybeProblem QueryPrinterPage(const std::string& queue, PrinterPage& page);
 
-// Submits one PDF, laid out on page's paper, as one job to page.queue, asking that it be printed
-// on that paper unscaled and unturned. Besides the problems above, a job refused at any step is
-// one, and such a job is withdrawn, in an exchange of its own, so that no part of it prints.
+// Submits one PDF, laid out on page's paper, as one job to page.queue (the page as
+// QueryPrinterPage answered it, its options taken along), asking that it be printed on that paper
+// unscaled and unturned. Only whether the queue takes the page now is asked again. Besides the
+// problems above, a job refused at any step is one, and such a job is withdrawn, in an exchange
+// of its own, so that no part of it prints.
 MaybeProblem SubmitPage(const PrinterPage& page, const QByteArray& pdf, const std::string& title);
 
 }  // namespace tagwright

@@ -59,6 +59,8 @@ FileDevice No
 CONF
   cat >"$DIR/conf/cupsd.conf" <<CONF
 LogLevel warn
+# Every request in the access log: the tests count how often the server is asked what.
+AccessLogLevel all
 Listen 127.0.0.1:$PORT
 Browsing Off
 WebInterface No
