@@ -26,6 +26,7 @@
 #include "barcode/Symbologies.h"
 #include "barcodeqt/BarDrawing.h"
 #include "common/Cp1252.h"
+#include "common/NumberReading.h"
 #include "items/ItemCursor.h"
 #include "tickets/TicketBarcode.h"
 #include "tickets/TicketSheet.h"
@@ -36,6 +37,9 @@ namespace {
 // The font-name fields in the order activation fills their boxes.
 constexpr TextField kFontNameFields[] = {kFontSets[0].name, kFontSets[1].name, kFontSets[2].name, kFontSets[6].name,
                                          kFontSets[3].name, kFontSets[4].name, kFontSets[5].name};
+
+// The boxes that hold lengths in twips.
+constexpr TextField kTwipsFields[] = {fields::LSM, fields::TSM, fields::GBC, fields::GBR};
 
 // The window's own boxes beside the settings: "Barcode font?".
 constexpr std::string_view kBarcodeFontBox = "Check27";
@@ -58,6 +62,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
   BuildControls();
   ConnectOperatorEdits();
   connect(&model_, &SettingsModel::Changed, this, &MainWindow::ShowChanges);
+  for (const TextField twips : kTwipsFields) ShowInMillimetres(twips);
   FirstTicketRange();
   printerWindow_ = new PrinterWindow(this);
   connect(printerWindow_, &PrinterWindow::ChoiceChanged, this, &MainWindow::ShowPrinter);
@@ -238,6 +243,18 @@ void MainWindow::ShowChanges(const FieldSet& changed) {
   if (any(fields::Text1, fields::T1, fields::CheckDigit)) RefreshBarcode(false);
   if (any(fields::LorP)) Control(fields::NoOfPages.Table().control)->setEnabled(!Values().PagesLocked());
   if (any(fields::Across, fields::Down)) FirstTicketRange();
+  for (const TextField twips : kTwipsFields)
+    if (changed.test(twips.index)) ShowInMillimetres(twips);
+}
+
+void MainWindow::ShowInMillimetres(TextField field) {
+  // A twip is 1/1440 inch: 567 twips make a centimetre. The box's tool tip says what its value
+  // comes to, so that a label sheet's millimetres can be typed in twips.
+  const std::optional<double> twips = StrictNumber(Values().Text(field), UserNumberFormat());
+  const QString said = twips ? QStringLiteral("%1 twips = %2 mm (1440 twips = 1 inch, 567 twips = 1 cm)")
+                                   .arg(Q(Values().Text(field)).trimmed(), QString::number(*twips * 25.4 / 1440, 'f', 1))
+                             : QStringLiteral("Twips: 1440 make an inch, 567 a centimetre");
+  Control(field.Table().control)->setToolTip(said);
 }
 
 void MainWindow::RefreshBarcode(bool repaint) {

@@ -131,6 +131,8 @@ class MainWindow : public QWidget {
   // window's own rules follow (the barcode again, the pages box, the start ticket's bound).
   void ShowChanges(const FieldSet& changed);
   void ShowField(const SettingsField& field);
+  // A box of twips says in its tool tip what its value is in millimetres.
+  void ShowInMillimetres(TextField field);
   void RefreshBarcode(bool repaint);
   void ShowResultBoxes();
   void BarcodeFontRule();

@@ -642,6 +642,17 @@ TEST_F(MainWindowTest, AWholeCodeTypedWhileTheCheckDigitIsAddedGetsTheTypingErro
   }
 }
 
+// The boxes of twips say in their tool tips what their values come to in millimetres.
+TEST_F(MainWindowTest, TheTwipsBoxesSayTheirMillimetres) {
+  EXPECT_EQ(C<QLineEdit>("Text6")->toolTip(),
+            QStringLiteral("500 twips = 8.8 mm (1440 twips = 1 inch, 567 twips = 1 cm)"));
+  window->SetText("Text3", "567");
+  EXPECT_EQ(C<QLineEdit>("Text3")->toolTip(),
+            QStringLiteral("567 twips = 10.0 mm (1440 twips = 1 inch, 567 twips = 1 cm)"));
+  window->SetText("Text7", "x");
+  EXPECT_EQ(C<QLineEdit>("Text7")->toolTip(), QStringLiteral("Twips: 1440 make an inch, 567 a centimetre"));
+}
+
 TEST_F(MainWindowTest, CharactersTheFileCannotHoldAreReported) {
   BoxWatcher boxes;
   C<QLineEdit>("Text2")->setText(QStringLiteral("Tea \u4E2D"));
