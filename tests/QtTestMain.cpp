@@ -1,11 +1,14 @@
 // The main of every test program that draws with Qt: tests run without a display unless a
 // test run chooses one (QT_QPA_PLATFORM), so that test discovery at build time works too.
 // The user's configuration (QSettings) and item list are a folder of the build tree, one to each program,
-// set before anything reads it, so that no test reads or changes the user's own.
+// set before anything reads it, so that no test reads or changes the user's own; Qt's runtime
+// folder is one of the program's own (TestFolder.h).
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <filesystem>
+
+#include "TestFolder.h"
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -1,7 +1,6 @@
 // The item window's file dialogs, offscreen, in a folder of the test's own: the item lists they
 // offer, and the settings file they never offer nor take.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QAbstractButton>
 #include <QAbstractProxyModel>
@@ -14,10 +13,10 @@
 #include <QTimer>
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 
 #include "BoxWatcher.h"
+#include "TestFolder.h"
 #include "app/ItemFileDialog.h"
 
 namespace tagwright {
@@ -44,14 +43,11 @@ void TypeAndPress(QFileDialog& dialog, const QString& name) {
 class ItemFileDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("tagwright-file-dialog-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir / "shop");
+    dir.Folder("shop");
     for (const char* name :
          {"items.csv", "shelf.txt", "till.tsv", "VomoSett.txt", "VOMOSETT.TXT", "photo.png", "items.sqlite"})
-      std::ofstream(dir / name) << "barcode\n1\n";
+      dir.Write(name, "barcode\n1\n");
   }
-  void TearDown() override { fs::remove_all(dir); }
 
   // Runs ask with the dialog shown in the test's folder; operate gets it once the folder is
   // listed, with the names of the files it offers there.
@@ -63,7 +59,7 @@ class ItemFileDialogTest : public ::testing::Test {
       ASSERT_NE(dialog, nullptr);
       auto* files = dialog->findChild<QFileSystemModel*>();
       ASSERT_NE(files, nullptr);
-      const QString folder = QString::fromStdString(dir.string());
+      const QString folder = QString::fromStdString(dir.Root().string());
       bool listed = false;
       QObject::connect(files, &QFileSystemModel::directoryLoaded,
                        [&](const QString& loaded) { listed = listed || loaded == folder; });
@@ -92,7 +88,7 @@ class ItemFileDialogTest : public ::testing::Test {
     return chosen;
   }
 
-  fs::path dir;
+  testing::TestFolder dir{"file-dialog"};
 };
 
 // Both offer the item lists, and refuse the settings file with why where its name is typed (an

@@ -4,7 +4,6 @@
 // cannot be imported or written.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <QApplication>
 #include <QComboBox>
 #include <QPointer>
@@ -12,9 +11,9 @@
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <filesystem>
-#include <fstream>
 
 #include "BoxWatcher.h"
+#include "TestFolder.h"
 #include "app/ItemImportDialog.h"
 #include "app/ItemWindow.h"
 #include "items/ItemImport.h"
@@ -64,13 +63,9 @@ const char kOwnWords[] =
 class ItemImportDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("tagwright-import-" + std::to_string(getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
     // A configuration of the test's own: no earlier import's columns, and none of another
     // test's running beside it.
-    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString((dir / "config").string()));
+    dir.PointAt("XDG_CONFIG_HOME", "config");
     window = std::make_unique<ItemWindow>();
   }
   // The window on the list as stored so far.
@@ -82,11 +77,6 @@ class ItemImportDialogTest : public ::testing::Test {
   void TearDown() override {
     window.reset();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    fs::remove_all(dir);
-  }
-  std::string Write(const std::string& name, const std::string& bytes) {
-    std::ofstream(dir / name, std::ios::binary) << bytes;
-    return (dir / name).string();
   }
   // Apple juice and Brown bread, as the canonical file has them but for Apple's name.
   void StoreTwo() {
@@ -118,7 +108,7 @@ class ItemImportDialogTest : public ::testing::Test {
     return texts;
   }
 
-  fs::path dir;
+  testing::TestFolder dir{"import"};
   std::unique_ptr<ItemWindow> window;
 };
 
@@ -126,7 +116,7 @@ TEST_F(ItemImportDialogTest, AFileOfTheListsOwnHeaderIsPlannedShownAndImported) 
   StoreTwo();
   OpenList();
   QSignalSpy selection(window.get(), &ItemWindow::SelectionChanged);
-  QPointer<ItemImportDialog> dialog = window->ImportFile(Write("shop.csv", kCanonical));
+  QPointer<ItemImportDialog> dialog = window->ImportFile(dir.Write("shop.csv", kCanonical));
   ASSERT_NE(dialog, nullptr);
   EXPECT_TRUE(dialog->isVisible());
   EXPECT_EQ(dialog->CurrentStep(), ItemImportDialog::Step::Plan);
@@ -172,7 +162,7 @@ TEST_F(ItemImportDialogTest, AFileOfTheListsOwnHeaderIsPlannedShownAndImported) 
 
 TEST_F(ItemImportDialogTest, AFileOfOtherHeaderNamesGoesThroughTheColumnsStep) {
   OpenList();
-  QPointer<ItemImportDialog> dialog = window->ImportFile(Write("till.csv", kOwnWords));
+  QPointer<ItemImportDialog> dialog = window->ImportFile(dir.Write("till.csv", kOwnWords));
   ASSERT_NE(dialog, nullptr);
   ASSERT_EQ(dialog->CurrentStep(), ItemImportDialog::Step::Columns);
   EXPECT_EQ(dialog->Separator()->currentText(), QStringLiteral("Detected (Semicolon)"));
@@ -256,11 +246,11 @@ TEST_F(ItemImportDialogTest, AFileOfOtherHeaderNamesGoesThroughTheColumnsStep) {
 TEST_F(ItemImportDialogTest, ATillsListMapsItselfTheSecondTime) {
   OpenList();
   window->SetWindowSymbology([] { return std::string("EAN-13"); });
-  const std::string till = Write("kasse.csv",
-                                 "EAN;Artikel;Art.-Nr.;Preis\r\n"
-                                 "4006381333931;\xC4pfel;A1;1,99\r\n"
-                                 "5012345678900;K\xE4se;K2;3,29\r\n"
-                                 "4006381333932;Birnen;B3;2,49\r\n");
+  const std::string till = dir.Write("kasse.csv",
+                                     "EAN;Artikel;Art.-Nr.;Preis\r\n"
+                                     "4006381333931;\xC4pfel;A1;1,99\r\n"
+                                     "5012345678900;K\xE4se;K2;3,29\r\n"
+                                     "4006381333932;Birnen;B3;2,49\r\n");
   const QString wrongCheckDigit =
       QStringLiteral("the check digit of the EAN-13 barcode \"4006381333932\" should be 1, not 2");
   QPointer<ItemImportDialog> dialog = window->ImportFile(till);
@@ -298,7 +288,7 @@ TEST_F(ItemImportDialogTest, ColumnsTheHeaderNamesKeepTheirFieldAndOthersCanBeAd
   // A file of the list's own names with one column more: the columns step shows, the named
   // columns fixed, the named fields offered to no other column.
   QPointer<ItemImportDialog> dialog =
-      window->ImportFile(Write("more.csv", "stock_no,item_name,Regal,item_name\r\nS1,Tea,2.50,Green tea\r\n"));
+      window->ImportFile(dir.Write("more.csv", "stock_no,item_name,Regal,item_name\r\nS1,Tea,2.50,Green tea\r\n"));
   ASSERT_NE(dialog, nullptr);
   ASSERT_EQ(dialog->CurrentStep(), ItemImportDialog::Step::Columns);
   ASSERT_EQ(dialog->FileColumns(), 4);
@@ -339,7 +329,7 @@ TEST_F(ItemImportDialogTest, CancelChangesNothing) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
     QSignalSpy selection(window.get(), &ItemWindow::SelectionChanged);
-    QPointer<ItemImportDialog> dialog = window->ImportFile(Write(c.file, c.bytes));
+    QPointer<ItemImportDialog> dialog = window->ImportFile(dir.Write(c.file, c.bytes));
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->CurrentStep(), c.step);
     if (c.step == ItemImportDialog::Step::Columns) {
@@ -357,7 +347,7 @@ TEST_F(ItemImportDialogTest, CancelChangesNothing) {
 TEST_F(ItemImportDialogTest, AnImportThatFailsChangesNothingAndSaysWhy) {
   StoreTwo();
   OpenList();
-  QPointer<ItemImportDialog> dialog = window->ImportFile(Write("shop.csv", kCanonical));
+  QPointer<ItemImportDialog> dialog = window->ImportFile(dir.Write("shop.csv", kCanonical));
   ASSERT_NE(dialog, nullptr);
   // The item the plan changes is deleted meanwhile: the whole import fails.
   Item deleted;
@@ -390,7 +380,7 @@ TEST_F(ItemImportDialogTest, AFileThatCannotBePlannedIsToldAndOpensNothing) {
   const std::vector<Item> before = Stored();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
-    const std::string path = c.bytes ? Write(c.file, c.bytes) : (dir / c.file).string();
+    const std::string path = c.bytes ? dir.Write(c.file, c.bytes) : (dir / c.file).string();
     ImportPlan plan;
     const MaybeProblem why = PlanImportFile(path, {}, {}, plan);
     ASSERT_TRUE(why);

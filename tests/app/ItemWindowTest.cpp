@@ -18,7 +18,6 @@
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "BoxWatcher.h"
 #include "PreviewPixels.h"
@@ -41,13 +40,6 @@ using testing::DarkPixels;
 
 // Names whose widths tell the tickets apart on the preview, in name order.
 const std::string kNames[] = {"I", "WWWW", "WWWWWWWW"};
-
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream all;
-  all << in.rdbuf();
-  return all.str();
-}
 
 class ItemWindowTest : public testing::ShownMainWindowTest {
  protected:
@@ -196,15 +188,15 @@ TEST_F(ItemWindowTest, TheSettingsFileKeepsItsFieldsWhileAttached) {
   Click("Command6");
   window->SetText("Combo27", "Item quantity");
   window->Save();
-  const std::string attached = ReadFile(dir / "VomoSett.txt");
+  const std::string attached = dir.Read("VomoSett.txt");
   CloseItems();
   window->Save();
-  EXPECT_EQ(ReadFile(dir / "VomoSett.txt"), attached);
+  EXPECT_EQ(dir.Read("VomoSett.txt"), attached);
   EXPECT_EQ(attached.find("Item quantity"), std::string::npos);
 }
 
 TEST_F(ItemWindowTest, AListThatCannotBeOpenedAttachesNothing) {
-  std::ofstream(dir / "file") << "not a folder";
+  dir.Write("file", "not a folder");
   window->SetItemsPath((dir / "file" / "items.sqlite").string());
   BoxWatcher boxes;
   Click("ItemsButton");
@@ -361,9 +353,10 @@ TEST_F(ItemWindowTest, TheFileDialogInTheListsFolderLosesNothing) {
     ASSERT_NE(dialog, nullptr);
     auto* files = dialog->findChild<QFileSystemModel*>();
     ASSERT_NE(files, nullptr);
-    QObject::connect(files, &QFileSystemModel::directoryLoaded,
-                     [&](const QString& folder) { listed = listed || folder == QString::fromStdString(dir.string()); });
-    dialog->setDirectory(QString::fromStdString(dir.string()));
+    QObject::connect(files, &QFileSystemModel::directoryLoaded, [&](const QString& folder) {
+      listed = listed || folder == QString::fromStdString(dir.Root().string());
+    });
+    dialog->setDirectory(QString::fromStdString(dir.Root().string()));
     // Until the folder is listed, and a while after, as the operator looks at it.
     QElapsedTimer waited;
     waited.start();

@@ -25,6 +25,7 @@
 #include <sstream>
 
 #include "BoxWatcher.h"
+#include "TestFolder.h"
 #include "app/MainWindow.h"
 #include "app/MainWindowLayout.h"
 #include "app/WindowScaling.h"
@@ -53,17 +54,10 @@ using testing::BoxWatcher;
 class MainWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("tagwright-form9-" + std::to_string(getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
     window = std::make_unique<MainWindow>();
-    window->SetSettingsPath((dir / "VomoSett.txt").string());
+    window->SetSettingsPath(dir.Path("VomoSett.txt"));
   }
-  void TearDown() override {
-    window.reset();
-    fs::remove_all(dir);
-  }
+  void TearDown() override { window.reset(); }
   template <class W>
   W* C(const char* name) {
     return qobject_cast<W*>(window->Control(name));
@@ -77,7 +71,7 @@ class MainWindowTest : public ::testing::Test {
     return shown;
   }
 
-  fs::path dir;
+  testing::TestFolder dir{"form9"};
   std::unique_ptr<MainWindow> window;
 };
 
@@ -517,7 +511,7 @@ TEST_F(MainWindowTest, SaveSaysWhereItWroteAndAFailedSaveDoesNot) {
 // A path too long for the line is cut in its middle: its start and its file name show, and the
 // tool tip holds all of it.
 TEST_F(MainWindowTest, ALongSettingsPathIsShortenedInItsMiddle) {
-  fs::path deep = dir;
+  fs::path deep = dir.Root();
   for (int i = 0; i < 12; ++i) deep /= "a-rather-long-folder-name-" + std::to_string(i);
   fs::create_directories(deep);
   window->SetSettingsPath((deep / "VomoSett.txt").string());

@@ -14,12 +14,12 @@
 #include <QTreeWidget>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <thread>
 
 #include "BoxWatcher.h"
 #include "PreviewPixels.h"
+#include "TestFolder.h"
 #include "app/MainWindow.h"
 #include "app/PreviewWindow.h"
 #include "app/PrinterWindow.h"
@@ -41,19 +41,9 @@ using namespace testing::cups;
 const char* const kLetter = "TagwrightLetter";
 fs::path LetterOutputDir() { return fs::path(TestCupsFolder()) / "out-letter"; }
 
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 class PrinterWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("tagwright-printers-" + std::to_string(getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir);
     // Nothing chosen, nothing calibrated and nothing printed, whatever a test before left.
     QSettings(QStringLiteral("Tagwright"), QStringLiteral("Tagwright")).clear();
     ResetQueues();
@@ -61,7 +51,6 @@ class PrinterWindowTest : public ::testing::Test {
   }
   void TearDown() override {
     window.reset();
-    fs::remove_all(dir);
     ResetQueues();
   }
   // Both queues there, ready and empty, whatever a test did to them.
@@ -84,7 +73,7 @@ class PrinterWindowTest : public ::testing::Test {
   // not turned yet.
   void OpenWithoutWaiting() {
     window = std::make_unique<MainWindow>();
-    window->SetSettingsPath((dir / "VomoSett.txt").string());
+    window->SetSettingsPath(dir.Path("VomoSett.txt"));
     window->show();
   }
   PrinterWindow* Printers() { return window->Printers(); }
@@ -110,7 +99,7 @@ class PrinterWindowTest : public ::testing::Test {
     WaitForEmptyQueue();
   }
 
-  fs::path dir;
+  testing::TestFolder dir{"printers"};
   std::unique_ptr<MainWindow> window;
 };
 
@@ -166,7 +155,7 @@ TEST_F(PrinterWindowTest, TheListSaysEachQueuesState) {
 TEST_F(PrinterWindowTest, ChoiceAndCalibrationSurviveARestartAndLeaveTheSettingsFileAlone) {
   const fs::path settings = dir / "VomoSett.txt";
   window->Save();
-  const std::string saved = ReadFile(settings);
+  const std::string saved = dir.Read(settings);
   ASSERT_FALSE(saved.empty());
 
   ChooseRow(1);
@@ -177,9 +166,9 @@ TEST_F(PrinterWindowTest, ChoiceAndCalibrationSurviveARestartAndLeaveTheSettings
   Click(Printers(), "CalibrationPage");
   WaitForEmptyQueue();
   EXPECT_EQ(PrintedFiles(LetterOutputDir()).size(), 1u);
-  EXPECT_EQ(ReadFile(settings), saved);
+  EXPECT_EQ(dir.Read(settings), saved);
   window->Save();
-  EXPECT_EQ(ReadFile(settings), saved);
+  EXPECT_EQ(dir.Read(settings), saved);
 
   Open();
   EXPECT_EQ(Printers()->ChosenQueue(), "TagwrightLetter");

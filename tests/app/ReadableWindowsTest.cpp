@@ -4,7 +4,6 @@
 // screen of that size; TAGWRIGHT_TEST_SCREEN names the screen the entry asked for.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
@@ -32,6 +31,7 @@
 #include <utility>
 #include <vector>
 
+#include "TestFolder.h"
 #include "app/FarewellWindow.h"
 #include "app/MainWindow.h"
 #include "app/PreviewWindow.h"
@@ -306,18 +306,15 @@ class ReadableWindows : public ::testing::Test {
     ASSERT_EQ(screen->logicalDotsPerInch(), 96);
     const double twips = TwipsPerPixel(screen->logicalDotsPerInch());
     factors = ScaleFactorsFor(screen->geometry().width() * twips, screen->geometry().height() * twips);
-    dir = std::filesystem::temp_directory_path() / ("tagwright-readable-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
   }
   void TearDown() override {
     for (QWidget* w : QApplication::topLevelWidgets()) delete w;
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    std::filesystem::remove_all(dir);
   }
 
   std::unique_ptr<MainWindow> ShownMainWindow() {
     auto window = std::make_unique<MainWindow>();
-    window->SetSettingsPath((dir / "VomoSett.txt").string());
+    window->SetSettingsPath(dir.Path("VomoSett.txt"));
     window->showMaximized();
     QApplication::processEvents();
     return window;
@@ -325,7 +322,7 @@ class ReadableWindows : public ::testing::Test {
 
   QScreen* screen = nullptr;
   ScaleFactors factors = kNoScaling;
-  std::filesystem::path dir;
+  testing::TestFolder dir{"readable"};
   NoWait clock;
 };
 

@@ -3,13 +3,11 @@
 // the test's own that goes with the test.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <QApplication>
 #include <QPushButton>
-#include <filesystem>
 #include <memory>
-#include <string>
 
+#include "TestFolder.h"
 #include "app/MainWindow.h"
 #include "app/PreviewWindow.h"
 
@@ -18,19 +16,14 @@ namespace tagwright::testing {
 class ShownMainWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = std::filesystem::temp_directory_path() / ("tagwright-window-" + std::to_string(getpid()) + "-" +
-                                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
     window = std::make_unique<MainWindow>();
-    window->SetSettingsPath((dir / "VomoSett.txt").string());
+    window->SetSettingsPath(dir.Path("VomoSett.txt"));
     window->show();
     QApplication::processEvents();  // the first activation
   }
   void TearDown() override {
     window.reset();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    std::filesystem::remove_all(dir);
   }
   void ClickPreview() { qobject_cast<QPushButton*>(window->Control("Command4"))->click(); }
   // The preview window's Close.
@@ -39,7 +32,7 @@ class ShownMainWindowTest : public ::testing::Test {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 
-  std::filesystem::path dir;
+  TestFolder dir{"window"};
   std::unique_ptr<MainWindow> window;
 };
 

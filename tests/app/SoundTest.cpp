@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "TestFolder.h"
 #include "app/Sound.h"
 
 namespace tagwright {
@@ -42,27 +43,16 @@ double SecondsSince(Clock::time_point start) { return std::chrono::duration<doub
 class SoundTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-    for (char& c : name)
-      if (c == '/') c = '-';
-    home_ = fs::temp_directory_path() / ("tagwright-sound-" + std::to_string(getpid()) + "-" + name);
-    fs::remove_all(home_);
-    fs::create_directories(home_);
-    captured_ = home_ / "captured.wav";
-    setenv("HOME", home_.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (home_ / ".config").c_str(), 1);
-    // Where libcanberra looks for the desktop's sound theme.
-    setenv("XDG_DATA_HOME", (home_ / ".local" / "share").c_str(), 1);
-    setenv("XDG_DATA_DIRS", "/usr/local/share:/usr/share", 1);
-    unsetenv("ALSA_CONFIG_PATH");
-    setenv("CANBERRA_DRIVER", "alsa", 1);
-    unsetenv("CANBERRA_DEVICE");
+    // XDG_DATA_HOME and XDG_DATA_DIRS: where libcanberra looks for the desktop's sound theme.
+    home_.BecomeHome();
+    home_.Environment().Set("XDG_DATA_DIRS", "/usr/local/share:/usr/share");
+    home_.Environment().Unset("ALSA_CONFIG_PATH");
+    home_.Environment().Set("CANBERRA_DRIVER", "alsa");
+    home_.Environment().Unset("CANBERRA_DEVICE");
     // ALSA reads its configuration once per process, and a player given up on keeps it;
     // this test's .asoundrc must be read afresh.
     snd_config_update_free_global();
   }
-  void TearDown() override { fs::remove_all(home_); }
 
   void DeviceWritesToFile() {
     std::ofstream(home_ / ".asoundrc") << "pcm.!default {\n  type file\n  slave.pcm \"null\"\n  file \""
@@ -72,8 +62,8 @@ class SoundTest : public ::testing::Test {
     std::ofstream(home_ / ".asoundrc") << "pcm.!default {\n  type hw\n  card \"NoSuchSoundCard\"\n}\n";
   }
 
-  fs::path home_;
-  fs::path captured_;
+  testing::TestFolder home_{"sound"};
+  fs::path captured_ = home_ / "captured.wav";
 };
 
 TEST_F(SoundTest, BothChimesAreShortPcmFilesFoundFromTheBuildTree) {
@@ -170,7 +160,7 @@ TEST_F(SoundTest, WithoutADeviceEveryPlayFailsAtOnce) {
 
 TEST_F(SoundTest, WithoutASoundSystemEveryPlayFailsAtOnce) {
   DeviceWritesToFile();
-  setenv("CANBERRA_DRIVER", "no-such-driver", 1);
+  home_.Environment().Set("CANBERRA_DRIVER", "no-such-driver");
   CanberraPlayer player;
 
   const auto start = Clock::now();
@@ -210,12 +200,9 @@ TEST_F(SoundTest, ADeviceThatStallsIsGivenUpAfterTheSoundAndASecond) {
 }
 
 TEST(WavSecondsTest, ReadsTheLengthFromTheHeaderAndRefusesOtherFiles) {
-  const fs::path dir = fs::temp_directory_path() / ("tagwright-wav-" + std::to_string(getpid()));
-  fs::create_directories(dir);
-  std::ofstream(dir / "text.wav") << "not a sound";
-  EXPECT_LT(WavSeconds((dir / "text.wav").string()), 0);
-  EXPECT_LT(WavSeconds((dir / "absent.wav").string()), 0);
-  fs::remove_all(dir);
+  testing::TestFolder dir("wav");
+  EXPECT_LT(WavSeconds(dir.Write("text.wav", "not a sound")), 0);
+  EXPECT_LT(WavSeconds(dir.Path("absent.wav")), 0);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+#include "TestFolder.h"
 #include "app/SettingsModel.h"
 #include "app/StockWindow.h"
 #include "settings/TicketSettings.h"
@@ -36,21 +37,15 @@ PrinterPage LetterPrinter(double margin = 5) { return Printer("OfficeLetter", 21
 class StockWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    // The user's templates: a folder of this test's own within the program's, empty at the
-    // start, so that tests running side by side keep to their own.
-    const fs::path config = fs::path(qEnvironmentVariable("XDG_CONFIG_HOME").toStdString());
-    ASSERT_NE(config.string().find("stock_window_tests"), std::string::npos) << config;
-    ownConfig = config / ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::remove_all(ownConfig);
-    programConfig = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(ownConfig.string()));
+    // The user's templates: a folder of this test's own, empty at the start, so that tests
+    // running side by side keep to their own.
+    const fs::path ownConfig = config.PointAt("XDG_CONFIG_HOME", "config");
     const std::vector<std::string> folders = UserTemplateFolders();
     ASSERT_FALSE(folders.empty());
     userFolder = folders.front();
     ASSERT_EQ(userFolder.rfind(ownConfig.string(), 0), 0u) << userFolder;
     NewSettings();
   }
-  void TearDown() override { qputenv("XDG_CONFIG_HOME", programConfig); }
 
   StockWindow& Open(std::optional<PrinterPage> page, const std::string& catalogueFile = FindCatalogueFile()) {
     printer = std::move(page);
@@ -90,13 +85,12 @@ class StockWindowTest : public ::testing::Test {
                      [this](const FieldSet& changed) { changes.push_back(changed); });
   }
 
+  testing::TestFolder config{"stock-window"};  // first made, last gone
   std::unique_ptr<SettingsModel> settings;
   std::vector<FieldSet> changes;
   std::optional<PrinterPage> printer;
   std::unique_ptr<StockWindow> window;
   std::vector<std::string> chosen;
-  fs::path ownConfig;
-  QByteArray programConfig;
   std::string userFolder;
 };
 

@@ -3,7 +3,6 @@
 // decoders as exactly the data.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <QBuffer>
 #include <QImage>
 #include <QPageSize>
@@ -16,6 +15,7 @@
 
 #include "PageImage.h"
 #include "SymbolReaders.h"
+#include "TestFolder.h"
 #include "barcodeqt/MatrixDrawing.h"
 #include "common/Bytes.h"
 #include "matrix/CarriedData.h"
@@ -104,8 +104,8 @@ QRect DarkBox(const QImage& image) {
 
 void ExpectDecodedAsTheData(const QImage& image, const MatrixKindInfo& kind, const std::string& data,
                             const std::string& name) {
-  const std::filesystem::path picture =
-      std::filesystem::path(::testing::TempDir()) / ("matrix-" + std::to_string(::getpid()) + "-" + name + ".png");
+  const testing::TestFolder dir("matrix");
+  const std::filesystem::path picture = dir / (name + ".png");
   ASSERT_TRUE(image.save(QString::fromStdString(picture.string()), "PNG"));
   const std::vector<testing::ZxingReading> read = testing::ReadWithZxing(ZXINGREADER_EXECUTABLE, picture);
   ASSERT_EQ(read.size(), 1u);
@@ -115,7 +115,6 @@ void ExpectDecodedAsTheData(const QImage& image, const MatrixKindInfo& kind, con
   if (kind.kind == MatrixKind::Qr && std::ranges::all_of(data, [](char c) { return Code(c) < 128; })) {
     EXPECT_EQ(testing::ReadWithZbar(picture), std::vector<std::string>{"QR-Code:" + data});
   }
-  std::filesystem::remove(picture);
 }
 
 // Drawn in the device's own dots at a thermal printer's and two office printers' resolutions,
@@ -192,8 +191,8 @@ TEST(MatrixDrawing, APdfRasterisedAtItsResolutionHasNoGreyDots) {
   const int dots = ModuleDots(style);
   const int side = matrix.WidthWithQuietZone() * dots + 40;
 
-  const std::filesystem::path stem =
-      std::filesystem::path(::testing::TempDir()) / ("matrix-" + std::to_string(::getpid()) + "-pdf");
+  const testing::TestFolder dir("matrix");
+  const std::filesystem::path stem = dir / "drawn";
   {
     QPdfWriter writer(QString::fromStdString(stem.string() + ".pdf"));
     writer.setResolution(kDpi);
@@ -207,8 +206,6 @@ TEST(MatrixDrawing, APdfRasterisedAtItsResolutionHasNoGreyDots) {
   QImage image(QString::fromStdString(stem.string() + ".png"));
   ASSERT_EQ(image.size(), QSize(side, side));
   ExpectModulesOnTheDotGrid(image.convertToFormat(QImage::Format_RGB32), {20, 20}, matrix, dots, qRgb(255, 255, 255));
-  std::filesystem::remove(stem.string() + ".pdf");
-  std::filesystem::remove(stem.string() + ".png");
 }
 
 }  // namespace

@@ -7,14 +7,13 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <sys/wait.h>
 
+#include "TestFolder.h"
 #include "barcode/Encoders.h"
 
 namespace tagwright {
@@ -53,20 +52,12 @@ struct DecodeCase {
 
 std::ostream& operator<<(std::ostream& os, const DecodeCase& c) { return os << c.type << " \"" << c.text << '"'; }
 
-class DecodeCases : public ::testing::TestWithParam<DecodeCase> {
- protected:
-  static void SetUpTestSuite() { std::filesystem::create_directories(Dir()); }
-  static void TearDownTestSuite() { std::filesystem::remove_all(Dir()); }
-  static std::filesystem::path Dir() {
-    return std::filesystem::temp_directory_path() / ("tagwright-decode-" + std::to_string(getpid()));
-  }
-};
+class DecodeCases : public ::testing::TestWithParam<DecodeCase> {};
 
 TEST_P(DecodeCases, ZbarReadsWhatWeDrew) {
   const DecodeCase& c = GetParam();
-  const std::filesystem::path png =
-      Dir() / ("case" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-               std::to_string(std::hash<std::string>{}(c.type + c.text)) + ".png");
+  const testing::TestFolder dir("decode");
+  const std::filesystem::path png = dir / "case.png";
   const std::string draw = std::string(TAGWRIGHT_CLI) + " barcode --type '" + c.type + "' --out '" + png.string() +
                            "' -- '" + c.text + "' 2>&1";
   EXPECT_EQ(Output(draw), "") << c;
@@ -76,7 +67,6 @@ TEST_P(DecodeCases, ZbarReadsWhatWeDrew) {
   std::vector<std::string> want = c.read;
   std::sort(want.begin(), want.end());
   EXPECT_EQ(Lines(read), want) << c;
-  std::filesystem::remove(png);
 }
 
 // zbar reports Code 39 as its symbol characters, check character included (so an extended
@@ -121,9 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The other kinds of file: a well-formed SVG and PDF.
 TEST(BarcodeFiles, SvgAndPdfAreWritten) {
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("tagwright-files-" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
+  const testing::TestFolder dir("files");
   for (const char* name : {"b.svg", "b.pdf", "B.SVG"}) {
     const std::filesystem::path file = dir / name;
     EXPECT_EQ(
@@ -141,22 +129,17 @@ TEST(BarcodeFiles, SvgAndPdfAreWritten) {
                                    (dir / "b.txt").string() + "' 2>/dev/null")
                                       .c_str());
   EXPECT_TRUE(WIFEXITED(refused) && WEXITSTATUS(refused) == 2) << refused;
-  std::filesystem::remove_all(dir);
 }
 
 // Every bar and gap of a long barcode in SVG is a whole number of modules: 7,000 characters of
 // Code 128 reach past a million dots, where six significant digits no longer hold a dot.
 TEST(BarcodeFiles, LongSvgBarsAreWholeModules) {
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("tagwright-long-" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
+  const testing::TestFolder dir("long");
   const std::filesystem::path file = dir / "long.svg";
   const std::string draw = std::string(TAGWRIGHT_CLI) + " barcode --type 'Code 128 - type B' --out '" + file.string() +
                            "' " + std::string(7000, 'A');
   ASSERT_EQ(std::system(draw.c_str()), 0);
-  std::ifstream in(file, std::ios::binary);
-  const std::string svg{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  std::filesystem::remove_all(dir);
+  const std::string svg = dir.Read(file);
 
   // The bars: every rect but the white ground, which starts at the corner.
   struct Bar {
@@ -194,9 +177,7 @@ TEST(BarcodeFiles, LongSvgBarsAreWholeModules) {
 // as text through the fonts that stand in for it, and the program ends cleanly, under the
 // sanitizers with nothing left allocated (the fallback fonts are freed with the application).
 TEST(BarcodeFiles, EveryByteIsWrittenAndTheProgramEndsCleanly) {
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("tagwright-bytes-" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
+  const testing::TestFolder dir("bytes");
   std::string hex;
   for (int b = 0; b < 256; ++b) hex += "0123456789abcdef"[b / 16], hex += "0123456789abcdef"[b % 16];
   const std::filesystem::path png = dir / "x.png";
@@ -209,8 +190,6 @@ TEST(BarcodeFiles, EveryByteIsWrittenAndTheProgramEndsCleanly) {
   ASSERT_TRUE(f);
   head.resize(fread(head.data(), 1, head.size(), f.get()));
   EXPECT_EQ(head, "\x89PNG\r\n\x1a\n");
-  f.reset();
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

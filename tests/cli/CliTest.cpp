@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "TestFolder.h"
 #include "cli/Cli.h"
 #include "common/Bytes.h"
 
@@ -32,11 +33,6 @@ struct Outcome {
   std::string err;
 };
 
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
 std::string ShellQuote(const std::string& arg) {
   std::string quoted = "'";
   for (char c : arg) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
@@ -48,10 +44,8 @@ std::string ShellQuote(const std::string& arg) {
 // NAME=VALUE words the tool runs with, our own.
 Outcome RunBinary(const std::vector<std::string>& args, const std::string& stdoutTo = {},
                   const std::string& environment = {}) {
-  const std::filesystem::path dir = testing::TempDir();
-  // Named by process, as CTest may run the tests side by side.
-  const std::string stem = "tagwright_cli_" + std::to_string(::getpid());
-  const std::filesystem::path outFile = dir / (stem + ".out"), errFile = dir / (stem + ".err");
+  const testing::TestFolder dir("cli");
+  const std::filesystem::path outFile = dir / "out", errFile = dir / "err";
   std::string command = environment + (environment.empty() ? "" : " ") + ShellQuote(TAGWRIGHT_CLI);
   for (const std::string& arg : args) (command += ' ') += ShellQuote(arg);
   command += " </dev/null " + (stdoutTo.empty() ? ">" + ShellQuote(outFile) : stdoutTo) + " 2>";
@@ -59,10 +53,8 @@ Outcome RunBinary(const std::vector<std::string>& args, const std::string& stdou
   const int status = std::system(command.c_str());
   Outcome run;
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.out = ReadFile(outFile);
-  run.err = ReadFile(errFile);
-  std::filesystem::remove(outFile);
-  std::filesystem::remove(errFile);
+  run.out = dir.Read(outFile);
+  run.err = dir.Read(errFile);
   return run;
 }
 
@@ -153,7 +145,7 @@ TEST(CliBinary, PrintsTheRequiredBoxAndExitsByOutcome) {
       {{"encode", "--bogus", "A"}, 2, "", "--bogus"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(c.args));
+    SCOPED_TRACE(::testing::PrintToString(c.args));
     const Outcome run = RunBinary(c.args);
     EXPECT_EQ(run.exitCode, c.exitCode);
     if (c.out) {
@@ -174,7 +166,7 @@ TEST(CliBinary, AFullOrClosedStandardOutputFails) {
   };
   for (const std::string stdoutTo : {">/dev/full", ">&-"}) {
     for (const std::vector<std::string>& args : commands) {
-      SCOPED_TRACE(testing::PrintToString(args) + " " + stdoutTo);
+      SCOPED_TRACE(::testing::PrintToString(args) + " " + stdoutTo);
       const Outcome run = RunBinary(args, stdoutTo);
       EXPECT_EQ(run.exitCode, 3);
       EXPECT_EQ(run.err, "tagwright-cli: the output could not be written\n");
@@ -203,7 +195,7 @@ TEST(CliBinary, WordsSaidBackShowTheirControlCharacters) {
       {{"\x1b]0;title\x07"}, "unknown command \"\\x1b]0;title\\x07\""},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(c.args));
+    SCOPED_TRACE(::testing::PrintToString(c.args));
     const Outcome run = RunBinary(c.args);
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.err.find("tagwright-cli: " + c.said), std::string::npos) << run.err;
@@ -214,9 +206,8 @@ TEST(CliBinary, WordsSaidBackShowTheirControlCharacters) {
 // A refused text is said on standard error by both commands; standard output keeps what is no
 // refusal (the JSON state), and barcode still draws the refusal as the window's box shows it.
 TEST(CliBinary, ARefusalIsSaidOnStandardError) {
-  const std::string svg =
-      (std::filesystem::path(testing::TempDir()) / ("tagwright_refused_" + std::to_string(::getpid()) + ".svg"))
-          .string();
+  const testing::TestFolder dir("cli");
+  const std::string svg = dir.Path("refused.svg");
   const Outcome state = RunBinary({"encode", "--json", "--type", "EAN-13", "12345"});
   const Outcome drawn = RunBinary({"barcode", "--type", "EAN-13", "12345", "--out", svg});
   for (const Outcome* run : {&state, &drawn}) {
@@ -228,7 +219,6 @@ TEST(CliBinary, ARefusalIsSaidOnStandardError) {
             "digits");
   EXPECT_EQ(drawn.out, "");
   EXPECT_TRUE(std::filesystem::exists(svg));
-  std::filesystem::remove(svg);
 }
 
 // A print server that refuses every connection: a port of 127.0.0.1 bound but not listening,
@@ -415,9 +405,8 @@ TEST(CliBatch, LinesOfAnyShapeAreAnsweredInLittleMemory) {
       {"8 MiB of {} in an array", wide},
       {"8 MiB of unknown keys", keys},
   };
-  const std::filesystem::path dir = testing::TempDir();
-  const std::string stem = "tagwright_batch_" + std::to_string(::getpid());
-  const std::filesystem::path input = dir / (stem + ".in"), output = dir / (stem + ".out");
+  const testing::TestFolder dir("batch");
+  const std::filesystem::path input = dir / "in", output = dir / "out";
   long baseline = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -434,7 +423,7 @@ TEST(CliBatch, LinesOfAnyShapeAreAnsweredInLittleMemory) {
     ASSERT_EQ(::wait4(child, &status, 0, &usage), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    std::istringstream lines(ReadFile(output));
+    std::istringstream lines(dir.Read(output));
     std::string first, second;
     std::getline(lines, first);
     std::getline(lines, second);
@@ -447,8 +436,6 @@ TEST(CliBatch, LinesOfAnyShapeAreAnsweredInLittleMemory) {
     if (baseline == 0) baseline = usage.ru_maxrss;
     EXPECT_LT(usage.ru_maxrss - baseline, 128 * 1024) << "kilobytes at the peak, over " << baseline;
   }
-  std::filesystem::remove(input);
-  std::filesystem::remove(output);
 }
 
 TEST(CliBatch, AnswersEveryRequestOfALargeBatch) {

@@ -1,7 +1,6 @@
 // tagwright-cli items, in-process through RunCli, on real SQLite files in a folder of the
 // build tree: import, export and list, and the item options of render and print.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -37,24 +36,12 @@ using testing::Outcome;
 class ItemsCommandTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::path(TAGWRIGHT_ITEMS_CLI_TEST_DIR) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
     // The default item list is never the user's.
-    setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
-    std::ofstream(Path("till.csv"), std::ios::binary) << kTillList;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-
-  static std::string ReadFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    dir_.BecomeHome();
+    dir_.Write("till.csv", kTillList);
   }
 
-  fs::path dir_;
+  testing::TestFolder dir_{"items-cli"};
 };
 
 // The same on an SQLite file and on a database of the tests' PostgreSQL server.
@@ -65,7 +52,7 @@ class ItemsOnBothTest : public ItemsCommandTest, public ::testing::WithParamInte
     ItemsCommandTest::TearDown();
   }
   std::string Db() {
-    if (GetParam() == ItemEngine::SQLite) return Path("shop.sqlite");
+    if (GetParam() == ItemEngine::SQLite) return dir_.Path("shop.sqlite");
     return server_ = NewServerDatabase("cli_items");
   }
   std::string server_;
@@ -75,7 +62,7 @@ class ItemsOnBothTest : public ItemsCommandTest, public ::testing::WithParamInte
 // writes comes back unchanged, and a second export is the same file.
 TEST_P(ItemsOnBothTest, ImportShowsThePlanAndExportRoundTrips) {
   const std::string db = Db();
-  Outcome run = Cli({"items", "import", "--items", db, Path("till.csv")});
+  Outcome run = Cli({"items", "import", "--items", db, dir_.Path("till.csv")});
   EXPECT_EQ(run.status, 0) << run.err;
   // Both barcodes are whole EAN-13 codes, which print as such whatever the window's symbology.
   EXPECT_EQ(run.out,
@@ -84,26 +71,26 @@ TEST_P(ItemsOnBothTest, ImportShowsThePlanAndExportRoundTrips) {
             "line 4 rejected: " +
                 BadQuantity("0") + "\nstored\n");
 
-  run = Cli({"items", "import", "--items", db, Path("till.csv")});
+  run = Cli({"items", "import", "--items", db, dir_.Path("till.csv")});
   EXPECT_EQ(run.status, 4) << run.err;
   EXPECT_TRUE(run.out.starts_with("0 new, 0 changed, 2 unchanged, 1 rejected\n")) << run.out;
   EXPECT_TRUE(run.out.ends_with("nothing to store\n")) << run.out;
 
-  ASSERT_EQ(Cli({"items", "export", "--items", db, "--out", Path("export.csv")}).status, 0);
-  run = Cli({"items", "import", "--items", db, Path("export.csv")});
+  ASSERT_EQ(Cli({"items", "export", "--items", db, "--out", dir_.Path("export.csv")}).status, 0);
+  run = Cli({"items", "import", "--items", db, dir_.Path("export.csv")});
   EXPECT_EQ(run.status, 4);
   EXPECT_EQ(run.out, "0 new, 0 changed, 2 unchanged, 0 rejected\nnothing to store\n");
-  ASSERT_EQ(Cli({"items", "export", "--items", db, "--out", Path("again.csv")}).status, 0);
-  EXPECT_EQ(ReadFile(Path("again.csv")), ReadFile(Path("export.csv")));
+  ASSERT_EQ(Cli({"items", "export", "--items", db, "--out", dir_.Path("again.csv")}).status, 0);
+  EXPECT_EQ(dir_.Read("again.csv"), dir_.Read("export.csv"));
   // list without --json writes the same file on standard output.
-  EXPECT_EQ(Cli({"items", "list", "--items", db}).out, ReadFile(Path("export.csv")));
+  EXPECT_EQ(Cli({"items", "list", "--items", db}).out, dir_.Read("export.csv"));
 }
 
 // list --json: every item with its fields in UTF-8; --selection changed leaves out what was
 // printed since it last changed.
 TEST_P(ItemsOnBothTest, ListJsonShowsTheSelection) {
   const std::string db = Db();
-  ASSERT_EQ(Cli({"items", "import", "--items", db, Path("till.csv")}).status, 0);
+  ASSERT_EQ(Cli({"items", "import", "--items", db, dir_.Path("till.csv")}).status, 0);
   Outcome run = Cli({"items", "list", "--items", db, "--json"});
   ASSERT_EQ(run.status, 0) << run.err;
   const nlohmann::json all = nlohmann::json::parse(run.out);
@@ -141,30 +128,30 @@ TEST_P(ItemsOnBothTest, TheExampleListPrintsOverTheSettingsOwnBarcode) {
   settings.Set(fields::T1, "Code 39");
   settings.Set(fields::CheckDigit, 1);
   settings.Set(fields::Text1, std::string(782, '%'));  // the check character's sum runs over
-  ASSERT_EQ(SaveSettings(settings, Path("shop.txt")).problem, std::nullopt);
-  const Outcome alone = Cli({"render", "--settings", Path("shop.txt"), "--out", Path("alone.pdf")});
+  ASSERT_EQ(SaveSettings(settings, dir_.Path("shop.txt")).problem, std::nullopt);
+  const Outcome alone = Cli({"render", "--settings", dir_.Path("shop.txt"), "--out", dir_.Path("alone.pdf")});
   EXPECT_EQ(alone.status, 1) << alone.err;
-  const Outcome withItems = Cli({"render", "--settings", Path("shop.txt"), "--out", Path("items.pdf"), "--items", db,
-                                 "--auto-count", "quantity"});
+  const Outcome withItems = Cli({"render", "--settings", dir_.Path("shop.txt"), "--out", dir_.Path("items.pdf"),
+                                 "--items", db, "--auto-count", "quantity"});
   EXPECT_EQ(withItems.status, 0) << withItems.err;
   EXPECT_EQ(withItems.err.find(kTypingErrorText), std::string::npos) << withItems.err;
-  EXPECT_TRUE(fs::exists(Path("items.pdf")));
+  EXPECT_TRUE(fs::exists(dir_.Path("items.pdf")));
 }
 
 // A till's own list, semicolons and Windows-1252 under German headers: the first import guesses
 // what each column fills and says so, the next maps them itself; a price corrected in between
 // shows as old -> new, and --map puts a wrong guess right, which is kept for next time too.
 TEST_F(ItemsCommandTest, AGermanTillsListMapsItselfTheSecondTime) {
-  const std::string db = Path("shop.sqlite");
-  std::ofstream(Path("kasse.csv"), std::ios::binary) << "EAN;Artikel;Art.-Nr.;Preis\r\n"
-                                                        "4006381333931;\xC4pfel;A1;1,99\r\n"
-                                                        "5901234123457;K\xE4se;K2;3,49\r\n";
+  const std::string db = dir_.Path("shop.sqlite");
+  std::ofstream(dir_.Path("kasse.csv"), std::ios::binary) << "EAN;Artikel;Art.-Nr.;Preis\r\n"
+                                                             "4006381333931;\xC4pfel;A1;1,99\r\n"
+                                                             "5901234123457;K\xE4se;K2;3,49\r\n";
   const auto columns = [](const char* how, const char* price) {
     return std::string("column \"EAN\" fills the barcode (") + how + ")\ncolumn \"Artikel\" fills the item name (" +
            how + ")\ncolumn \"Art.-Nr.\" fills the stock number (" + how + ")\ncolumn \"Preis\" fills the " + price +
            "\n";
   };
-  Outcome run = Cli({"items", "import", "--items", db, Path("kasse.csv")});
+  Outcome run = Cli({"items", "import", "--items", db, dir_.Path("kasse.csv")});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "2 new, 0 changed, 0 unchanged, 0 rejected\n" +
                          columns("guessed", "normal price including tax (guessed)") +
@@ -180,19 +167,19 @@ TEST_F(ItemsCommandTest, AGermanTillsListMapsItselfTheSecondTime) {
     items[0].normalPriceIncl = "1,79";  // corrected in the item window
     ASSERT_FALSE(store.Update(items[0]));
   }
-  run = Cli({"items", "import", "--items", db, Path("kasse.csv")});
+  run = Cli({"items", "import", "--items", db, dir_.Path("kasse.csv")});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "0 new, 1 changed, 1 unchanged, 0 rejected\n" +
                          columns("remembered", "normal price including tax (remembered)") +
                          "line 2 changed: normal price including tax \"1,79\" -> \"1,99\"\nstored\n");
 
-  run = Cli({"items", "import", "--items", db, "--map", "preis=normal_price_excl", Path("kasse.csv")});
+  run = Cli({"items", "import", "--items", db, "--map", "preis=normal_price_excl", dir_.Path("kasse.csv")});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "0 new, 2 changed, 0 unchanged, 0 rejected\n" +
                          columns("remembered", "normal price excluding tax (as told)") +
                          "line 2 changed: normal price excluding tax \"\" -> \"1,99\"\n"
                          "line 3 changed: normal price excluding tax \"\" -> \"3,49\"\nstored\n");
-  run = Cli({"items", "import", "--items", db, Path("kasse.csv")});
+  run = Cli({"items", "import", "--items", db, dir_.Path("kasse.csv")});
   EXPECT_EQ(run.status, 4) << run.err;
   EXPECT_EQ(run.out, "0 new, 0 changed, 2 unchanged, 0 rejected\n" +
                          columns("remembered", "normal price excluding tax (remembered)") + "nothing to store\n");
@@ -200,7 +187,7 @@ TEST_F(ItemsCommandTest, AGermanTillsListMapsItselfTheSecondTime) {
 
 // Wrong command lines, files that cannot be read, and selections that hold nothing.
 TEST_F(ItemsCommandTest, ExitStatuses) {
-  const std::string db = Path("shop.sqlite");
+  const std::string db = dir_.Path("shop.sqlite");
   const struct {
     std::vector<std::string> args;
     int status;
@@ -212,19 +199,21 @@ TEST_F(ItemsCommandTest, ExitStatuses) {
       {{"items", "import", "--items", db, "a.csv", "b.csv"}, 2, "one FILE"},
       {{"items", "export", "--items", db}, 2, "needs --out FILE"},
       {{"items", "list", "--items", db, "--selection", "some"}, 2, "--selection takes"},
-      {{"items", "import", "--items", db, Path("missing.csv")}, 1, "missing.csv"},
-      {{"items", "import", "--items", db, "--map", "EAN", Path("till.csv")},
+      {{"items", "import", "--items", db, dir_.Path("missing.csv")}, 1, "missing.csv"},
+      {{"items", "import", "--items", db, "--map", "EAN", dir_.Path("till.csv")},
        2,
        "--map: \"EAN\" is no HEADER=FIELD pair"},
-      {{"items", "import", "--items", db, "--map", "EAN=barcode", Path("till.csv")},
+      {{"items", "import", "--items", db, "--map", "EAN=barcode", dir_.Path("till.csv")},
        2,
        "--map names the column \"EAN\", which the header of"},
-      {{"items", "import", "--items", db, "--settings", Path("missing.txt"), Path("till.csv")}, 2, "the settings file"},
-      {{"items", "list", "--items", Path("till.csv")}, 1, "till.csv"},
-      {{"render", "--selection", "changed", "--out", Path("x.pdf")}, 2, "go with --items"},
+      {{"items", "import", "--items", db, "--settings", dir_.Path("missing.txt"), dir_.Path("till.csv")},
+       2,
+       "the settings file"},
+      {{"items", "list", "--items", dir_.Path("till.csv")}, 1, "till.csv"},
+      {{"render", "--selection", "changed", "--out", dir_.Path("x.pdf")}, 2, "go with --items"},
       {{"print", "--items", db, "--auto-count", "7"}, 2, "--auto-count takes"},
       {{"print", "--items", db, "--calibration"}, 2, "--calibration"},
-      {{"render", "--items", db, "--out", Path("x.pdf")}, 4, "the selection holds no items"},
+      {{"render", "--items", db, "--out", dir_.Path("x.pdf")}, 4, "the selection holds no items"},
       {{"print", "--items", db, "--selection", "changed"}, 4, "the selection holds no items"},
   };
   for (const auto& c : cases) {
@@ -233,26 +222,26 @@ TEST_F(ItemsCommandTest, ExitStatuses) {
     EXPECT_EQ(run.status, c.status) << run.err;
     EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
   }
-  EXPECT_FALSE(fs::exists(Path("x.pdf")));
+  EXPECT_FALSE(fs::exists(dir_.Path("x.pdf")));
 }
 
 // Words of the operator and of files said back never reach the terminal raw: a header cell
 // that set the terminal's title, a rejected value that cleared the screen, a file name with
 // escapes and a line break; each sentence stays one line (a printer's name: the print tests).
 TEST_F(ItemsCommandTest, WordsSaidBackShowControlCharactersEscaped) {
-  const std::string db = Path("shop.sqlite");
-  const std::string hostile = Path("a\x1b[2Jb.csv");
+  const std::string db = dir_.Path("shop.sqlite");
+  const std::string hostile = dir_.Path("a\x1b[2Jb.csv");
   std::ofstream(hostile, std::ios::binary) << "barcode,\x1b]0;PWNED\x07\n1,x\n";
-  std::ofstream(Path("rejects.csv"), std::ios::binary) << "barcode,quantity\n1,\x1b[2J\n2,\x9b"
-                                                          "31m\n";
+  std::ofstream(dir_.Path("rejects.csv"), std::ios::binary) << "barcode,quantity\n1,\x1b[2J\n2,\x9b"
+                                                               "31m\n";
   const struct {
     std::vector<std::string> args;
     std::size_t lines;  // of standard output and standard error together
     const char* said;   // a part of them
   } cases[] = {
       {{"items", "import", "--items", db, hostile}, 3, "column \"\\x1b]0;PWNED\\x07\" ignored"},
-      {{"items", "import", "--items", db, Path("rejects.csv")}, 4, "the quantity \"\\x1b[2J\" is not"},
-      {{"items", "import", "--items", db, Path("missing\x1b[2J\n.csv")},
+      {{"items", "import", "--items", db, dir_.Path("rejects.csv")}, 4, "the quantity \"\\x1b[2J\" is not"},
+      {{"items", "import", "--items", db, dir_.Path("missing\x1b[2J\n.csv")},
        1,
        "missing\\x1b[2J\\x0a.csv could not be read"},
   };

@@ -2,14 +2,11 @@
 // picture that cannot be written in its format and a sheet that stops with the "Settings
 // Error" each give a non-zero exit status and leave the file that was there byte for byte.
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -17,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "../common/TempFolder.h"
+#include "TestFolder.h"
 #include "settings/SettingsFile.h"
 #include "settings/TicketSettings.h"
 
@@ -33,23 +30,18 @@ struct Outcome {
   std::string err;
 };
 
-class Output : public TempFolderTest {
+class Output : public ::testing::Test {
  protected:
-  void TearDown() override {
-    if (mounted_) ::umount2(Path("disk").c_str(), MNT_DETACH);
-    TempFolderTest::TearDown();
-  }
-
   // Runs tagwright-cli in the test's folder with these words (our own, shell-quoted where
   // needed); standard output is dropped.
   Outcome Cli(const std::string& words) const {
-    const std::string errFile = Path("stderr.txt");
+    const std::string errFile = folder_.Path("stderr.txt");
     const std::string command =
-        "cd '" + dir_.string() + "' && '" + TAGWRIGHT_CLI + "' " + words + " >/dev/null 2>'" + errFile + "'";
+        "cd '" + folder_.Root().string() + "' && '" + TAGWRIGHT_CLI + "' " + words + " >/dev/null 2>'" + errFile + "'";
     const int status = std::system(command.c_str());
     Outcome run;
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.err = ReadFile(errFile);
+    run.err = folder_.Read(errFile);
     fs::remove(errFile);
     return run;
   }
@@ -61,17 +53,10 @@ class Output : public TempFolderTest {
       settings.Set(field, value);
       EXPECT_EQ(settings.Text(field), value) << "the settings did not take it";
     }
-    std::ofstream(Path("VomoSett.txt"), std::ios::binary) << FormatSettingsLine(settings).bytes;
+    std::ofstream(folder_.Path("VomoSett.txt"), std::ios::binary) << FormatSettingsLine(settings).bytes;
   }
 
-  // A file system of 16 KiB of its own at "disk", or false where there is no right to mount.
-  bool MountTinyDisk() {
-    fs::create_directory(Path("disk"));
-    mounted_ = ::mount("tagwright-full", Path("disk").c_str(), "tmpfs", 0, "size=16k") == 0;
-    return mounted_;
-  }
-
-  bool mounted_ = false;
+  testing::TestFolder folder_{"output"};
 };
 
 // Each kind of file, with words that write a few pages or a long barcode into it.
@@ -91,14 +76,15 @@ std::vector<Kind> Kinds() {
 
 // The disk has room for the old file and nothing more.
 TEST_F(Output, AFullDiskKeepsTheOldFile) {
-  if (!MountTinyDisk()) GTEST_SKIP() << "no right to mount a file system here: " << std::strerror(errno);
+  // A file system of 16 KiB of its own at "disk".
+  if (const std::string why = folder_.MountDisk("disk", "16k"); !why.empty()) GTEST_SKIP() << why;
   Settings({});
   for (const Kind& kind : Kinds()) {
     SCOPED_TRACE(kind.file);
-    const std::string path = Path("disk/") + kind.file;
+    const std::string path = folder_.Path("disk/") + kind.file;
     std::ofstream(path, std::ios::binary) << kOld;
     {
-      std::ofstream filler(Path("disk/filler"), std::ios::binary);
+      std::ofstream filler(folder_.Path("disk/filler"), std::ios::binary);
       const std::string block(1024, 'f');
       while (filler.write(block.data(), static_cast<std::streamsize>(block.size()))) {}
     }
@@ -106,10 +92,10 @@ TEST_F(Output, AFullDiskKeepsTheOldFile) {
     EXPECT_EQ(run.status, 3);
     EXPECT_EQ(run.err,
               "tagwright-cli: disk/" + std::string(kind.file) + " could not be written: No space left on device\n");
-    EXPECT_TRUE(ReadFile(path) == kOld) << "the old file changed";
-    EXPECT_EQ(Listing("disk"), (std::set<std::string>{kind.file, "filler"}));
+    EXPECT_TRUE(folder_.Read(path) == kOld) << "the old file changed";
+    EXPECT_EQ(folder_.Listing("disk"), (std::set<std::string>{kind.file, "filler"}));
     fs::remove(path);
-    fs::remove(Path("disk/filler"));
+    fs::remove(folder_.Path("disk/filler"));
   }
 }
 
@@ -118,16 +104,16 @@ TEST_F(Output, ALinkToDevFullFailsAndStaysALink) {
   Settings({});
   for (const Kind& kind : Kinds()) {
     SCOPED_TRACE(kind.file);
-    fs::create_directory(Path("out"));
-    fs::create_symlink("/dev/full", Path("out/") + kind.file);
+    fs::create_directory(folder_.Path("out"));
+    fs::create_symlink("/dev/full", folder_.Path("out/") + kind.file);
     const Outcome run = Cli(kind.words + "out/" + kind.file);
     EXPECT_EQ(run.status, 3);
     EXPECT_EQ(run.err,
               "tagwright-cli: out/" + std::string(kind.file) + " could not be written: No space left on device\n");
-    EXPECT_TRUE(fs::is_symlink(Path("out/") + kind.file));
+    EXPECT_TRUE(fs::is_symlink(folder_.Path("out/") + kind.file));
     EXPECT_TRUE(fs::is_character_file("/dev/full"));
-    EXPECT_EQ(Listing("out"), std::set<std::string>{kind.file});
-    fs::remove_all(Path("out"));
+    EXPECT_EQ(folder_.Listing("out"), std::set<std::string>{kind.file});
+    fs::remove_all(folder_.Path("out"));
   }
 }
 
@@ -143,12 +129,12 @@ TEST_F(Output, APipeIsWrittenDirectly) {
   };
   // About 700 KB, far more than a pipe holds, so the writer meets a reader that has left.
   const std::string barcode = "barcode --type 'Code 128 - type B' " + std::string(2000, 'A') + " --out pipe.svg";
-  ASSERT_EQ(::mkfifo(Path("pipe.svg").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo(folder_.Path("pipe.svg").c_str(), 0600), 0);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.reads);
     std::string read;
     std::thread reader([&] {
-      std::ifstream pipe(Path("pipe.svg"), std::ios::binary);
+      std::ifstream pipe(folder_.Path("pipe.svg"), std::ios::binary);
       for (char ch; read.size() < c.reads && pipe.get(ch);) read += ch;
     });
     const Outcome run = Cli(barcode);
@@ -159,8 +145,8 @@ TEST_F(Output, APipeIsWrittenDirectly) {
     if (c.status == 0) {
       EXPECT_TRUE(read.ends_with("</svg>\n")) << read.size();
     }
-    EXPECT_EQ(fs::status(Path("pipe.svg")).type(), fs::file_type::fifo);
-    EXPECT_EQ(Listing(), std::set<std::string>{"pipe.svg"});
+    EXPECT_EQ(fs::status(folder_.Path("pipe.svg")).type(), fs::file_type::fifo);
+    EXPECT_EQ(folder_.Listing(), std::set<std::string>{"pipe.svg"});
   }
 }
 
@@ -168,21 +154,21 @@ TEST_F(Output, APipeIsWrittenDirectly) {
 // its permissions.
 TEST_F(Output, ALinkToAFileIsFollowed) {
   Settings({});
-  fs::create_directory(Path("shared"));
+  fs::create_directory(folder_.Path("shared"));
   for (const Kind& kind : Kinds()) {
     SCOPED_TRACE(kind.file);
-    const std::string target = Path("shared/") + kind.file;
+    const std::string target = folder_.Path("shared/") + kind.file;
     std::ofstream(target, std::ios::binary) << kOld;
     ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
-    fs::create_symlink(target, Path(kind.file));
+    fs::create_symlink(target, folder_.Path(kind.file));
     const Outcome run = Cli(kind.words + kind.file);
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_TRUE(fs::is_symlink(Path(kind.file)));
-    EXPECT_TRUE(ReadFile(target) != kOld);
+    EXPECT_TRUE(fs::is_symlink(folder_.Path(kind.file)));
+    EXPECT_TRUE(folder_.Read(target) != kOld);
     EXPECT_GT(fs::file_size(target), 100u);
     EXPECT_EQ(fs::status(target).permissions(), static_cast<fs::perms>(0640));
-    EXPECT_EQ(Listing("shared"), std::set<std::string>{kind.file});
-    fs::remove(Path(kind.file));
+    EXPECT_EQ(folder_.Listing("shared"), std::set<std::string>{kind.file});
+    fs::remove(folder_.Path(kind.file));
     fs::remove(target);
   }
 }
@@ -220,13 +206,13 @@ TEST_F(Output, RefusalsKeepTheOldFile) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.words.substr(0, 60));
     Settings(c.settings);
-    std::ofstream(Path(c.file), std::ios::binary) << kOld;
+    std::ofstream(folder_.Path(c.file), std::ios::binary) << kOld;
     const Outcome run = Cli(c.words + c.file);
     EXPECT_EQ(run.status, c.status);
     EXPECT_NE(run.err.find(c.errHas), std::string::npos) << run.err;
-    EXPECT_TRUE(ReadFile(Path(c.file)) == kOld) << "the old file changed";
-    EXPECT_EQ(Listing(), (std::set<std::string>{c.file, "VomoSett.txt"}));
-    fs::remove(Path(c.file));
+    EXPECT_TRUE(folder_.Read(c.file) == kOld) << "the old file changed";
+    EXPECT_EQ(folder_.Listing(), (std::set<std::string>{c.file, "VomoSett.txt"}));
+    fs::remove(folder_.Path(c.file));
   }
 }
 

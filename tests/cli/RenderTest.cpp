@@ -2,10 +2,8 @@
 // pages and text (read back by poppler), the barcodes of a sheet (read back by zbarimg), and
 // the one "Settings Error" of a bad setting.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QImage>
-#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -18,6 +16,7 @@
 #include <vector>
 
 #include "Shell.h"
+#include "TestFolder.h"
 #include "settings/SettingsFile.h"
 #include "settings/TicketSettings.h"
 
@@ -29,17 +28,6 @@ using testing::Shell;
 
 class Render : public ::testing::Test {
  protected:
-  void SetUp() override {
-    // A parameterised test's name holds a slash ("BarcodesOfTheSheetScan/EAN13"): one folder.
-    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::replace(name.begin(), name.end(), '/', '-');
-    dir_ = fs::temp_directory_path() / ("tagwright-render-" + std::to_string(getpid()) + "-" + name);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-
   // A settings file holding a loaded window's values with the given ones set.
   std::string Settings(const std::vector<std::pair<TextField, std::string>>& texts) const {
     TicketSettings settings = TicketSettings::Loaded();
@@ -47,16 +35,16 @@ class Render : public ::testing::Test {
       settings.Set(field, value);
       EXPECT_EQ(settings.Text(field), value) << "the settings did not take it";
     }
-    const std::string path = Path("VomoSett.txt");
+    const std::string path = dir_.Path("VomoSett.txt");
     std::ofstream(path, std::ios::binary) << FormatSettingsLine(settings).bytes;
     return path;
   }
 
   std::pair<int, std::string> Cli(const std::string& args) const {
-    return Shell(std::string("cd '") + dir_.string() + "' && '" + TAGWRIGHT_CLI + "' render " + args + " 2>&1");
+    return Shell(std::string("cd '") + dir_.Root().string() + "' && '" + TAGWRIGHT_CLI + "' render " + args + " 2>&1");
   }
 
-  fs::path dir_;
+  testing::TestFolder dir_{"render"};
 };
 
 int Dots300(double twips) { return static_cast<int>(std::lround(twips * 300 / 1440)); }
@@ -68,7 +56,7 @@ TEST_F(Render, FirstCompanyLineStandsAtTheMargins) {
   Settings({{fields::Company, "HHHH"}});
   const auto [status, out] = Cli("--out sheet.png");
   ASSERT_EQ(status, 0) << out;
-  QImage image(QString::fromStdString(Path("sheet.png")));
+  QImage image(QString::fromStdString(dir_.Path("sheet.png")));
   ASSERT_FALSE(image.isNull());
   EXPECT_EQ(image.size(), QSize(2480, 3508)) << "A4 at 300 dpi";
   const int margin = Dots300(500);
@@ -95,11 +83,11 @@ TEST_F(Render, PdfHasThePagesAndTheTypedText) {
   const std::string settings = Settings({{fields::Company, "Corner Grocer"}});
   const auto [status, out] = Cli("--settings '" + settings + "' --pages 4 --out sheet.pdf");
   ASSERT_EQ(status, 0) << out;
-  const auto [infoStatus, info] = Shell("pdfinfo '" + Path("sheet.pdf") + "'");
+  const auto [infoStatus, info] = Shell("pdfinfo '" + dir_.Path("sheet.pdf") + "'");
   ASSERT_EQ(infoStatus, 0);
   EXPECT_NE(info.find("Pages:           4\n"), std::string::npos) << info;
   EXPECT_NE(info.find("595 x 842 pts (A4)"), std::string::npos) << info;
-  const auto [textStatus, text] = Shell("pdftotext -f 4 -l 4 '" + Path("sheet.pdf") + "' -");
+  const auto [textStatus, text] = Shell("pdftotext -f 4 -l 4 '" + dir_.Path("sheet.pdf") + "' -");
   ASSERT_EQ(textStatus, 0);
   EXPECT_NE(text.find("Corner Grocer"), std::string::npos) << text;
 }
@@ -108,7 +96,7 @@ TEST_F(Render, PagesDefaultToTheSettingsAndLandscapeTurnsThePage) {
   Settings({{fields::NoOfPages, "2"}, {fields::LorP, "Landscape"}});
   const auto [status, out] = Cli("--out sheet.pdf");
   ASSERT_EQ(status, 0) << out;
-  const auto [infoStatus, info] = Shell("pdfinfo '" + Path("sheet.pdf") + "'");
+  const auto [infoStatus, info] = Shell("pdfinfo '" + dir_.Path("sheet.pdf") + "'");
   EXPECT_NE(info.find("Pages:           2\n"), std::string::npos) << info;
   EXPECT_NE(info.find("842 x 595 pts (A4)"), std::string::npos) << info;
 }
@@ -145,7 +133,7 @@ TEST_F(Render, WithoutASettingsFileANewWindowIsLaidOutAndSaidSo) {
   EXPECT_EQ(out,
             "tagwright-cli: no settings file VomoSett.txt could be read in the working directory, so a new "
             "window's values are laid out\n");
-  EXPECT_TRUE(fs::exists(Path("sheet.pdf")));
+  EXPECT_TRUE(fs::exists(dir_.Path("sheet.pdf")));
 }
 
 // Texts and counts without measure end in bounded time: a barcode of a million characters on
@@ -155,8 +143,8 @@ TEST_F(Render, AMillionCharacterBarcodeRendersAndAMillionTicketsAreRefused) {
   Settings({{fields::T1, "Code 128 - type B"}, {fields::Text1, std::string(1000000, 'A')}});
   auto [status, out] = Cli("--out sheet.pdf");
   ASSERT_EQ(status, 0) << out;
-  EXPECT_LT(fs::file_size(Path("sheet.pdf")), 2u << 20);
-  EXPECT_EQ(Shell("pdfinfo '" + Path("sheet.pdf") + "' >/dev/null").first, 0);
+  EXPECT_LT(fs::file_size(dir_.Path("sheet.pdf")), 2u << 20);
+  EXPECT_EQ(Shell("pdfinfo '" + dir_.Path("sheet.pdf") + "' >/dev/null").first, 0);
 
   Settings({{fields::Across, "1000000"}, {fields::Down, "1000000"}});
   std::tie(status, out) = Cli("--out sheet.pdf");
@@ -173,7 +161,7 @@ TEST_F(Render, AFirstTicketBeyondTheSheetIsRefused) {
   const auto [status, out] = Cli("--first 19 --out sheet.pdf");
   EXPECT_EQ(status, 1);
   EXPECT_EQ(out, "tagwright-cli: The first ticket, 19, lies beyond the 18 tickets of a sheet (3 across, 6 down).\n");
-  EXPECT_FALSE(fs::exists(Path("sheet.pdf")));
+  EXPECT_FALSE(fs::exists(dir_.Path("sheet.pdf")));
   EXPECT_EQ(Cli("--first 18 --out sheet.pdf").first, 0);
 }
 
@@ -199,8 +187,9 @@ TEST_P(RenderDecode, BarcodesOfTheSheetScan) {
   Settings({{fields::T1, c.type}, {fields::Text1, c.text}, {fields::Across, "1"}, {fields::Down, "1"}});
   const auto [status, out] = Cli("--out sheet.pdf");
   ASSERT_EQ(status, 0) << out;
-  ASSERT_EQ(Shell("pdftoppm -r 300 -png -f 1 -l 1 '" + Path("sheet.pdf") + "' '" + Path("page") + "'").first, 0);
-  const auto [zbarStatus, read] = Shell("zbarimg --nodbus -q -Supca.enable '" + Path("page-1.png") + "'");
+  ASSERT_EQ(Shell("pdftoppm -r 300 -png -f 1 -l 1 '" + dir_.Path("sheet.pdf") + "' '" + dir_.Path("page") + "'").first,
+            0);
+  const auto [zbarStatus, read] = Shell("zbarimg --nodbus -q -Supca.enable '" + dir_.Path("page-1.png") + "'");
   EXPECT_EQ(zbarStatus, 0);
   EXPECT_EQ(read, c.read + "\n");
 }

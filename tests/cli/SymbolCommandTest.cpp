@@ -1,7 +1,6 @@
 // tagwright-cli encode and barcode for 2D symbols and weighed items' codes, in-process: what the
 // files hold read back by ZXingReader and zbarimg, the JSON, and the refusals.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QImage>
 #include <QPainter>
@@ -13,16 +12,13 @@
 
 #include "InProcessCli.h"
 #include "SymbolReaders.h"
+#include "TestFolder.h"
 
 namespace tagwright {
 namespace {
 
 using nlohmann::json;
 namespace fs = std::filesystem;
-
-fs::path Scratch(const std::string& name) {
-  return fs::path(::testing::TempDir()) / ("symbol-" + std::to_string(::getpid()) + "-" + name);
-}
 
 // The file as a PNG that the readers take: a PDF rasterised by cairo, an SVG by Qt's renderer
 // at its own dots (where every dot must then be ink or paper), a PNG as it is.
@@ -69,9 +65,10 @@ TEST(SymbolCommand, BarcodeFilesReadBackAsTheCarriedData) {
        "https://id.gs1.org/01/09520123456788/10/AB1"},
       {{"--type", "QR", "--module", "1", "https://example.com/k"}, "]Q1", "https://example.com/k"},
   };
+  const testing::TestFolder dir("symbol");
   for (const Drawn& c : cases) {
     for (const std::string ending : {".png", ".svg", ".pdf"}) {
-      const fs::path file = Scratch("drawn" + ending);
+      const fs::path file = dir / ("drawn" + ending);
       std::vector<std::string> args = {"barcode", "--out", file.string()};
       args.insert(args.end(), c.typeAndText.begin(), c.typeAndText.end());
       SCOPED_TRACE(c.typeAndText.back() + ending);
@@ -157,17 +154,18 @@ TEST(SymbolCommand, EncodePrintsWhatIsDrawn) {
 }
 
 TEST(SymbolCommand, AWeighedItemsCodeScansAsItsDigits) {
-  const fs::path file = Scratch("weighed.png");
+  const testing::TestFolder dir("symbol");
+  const fs::path file = dir / "weighed.png";
   const testing::Outcome run =
       testing::Cli({"barcode", "--type", "EAN-13 price", "--layout", "IIII V PPPPP", "--prefix", "23", "--item", "815",
                     "--price", "146,85", "--out", file.string()});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(testing::ReadWithZbar(file), std::vector<std::string>{"EAN-13:2308156146855"});
-  fs::remove(file);
 }
 
 TEST(SymbolCommand, RefusalsAndWrongWords) {
-  const fs::path file = Scratch("refused.png");
+  const testing::TestFolder dir("symbol");
+  const fs::path file = dir / "refused.png";
   const struct {
     std::vector<std::string> args;
     int status;

@@ -2,8 +2,6 @@
 // import and then render --items: what the plan does with each code, and what zbarimg reads of
 // each ticket's barcode on the page, with "Include check-digits" ticked and cleared.
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -14,6 +12,7 @@
 #include <vector>
 
 #include "Shell.h"
+#include "TestFolder.h"
 #include "cli/InProcessCli.h"
 #include "settings/SettingsFile.h"
 #include "settings/TicketSettings.h"
@@ -72,18 +71,9 @@ std::vector<std::string> Sorted(std::vector<std::string> lines) {
 
 class TillCodeTest : public ::testing::TestWithParam<int> {
  protected:
-  void SetUp() override {
-    dir_ = fs::path(TAGWRIGHT_ITEMS_CLI_TEST_DIR) /
-           ("till-codes-" + std::to_string(GetParam()) + "-" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  void SetUp() override { dir_.BecomeHome(); }
 
-  fs::path dir_;
+  testing::TestFolder dir_{"till-codes"};
 };
 
 TEST_P(TillCodeTest, WholeCodesArePlannedAndScanAsTheItemsCode) {
@@ -98,7 +88,7 @@ TEST_P(TillCodeTest, WholeCodesArePlannedAndScanAsTheItemsCode) {
   for (const CheckField f :
        {fields::Coy, fields::ItemName, fields::StockNo, fields::ScriptOn, fields::NPET, fields::NPIT})
     settings.Set(f, 0);
-  ASSERT_EQ(SaveSettings(settings, Path("shop.txt")).problem, std::nullopt);
+  ASSERT_EQ(SaveSettings(settings, dir_.Path("shop.txt")).problem, std::nullopt);
 
   // The till's list, in its own words, semicolons and Windows-1252, names no symbologies; the
   // lines that name one come in a list of their own.
@@ -115,16 +105,17 @@ TEST_P(TillCodeTest, WholeCodesArePlannedAndScanAsTheItemsCode) {
       lineOf.push_back(static_cast<std::size_t>(++namedLines));
     }
   }
-  std::ofstream(Path("till.csv"), std::ios::binary) << till;
-  std::ofstream(Path("named.csv"), std::ios::binary) << named;
-  const std::string db = Path("shop.sqlite");
-  const Outcome tillImport = Cli({"items", "import", "--items", db, "--settings", Path("shop.txt"), Path("till.csv")});
+  std::ofstream(dir_.Path("till.csv"), std::ios::binary) << till;
+  std::ofstream(dir_.Path("named.csv"), std::ios::binary) << named;
+  const std::string db = dir_.Path("shop.sqlite");
+  const Outcome tillImport =
+      Cli({"items", "import", "--items", db, "--settings", dir_.Path("shop.txt"), dir_.Path("till.csv")});
   ASSERT_EQ(tillImport.status, 0) << tillImport.err;
   EXPECT_NE(tillImport.out.find("symbology EAN-13 given to 2 new items, whose barcodes are whole codes of it\n"),
             std::string::npos)
       << tillImport.out;
   const Outcome namedImport =
-      Cli({"items", "import", "--items", db, "--settings", Path("shop.txt"), Path("named.csv")});
+      Cli({"items", "import", "--items", db, "--settings", dir_.Path("shop.txt"), dir_.Path("named.csv")});
   ASSERT_EQ(namedImport.status, 0) << namedImport.err;
 
   const nlohmann::json items = nlohmann::json::parse(Cli({"items", "list", "--items", db, "--json"}).out);
@@ -151,12 +142,12 @@ TEST_P(TillCodeTest, WholeCodesArePlannedAndScanAsTheItemsCode) {
   EXPECT_EQ(imported, items.size());
 
   // One sheet holds them all; the selection ends on it.
-  const Outcome render =
-      Cli({"render", "--settings", Path("shop.txt"), "--items", db, "--auto-count", "1", "--out", Path("page.png")});
+  const Outcome render = Cli({"render", "--settings", dir_.Path("shop.txt"), "--items", db, "--auto-count", "1",
+                              "--out", dir_.Path("page.png")});
   ASSERT_EQ(render.status, 0) << render.err;
   EXPECT_TRUE(render.err.starts_with("No More Items")) << render.err;
   const auto [status, decoded] =
-      Shell("zbarimg --nodbus -q -Supca.enable -Sean2.enable -Sean5.enable '" + Path("page.png") + "'");
+      Shell("zbarimg --nodbus -q -Supca.enable -Sean2.enable -Sean5.enable '" + dir_.Path("page.png") + "'");
   EXPECT_EQ(status, 0);
   std::vector<std::string> lines;
   std::istringstream stream(decoded);

@@ -21,7 +21,7 @@
 #include <thread>
 #include <vector>
 
-#include "TempFolder.h"
+#include "TestFolder.h"
 #include "common/WholeFile.h"
 #include "settings/SettingsFile.h"
 #include "settings/TicketSettings.h"
@@ -82,7 +82,7 @@ class Pipe {
   int ends_[2] = {-1, -1};
 };
 
-class UnfinishedFiles : public TempFolderTest {
+class UnfinishedFiles : public ::testing::Test {
  protected:
   // Forks a process that, after `prepare`, calls RemoveUnfinishedFilesOnSignals and writes
   // each of paths with WriteWholeFile on a thread of its own. Each writer writes a little, says
@@ -134,7 +134,7 @@ class UnfinishedFiles : public TempFolderTest {
     TicketSettings settings = TicketSettings::Loaded();
     settings.Set(fields::T1, "Code 128 - type B");
     settings.Set(fields::Text1, std::string(5000, '7'));
-    const std::string path = Path("VomoSett.txt");
+    const std::string path = folder_.Path("VomoSett.txt");
     std::ofstream(path, std::ios::binary) << FormatSettingsLine(settings).bytes;
     return path;
   }
@@ -167,13 +167,14 @@ class UnfinishedFiles : public TempFolderTest {
   std::string WaitForNewName(const std::string& start, const std::set<std::string>& known) const {
     const auto deadline = std::chrono::steady_clock::now() + kBound;
     while (std::chrono::steady_clock::now() < deadline) {
-      for (const std::string& name : Listing())
+      for (const std::string& name : folder_.Listing())
         if (name.rfind(start, 0) == 0 && !known.contains(name)) return name;
       std::this_thread::sleep_for(10ms);
     }
     return {};
   }
 
+  testing::TestFolder folder_{"files"};
   Pipe ready_, go_;
 };
 
@@ -184,24 +185,24 @@ const char* NameOf(int signal) { return signal == SIGINT ? "SIGINT" : signal == 
 TEST_F(UnfinishedFiles, ASignalRemovesTheNewFileOfEveryWriter) {
   for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
     SCOPED_TRACE(NameOf(signal));
-    std::ofstream(Path("a.pdf"), std::ios::binary) << kOld;
-    const pid_t child = StartWriters({Path("a.pdf"), Path("b.pdf")}, nullptr);
+    std::ofstream(folder_.Path("a.pdf"), std::ios::binary) << kOld;
+    const pid_t child = StartWriters({folder_.Path("a.pdf"), folder_.Path("b.pdf")}, nullptr);
     ASSERT_GT(child, 0);
-    EXPECT_EQ(Listing().size(), 3u) << "the two new files beside a.pdf";
+    EXPECT_EQ(folder_.Listing().size(), 3u) << "the two new files beside a.pdf";
     ::kill(child, signal);
     const std::optional<int> status = WaitFor(child);
     ASSERT_TRUE(status) << "the writers did not end";
     EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == signal) << "status " << *status;
-    EXPECT_EQ(Listing(), std::set<std::string>{"a.pdf"});
-    EXPECT_TRUE(ReadFile(Path("a.pdf")) == kOld) << "the old file changed";
+    EXPECT_EQ(folder_.Listing(), std::set<std::string>{"a.pdf"});
+    EXPECT_TRUE(folder_.Read("a.pdf") == kOld) << "the old file changed";
   }
 }
 
 // A handler that was there before runs after the new file is removed; here it ends the
 // process with a status of its own.
 TEST_F(UnfinishedFiles, AHandlerThatWasThereRunsAfterwards) {
-  std::ofstream(Path("a.pdf"), std::ios::binary) << kOld;
-  const pid_t child = StartWriters({Path("a.pdf")}, [] {
+  std::ofstream(folder_.Path("a.pdf"), std::ios::binary) << kOld;
+  const pid_t child = StartWriters({folder_.Path("a.pdf")}, [] {
     struct sigaction before = {};
     before.sa_handler = [](int) { ::_exit(7); };
     sigemptyset(&before.sa_mask);
@@ -212,23 +213,23 @@ TEST_F(UnfinishedFiles, AHandlerThatWasThereRunsAfterwards) {
   const std::optional<int> status = WaitFor(child);
   ASSERT_TRUE(status) << "the writer did not end";
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 7) << "status " << *status;
-  EXPECT_EQ(Listing(), std::set<std::string>{"a.pdf"});
-  EXPECT_TRUE(ReadFile(Path("a.pdf")) == kOld) << "the old file changed";
+  EXPECT_EQ(folder_.Listing(), std::set<std::string>{"a.pdf"});
+  EXPECT_TRUE(folder_.Read("a.pdf") == kOld) << "the old file changed";
 }
 
 // A signal ignored as the program started (nohup) stays ignored: the write goes on and
 // replaces the file whole.
 TEST_F(UnfinishedFiles, AnIgnoredSignalStaysIgnored) {
-  std::ofstream(Path("a.pdf"), std::ios::binary) << kOld;
-  const pid_t child = StartWriters({Path("a.pdf")}, [] { std::signal(SIGHUP, SIG_IGN); });
+  std::ofstream(folder_.Path("a.pdf"), std::ios::binary) << kOld;
+  const pid_t child = StartWriters({folder_.Path("a.pdf")}, [] { std::signal(SIGHUP, SIG_IGN); });
   ASSERT_GT(child, 0);
   ::kill(child, SIGHUP);  // an ignored signal is discarded as it is sent
   Go(1);
   const std::optional<int> status = WaitFor(child);
   ASSERT_TRUE(status) << "the writer did not end";
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "status " << *status;
-  EXPECT_EQ(Listing(), std::set<std::string>{"a.pdf"});
-  EXPECT_EQ(ReadFile(Path("a.pdf")), "new");
+  EXPECT_EQ(folder_.Listing(), std::set<std::string>{"a.pdf"});
+  EXPECT_EQ(folder_.Read("a.pdf"), "new");
 }
 
 // tagwright-cli render cut short by a signal while its new file stands beside the output: it
@@ -241,9 +242,10 @@ TEST_F(UnfinishedFiles, ARenderCutShortLeavesNothingBeside) {
   const std::string settings = SlowSettings();
   for (const auto& c : cases) {
     SCOPED_TRACE(NameOf(c.signal));
-    if (c.oldOutput) std::ofstream(Path("out.pdf"), std::ios::binary) << kOld;
-    const std::set<std::string> before = Listing();
-    const pid_t cli = StartCli({"render", "--settings", settings, "--pages", "100000", "--out", Path("out.pdf")});
+    if (c.oldOutput) std::ofstream(folder_.Path("out.pdf"), std::ios::binary) << kOld;
+    const std::set<std::string> before = folder_.Listing();
+    const pid_t cli =
+        StartCli({"render", "--settings", settings, "--pages", "100000", "--out", folder_.Path("out.pdf")});
     ASSERT_GT(cli, 0);
     const std::string temp = WaitForNewName(".out.pdf.", before);
     EXPECT_FALSE(temp.empty()) << "no new file appeared beside out.pdf";
@@ -251,11 +253,11 @@ TEST_F(UnfinishedFiles, ARenderCutShortLeavesNothingBeside) {
     const std::optional<int> status = WaitFor(cli);
     ASSERT_TRUE(status) << "tagwright-cli did not end";
     EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == c.signal) << "status " << *status;
-    EXPECT_EQ(Listing(), before);
+    EXPECT_EQ(folder_.Listing(), before);
     if (c.oldOutput) {
-      EXPECT_TRUE(ReadFile(Path("out.pdf")) == kOld) << "the old output changed";
+      EXPECT_TRUE(folder_.Read("out.pdf") == kOld) << "the old output changed";
     }
-    fs::remove(Path("out.pdf"));
+    fs::remove(folder_.Path("out.pdf"));
   }
 }
 
@@ -264,15 +266,16 @@ TEST_F(UnfinishedFiles, ARenderCutShortLeavesNothingBeside) {
 // process (the test's own PID) stays, and so does one beside another output.
 TEST_F(UnfinishedFiles, TheNextRenderRemovesWhatAKilledRenderLeft) {
   const std::string settings = SlowSettings();
-  const std::set<std::string> before = Listing();
-  const pid_t killed = StartCli({"render", "--settings", settings, "--pages", "100000", "--out", Path("out.pdf")});
+  const std::set<std::string> before = folder_.Listing();
+  const pid_t killed =
+      StartCli({"render", "--settings", settings, "--pages", "100000", "--out", folder_.Path("out.pdf")});
   ASSERT_GT(killed, 0);
   const std::string left = WaitForNewName(".out.pdf.", before);
   ::kill(killed, SIGKILL);
   const std::optional<int> status = WaitFor(killed);
   ASSERT_TRUE(status && WIFSIGNALED(*status) && WTERMSIG(*status) == SIGKILL);
   ASSERT_FALSE(left.empty()) << "no new file appeared beside out.pdf";
-  ASSERT_TRUE(Listing().contains(left));
+  ASSERT_TRUE(folder_.Listing().contains(left));
 
   // The PID of a process of the test's own that has ended: none runs under it now.
   const pid_t ended = ::fork();
@@ -283,15 +286,16 @@ TEST_F(UnfinishedFiles, TheNextRenderRemovesWhatAKilledRenderLeft) {
   const std::string ofEnded = ".out.pdf.tagwright-" + std::to_string(ended) + "-aB3xYz";
   const std::string ofLive = ".out.pdf.tagwright-" + std::to_string(::getpid()) + "-aB3xYz";
   const std::string ofOther = ".other.pdf.tagwright-" + std::to_string(ended) + "-aB3xYz";
-  for (const std::string& name : {ofEnded, ofLive, ofOther}) std::ofstream(Path(name), std::ios::binary) << "left";
+  for (const std::string& name : {ofEnded, ofLive, ofOther})
+    std::ofstream(folder_.Path(name), std::ios::binary) << "left";
 
-  const pid_t next = StartCli({"render", "--settings", settings, "--pages", "1", "--out", Path("out.pdf")});
+  const pid_t next = StartCli({"render", "--settings", settings, "--pages", "1", "--out", folder_.Path("out.pdf")});
   ASSERT_GT(next, 0);
   const std::optional<int> nextStatus = WaitFor(next);
   ASSERT_TRUE(nextStatus && WIFEXITED(*nextStatus)) << "tagwright-cli did not end";
   EXPECT_EQ(WEXITSTATUS(*nextStatus), 0);
-  EXPECT_EQ(Listing(), (std::set<std::string>{"VomoSett.txt", "out.pdf", ofLive, ofOther}));
-  EXPECT_EQ(ReadFile(Path("out.pdf")).rfind("%PDF-", 0), 0u);
+  EXPECT_EQ(folder_.Listing(), (std::set<std::string>{"VomoSett.txt", "out.pdf", ofLive, ofOther}));
+  EXPECT_EQ(folder_.Read("out.pdf").rfind("%PDF-", 0), 0u);
 }
 
 }  // namespace

@@ -18,19 +18,22 @@
 #include <string>
 #include <thread>
 
-#include "TempFolder.h"
+#include "TestFolder.h"
 
 namespace tagwright {
 namespace {
 
 namespace fs = std::filesystem;
 
-using WholeFileTest = TempFolderTest;
+class WholeFileTest : public ::testing::Test {
+ protected:
+  testing::TestFolder folder_{"files"};
+};
 
 // Pieces of every size, some larger than a block, arrive whole and in order.
 TEST_F(WholeFileTest, ManyWritesMakeOneWholeFile) {
   std::string expected;
-  const MaybeProblem problem = WriteWholeFile(Path("out.bin"), [&expected](FileSink& sink) {
+  const MaybeProblem problem = WriteWholeFile(folder_.Path("out.bin"), [&expected](FileSink& sink) {
     for (std::size_t size = 1; size < 200'000; size = size * 3 + 1) {
       const std::string piece(size, static_cast<char>('a' + size % 26));
       expected += piece;
@@ -38,8 +41,8 @@ TEST_F(WholeFileTest, ManyWritesMakeOneWholeFile) {
     }
   });
   ASSERT_FALSE(problem) << problem->text;
-  EXPECT_EQ(ReadFile(Path("out.bin")), expected);
-  EXPECT_EQ(Listing(), std::set<std::string>{"out.bin"});
+  EXPECT_EQ(folder_.Read("out.bin"), expected);
+  EXPECT_EQ(folder_.Listing(), std::set<std::string>{"out.bin"});
 }
 
 // The PID of a child that has ended and been waited for: no process runs under it now.
@@ -55,7 +58,8 @@ pid_t EndedPid() {
 // it is still being written: ".NAME.tagwright-PID-" and six letters.
 TEST_F(WholeFileTest, TheNewFileNamesItsWriter) {
   std::set<std::string> during;
-  const MaybeProblem problem = WriteWholeFile(Path("out.pdf"), [this, &during](FileSink&) { during = Listing(); });
+  const MaybeProblem problem =
+      WriteWholeFile(folder_.Path("out.pdf"), [this, &during](FileSink&) { during = folder_.Listing(); });
   ASSERT_FALSE(problem) << problem->text;
   ASSERT_EQ(during.size(), 1u);
   const std::string name = *during.begin();
@@ -95,18 +99,18 @@ TEST_F(WholeFileTest, TheNextWriteRemovesWhatEndedWritersLeft) {
   };
   std::set<std::string> expected = {"out.pdf"};
   for (const auto& c : cases) {
-    std::ofstream(Path(c.name), std::ios::binary) << "left";
+    std::ofstream(folder_.Path(c.name), std::ios::binary) << "left";
     if (!c.removed) expected.insert(c.name);
   }
   // A folder of such a name is no file of ours.
   const std::string folder = ".out.pdf.tagwright-" + ended + "-folder";
-  fs::create_directory(Path(folder));
+  fs::create_directory(folder_.Path(folder));
   expected.insert(folder);
 
-  const MaybeProblem problem = WriteWholeFile(Path("out.pdf"), "new");
+  const MaybeProblem problem = WriteWholeFile(folder_.Path("out.pdf"), "new");
   ASSERT_FALSE(problem) << problem->text;
-  EXPECT_EQ(Listing(), expected);
-  EXPECT_EQ(ReadFile(Path("out.pdf")), "new");
+  EXPECT_EQ(folder_.Listing(), expected);
+  EXPECT_EQ(folder_.Read("out.pdf"), "new");
 }
 
 // A name as long as a folder entry may be is written too: the new file's name is cut short,
@@ -114,8 +118,8 @@ TEST_F(WholeFileTest, TheNextWriteRemovesWhatEndedWritersLeft) {
 TEST_F(WholeFileTest, ANameOfTheMostBytesIsWritten) {
   const std::string name(NAME_MAX, 'n');
   std::set<std::string> during;
-  const MaybeProblem problem = WriteWholeFile(Path(name), [this, &during](FileSink& sink) {
-    during = Listing();
+  const MaybeProblem problem = WriteWholeFile(folder_.Path(name), [this, &during](FileSink& sink) {
+    during = folder_.Listing();
     sink.Write("first");
   });
   ASSERT_FALSE(problem) << problem->text;
@@ -126,15 +130,15 @@ TEST_F(WholeFileTest, ANameOfTheMostBytesIsWritten) {
   ASSERT_NE(at, std::string::npos) << temp;
 
   const std::string left = temp.substr(0, at) + ".tagwright-" + std::to_string(EndedPid()) + "-aB3xYz";
-  std::ofstream(Path(left), std::ios::binary) << "left";
-  ASSERT_FALSE(WriteWholeFile(Path(name), "second"));
-  EXPECT_EQ(ReadFile(Path(name)), "second");
-  EXPECT_EQ(Listing(), std::set<std::string>{name});
+  std::ofstream(folder_.Path(left), std::ios::binary) << "left";
+  ASSERT_FALSE(WriteWholeFile(folder_.Path(name), "second"));
+  EXPECT_EQ(folder_.Read(name), "second");
+  EXPECT_EQ(folder_.Listing(), std::set<std::string>{name});
 }
 
 // A writer that gives up, or throws, leaves the old file and nothing beside it.
 TEST_F(WholeFileTest, AWriterThatFailsKeepsTheOldFile) {
-  const std::string path = Path("out.png");
+  const std::string path = folder_.Path("out.png");
   std::ofstream(path, std::ios::binary) << "old";
   const MaybeProblem refused = WriteWholeFile(path, [](FileSink& sink) {
     sink.Write(std::string(100'000, 'n'));
@@ -145,8 +149,8 @@ TEST_F(WholeFileTest, AWriterThatFailsKeepsTheOldFile) {
   ASSERT_TRUE(refused);
   EXPECT_EQ(refused->reason, Problem::Reason::Output);
   EXPECT_EQ(refused->text, path + " could not be written: the encoder refused the picture");
-  EXPECT_EQ(ReadFile(path), "old");
-  EXPECT_EQ(Listing(), std::set<std::string>{"out.png"});
+  EXPECT_EQ(folder_.Read(path), "old");
+  EXPECT_EQ(folder_.Listing(), std::set<std::string>{"out.png"});
 
   EXPECT_THROW(static_cast<void>(WriteWholeFile(path,
                                                 [](FileSink& sink) {
@@ -154,8 +158,8 @@ TEST_F(WholeFileTest, AWriterThatFailsKeepsTheOldFile) {
                                                   throw std::runtime_error("the sheet failed");
                                                 })),
                std::runtime_error);
-  EXPECT_EQ(ReadFile(path), "old");
-  EXPECT_EQ(Listing(), std::set<std::string>{"out.png"});
+  EXPECT_EQ(folder_.Read(path), "old");
+  EXPECT_EQ(folder_.Listing(), std::set<std::string>{"out.png"});
 }
 
 // A device is written directly, through a link to it too: /dev/full refuses every byte and
@@ -167,7 +171,7 @@ TEST_F(WholeFileTest, ADeviceIsWrittenDirectly) {
   };
   for (const Case& c : {Case{"/dev/full", true}, Case{"/dev/null", false}}) {
     SCOPED_TRACE(c.device);
-    const std::string link = Path("link.pdf");
+    const std::string link = folder_.Path("link.pdf");
     fs::create_symlink(c.device, link);
     const MaybeProblem problem = WriteWholeFile(link, std::string(100'000, 'x'));
     EXPECT_EQ(static_cast<bool>(problem), c.fails);
@@ -176,23 +180,23 @@ TEST_F(WholeFileTest, ADeviceIsWrittenDirectly) {
     }
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_TRUE(fs::is_character_file(c.device));
-    EXPECT_EQ(Listing(), std::set<std::string>{"link.pdf"});
+    EXPECT_EQ(folder_.Listing(), std::set<std::string>{"link.pdf"});
     fs::remove(link);
   }
 }
 
 TEST_F(WholeFileTest, APipeIsWrittenDirectly) {
-  const std::string fifo = Path("pipe.svg");
+  const std::string fifo = folder_.Path("pipe.svg");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   std::string read;
-  std::thread reader([&] { read = ReadFile(fifo); });
+  std::thread reader([&] { read = folder_.Read(fifo); });
   const std::string bytes(300'000, 'p');
   const MaybeProblem problem = WriteWholeFile(fifo, bytes);
   reader.join();
   EXPECT_FALSE(problem);
   EXPECT_EQ(read, bytes);
   EXPECT_EQ(fs::status(fifo).type(), fs::file_type::fifo);
-  EXPECT_EQ(Listing(), std::set<std::string>{"pipe.svg"});
+  EXPECT_EQ(folder_.Listing(), std::set<std::string>{"pipe.svg"});
 }
 
 }  // namespace

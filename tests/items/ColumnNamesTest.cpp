@@ -203,7 +203,7 @@ TEST_F(RememberedColumnsTest, TheConfigurationKeepsTheChoices) {
   remembered.Set("Désignation", F::Name);
   remembered.Set("Farbe", std::nullopt);
   KeepRememberedColumns(remembered);
-  EXPECT_EQ(ConfigurationFile().toStdString(), Path("config/Tagwright/Tagwright.conf"));
+  EXPECT_EQ(ConfigurationFile().toStdString(), dir_.Path("config/Tagwright/Tagwright.conf"));
   const HeaderFields back = RememberedColumns();
   ASSERT_EQ(back.Entries().size(), 3u);
   for (std::size_t i = 0; i < 3; ++i) {

@@ -34,7 +34,7 @@ class DriverNoiseTest : public ItemListTest {
   // What the program wrote to standard error while action ran: the descriptor itself goes to a
   // file of the test's folder meanwhile, as the driver writes to it.
   std::string StandardError(const std::function<void()>& action) {
-    const std::string file = Path("stderr.txt");
+    const std::string file = dir_.Path("stderr.txt");
     std::fflush(stderr);
     const int saved = ::dup(2);
     const int into = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -45,7 +45,7 @@ class DriverNoiseTest : public ItemListTest {
     std::fflush(stderr);
     ::dup2(saved, 2);
     ::close(saved);
-    return ReadFile(file);
+    return dir_.Read(file);
   }
 
   std::string location_;

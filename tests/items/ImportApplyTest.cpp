@@ -102,7 +102,7 @@ TEST_P(ImportApplyTest, FailedApplyLeavesTheListAsItWas) {
   std::string before;
   if (file) {
     store_.Close();  // everything into the file itself, the write-ahead log taken away
-    before = ReadFile(path_);
+    before = dir_.Read(path_);
     ASSERT_FALSE(std::filesystem::exists(path_ + "-wal"));
     ASSERT_EQ(store_.Open(path_), std::nullopt);
   }
@@ -122,7 +122,7 @@ TEST_P(ImportApplyTest, FailedApplyLeavesTheListAsItWas) {
   }
   if (file) {
     store_.Close();
-    EXPECT_EQ(ReadFile(path_), before);
+    EXPECT_EQ(dir_.Read(path_), before);
   }
 }
 
@@ -150,14 +150,14 @@ TEST_P(ImportIntoAFileTest, AFiftyMegabyteFile) {
   EXPECT_EQ(last.script, script);
 
   ItemStore fresh(Clock());
-  ASSERT_EQ(fresh.Open(Path("fresh.sqlite")), std::nullopt);
+  ASSERT_EQ(fresh.Open(dir_.Path("fresh.sqlite")), std::nullopt);
   ImportPlan refused;
   file.replace(file.rfind("S-last"), std::string::npos, "S-refused,1,Last,script\n");
   ASSERT_EQ(PlanImport(file, "big.csv", {}, {}, refused), std::nullopt);
   EXPECT_EQ(refused.Summary(), "50001 new, 0 changed, 0 unchanged, 0 rejected");
   {
     QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "refuser");
-    db.setDatabaseName(QString::fromStdString(Path("fresh.sqlite")));
+    db.setDatabaseName(QString::fromStdString(dir_.Path("fresh.sqlite")));
     ASSERT_TRUE(db.open());
     QSqlQuery q(db);
     ASSERT_TRUE(
@@ -198,9 +198,9 @@ TEST_P(ImportApplyTest, ExportedFileImportsBackAsItWas) {
   }
   const std::vector<Item> items = All();
 
-  const std::string file = Path("export.csv");
+  const std::string file = dir_.Path("export.csv");
   ASSERT_EQ(ExportItems(items, file), std::nullopt);
-  const std::string bytes = ReadFile(file);
+  const std::string bytes = dir_.Read(file);
   EXPECT_EQ(bytes.substr(0, bytes.find('\r')),
             "barcode,item_name,stock_no,script,normal_price_excl,normal_price_incl,special_price_excl,"
             "special_price_incl,symbology,quantity");

@@ -181,9 +181,8 @@ TEST(ImportPlan, FilesAreReadAsAStream) {
     std::string line = std::to_string(i) + ";" + std::string(90, 'n') + "\xC3\xA9";
     bytes += line + std::string(99 - line.size(), ' ') + "\n";
   }
-  std::filesystem::create_directories(TAGWRIGHT_ITEMS_TEST_DIR);
-  const std::string path = std::string(TAGWRIGHT_ITEMS_TEST_DIR) + "/stream-" + std::to_string(::getpid()) + ".csv";
-  std::ofstream(path, std::ios::binary) << bytes;
+  testing::TestFolder folder("items");
+  const std::string path = folder.Write("stream.csv", bytes);
   ImportPlan plan;
   ASSERT_EQ(PlanImportFile(path, {}, {}, plan), std::nullopt);
   EXPECT_EQ(plan.separator, ';');
@@ -193,7 +192,6 @@ TEST(ImportPlan, FilesAreReadAsAStream) {
   std::ofstream(path, std::ios::binary | std::ios::app) << "1;\xE9\n";
   ASSERT_EQ(PlanImportFile(path, {}, {}, plan), std::nullopt);
   EXPECT_EQ(plan.encoding, CsvEncoding::Windows1252);
-  std::filesystem::remove(path);
 
   const MaybeProblem endless = PlanImportFile("/dev/zero", {}, {}, plan);
   ASSERT_TRUE(endless);

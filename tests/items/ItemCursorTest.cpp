@@ -36,8 +36,8 @@ class ItemCursorTest : public ItemsTest {
  protected:
   std::vector<std::int64_t> Stored(std::vector<Item> items) {
     store_.Close();
-    std::filesystem::remove(Path("items.sqlite"));
-    EXPECT_EQ(store_.Open(Path("items.sqlite")), std::nullopt);
+    std::filesystem::remove(dir_.Path("items.sqlite"));
+    EXPECT_EQ(store_.Open(dir_.Path("items.sqlite")), std::nullopt);
     std::vector<std::int64_t> ids;
     for (Item& item : items) {
       EXPECT_EQ(store_.Add(item), std::nullopt);

@@ -102,10 +102,10 @@ TEST_P(ItemListTest, PagesInTheOrderAsked) {
 }
 
 TEST_F(ItemStoreTest, DefaultFileIsInTheDataFolder) {
-  EXPECT_EQ(ItemStore::DefaultPath(), Path("data/Tagwright/items.sqlite"));
+  EXPECT_EQ(ItemStore::DefaultPath(), dir_.Path("data/Tagwright/items.sqlite"));
   ItemStore store;
   ASSERT_EQ(store.Open(), std::nullopt);
-  EXPECT_TRUE(fs::exists(Path("data/Tagwright/items.sqlite")));
+  EXPECT_TRUE(fs::exists(dir_.Path("data/Tagwright/items.sqlite")));
 }
 
 // A password belongs in ~/.pgpass: a server's location that holds one is refused, and the
@@ -131,13 +131,11 @@ TEST_F(ItemStoreTest, AServerLocationWithAPasswordIsRefusedUnshown) {
 
 // Where the list is and which till this is come from the program's configuration.
 TEST_F(ItemStoreTest, TheConfigurationNamesTheListAndTheTill) {
-  setenv("XDG_CONFIG_HOME", Path("none").c_str(), 1);
+  dir_.Environment().Set("XDG_CONFIG_HOME", dir_.Path("none"));
   EXPECT_EQ(ItemStore::ConfiguredLocation(), ItemStore::DefaultPath());
   EXPECT_FALSE(ItemStore::ConfiguredTill().empty());  // the host name
-  setenv("XDG_CONFIG_HOME", Path("config").c_str(), 1);
-  fs::create_directories(Path("config/Tagwright"));
-  WriteFile(Path("config/Tagwright/Tagwright.conf"),
-            "[Items]\nLocation=postgresql://till@shop-server/items\nTill=Till 2\n");
+  dir_.Environment().Set("XDG_CONFIG_HOME", dir_.Path("config"));
+  dir_.Write("config/Tagwright/Tagwright.conf", "[Items]\nLocation=postgresql://till@shop-server/items\nTill=Till 2\n");
   EXPECT_EQ(ItemStore::ConfiguredLocation(), "postgresql://till@shop-server/items");
   EXPECT_EQ(ItemStore::ConfiguredTill(), "Till 2");
   EXPECT_EQ(ItemStore().Till(), "Till 2");
@@ -146,7 +144,7 @@ TEST_F(ItemStoreTest, TheConfigurationNamesTheListAndTheTill) {
 // A list of the second schema kept one print time per item: the till that brings it up takes
 // those prints as its own, and other tills have printed nothing yet.
 TEST_F(ItemStoreTest, BringsUpTheSecondSchemaKeepingWhatWasPrinted) {
-  const std::string path = Path("second.sqlite");
+  const std::string path = dir_.Path("second.sqlite");
   RunSqlAt(path, {"CREATE TABLE schema_version (version INTEGER NOT NULL)", "INSERT INTO schema_version VALUES (2)",
                   "CREATE TABLE items (id INTEGER PRIMARY KEY AUTOINCREMENT, barcode TEXT NOT NULL DEFAULT '',"
                   " name TEXT NOT NULL DEFAULT '', stock_no TEXT NOT NULL DEFAULT '', script TEXT NOT NULL DEFAULT '',"
@@ -172,7 +170,7 @@ TEST_F(ItemStoreTest, BringsUpTheSecondSchemaKeepingWhatWasPrinted) {
 }
 
 TEST_F(ItemStoreTest, BringsUpTheFirstSchema) {
-  const std::string path = Path("old.sqlite");
+  const std::string path = dir_.Path("old.sqlite");
   RunSqlAt(path, {"CREATE TABLE schema_version (version INTEGER NOT NULL)", "INSERT INTO schema_version VALUES (1)",
                   "CREATE TABLE items (id INTEGER PRIMARY KEY AUTOINCREMENT, barcode TEXT NOT NULL DEFAULT '',"
                   " name TEXT NOT NULL DEFAULT '', stock_no TEXT NOT NULL DEFAULT '', script TEXT NOT NULL DEFAULT '',"
@@ -206,28 +204,28 @@ TEST_F(ItemStoreTest, BringsUpTheFirstSchema) {
 
 // A file that cannot serve as the item list is refused and left byte for byte as it was.
 TEST_F(ItemStoreTest, RefusesAFileItCannotUseAndLeavesIt) {
-  const std::string newer = Path("newer.sqlite");
+  const std::string newer = dir_.Path("newer.sqlite");
   RunSqlAt(newer, {"CREATE TABLE schema_version (version INTEGER NOT NULL)", "INSERT INTO schema_version VALUES (5)"});
-  const std::string other = Path("other.sqlite");
+  const std::string other = dir_.Path("other.sqlite");
   RunSqlAt(other, {"CREATE TABLE orders (id INTEGER)"});
   // Another program's files that happen to have a table schema_version.
-  const std::string foreign = Path("foreign.sqlite");
+  const std::string foreign = dir_.Path("foreign.sqlite");
   RunSqlAt(foreign, {"CREATE TABLE schema_version (version INTEGER NOT NULL)", "INSERT INTO schema_version VALUES (1)",
                      "CREATE TABLE orders (id INTEGER)"});
-  const std::string lacking = Path("lacking.sqlite");
+  const std::string lacking = dir_.Path("lacking.sqlite");
   RunSqlAt(lacking, {"CREATE TABLE schema_version (version INTEGER NOT NULL)", "INSERT INTO schema_version VALUES (3)",
                      "CREATE TABLE items (id INTEGER PRIMARY KEY, name TEXT)"});
-  const std::string noVersion = Path("no-version.sqlite");
+  const std::string noVersion = dir_.Path("no-version.sqlite");
   RunSqlAt(noVersion, {"CREATE TABLE schema_version (version INTEGER NOT NULL)"});
-  const std::string junk = Path("junk.sqlite");
-  WriteFile(junk, std::string(4096, 'x'));
-  const std::string readOnly = Path("read-only.sqlite");
+  const std::string junk = dir_.Path("junk.sqlite");
+  dir_.Write(junk, std::string(4096, 'x'));
+  const std::string readOnly = dir_.Path("read-only.sqlite");
   {
     ItemStore store;
     ASSERT_EQ(store.Open(readOnly), std::nullopt);
   }
   fs::permissions(readOnly, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-  fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::replace);
+  fs::permissions(dir_.Root(), fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::replace);
   const bool root = ::geteuid() == 0;  // root writes whatever the permissions say
 
   const std::pair<std::string, std::string> cases[] = {
@@ -242,28 +240,23 @@ TEST_F(ItemStoreTest, RefusesAFileItCannotUseAndLeavesIt) {
   };
   for (const auto& [path, text] : cases) {
     if (text.empty()) continue;
-    const std::string before = ReadFile(path);
-    const auto listing = [&] {
-      std::set<std::string> names;
-      for (const auto& entry : fs::directory_iterator(dir_)) names.insert(entry.path().filename().string());
-      return names;
-    };
-    const auto filesBefore = listing();
+    const std::string before = dir_.Read(path);
+    const std::set<std::string> filesBefore = dir_.Listing();
     ItemStore store;
     const MaybeProblem problem = store.Open(path);
     ASSERT_TRUE(problem) << path;
     EXPECT_EQ(problem->reason, Problem::Reason::Database);
     EXPECT_EQ(problem->text.substr(0, text.size()), text);
     EXPECT_FALSE(store.IsOpen());
-    EXPECT_EQ(ReadFile(path), before) << path;
-    EXPECT_EQ(listing(), filesBefore);
+    EXPECT_EQ(dir_.Read(path), before) << path;
+    EXPECT_EQ(dir_.Listing(), filesBefore);
   }
-  fs::permissions(dir_, fs::perms::owner_all);
+  fs::permissions(dir_.Root(), fs::perms::owner_all);
 
   ItemStore store;
-  const MaybeProblem folder = store.Open(dir_.string());
+  const MaybeProblem folder = store.Open(dir_.Root().string());
   ASSERT_TRUE(folder);
-  EXPECT_EQ(folder->text, dir_.string() + ": the item list could not be opened: it is a folder");
+  EXPECT_EQ(folder->text, dir_.Root().string() + ": the item list could not be opened: it is a folder");
 }
 
 // Names that are no file of a list are refused at once, before SQLite makes anything of them:
@@ -287,13 +280,10 @@ TEST_F(ItemStoreTest, RefusesLocationsThatAreNoFile) {
   }
   EXPECT_EQ(fs::exists("/dev/null-journal"), journalBefore);
   EXPECT_FALSE(fs::exists("file:items?mode=memory"));
-  const char* home = std::getenv("HOME");
-  const std::string homeBefore = home != nullptr ? home : "";
-  unsetenv("XDG_DATA_HOME");
-  unsetenv("HOME");
+  dir_.Environment().Unset("XDG_DATA_HOME");
+  dir_.Environment().Unset("HOME");
   ItemStore store;
   EXPECT_EQ(store.Open("")->text, "the item list has no place: neither XDG_DATA_HOME nor HOME is set");
-  if (home != nullptr) setenv("HOME", homeBefore.c_str(), 1);
 }
 
 TEST_P(ItemListTest, DeleteGivesTheItemBackForUndo) {

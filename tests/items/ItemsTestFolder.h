@@ -1,8 +1,8 @@
 #pragma once
-// A folder of the test's own in the build tree, removed with all it holds when the test ends;
-// XDG_DATA_HOME and XDG_CONFIG_HOME point into it, so that the default item list and the
-// configuration are never the user's. Its clock moves one second on each reading, so that
-// "changed since printed" never hangs on a tie.
+// What the item tests share. Each test has a folder of its own, its home (HOME, XDG_DATA_HOME,
+// XDG_CONFIG_HOME), so that the default item list and the configuration are never the user's;
+// its clock moves one second on each reading, so that "changed since printed" never hangs on a
+// tie.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -14,11 +14,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "TestFolder.h"
 #include "items/ItemImport.h"
 #include "items/ItemStore.h"
 
@@ -62,33 +61,13 @@ inline void StockItems(ItemStore& store, int n) {
 
 class ItemsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::filesystem::create_directories(TAGWRIGHT_ITEMS_TEST_DIR);
-    std::string pattern = std::string(TAGWRIGHT_ITEMS_TEST_DIR) + "/items-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);  // nor the user's configuration
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-
-  static std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return std::move(bytes).str();
-  }
-  static void WriteFile(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-  }
+  ItemsTest() { dir_.BecomeHome(); }
 
   ItemStore::Clock Clock() {
     return [this] { return time_ += 1000; };
   }
 
-  std::filesystem::path dir_;
+  testing::TestFolder dir_{"items"};
   Timestamp time_ = 1'700'000'000'000;
 };
 
@@ -170,7 +149,7 @@ class ItemListTest : public ItemsTest, public ::testing::WithParamInterface<Item
   }
 
   std::string Location(const std::string& name) {
-    if (GetParam() == ItemEngine::SQLite) return Path(name + ".sqlite");
+    if (GetParam() == ItemEngine::SQLite) return dir_.Path(name + ".sqlite");
     databases_.push_back(NewServerDatabase("items_" + name));
     return databases_.back();
   }

@@ -39,6 +39,7 @@
 #include <vector>
 
 #include "BoxWatcher.h"
+#include "TestFolder.h"
 #include "app/MainWindow.h"
 #include "barcodeqt/BarDrawing.h"
 #include "cli/PrintCommand.h"
@@ -133,6 +134,7 @@ class PrintRunTest : public ::testing::Test {
 
   void ExpectEachExchangeBounded(const std::string& server);
 
+  testing::TestFolder dir{"print"};
   TicketSettings settings = TicketSettings::Loaded();
   PrinterState printer;
   Calls calls;
@@ -163,10 +165,8 @@ TEST_F(PrintRunTest, TheSheetIsLaidOutOnThePageAtItsMargins) {
   settings.Set(fields::LorP, "Portrait");
   PrintSheets(settings, printer, calls.Hooks());
   ASSERT_EQ(calls.pages.size(), 1u);
-  const fs::path file = fs::temp_directory_path() / ("tagwright-page-" + std::to_string(getpid()) + ".pdf");
-  std::ofstream(file, std::ios::binary).write(calls.pages[0].constData(), calls.pages[0].size());
-  const std::string boxes = Output("pdftotext -bbox '" + file.string() + "' -");
-  fs::remove(file);
+  const std::string file = dir.Write("page.pdf", calls.pages[0].toStdString());
+  const std::string boxes = Output("pdftotext -bbox '" + file + "' -");
   // <word xMin="25.000000" yMin="..." ...>ACME</word>: 500 twips from the paper's left edge.
   const std::size_t word = boxes.find(">ACME</word>");
   ASSERT_NE(word, std::string::npos) << boxes;
@@ -185,10 +185,8 @@ TEST_F(PrintRunTest, TheSecondColumnStandsOneColumnPitchFurther) {
   settings.Set(fields::LorP, "Portrait");
   PrintSheets(settings, printer, calls.Hooks());
   ASSERT_EQ(calls.pages.size(), 1u);
-  const fs::path file = fs::temp_directory_path() / ("tagwright-columns-" + std::to_string(getpid()) + ".pdf");
-  std::ofstream(file, std::ios::binary).write(calls.pages[0].constData(), calls.pages[0].size());
-  const std::string boxes = Output("pdftotext -bbox '" + file.string() + "' -");
-  fs::remove(file);
+  const std::string file = dir.Write("columns.pdf", calls.pages[0].toStdString());
+  const std::string boxes = Output("pdftotext -bbox '" + file + "' -");
   std::vector<double> lefts;
   for (std::size_t at = boxes.find(">ACME</word>"); at != std::string::npos; at = boxes.find(">ACME</word>", at + 1)) {
     const std::size_t start = boxes.rfind("<word", at);
@@ -223,21 +221,19 @@ TEST_F(PrintRunTest, PrintedBarcodesScan) {
     WaitForEmptyQueue();
     const std::vector<fs::path> files = PrintedFiles();
     ASSERT_EQ(files.size(), 1u);
-    const fs::path png = fs::temp_directory_path() / ("tagwright-printed-" + std::to_string(getpid()));
+    const fs::path png = dir / "printed";
     Output("pdftoppm -r 300 -png -singlefile '" + files[0].string() + "' '" + png.string() + "'");
     const std::string read = Output("zbarimg --nodbus -q -Supca.enable '" + png.string() + ".png'");
-    fs::remove(png.string() + ".png");
     EXPECT_EQ(read, std::string(c.read) + "\n");
   }
 }
 
 // A printed page as a grey picture at `dpi`.
 QImage Rasterised(const fs::path& pdf, double dpi) {
-  const fs::path raster = fs::temp_directory_path() / ("tagwright-printed-" + std::to_string(getpid()));
+  const testing::TestFolder dir("raster");
+  const fs::path raster = dir / "printed";
   Output("pdftoppm -r " + std::to_string(dpi) + " -gray -singlefile '" + pdf.string() + "' '" + raster.string() + "'");
-  QImage image(QString::fromStdString(raster.string() + ".pgm"));
-  fs::remove(raster.string() + ".pgm");
-  return image;
+  return QImage(QString::fromStdString(raster.string() + ".pgm"));
 }
 
 // Where ink starts along one direction of a picture: the start of each run of lines with ink,
@@ -392,8 +388,8 @@ TEST_F(PrintedSheetTest, CalibrationMovesThePrintedTicketsOnly) {
     EXPECT_NEAR(movedRows[r] - rows[r], PixelsOfMillimetres(-1.5), kFifthMillimetre) << "row " << r;
 
   // render knows no printer: a calibration kept for the queue does not reach it.
-  const fs::path before = fs::path(TestCupsFolder()) / "render-before.png";
-  const fs::path after = fs::path(TestCupsFolder()) / "render-after.png";
+  const fs::path before = dir / "render-before.png";
+  const fs::path after = dir / "render-after.png";
   SheetRun beforeRun(settings), afterRun(settings);
   ASSERT_FALSE(RenderSheets(beforeRun, before.string(), 1).problem);
   SaveCalibration("TagwrightPDF", Calibration{2.0, -1.5, 100, 100, {}});
@@ -444,8 +440,7 @@ TEST_F(PrintedSheetTest, EachTicketOfAnItemSelectionCarriesItsOwnItem) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.items) + " items");
-    const fs::path db = fs::path(TestCupsFolder()) / ("items-" + std::to_string(c.items) + ".sqlite");
-    for (const char* end : {"", "-wal", "-shm"}) fs::remove(db.string() + end);
+    const fs::path db = dir / ("items-" + std::to_string(c.items) + ".sqlite");
     std::vector<std::string> codes;
     {
       ItemStore store;
@@ -461,7 +456,7 @@ TEST_F(PrintedSheetTest, EachTicketOfAnItemSelectionCarriesItsOwnItem) {
       }
     }
     settings.Set(fields::NoOfPages, c.pages);
-    const fs::path settingsFile = fs::path(TestCupsFolder()) / "item-sheet.txt";
+    const fs::path settingsFile = dir / "item-sheet.txt";
     ASSERT_FALSE(SaveSettings(settings, settingsFile.string()).problem);
     std::string err;
     const std::vector<QImage> pages = Printed("out", [&] {
@@ -479,12 +474,11 @@ TEST_F(PrintedSheetTest, EachTicketOfAnItemSelectionCarriesItsOwnItem) {
         const QImage cut = pages[p].copy(static_cast<int>(Pixels(kLeft + (cell % 3) * kColumn)),
                                          static_cast<int>(Pixels(kTop + (cell / 3) * kRow)),
                                          static_cast<int>(Pixels(kColumn)), static_cast<int>(Pixels(kRow)));
-        const fs::path png = fs::temp_directory_path() / ("tagwright-cell-" + std::to_string(getpid()) + ".png");
+        const fs::path png = dir / "cell.png";
         ASSERT_TRUE(cut.save(QString::fromStdString(png.string())));
         EXPECT_EQ(Output("zbarimg --nodbus -q '" + png.string() + "'"),
                   item < 0 ? "" : codes[static_cast<std::size_t>(item)])
             << "page " << p + 1 << ", cell " << cell + 1;
-        fs::remove(png);
       }
     }
     const std::size_t said = err.find(kNoMoreItemsText);
@@ -506,8 +500,7 @@ TEST_F(PrintedSheetTest, EachTicketOfAnItemSelectionCarriesItsOwnItem) {
 // printed "Incorrect number of digits" or the item before's barcode, said nothing and marked
 // them printed.
 TEST_F(PrintedSheetTest, ItemsWhoseBarcodeCannotBePrintedAreSaidAndNotMarked) {
-  const fs::path db = fs::path(TestCupsFolder()) / "items-refused.sqlite";
-  for (const char* end : {"", "-wal", "-shm"}) fs::remove(db.string() + end);
+  const fs::path db = dir / "items-refused.sqlite";
   {
     ItemStore store;
     ASSERT_FALSE(store.Open(db.string()));
@@ -520,7 +513,7 @@ TEST_F(PrintedSheetTest, ItemsWhoseBarcodeCannotBePrintedAreSaidAndNotMarked) {
   RunSqlAt(db.string(), {"INSERT INTO items (barcode, stock_no, symbology) VALUES ('ABC', 'B2', 'EAN-13'),"
                          " ('590123412345', 'N3', 'NoSuch')"});
   settings.Set(fields::NoOfPages, "1");
-  const fs::path settingsFile = fs::path(TestCupsFolder()) / "item-sheet.txt";
+  const fs::path settingsFile = dir / "item-sheet.txt";
   ASSERT_FALSE(SaveSettings(settings, settingsFile.string()).problem);
   std::string err;
   const std::vector<QImage> pages = Printed("out", [&] {
@@ -560,7 +553,7 @@ TEST_F(PrintedSheetTest, EachTicketOfAStockStartsInsideItsLabel) {
   const Product* stock = *named;
   const Layout& layout = stock->layouts.front();
   const double quietZone = QuietZone("TagwrightPDF");
-  const fs::path settingsFile = fs::path(TestCupsFolder()) / "stock-sheet.txt";
+  const fs::path settingsFile = dir / "stock-sheet.txt";
   settings.Set(fields::NoOfPages, "1");
   ASSERT_FALSE(SaveSettings(settings, settingsFile.string()).problem);
   std::string err;
@@ -854,25 +847,15 @@ constexpr double kRunBound = 2 * kPrintServerSeconds;
 class ScopedDefaultPrinter {
  public:
   explicit ScopedDefaultPrinter(const char* queue) {
-    if (const char* now = std::getenv("LPDEST")) before_ = now;
     if (queue != nullptr) {
-      setenv("LPDEST", queue, 1);
+      environment_.Set("LPDEST", queue);
     } else {
-      unsetenv("LPDEST");
+      environment_.Unset("LPDEST");
     }
   }
-  ~ScopedDefaultPrinter() {
-    if (before_) {
-      setenv("LPDEST", before_->c_str(), 1);
-    } else {
-      unsetenv("LPDEST");
-    }
-  }
-  ScopedDefaultPrinter(const ScopedDefaultPrinter&) = delete;
-  ScopedDefaultPrinter& operator=(const ScopedDefaultPrinter&) = delete;
 
  private:
-  std::optional<std::string> before_;
+  testing::ScopedEnvironment environment_;
 };
 
 // How a trickling server begins its answer on each connection.
@@ -938,23 +921,17 @@ class TricklingServer {
 // own that goes with it.
 class ShownWindow {
  public:
-  explicit ShownWindow(const std::string& test)
-      : dir_(fs::temp_directory_path() / ("tagwright-" + test + "-" + std::to_string(getpid()))) {
-    fs::create_directories(dir_);
+  explicit ShownWindow(const std::string& test) : dir_(test) {
     window_ = std::make_unique<MainWindow>();
-    window_->SetSettingsPath((dir_ / "VomoSett.txt").string());
+    window_->SetSettingsPath(dir_.Path("VomoSett.txt"));
     window_->show();
     QApplication::processEvents();
-  }
-  ~ShownWindow() {
-    window_.reset();
-    fs::remove_all(dir_);
   }
   MainWindow* operator->() const { return window_.get(); }
   QPushButton* PrintButton() const { return qobject_cast<QPushButton*>(window_->Control("Command1")); }
 
  private:
-  fs::path dir_;
+  testing::TestFolder dir_;
   std::unique_ptr<MainWindow> window_;
 };
 
@@ -969,13 +946,13 @@ void ExpectSettingsErrorBox(const testing::ShownBox& box, const std::string& det
 // tagwright-cli print on a settings file whose number of pages is `pages`: its exit status,
 // and in err what it wrote on standard error.
 int PrintCommand(const std::string& pages, std::string& err, const std::vector<std::string>& more = {}) {
-  const fs::path file = fs::temp_directory_path() / ("tagwright-print-" + std::to_string(getpid()) + ".txt");
-  std::ofstream(file) << "\"500\",\"500\",\"2000\",\"500\",\"1\",\"1\",\"" + pages + "\",\"Portrait\"\r\n";
-  std::vector<std::string> args{"--settings", file.string()};
+  const testing::TestFolder dir("print-command");
+  const std::string file =
+      dir.Write("VomoSett.txt", "\"500\",\"500\",\"2000\",\"500\",\"1\",\"1\",\"" + pages + "\",\"Portrait\"\r\n");
+  std::vector<std::string> args{"--settings", file};
   args.insert(args.end(), more.begin(), more.end());
   std::ostringstream out, errors;
   const int status = RunPrintCommand(args, out, errors);
-  fs::remove(file);
   err = errors.str();
   return status;
 }
@@ -1011,7 +988,7 @@ TEST_F(PrintRunTest, TheCommandLinePrintsOnTheNamedPrinter) {
   const fs::path letter = fs::path(TestCupsFolder()) / "out-letter";
   for (const fs::path& f : PrintedFiles(letter)) fs::remove(f);
   // The one ticket of these tests, saved as the window saves it.
-  const fs::path settingsFile = fs::path(TestCupsFolder()) / "one-ticket.txt";
+  const fs::path settingsFile = dir / "one-ticket.txt";
   ASSERT_FALSE(SaveSettings(settings, settingsFile.string()).problem);
   std::string err;
   EXPECT_EQ(PrintCommand("1", err, {"--settings", settingsFile.string(), "--printer", "TagwrightLetter"}), 0) << err;
@@ -1370,11 +1347,12 @@ TEST_F(PrintRunTest, NoDefaultPrinterIsASettingsErrorAtOnce) {
                   " 2>/dev/null && lpadmin -d TagwrightGone && lpadmin -x TagwrightGone"),
       0);
   // The tests' environment names the default printer too: here the deleted one.
-  const std::string chosen = std::getenv("LPDEST") != nullptr ? std::getenv("LPDEST") : "";
-  setenv("LPDEST", "TagwrightGone", 1);
-  settings.Set(fields::NoOfPages, "2");
-  const PrintRunResult result = PrintSheets(settings, printer, calls.Hooks());
-  setenv("LPDEST", chosen.c_str(), 1);
+  PrintRunResult result;
+  {
+    const ScopedDefaultPrinter gone("TagwrightGone");
+    settings.Set(fields::NoOfPages, "2");
+    result = PrintSheets(settings, printer, calls.Hooks());
+  }
   ASSERT_EQ(std::system("lpadmin -d TagwrightPDF"), 0);
   ExpectFailedRun(result, calls, 0);
   EXPECT_NE(ProblemText(result).find("no default printer"), std::string::npos) << ProblemText(result);

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "TestFolder.h"
 #include "ZplLabel.h"
 #include "barcode/BarSymbol.h"
 #include "barcode/BarcodePipeline.h"
@@ -50,12 +51,6 @@ constexpr LabelQueue kLabelQueues[] = {{"TagwrightZebra203", 203, 1, 406, 408},
 // The driver needs a second or two a label; a job that has not come by then is lost.
 constexpr std::chrono::seconds kLabelDeadline{60};
 
-// Files of these tests, in the build tree.
-fs::path WorkFile(const std::string& name) {
-  fs::create_directories(TEST_WORK_DIR);
-  return fs::path(TEST_WORK_DIR) / name;
-}
-
 // A command's standard output; its failure is the test's.
 std::string Output(const QString& program, const QStringList& arguments) {
   QProcess process;
@@ -78,8 +73,9 @@ LabelGraphic ReceiveLabel(LabelPort& port, const LabelQueue& queue) {
 }
 
 // What zbarimg reads on the label, as "EAN-13:5901234123457\n".
-std::string Scan(const LabelGraphic& label, const std::string& name) {
-  const fs::path pbm = WorkFile(name + ".pbm");
+std::string Scan(const LabelGraphic& label) {
+  const testing::TestFolder dir("label");
+  const fs::path pbm = dir / "label.pbm";
   EXPECT_TRUE(label.WritePbm(pbm));
   return Output("zbarimg", {"--nodbus", "-q", "-Supca.enable", QString::fromStdString(pbm.string())});
 }
@@ -190,7 +186,8 @@ TEST_F(ThermalPrintTest, ALabelDrawnOnTheQueuesDotsComesBackDotForDot) {
   constexpr int kLeft = 20, kTop = 10, kHeight = 100, kModule = 2;
   for (const LabelQueue& queue : kLabelQueues) {
     SCOPED_TRACE(queue.name);
-    const fs::path pdf = WorkFile(std::string(queue.name) + "-drawn.pdf");
+    const testing::TestFolder dir("thermal");
+    const fs::path pdf = dir / "drawn.pdf";
     {
       QPdfWriter writer(QString::fromStdString(pdf.string()));
       writer.setResolution(queue.dotsPerInch);
@@ -209,7 +206,7 @@ TEST_F(ThermalPrintTest, ALabelDrawnOnTheQueuesDotsComesBackDotForDot) {
                   QString::fromStdString(pdf.string())});
     const LabelGraphic label = ReceiveLabel(port, queue);
     ASSERT_FALSE(label.bytes.empty());
-    EXPECT_EQ(Scan(label, std::string(queue.name) + "-drawn"), barcode.read);
+    EXPECT_EQ(Scan(label), barcode.read);
     EXPECT_EQ(ExpectWholeModules(label, symbol), kModule);
     const int row = BarRow(label);
     EXPECT_TRUE(label.Black(kLeft, kTop) && label.Black(kLeft, kTop + kHeight - 1));
@@ -261,8 +258,7 @@ TEST_F(ThermalPrintTest, PrintedBarcodesStandOnWholeDotsOfTheLabelPrinter) {
       EXPECT_EQ(result.queue, queue.name);
       const LabelGraphic label = ReceiveLabel(port, queue);
       ASSERT_FALSE(label.bytes.empty());
-      const std::string name = std::string(queue.name) + "-" + barcode.text;
-      EXPECT_EQ(Scan(label, name), barcode.read);
+      EXPECT_EQ(Scan(label), barcode.read);
       EXPECT_GE(ExpectWholeModules(label, symbol), 1);
     }
   }

@@ -1,7 +1,6 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <signal.h>
-#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -9,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -22,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "TestFolder.h"
 #include "common/Bytes.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsReader.h"
@@ -147,47 +146,13 @@ std::optional<std::string> InChildProcess(const std::function<std::string()>& wo
   return report;
 }
 
-// Every test works in a directory of its own under the system's temporary directory.
+// Every test works in a folder of its own.
 class SettingsFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "tagwright-settings-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    for (const auto& entry : fs::recursive_directory_iterator(dir_, ec)) {
-      if (entry.is_directory(ec) && !entry.is_symlink(ec)) fs::permissions(entry.path(), fs::perms::owner_all, ec);
-    }
-    fs::permissions(dir_, fs::perms::owner_all, ec);
-    fs::remove_all(dir_, ec);
-  }
-
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-
-  static void WriteFile(const std::string& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    ASSERT_TRUE(out.good()) << path;
-  }
-  static std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return std::move(bytes).str();
-  }
-  std::set<std::string> Listing() const {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir_)) names.insert(entry.path().filename().string());
-    return names;
-  }
-
   // Restores the bytes through a file into a loaded window's settings; changed: where given,
   // what the restore says it changed.
   TicketSettings RestoreFrom(std::string_view bytes, FieldSet* changed = nullptr) {
-    const std::string path = Path("VomoSett.txt");
-    WriteFile(path, bytes);
+    const std::string path = folder_.Write("VomoSett.txt", bytes);
     TicketSettings settings = TicketSettings::Loaded();
     const Restored restored = RestoreSettings(settings, path);
     EXPECT_EQ(restored.outcome, RestoreOutcome::Restored);
@@ -195,7 +160,7 @@ class SettingsFileTest : public ::testing::Test {
     return settings;
   }
 
-  fs::path dir_;
+  testing::TestFolder folder_{"settings"};
 };
 
 // --- The table of fields ---
@@ -278,13 +243,13 @@ TEST_F(SettingsFileTest, LoadedWindowWritesTheKnownLineAndTheSameBytesAgain) {
   const TicketSettings settings = TicketSettings::Loaded();
   EXPECT_EQ(FormatSettingsLine(settings).bytes, kLoadedWindowLine);
 
-  const std::string path = Path("VomoSett.txt");
+  const std::string path = folder_.Path("VomoSett.txt");
   ASSERT_FALSE(SaveSettings(settings, path).problem);
-  const std::string first = ReadFile(path);
+  const std::string first = folder_.Read(path);
   ASSERT_FALSE(SaveSettings(settings, path).problem);
-  EXPECT_EQ(ReadFile(path), first);
+  EXPECT_EQ(folder_.Read(path), first);
   EXPECT_EQ(first, kLoadedWindowLine);
-  EXPECT_EQ(Listing(), std::set<std::string>{"VomoSett.txt"});  // no temporary file left behind
+  EXPECT_EQ(folder_.Listing(), std::set<std::string>{"VomoSett.txt"});  // no temporary file left behind
 
   // Before the loading, the symbology box is still empty.
   EXPECT_NE(FormatSettingsLine(TicketSettings())
@@ -321,11 +286,11 @@ TEST_F(SettingsFileTest, TextsComeBackUnchangedAndAQuoteComesBackAsCharacter148)
   saved.Set(fields::Coy, 0);
   saved.Set(fields::CheckDigit, 2);
 
-  const std::string path = Path("VomoSett.txt");
+  const std::string path = folder_.Path("VomoSett.txt");
   const SaveOutcome outcome = SaveSettings(saved, path);
   ASSERT_FALSE(outcome.problem);
   EXPECT_TRUE(outcome.lost.empty());
-  const std::string line = ReadFile(path);
+  const std::string line = folder_.Read(path);
   const std::string quote148 = Bytes({148});
   EXPECT_NE(line.find(R"("12)" + quote148 + R"(, 3-pack",)"), std::string::npos);
   EXPECT_NE(line.find(R"(,")" + quote148 + R"(",)"), std::string::npos);
@@ -350,21 +315,21 @@ TEST_F(SettingsFileTest, LettersBeyondWindows1252AreSavedAsQuestionMarksAndSaid)
             "d\xC5\xBA");                        // Łódź Łódź
   saved.Set(fields::Text2, "Caf\xC3\xA9");       // Café
   saved.Set(fields::Script, "\xE2\x9C\x93 ok");  // ✓ ok
-  const std::string path = Path("VomoSett.txt");
+  const std::string path = folder_.Path("VomoSett.txt");
   const SaveOutcome outcome = SaveSettings(saved, path);
   ASSERT_FALSE(outcome.problem);
   std::vector<std::pair<std::string, std::string>> lost;
   for (const LostLetters& l : outcome.lost) lost.emplace_back(l.field->field, l.letters);
   EXPECT_EQ(lost, (std::vector<std::pair<std::string, std::string>>{{"Company", "\xC5\x81\xC5\xBA"},
                                                                     {"Script", "\xE2\x9C\x93"}}));
-  const std::string line = ReadFile(path);
+  const std::string line = folder_.Read(path);
   EXPECT_NE(line.find(R"(,"?)" + Bytes({243}) + "d? ?" + Bytes({243}) + R"(d?",)"), std::string::npos);
   EXPECT_NE(line.find(R"(,"Caf)" + Bytes({233}) + R"(",)"), std::string::npos);
   EXPECT_NE(line.find(R"(,"? ok",)"), std::string::npos);
   EXPECT_EQ(FormatSettingsLine(saved).bytes, line);
 
   // A save that fails says no lost letters: nothing was written.
-  const SaveOutcome failed = SaveSettings(saved, Path("no/such/VomoSett.txt"));
+  const SaveOutcome failed = SaveSettings(saved, folder_.Path("no/such/VomoSett.txt"));
   EXPECT_TRUE(failed.problem);
   EXPECT_TRUE(failed.lost.empty());
 }
@@ -539,8 +504,8 @@ TEST_F(SettingsFileTest, ValuesArriveInFileOrderSoTheWindowRulesComeOutRight) {
   values[67] = R"("Code 128 - type B")";  // the barcode: symbology, check digits and text
   values[68] = "0";
   values[69] = R"("ABC")";
-  const std::string path = Path("VomoSett.txt");
-  WriteFile(path, Joined(values.begin(), values.end()));
+  const std::string path = folder_.Path("VomoSett.txt");
+  folder_.Write(path, Joined(values.begin(), values.end()));
 
   TicketSettings settings = TicketSettings::Loaded();
   const Restored restored = RestoreSettings(settings, path);
@@ -562,8 +527,8 @@ TEST_F(SettingsFileTest, ShortAndEmptyFilesEmptyTheFieldsThatAreMissing) {
   TicketSettings settings = TicketSettings::Loaded();
   settings.Set(fields::Text1, "typed since");
   const std::string without70 = kLoadedWindowLine.substr(0, kLoadedWindowLine.rfind(','));
-  const std::string path = Path("VomoSett.txt");
-  WriteFile(path, without70 + "\r\n");
+  const std::string path = folder_.Path("VomoSett.txt");
+  folder_.Write(path, without70 + "\r\n");
   const Restored restored = RestoreSettings(settings, path);
   ASSERT_EQ(restored.outcome, RestoreOutcome::Restored);
   EXPECT_EQ(settings.Text(fields::Text1), "");
@@ -595,9 +560,9 @@ TEST_F(SettingsFileTest, CheckValuesSetTheBoxOnlyWhenTheyComeToZeroOneOrTwo) {
       {"-1", -1}, {"2.6", -1}, {"x", -1},  {"\"\"", -1}, {"\"one\"", -1}, {"1 1", -1},   {"1e999", -1}, {"\t1", -1},
   };
   const std::string head = kLoadedWindowLine.substr(0, kLoadedWindowLine.find(",1,"));  // fields 1 to 8
-  const std::string path = Path("VomoSett.txt");
+  const std::string path = folder_.Path("VomoSett.txt");
   for (const auto& c : cases) {
-    WriteFile(path, head + "," + c.value + ",0\r\n");
+    folder_.Write(path, head + "," + c.value + ",0\r\n");
     // From each of the box's three states: a value that sets it gives its state whatever the
     // box held, one that does not leaves the box as it was.
     for (const int before : {0, 1, 2}) {
@@ -655,13 +620,13 @@ TEST_F(SettingsFileTest, GarbageNeverBreaksTheRestore) {
   for (const SettingsField& f : SettingsFields()) {
     if (f.kind == FieldKind::Text) marked.SetAt(f, mark);
   }
-  const std::string path = Path("VomoSett.txt");
+  const std::string path = folder_.Path("VomoSett.txt");
   std::mt19937 random(7);
   for (int n = 0; n < 50; ++n) {
     std::string bytes(random() % 3000, '\0');
     for (char& c : bytes) c = static_cast<char>(random());
     if (n % 5 == 0) bytes.insert(0, kLoadedWindowLine.substr(0, random() % kLoadedWindowLine.size()));
-    WriteFile(path, bytes);
+    folder_.Write(path, bytes);
     TicketSettings settings = marked;
     ASSERT_EQ(RestoreSettings(settings, path).outcome, RestoreOutcome::Restored);
     // Every text field takes the file's value; every box holds 0, 1 or 2; and every letter
@@ -681,13 +646,13 @@ TEST_F(SettingsFileTest, GarbageNeverBreaksTheRestore) {
 TEST_F(SettingsFileTest, FiftyMegabyteLinesAreReadOnlyAsFarAsTheyAreNeeded) {
   const std::string body = kLoadedWindowLine.substr(0, kLoadedWindowLine.size() - 2);
   const std::size_t size = 50u << 20;
-  const std::string path = Path("VomoSett.txt");
+  const std::string path = folder_.Path("VomoSett.txt");
   {
     // 70 values, then 50 MB more of them on the same line.
     std::string bytes = body;
     bytes.reserve(size + body.size());
     while (bytes.size() < size) bytes += ",\"more\",1";
-    WriteFile(path, bytes);
+    folder_.Write(path, bytes);
     TicketSettings settings = TicketSettings::Loaded();
     settings.Set(fields::Text1, "typed");
     ASSERT_EQ(RestoreSettings(settings, path).outcome, RestoreOutcome::Restored);
@@ -698,7 +663,7 @@ TEST_F(SettingsFileTest, FiftyMegabyteLinesAreReadOnlyAsFarAsTheyAreNeeded) {
     // longer than any value is kept.
     std::string bytes = body.substr(0, body.size() - 2) + "\"";
     bytes.resize(size, 'y');
-    WriteFile(path, bytes);
+    folder_.Write(path, bytes);
     TicketSettings settings = TicketSettings::Loaded();
     settings.Set(fields::Text1, "typed");
     const Restored restored = RestoreSettings(settings, path);
@@ -720,8 +685,8 @@ TEST_F(SettingsFileTest, AValueUpToTheLimitIsKeptAndALongerOneIsSkippedAndReport
     changed[1] = std::string(length, '7');                 // field 2, the top margin (Text8), bare
     changed[19] = "\"" + std::string(length, 'c') + "\"";  // field 20, the company (Text16)
     TicketSettings settings = TicketSettings::Loaded();
-    WriteFile(Path("VomoSett.txt"), Joined(changed.begin(), changed.end()));
-    const Restored restored = RestoreSettings(settings, Path("VomoSett.txt"));
+    folder_.Write("VomoSett.txt", Joined(changed.begin(), changed.end()));
+    const Restored restored = RestoreSettings(settings, folder_.Path("VomoSett.txt"));
     ASSERT_EQ(restored.outcome, RestoreOutcome::Restored);
     const bool kept = length <= kMostSettingsValueBytes;
     EXPECT_EQ(settings.Text(fields::TSM), kept ? changed[1] : "");  // too many digits for a number: a text
@@ -743,7 +708,7 @@ TEST_F(SettingsFileTest, AValueUpToTheLimitIsKeptAndALongerOneIsSkippedAndReport
 TEST_F(SettingsFileTest, AGigabyteValueIsPassedOverWithinLittleMemory) {
   constexpr off_t kGigabyte = off_t{1} << 30;
   const std::vector<std::string> values = LoadedWindowValues();
-  const std::string path = Path("VomoSett.txt");
+  const std::string path = folder_.Path("VomoSett.txt");
   const struct {
     const char* what;
     std::string head;  // before the gigabyte
@@ -812,9 +777,9 @@ TEST_F(SettingsFileTest, MemoryRunningOutWhileReadingLeavesEverySettingAsItWas) 
   GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit would leave";
 #endif
 #endif
-  const std::string path = Path("VomoSett.txt");
+  const std::string path = folder_.Path("VomoSett.txt");
   std::vector<std::string> values(kSettingsFieldCount, "\"" + std::string(kMostSettingsValueBytes, 'v') + "\"");
-  WriteFile(path, Joined(values.begin(), values.end()));
+  folder_.Write(path, Joined(values.begin(), values.end()));
   const std::optional<std::string> report = InChildProcess([&] {
     const TicketSettings before = TicketSettings::Loaded();
     TicketSettings settings = before;
@@ -830,13 +795,15 @@ TEST_F(SettingsFileTest, MemoryRunningOutWhileReadingLeavesEverySettingAsItWas) 
 }
 
 TEST_F(SettingsFileTest, NothingIsTouchedWhenNoFileCanBeOpened) {
-  fs::create_directory(Path("dir"));
-  fs::create_symlink(Path("nowhere"), Path("dangling"));
-  ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0600), 0);  // would hang a reader that waits for a writer
-  WriteFile(Path("unreadable"), kLoadedWindowLine);
-  ::chmod(Path("unreadable").c_str(), 0);
-  std::vector<std::string> paths = {Path("missing"), Path("dir"), Path("dangling"), Path("pipe"), Path("dir/missing")};
-  if (::access(Path("unreadable").c_str(), R_OK) != 0) paths.push_back(Path("unreadable"));  // root reads anyway
+  fs::create_directory(folder_.Path("dir"));
+  fs::create_symlink(folder_.Path("nowhere"), folder_.Path("dangling"));
+  ASSERT_EQ(::mkfifo(folder_.Path("pipe").c_str(), 0600), 0);  // would hang a reader that waits for a writer
+  folder_.Write("unreadable", kLoadedWindowLine);
+  ::chmod(folder_.Path("unreadable").c_str(), 0);
+  std::vector<std::string> paths = {folder_.Path("missing"), folder_.Path("dir"), folder_.Path("dangling"),
+                                    folder_.Path("pipe"), folder_.Path("dir/missing")};
+  if (::access(folder_.Path("unreadable").c_str(), R_OK) != 0)
+    paths.push_back(folder_.Path("unreadable"));  // root reads anyway
   for (const std::string& path : paths) {
     TicketSettings settings = TicketSettings::Loaded();
     settings.Set(fields::Text1, "typed");
@@ -851,7 +818,7 @@ TEST_F(SettingsFileTest, NothingIsTouchedWhenNoFileCanBeOpened) {
 // The default name is resolved against the working directory of the moment.
 TEST_F(SettingsFileTest, TheDefaultFileIsInTheWorkingDirectory) {
   const fs::path before = fs::current_path();
-  fs::current_path(dir_);
+  fs::current_path(folder_.Root());
   TicketSettings saved = TicketSettings::Loaded();
   saved.Set(fields::Text2, "here");
   const bool ok = !SaveSettings(saved).problem;
@@ -861,7 +828,7 @@ TEST_F(SettingsFileTest, TheDefaultFileIsInTheWorkingDirectory) {
   ASSERT_TRUE(ok);
   EXPECT_EQ(outcome, RestoreOutcome::Restored);
   EXPECT_EQ(settings.Text(fields::Text2), "here");
-  EXPECT_EQ(ReadFile(Path("VomoSett.txt")), FormatSettingsLine(saved).bytes);
+  EXPECT_EQ(folder_.Read("VomoSett.txt"), FormatSettingsLine(saved).bytes);
 }
 
 // --- Saving faults ---
@@ -871,25 +838,25 @@ TEST_F(SettingsFileTest, ASaveThatCannotBeWrittenSaysWhyAndKeepsTheOldFile) {
   settings.Set(fields::Text1, "new");
 
   // A directory that does not exist.
-  const std::string nowhere = Path("no/such/VomoSett.txt");
+  const std::string nowhere = folder_.Path("no/such/VomoSett.txt");
   MaybeProblem result = SaveSettings(settings, nowhere).problem;
   ASSERT_TRUE(result);
   EXPECT_EQ(result->text, nowhere + " could not be written: No such file or directory");
 
   // A directory where the file should be: it stays, and no temporary file is left.
-  fs::create_directory(Path("VomoSett.txt"));
-  result = SaveSettings(settings, Path("VomoSett.txt")).problem;
+  fs::create_directory(folder_.Path("VomoSett.txt"));
+  result = SaveSettings(settings, folder_.Path("VomoSett.txt")).problem;
   ASSERT_TRUE(result);
-  EXPECT_EQ(result->text, Path("VomoSett.txt") + " could not be written: Is a directory");
-  EXPECT_EQ(Listing(), std::set<std::string>{"VomoSett.txt"});
-  EXPECT_TRUE(fs::is_directory(Path("VomoSett.txt")));
+  EXPECT_EQ(result->text, folder_.Path("VomoSett.txt") + " could not be written: Is a directory");
+  EXPECT_EQ(folder_.Listing(), std::set<std::string>{"VomoSett.txt"});
+  EXPECT_TRUE(fs::is_directory(folder_.Path("VomoSett.txt")));
 }
 
 // A write that fails part way (here at a file size limit; a full disk alike) leaves the old
 // file and no half-written one.
 TEST_F(SettingsFileTest, AWriteThatFailsPartWayKeepsTheOldFile) {
-  const std::string path = Path("VomoSett.txt");
-  WriteFile(path, "old\r\n");
+  const std::string path = folder_.Path("VomoSett.txt");
+  folder_.Write(path, "old\r\n");
   TicketSettings settings = TicketSettings::Loaded();
   settings.Set(fields::Text1, std::string(256 * 1024, 'n'));
 
@@ -905,8 +872,8 @@ TEST_F(SettingsFileTest, AWriteThatFailsPartWayKeepsTheOldFile) {
 
   ASSERT_TRUE(result);
   EXPECT_EQ(result->text, path + " could not be written: File too large");
-  EXPECT_EQ(ReadFile(path), "old\r\n");
-  EXPECT_EQ(Listing(), std::set<std::string>{"VomoSett.txt"});
+  EXPECT_EQ(folder_.Read(path), "old\r\n");
+  EXPECT_EQ(folder_.Listing(), std::set<std::string>{"VomoSett.txt"});
 }
 
 // Root writes into read-only directories all the same, so as root the save runs in a child
@@ -925,45 +892,37 @@ MaybeProblem SaveAsOrdinaryUser(const TicketSettings& settings, const std::strin
 }
 
 TEST_F(SettingsFileTest, AReadOnlyDirectoryKeepsTheOldFile) {
-  const std::string path = Path("VomoSett.txt");
-  WriteFile(path, "old\r\n");
-  ::chmod(dir_.c_str(), 0555);
+  const std::string path = folder_.Path("VomoSett.txt");
+  folder_.Write(path, "old\r\n");
+  ::chmod(folder_.Root().c_str(), 0555);
   TicketSettings settings = TicketSettings::Loaded();
   settings.Set(fields::Company, "new");
   const MaybeProblem result = SaveAsOrdinaryUser(settings, path);
   ASSERT_TRUE(result);
   EXPECT_EQ(result->text, path + " could not be written: Permission denied");
-  EXPECT_EQ(ReadFile(path), "old\r\n");
-  EXPECT_EQ(Listing(), std::set<std::string>{"VomoSett.txt"});
+  EXPECT_EQ(folder_.Read(path), "old\r\n");
+  EXPECT_EQ(folder_.Listing(), std::set<std::string>{"VomoSett.txt"});
 }
 
 // A disk that is really full: a tiny file system of its own, where the old file fits and the
 // new one does not. Mounting needs the right to mount; the file-size limit above stands in
 // for a full disk where that right is missing.
 TEST_F(SettingsFileTest, AFullDiskKeepsTheOldFile) {
-  const std::string disk = Path("disk");
-  fs::create_directory(disk);
-  if (::mount("tagwright-full", disk.c_str(), "tmpfs", 0, "size=16k") != 0)
-    GTEST_SKIP() << "no right to mount a file system here: " << std::strerror(errno);
-  const std::string path = disk + "/VomoSett.txt";
-  WriteFile(path, kLoadedWindowLine);
+  if (const std::string why = folder_.MountDisk("disk", "16k"); !why.empty()) GTEST_SKIP() << why;
+  const std::string path = folder_.Write("disk/VomoSett.txt", kLoadedWindowLine);
   TicketSettings settings = TicketSettings::Loaded();
   settings.Set(fields::Text1, std::string(64 * 1024, 'n'));
   const MaybeProblem result = SaveSettings(settings, path).problem;
-  const std::string after = ReadFile(path);
-  std::set<std::string> left;
-  for (const auto& entry : fs::directory_iterator(disk)) left.insert(entry.path().filename().string());
-  ::umount2(disk.c_str(), MNT_DETACH);
 
   ASSERT_TRUE(result);
   EXPECT_EQ(result->text, path + " could not be written: No space left on device");
-  EXPECT_EQ(after, kLoadedWindowLine);
-  EXPECT_EQ(left, std::set<std::string>{"VomoSett.txt"});
+  EXPECT_EQ(folder_.Read(path), kLoadedWindowLine);
+  EXPECT_EQ(folder_.Listing("disk"), std::set<std::string>{"VomoSett.txt"});
 }
 
 TEST_F(SettingsFileTest, TheFileKeepsItsPermissionsAndALinkStaysALink) {
   TicketSettings settings = TicketSettings::Loaded();
-  const std::string path = Path("VomoSett.txt");
+  const std::string path = folder_.Path("VomoSett.txt");
   ASSERT_FALSE(SaveSettings(settings, path).problem);
   const mode_t mask = ::umask(0);
   ::umask(mask);
@@ -973,19 +932,19 @@ TEST_F(SettingsFileTest, TheFileKeepsItsPermissionsAndALinkStaysALink) {
   ASSERT_FALSE(SaveSettings(settings, path).problem);
   EXPECT_EQ(fs::status(path).permissions(), static_cast<fs::perms>(0640));
 
-  fs::create_directory(Path("shared"));
-  fs::create_symlink(Path("shared/settings.txt"), Path("link"));
-  WriteFile(Path("shared/settings.txt"), "old\r\n");
-  ASSERT_FALSE(SaveSettings(settings, Path("link")).problem);
-  EXPECT_TRUE(fs::is_symlink(Path("link")));
-  EXPECT_EQ(ReadFile(Path("shared/settings.txt")), kLoadedWindowLine);
-  EXPECT_EQ(Listing(), (std::set<std::string>{"VomoSett.txt", "link", "shared"}));
+  fs::create_directory(folder_.Path("shared"));
+  fs::create_symlink(folder_.Path("shared/settings.txt"), folder_.Path("link"));
+  folder_.Write("shared/settings.txt", "old\r\n");
+  ASSERT_FALSE(SaveSettings(settings, folder_.Path("link")).problem);
+  EXPECT_TRUE(fs::is_symlink(folder_.Path("link")));
+  EXPECT_EQ(folder_.Read("shared/settings.txt"), kLoadedWindowLine);
+  EXPECT_EQ(folder_.Listing(), (std::set<std::string>{"VomoSett.txt", "link", "shared"}));
 }
 
 // A save killed at any moment leaves the old file or the new one, whole. A child process saves
 // a large line over and over; the parent kills it at random moments, a few hundred times.
 TEST_F(SettingsFileTest, AKilledSaveLeavesTheOldOrTheNewFileWhole) {
-  const std::string path = Path("VomoSett.txt");
+  const std::string path = folder_.Path("VomoSett.txt");
   TicketSettings oldSettings = TicketSettings::Loaded();
   oldSettings.Set(fields::Company, "old");
   TicketSettings newSettings = TicketSettings::Loaded();
@@ -1005,7 +964,7 @@ TEST_F(SettingsFileTest, AKilledSaveLeavesTheOldOrTheNewFileWhole) {
   std::mt19937 random(99);
   int sawOld = 0, sawNew = 0;
   for (int round = 0; round < 300; ++round) {
-    WriteFile(path, oldBytes);
+    folder_.Write(path, oldBytes);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -1018,7 +977,7 @@ TEST_F(SettingsFileTest, AKilledSaveLeavesTheOldOrTheNewFileWhole) {
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child failed";
-    const std::string now = ReadFile(path);
+    const std::string now = folder_.Read(path);
     if (now == oldBytes) {
       ++sawOld;
     } else {
@@ -1027,10 +986,10 @@ TEST_F(SettingsFileTest, AKilledSaveLeavesTheOldOrTheNewFileWhole) {
       ++sawNew;
     }
     // A killed save leaves its temporary file; nothing else may appear.
-    for (const std::string& name : Listing()) {
+    for (const std::string& name : folder_.Listing()) {
       if (name == "VomoSett.txt") continue;
       ASSERT_EQ(name.rfind(".VomoSett.txt.", 0), 0u) << name;
-      fs::remove(Path(name));
+      fs::remove(folder_.Path(name));
     }
   }
   std::cout << "kills that left the old file: " << sawOld << ", the new one: " << sawNew << ", save " << saveMicros

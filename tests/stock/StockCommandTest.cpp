@@ -66,10 +66,10 @@ TEST_F(StockCommand, JsonArray) {
 }
 
 TEST_F(StockCommand, FindsTheUsersTemplatesAndNamesTheBrokenOnes) {
-  WriteFile(TemplateFolder() / "shop.template", R"(<Glabels-templates><Template brand="User" part="Shelf" size="A4">
+  home_.Write(TemplateFolder() / "shop.template", R"(<Glabels-templates><Template brand="User" part="Shelf" size="A4">
     <Label-rectangle id="0" width="70mm" height="40mm"><Layout nx="3" ny="7" x0="0" y0="8.5mm" dx="70mm" dy="40mm"/></Label-rectangle>
   </Template></Glabels-templates>)");
-  WriteFile(home_ / ".glabels" / "broken.template", "<Glabels-templates><Template");
+  home_.Write(".glabels/broken.template", "<Glabels-templates><Template");
   const Outcome run = Cli({"stock", "search", "user"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.lines, (std::vector<std::string>{"User\tShelf\t\t21\t70 x 40 mm\tA4"}));
@@ -192,13 +192,13 @@ TEST_F(StockCommand, TooLongATextIsRefused) {
 TEST_F(StockCommand, AHugePartIsSaidBackCut) {
   const std::string label =
       R"(<Label-rectangle id="0" width="70mm" height="40mm"><Layout nx="3" ny="7" x0="0" y0="8.5mm" dx="70mm" dy="40mm"/></Label-rectangle>)";
-  WriteFile(TemplateFolder() / "huge.template", R"(<Glabels-templates><Template brand="User" part=")" +
-                                                    std::string(1000000, 'y') + R"(" size="A4">)" + label +
-                                                    "</Template></Glabels-templates>");
-  WriteFile(TemplateFolder() / "long.template", R"(<Glabels-templates><Template brand="User" part=")" +
-                                                    std::string(1000, 'z') + R"(" size="A4">)" + label +
-                                                    R"(</Template><Template brand="User" part="Shelf" size="A4">)" +
-                                                    label + "</Template></Glabels-templates>");
+  home_.Write(TemplateFolder() / "huge.template", R"(<Glabels-templates><Template brand="User" part=")" +
+                                                      std::string(1000000, 'y') + R"(" size="A4">)" + label +
+                                                      "</Template></Glabels-templates>");
+  home_.Write(TemplateFolder() / "long.template", R"(<Glabels-templates><Template brand="User" part=")" +
+                                                      std::string(1000, 'z') + R"(" size="A4">)" + label +
+                                                      R"(</Template><Template brand="User" part="Shelf" size="A4">)" +
+                                                      label + "</Template></Glabels-templates>");
   const Outcome run = Cli({"stock", "search", "user"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.lines, (std::vector<std::string>{"User\tShelf\t\t21\t70 x 40 mm\tA4"}));

@@ -48,7 +48,7 @@ using UserTemplates = StockTestHome;
 
 TEST_F(UserTemplates, ReadFromBothFoldersInTheirUnits) {
   // The format's namespace, as some of glabels-data's own files declare it.
-  WriteFile(TemplateFolder() / "shop.template", R"(<?xml version="1.0"?>
+  home_.Write(TemplateFolder() / "shop.template", R"(<?xml version="1.0"?>
 <Glabels-templates xmlns="http://glabels.org/xmlns/3.0/">
   <Template brand="Shop" part="Shelf-40" size="A4" description="Shelf edge strips">
     <Meta category="label"/>
@@ -61,13 +61,13 @@ TEST_F(UserTemplates, ReadFromBothFoldersInTheirUnits) {
   <Template brand="Avery" part="L7160-shop" equiv="L7160"/>
 </Glabels-templates>
 )");
-  WriteFile(home_ / ".glabels" / "dots.template", R"(<Glabels-templates>
+  home_.Write(".glabels/dots.template", R"(<Glabels-templates>
   <Template brand="Shop" part="Dot 20" size="Other" width="25mm" height="3in" _description="Price dots">
     <Label-round id="0" radius="10mm"><Layout nx="1" ny="3" x0="2.5mm" y0="3pc" dx="0" dy="24mm"/></Label-round>
   </Template>
 </Glabels-templates>
 )");
-  WriteFile(TemplateFolder() / "notes.xml", "<Glabels-templates/>");  // not a .template file
+  home_.Write(TemplateFolder() / "notes.xml", "<Glabels-templates/>");  // not a .template file
   fs::create_directories(TemplateFolder() / "folder.template");
 
   StockCatalogue catalogue = CommittedCatalogue();
@@ -109,7 +109,7 @@ TEST_F(UserTemplates, ReadFromBothFoldersInTheirUnits) {
 }
 
 TEST_F(UserTemplates, ReplaceTheCataloguesProductOfTheSameBrandAndPart) {
-  WriteFile(TemplateFolder() / "mine.template", R"(<Glabels-templates><Template brand="Avery" part="L7160" size="A4">
+  home_.Write(TemplateFolder() / "mine.template", R"(<Glabels-templates><Template brand="Avery" part="L7160" size="A4">
     <Label-rectangle id="0" width="63.5mm" height="38.1mm"><Layout nx="3" ny="7" x0="7.2mm" y0="15.1mm" dx="66mm" dy="38.1mm"/></Label-rectangle>
   </Template></Glabels-templates>)");
   StockCatalogue catalogue = CommittedCatalogue();
@@ -136,7 +136,7 @@ TEST_F(UserTemplates, FilesThatCannotBeReadAreLeftOutWithAMessage) {
       {"entity.template", "<!DOCTYPE x [<!ENTITY a \"&a;\">]><Glabels-templates>&a;</Glabels-templates>",
        "the file is left out"},
   };
-  for (const BadFile& f : files) WriteFile(TemplateFolder() / f.name, f.text);
+  for (const BadFile& f : files) home_.Write(TemplateFolder() / f.name, f.text);
 
   StockCatalogue catalogue = CommittedCatalogue();
   const std::size_t before = catalogue.Products().size();
@@ -173,7 +173,7 @@ TEST_F(UserTemplates, TemplatesThatCannotBeUsedAreLeftOutAndTheRestRead) {
   std::string text = "<Glabels-templates>\n";
   for (const auto& t : templates) text += t.xml + "\n";
   text += R"(<Template brand="T" part="good" size="A4">)" + label + "</Template>\n</Glabels-templates>\n";
-  const std::string path = WriteFile(TemplateFolder() / "mixed.template", text);
+  const std::string path = home_.Write(TemplateFolder() / "mixed.template", text);
 
   std::vector<std::string> messages;
   const std::vector<Product> products = ReadTemplateFile(path, CommittedCatalogue(), messages);
@@ -214,14 +214,14 @@ TEST_F(UserTemplates, HostileFilesAreLeftOut) {
       {"deep-label.template", deepInLabel, "nested more than 16 deep; the file is left out"},
       {"garbage.template", std::string(100000, '\x01') + "<\xff\xfe", "the file is left out"},
   };
-  for (const BadFile& f : files) WriteFile(TemplateFolder() / f.name, f.text);
+  for (const BadFile& f : files) home_.Write(TemplateFolder() / f.name, f.text);
   // Sixteen deep is read.
   std::string sixteen = R"(<Glabels-templates><Template brand="T" part="sixteen" size="A4">)"
                         R"(<Label-rectangle id="0" width="10mm" height="10mm"><Layout nx="1" ny="1">)";
   for (int i = 0; i < 12; ++i) sixteen += "<b>";
   for (int i = 0; i < 12; ++i) sixteen += "</b>";
   sixteen += "</Layout></Label-rectangle></Template></Glabels-templates>";
-  WriteFile(TemplateFolder() / "sixteen.template", sixteen);
+  home_.Write(TemplateFolder() / "sixteen.template", sixteen);
 
   StockCatalogue catalogue = CommittedCatalogue();
   const std::size_t before = catalogue.Products().size();
@@ -271,7 +271,7 @@ TEST_F(UserTemplates, LongNamesAreRefusedAndSaidBackCut) {
   }();
   text += R"(<Template brand=")" + a200 + R"(" part=")" + e200 + R"(" size="A4" description=")" +
           std::string(400, 'd') + R"(">)" + label + "</Template>\n</Glabels-templates>\n";
-  const std::string path = WriteFile(TemplateFolder() / "long.template", text);
+  const std::string path = home_.Write(TemplateFolder() / "long.template", text);
 
   std::vector<std::string> messages;
   const std::vector<Product> products = ReadTemplateFile(path, CommittedCatalogue(), messages);
@@ -288,9 +288,10 @@ TEST_F(UserTemplates, LongNamesAreRefusedAndSaidBackCut) {
   EXPECT_NE(messages[0].find("(\"" + cut + "\")"), std::string::npos) << messages[0];
 
   // A part of a megabyte: the file is left out, and its part said back cut.
-  const std::string huge = WriteFile(TemplateFolder() / "huge.template",
-                                     "<Glabels-templates>\n<Template brand=\"T\" part=\"" + std::string(1000000, 'y') +
-                                         "\" size=\"A4\">" + label + "</Template></Glabels-templates>\n");
+  const std::string huge =
+      home_.Write(TemplateFolder() / "huge.template", "<Glabels-templates>\n<Template brand=\"T\" part=\"" +
+                                                          std::string(1000000, 'y') + "\" size=\"A4\">" + label +
+                                                          "</Template></Glabels-templates>\n");
   messages.clear();
   EXPECT_TRUE(ReadTemplateFile(huge, CommittedCatalogue(), messages).empty());
   ASSERT_EQ(messages.size(), 1u);
@@ -301,13 +302,13 @@ TEST_F(UserTemplates, LongNamesAreRefusedAndSaidBackCut) {
 // A file of more than 32 MB is left out unread, and a file's unusable templates are named 20
 // at most, the rest counted.
 TEST_F(UserTemplates, BigFilesAndManyMessagesAreBounded) {
-  const std::string big = WriteFile(TemplateFolder() / "big.template", "<Glabels-templates>\n");
+  const std::string big = home_.Write(TemplateFolder() / "big.template", "<Glabels-templates>\n");
   fs::resize_file(big, 33 * 1024 * 1024);
   std::string many = "<Glabels-templates>\n";
   for (int i = 0; i < 100; ++i)
     many += R"(<Template brand="T" part="p)" + std::to_string(i) + R"(" equiv="none"/>)" + "\n";
   many += "</Glabels-templates>\n";
-  const std::string manyPath = WriteFile(TemplateFolder() / "many.template", many);
+  const std::string manyPath = home_.Write(TemplateFolder() / "many.template", many);
   StockCatalogue catalogue = CommittedCatalogue();
   const std::vector<std::string> messages = LoadUserTemplates(catalogue);
   ASSERT_EQ(messages.size(), 22u);
@@ -339,7 +340,7 @@ TEST_F(UserTemplates, ManyClonesResolveToTheirProducts) {
   for (int i = 0; i < 100; ++i)
     text += R"(<Template brand="Avery" part="L7160-)" + std::to_string(i) + R"(" equiv="L7160"/>)" + "\n";
   text += "</Glabels-templates>\n";
-  WriteFile(TemplateFolder() / "clones.template", text);
+  home_.Write(TemplateFolder() / "clones.template", text);
 
   StockCatalogue catalogue = CommittedCatalogue();
   const std::size_t before = catalogue.Products().size();
@@ -373,11 +374,11 @@ TEST_F(UserTemplates, FoldersFromTheEnvironment) {
   EXPECT_EQ(UserTemplateFolders(),
             (std::vector<std::string>{TemplateFolder().string(), (home_ / ".glabels").string()}));
   // A relative XDG_CONFIG_HOME does not count.
-  setenv("XDG_CONFIG_HOME", "relative", 1);
+  home_.Environment().Set("XDG_CONFIG_HOME", "relative");
   EXPECT_EQ(UserTemplateFolders().front(), (home_ / ".config" / "libglabels" / "templates").string());
-  unsetenv("XDG_CONFIG_HOME");
+  home_.Environment().Unset("XDG_CONFIG_HOME");
   EXPECT_EQ(UserTemplateFolders().front(), (home_ / ".config" / "libglabels" / "templates").string());
-  unsetenv("HOME");
+  home_.Environment().Unset("HOME");
   EXPECT_TRUE(UserTemplateFolders().empty());
   std::string path;
   EXPECT_TRUE(SaveUserStock(*CommittedCatalogue().Find("Avery", "L7160"), path));
@@ -444,8 +445,8 @@ TEST_F(UserTemplates, StockThatCouldNotBeReadBackIsNotWritten) {
   EXPECT_FALSE(fs::exists(path));
 
   // A folder that cannot be made.
-  WriteFile(home_ / "file", "");
-  setenv("XDG_CONFIG_HOME", (home_ / "file").c_str(), 1);
+  home_.Write("file", "");
+  home_.Environment().Set("XDG_CONFIG_HOME", home_.Path("file"));
   std::string saved;
   const MaybeProblem blocked = SaveUserStock(*CommittedCatalogue().Find("Avery", "L7160"), saved);
   ASSERT_TRUE(blocked);

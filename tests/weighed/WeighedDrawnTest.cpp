@@ -2,7 +2,6 @@
 // scanners' decoders: each reads exactly the code built, and the item comes back from it.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <QImage>
 #include <QPainter>
 #include <filesystem>
@@ -10,6 +9,7 @@
 
 #include "PageImage.h"
 #include "SymbolReaders.h"
+#include "TestFolder.h"
 #include "barcode/BarcodePipeline.h"
 #include "barcodeqt/BarDrawing.h"
 #include "weighed/WeighedCode.h"
@@ -19,8 +19,8 @@ namespace {
 
 constexpr int kDotsPerInch = 300;
 
-// The code as EAN-13 bars with their quiet zones and digits, in a PNG file.
-std::filesystem::path DrawnCode(const std::string& code) {
+// The code as EAN-13 bars with their quiet zones and digits, in a PNG file of the folder.
+std::filesystem::path DrawnCode(const testing::TestFolder& dir, const std::string& code) {
   BarcodePipeline ean;
   ean.SetSymbology("EAN-13");
   ean.SetCheckDigit(1);
@@ -34,8 +34,7 @@ std::filesystem::path DrawnCode(const std::string& code) {
     QPainter painter(&image);
     DrawBarcodeLine(painter, {20, 20}, "EAN-13", ean.ModifiedText(), style);
   }
-  const std::filesystem::path path =
-      std::filesystem::path(::testing::TempDir()) / ("weighed-" + std::to_string(::getpid()) + "-" + code + ".png");
+  const std::filesystem::path path = dir / (code + ".png");
   EXPECT_TRUE(image.save(QString::fromStdString(path.string()), "PNG"));
   return path;
 }
@@ -49,12 +48,13 @@ TEST(WeighedCodeDrawn, ScannersReadTheCodeAndTheItemComesBack) {
       {"IIIII PPPPP", {20, 1, 99999}},    {"IIII V PPPPP", {23, 815, 14685}},  {"IIII V PPPPP", {28, 9999, 0}},
       {"IIIII V WWWW", {25, 31, 750}},    {"IIIII WWWWW", {26, 1, 12500}},
   };
+  const testing::TestFolder dir("weighed");
   for (const auto& c : cases) {
     const WeighedLayout& layout = *FindWeighedLayout(c.layout);
     std::string code;
     ASSERT_EQ(BuildWeighedCode(layout, c.item, code), std::nullopt);
     SCOPED_TRACE(std::string(c.layout) + " " + code);
-    const std::filesystem::path picture = DrawnCode(code);
+    const std::filesystem::path picture = DrawnCode(dir, code);
 
     EXPECT_EQ(testing::ReadWithZbar(picture), std::vector<std::string>{"EAN-13:" + code});
     const std::vector<testing::ZxingReading> read = testing::ReadWithZxing(ZXINGREADER_EXECUTABLE, picture);
@@ -68,7 +68,6 @@ TEST(WeighedCodeDrawn, ScannersReadTheCodeAndTheItemComesBack) {
     EXPECT_EQ(back.prefix, c.item.prefix);
     EXPECT_EQ(back.item, c.item.item);
     EXPECT_EQ(back.value, c.item.value);
-    std::filesystem::remove(picture);
   }
 }
 
