@@ -19,7 +19,7 @@ int RunBarcodeCommand(std::span<const std::string> args, std::ostream& out, std:
 
   const SingleRun run = RunInNewWindow(options, text, err);
   if (const MaybeProblem problem =
-          WriteBarcodeFile(*options.outFile, options.type, run.window.ModifiedText(), options.size))
+          WriteBarcodeFile(*options.outFile, options.type, run.pipeline.ModifiedText(), options.size))
     return ReportProblem(err, *problem);
   return run.Status();
 }

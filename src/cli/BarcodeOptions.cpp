@@ -106,13 +106,13 @@ int SingleRun::Status() const { return outcome.Clean() ? kExitOk : kExitRefused;
 
 SingleRun RunInNewWindow(const BarcodeOptions& options, const std::string& text, std::ostream& err) {
   SingleRun run;
-  run.window.SetSymbology(options.type);
-  run.window.SetCheckDigit(options.check);
-  run.window.SetBarcodeText(text);
-  run.outcome = run.window.RefreshBarcode();
+  run.pipeline.SetSymbology(options.type);
+  run.pipeline.SetCheckDigit(options.check);
+  run.pipeline.SetBarcodeText(text);
+  run.outcome = run.pipeline.RefreshBarcode();
   ReportTypingErrors(err, run.outcome.typingErrors);
   if (run.outcome.kind == BarcodeOutcome::Kind::Refused) {
-    ReportRefusal(err, options.type, run.window.ModifiedText());
+    ReportRefusal(err, options.type, run.pipeline.ModifiedText());
     // A scanner's whole code, typed while the check digit is added: how to type it instead.
     if (TypedWithItsCheckDigit(options.type, text, options.check)) err << TypeWithoutCheckDigit(options.type) << '\n';
   }

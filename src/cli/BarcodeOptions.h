@@ -45,7 +45,7 @@ std::optional<std::string> ParseHexBytes(std::string_view hex);
 // One run of the pipeline in a newly opened window.
 struct SingleRun {
   BarcodeOutcome outcome;
-  BarcodePipeline window;
+  BarcodePipeline pipeline;
   // kExitOk for a clean run; a refusal or a typing error is kExitRefused.
   int Status() const;
 };

@@ -45,8 +45,8 @@ void AppendCodes(std::string& buf, std::string_view key, std::string_view text) 
 }
 
 // The JSON object of one run, with its line end. Written by hand: a batch writes a great many.
-void AppendState(std::string& buf, const BarcodePipeline& window, int errors) {
-  const BarcodeResult& r = window.Result();
+void AppendState(std::string& buf, const BarcodePipeline& pipeline, int errors) {
+  const BarcodeResult& r = pipeline.Result();
   buf += '{';
   AppendCodes(buf, "StartChar", r.StartChar);
   buf += ',';
@@ -58,15 +58,15 @@ void AppendState(std::string& buf, const BarcodePipeline& window, int errors) {
   buf += ',';
   AppendCodes(buf, "AltText", r.AltText);
   buf += ',';
-  AppendCodes(buf, "required", window.ModifiedText());
+  AppendCodes(buf, "required", pipeline.ModifiedText());
   buf += ',';
-  AppendCodes(buf, "cdigit", window.CheckDigitsReadout());
+  AppendCodes(buf, "cdigit", pipeline.CheckDigitsReadout());
   buf += ',';
-  AppendCodes(buf, "stopc", window.StopReadout());
+  AppendCodes(buf, "stopc", pipeline.StopReadout());
   buf += ',';
-  AppendCodes(buf, "startc", window.StartReadout());
+  AppendCodes(buf, "startc", pipeline.StartReadout());
   buf += ',';
-  AppendCodes(buf, "alttext", window.AnnotatedText());
+  AppendCodes(buf, "alttext", pipeline.AnnotatedText());
   buf += ",\"errors\":";
   AppendNumber(buf, static_cast<std::uint64_t>(errors));
   buf += "}\n";
@@ -213,10 +213,10 @@ bool Flush(std::string& buf, std::ostream& out) {
 }
 
 int RunBatch(std::istream& in, std::ostream& out, std::ostream& err) {
-  const BarcodePipeline newWindow;
-  // Assigning the new window's state, rather than building another window, keeps the
-  // strings' storage from request to request.
-  BarcodePipeline window = newWindow;
+  const BarcodePipeline fresh;
+  // Assigning a fresh pipeline's state, as a newly opened window's boxes hold it, rather than
+  // building another pipeline keeps the strings' storage from request to request.
+  BarcodePipeline pipeline = fresh;
 
   std::string line;
   bool tooLong = false;
@@ -229,11 +229,11 @@ int RunBatch(std::istream& in, std::ostream& out, std::ostream& err) {
     } else if (const auto problem = ParseBatchRequest(line, request)) {
       AppendError(buf, lineNumber, *problem);
     } else {
-      if (!request.keep) window = newWindow;
-      window.SetSymbology(request.type);
-      window.SetCheckDigit(request.check);
-      window.SetBarcodeText(request.text);
-      AppendState(buf, window, window.RefreshBarcode().typingErrors);
+      if (!request.keep) pipeline = fresh;
+      pipeline.SetSymbology(request.type);
+      pipeline.SetCheckDigit(request.check);
+      pipeline.SetBarcodeText(request.text);
+      AppendState(buf, pipeline, pipeline.RefreshBarcode().typingErrors);
     }
     if (buf.size() >= kFlushAt && !Flush(buf, out)) break;
   }
@@ -260,11 +260,11 @@ int RunEncodeCommand(std::span<const std::string> args, std::istream& in, std::o
   const SingleRun run = RunInNewWindow(options, text, err);
   if (options.json) {
     std::string buf;
-    AppendState(buf, run.window, run.outcome.typingErrors);
+    AppendState(buf, run.pipeline, run.outcome.typingErrors);
     out << buf;
   } else if (run.outcome.kind != BarcodeOutcome::Kind::Refused) {
     // A refusal is no font text: it went to err.
-    out << Cp1252ToUtf8(run.window.ModifiedText()) << '\n';
+    out << Cp1252ToUtf8(run.pipeline.ModifiedText()) << '\n';
   }
   return FinishOutput(out, err, run.Status());
 }
