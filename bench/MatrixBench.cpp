@@ -1,4 +1,4 @@
-// 2D symbols: libzint's encoding taken out as a module matrix, and the matrix drawn at a
+// 2D symbols: libzint's encoding taken out as a module matrix (GS1 data with its checks), and the matrix drawn at a
 // printer's resolution, for the data a price ticket carries and for the largest symbols.
 #include <benchmark/benchmark.h>
 
@@ -8,6 +8,7 @@
 #include <string>
 
 #include "barcodeqt/MatrixDrawing.h"
+#include "gs1/ElementString.h"
 #include "matrix/MatrixEncoder.h"
 
 namespace tagwright {
@@ -16,11 +17,20 @@ namespace {
 struct BenchSymbol {
   const char* label;
   const char* kind;
-  std::string data;
+  std::string data;  // a GS1 kind's as an element string
 };
 
+// The symbol's data encoded: a GS1 kind's element string checked first, as every caller checks it.
+MaybeProblem Encode(const BenchSymbol& s, ModuleMatrix& matrix) {
+  const MatrixKindInfo& kind = *FindMatrixKind(s.kind);
+  if (!kind.gs1) return EncodeMatrix(kind, s.data, matrix);
+  gs1::Gs1Data data;
+  if (MaybeProblem problem = gs1::ReadElementString(s.data, data)) return problem;
+  return EncodeMatrix(kind, data, matrix);
+}
+
 const BenchSymbol kSymbols[] = {
-    {"GS1 DataMatrix, GTIN and weight", "GS1 DataMatrix", "[01]09520123456788[3103]000350"},
+    {"GS1 DataMatrix, GTIN and weight", "GS1 DataMatrix", "(01)09520123456788(3103)000350"},
     {"QR, Digital Link URI", "QR", "https://id.gs1.org/01/09520123456788/10/AB1?17=271231"},
     {"DataMatrix, 144 x 144", "DataMatrix", std::string(3116, '7')},
     {"QR, version 40", "QR", std::string(5596, '3')},
@@ -29,10 +39,9 @@ const BenchSymbol kSymbols[] = {
 void BM_EncodeMatrix(benchmark::State& state) {
   const BenchSymbol& s = kSymbols[state.range(0)];
   state.SetLabel(s.label);
-  const MatrixKindInfo& kind = *FindMatrixKind(s.kind);
   ModuleMatrix matrix;
   for (auto _ : state) {
-    if (EncodeMatrix(kind, s.data, matrix)) state.SkipWithError("refused");
+    if (Encode(s, matrix)) state.SkipWithError("refused");
     benchmark::DoNotOptimize(matrix.dark);
   }
 }
@@ -43,7 +52,7 @@ void BM_DrawMatrix(benchmark::State& state) {
   const BenchSymbol& s = kSymbols[state.range(0)];
   state.SetLabel(s.label);
   ModuleMatrix matrix;
-  if (EncodeMatrix(*FindMatrixKind(s.kind), s.data, matrix)) state.SkipWithError("refused");
+  if (Encode(s, matrix)) state.SkipWithError("refused");
   MatrixStyle style;
   style.unitsPerInch = style.deviceDotsPerInch = 600;
   const QSizeF size = MatrixSize(matrix, style);

@@ -152,12 +152,13 @@ int RunMatrix(std::string_view command, const MatrixKindInfo& kind, const Symbol
   given.hex = o.hex;
   std::string data;
   if (const UsageMessage message = ReadTextBytes(given, data)) return ReportUsageError(err, *message);
+  gs1::Gs1Data gs1Data;
   if (kind.gs1) {
-    const std::string typed = std::move(data);
-    if (const MaybeProblem problem = CheckedElementString(typed, data)) return ReportProblem(err, *problem);
+    if (const MaybeProblem problem = CheckedElementString(data, gs1Data)) return ReportProblem(err, *problem);
   }
   ModuleMatrix matrix;
-  if (const MaybeProblem problem = EncodeMatrix(kind, data, matrix)) return ReportProblem(err, *problem);
+  if (const MaybeProblem problem = kind.gs1 ? EncodeMatrix(kind, gs1Data, matrix) : EncodeMatrix(kind, data, matrix))
+    return ReportProblem(err, *problem);
 
   if (command == "barcode") {
     const double moduleMm = o.moduleMm.value_or(kRetailTargetModuleMm);
@@ -171,7 +172,7 @@ int RunMatrix(std::string_view command, const MatrixKindInfo& kind, const Symbol
     return problem ? ReportProblem(err, *problem) : kExitOk;
   }
   if (o.json) {
-    const CarriedTexts texts = TextsOf(kind, data);
+    const CarriedTexts texts = kind.gs1 ? TextsOf(gs1Data) : TextsOf(data);
     out << JsonLine({{"type", kind.name},
                      {"identifier", kind.identifier},
                      {"carried", Cp1252ToUtf8(texts.carried)},
