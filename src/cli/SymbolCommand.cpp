@@ -32,7 +32,6 @@ constexpr int kPriceDecimals = 2;
 constexpr int kWeightDecimals = 3;
 // Twelve whole digits and three decimals stay well inside 64 bits.
 constexpr std::size_t kMostWholeDigits = 12;
-constexpr double kLeastModuleMmOption = 0.1, kMostModuleMmOption = 10;
 constexpr long long kMostPrefixOption = 999;
 constexpr long long kMostNumberOption = 999'999'999'999;
 
@@ -103,7 +102,7 @@ UsageMessage ReadSymbolOptions(std::span<const std::string> args, SymbolOptions&
       WholeNumberOption("--item", 0, kMostNumberOption, o.item),
       DecimalOption("--price", kPriceDecimals, "2,49", o.price),
       DecimalOption("--weight", kWeightDecimals, "0,750", o.weight),
-      NumberOption("--module", kLeastModuleMmOption, kMostModuleMmOption, "millimetres", o.moduleMm),
+      NumberOption("--module", kLeastAskedModuleMm, kMostAskedModuleMm, "millimetres", o.moduleMm),
       NumberOption("--size", kLeastLinePoints, kMostLinePoints, "a number of points", o.size),
       FlagOption("--hex", o.hex),
       FlagOption("--json", o.json),

@@ -42,7 +42,8 @@ std::string FormatLinesFile(const TicketSettings& settings) {
   for (const SettingsField& f : kRecordFields) {
     if (!f.linesFile) continue;
     std::string value = f.kind == FieldKind::Text ? settings.TextAt(f) : std::to_string(settings.CheckAt(f));
-    std::ranges::replace_if(value, [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    std::ranges::replace_if(
+        value, [](char c) { return c == '\r' || c == '\n'; }, ' ');
     text.append(f.field).append(1, kNameEnd).append(value).append(1, '\n');
   }
   return text;

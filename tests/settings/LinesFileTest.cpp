@@ -24,8 +24,7 @@ void WriteFile(const std::string& path, std::string_view bytes) {
 // Settings whose every field of the lines file differs from a new window's.
 TicketSettings EveryLineChanged() {
   TicketSettings s = TicketSettings::Loaded();
-  for (const TextLineFields* line :
-       {&fields::PriorPrice, &fields::Reduction, &fields::UnitPrice, &fields::Promotion}) {
+  for (const TextLineFields* line : {&fields::PriorPrice, &fields::Reduction, &fields::UnitPrice, &fields::Promotion}) {
     s.Set(line->on, s.Check(line->on) == 1 ? 0 : 1);
     s.Set(line->words, "Günstigster Preis der letzten 30 Tage: " + std::to_string(line->on.index));
     s.Set(line->below, "Script");
@@ -48,12 +47,9 @@ TEST(LinesFilePath, StandsBesideTheSettingsFile) {
   const struct {
     std::string_view settings, lines;
   } cases[] = {
-      {"VomoSett.txt", "VomoSett-lines.txt"},
-      {"/home/shop/VomoSett.txt", "/home/shop/VomoSett-lines.txt"},
-      {"shop.v2.txt", "shop.v2-lines.txt"},
-      {"/srv/till.d/settings", "/srv/till.d/settings-lines"},
-      {".settings", ".settings-lines"},
-      {"dir/.settings", "dir/.settings-lines"},
+      {"VomoSett.txt", "VomoSett-lines.txt"}, {"/home/shop/VomoSett.txt", "/home/shop/VomoSett-lines.txt"},
+      {"shop.v2.txt", "shop.v2-lines.txt"},   {"/srv/till.d/settings", "/srv/till.d/settings-lines"},
+      {".settings", ".settings-lines"},       {"dir/.settings", "dir/.settings-lines"},
   };
   for (const auto& c : cases) EXPECT_EQ(LinesFilePath(c.settings), c.lines) << c.settings;
 }
@@ -108,15 +104,15 @@ TEST_F(LinesFileTest, ReadsWhatItKnowsAndPassesOverTheRest) {
       "# written by hand\r\n"
       "PriorWords=Niedrigster Preis (30 Tage):\r\n"
       "PriorOn=0\n"
-      "UnitBelow=Sideways\n"       // no such place: kept
-      "ReductionOn=7\n"            // no such check: kept
-      "ReductionWords=a=b\n"       // the first "=" ends the name
-      "LSM=9000\n"                 // the settings file's own
-      "LaterProgramsLine=1\n"      // a name of a later program
-      "PromotionOn\n"              // no value
+      "UnitBelow=Sideways\n"   // no such place: kept
+      "ReductionOn=7\n"        // no such check: kept
+      "ReductionWords=a=b\n"   // the first "=" ends the name
+      "LSM=9000\n"             // the settings file's own
+      "LaterProgramsLine=1\n"  // a name of a later program
+      "PromotionOn\n"          // no value
       "CodeKind=GS1 DataMatrix\n"
-      "CodeKind=None\n"            // the last one stands
-      "CodeLeft=";                 // a last line without its end
+      "CodeKind=None\n"  // the last one stands
+      "CodeLeft=";       // a last line without its end
   TicketSettings settings = TicketSettings::Loaded();
   const FieldSet changed = ApplyLinesFile(text, settings);
   EXPECT_EQ(settings.Text(fields::PriorPrice.words), "Niedrigster Preis (30 Tage):");
