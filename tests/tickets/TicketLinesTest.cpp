@@ -32,8 +32,8 @@ struct TicketLinesFixture : ::testing::Test {
   TicketLinesFixture() {
     settings.Set(fields::Across, "1");
     settings.Set(fields::Down, "1");
-    for (const CheckField f : {fields::Coy, fields::ItemName, fields::StockNo, fields::ScriptOn, fields::NPET,
-                               fields::SPET, fields::BC})
+    for (const CheckField f :
+         {fields::Coy, fields::ItemName, fields::StockNo, fields::ScriptOn, fields::NPET, fields::SPET, fields::BC})
       settings.Set(f, 0);
     settings.Set(fields::NPIT, 1);
     settings.Set(fields::SPIT, 1);  // and the strike-through with it
