@@ -89,7 +89,12 @@ TEST_F(SheetLines, TheDigitalLinkDomainIsTheConfigurations) {
 // A sheet rendered as render writes it: the reduced coffee's lines as text in the PDF, and its
 // 2D code, a GS1 DataMatrix or a QR code of its Digital Link, read back from the PNG.
 TEST_F(SheetLines, RenderedTicketsCarryTheirLinesAndCodes) {
-  const std::string carried = "0109520123456788" "3103000350" "3922249\x1d" "17270131" "10LOT42";
+  const std::string carried =
+      "0109520123456788"
+      "3103000350"
+      "3922249\x1d"
+      "17270131"
+      "10LOT42";
   const std::string link = "https://id.gs1.org/01/09520123456788/10/LOT42?3103=000350&3922=249&17=270131";
   TicketSettings settings = TicketSettings::Loaded();
   settings.Set(fields::Across, "2");
@@ -117,9 +122,10 @@ TEST_F(SheetLines, RenderedTicketsCarryTheirLinesAndCodes) {
       const Rendered rendered = RenderSheets(sheets, Path("sheet" + ending), 1);
       ASSERT_EQ(rendered.problem, std::nullopt) << rendered.problem->text;
     }
-    const std::string text = testing::CommandOutput("pdftotext -layout " + testing::ShellWord(Path("sheet.pdf")) + " -");
-    for (const char* line : {"Lowest price of the last 30 days: 2,49", "-20 %", "5,69 \u20ac/kg",
-                             "Offer valid 1.3.\u20137.3."})
+    const std::string text =
+        testing::CommandOutput("pdftotext -layout " + testing::ShellWord(Path("sheet.pdf")) + " -");
+    for (const char* line :
+         {"Lowest price of the last 30 days: 2,49", "-20 %", "5,69 \u20ac/kg", "Offer valid 1.3.\u20137.3."})
       EXPECT_NE(text.find(line), std::string::npos) << line << " in:\n" << text;
     // Each of the two codes, 5000 twips apart from 3900, 500, read on its own with paper round it.
     const QImage page(QString::fromStdString(Path("sheet.png")));
@@ -131,8 +137,8 @@ TEST_F(SheetLines, RenderedTicketsCarryTheirLinesAndCodes) {
       EXPECT_EQ(read.zxing[0].identifier, kind == "GS1 DataMatrix" ? "]d2" : "]Q1");
       EXPECT_EQ(read.zxing[0].bytes, kind == "GS1 DataMatrix" ? carried : link);
       // zbar reads QR codes, not Data Matrix.
-      EXPECT_EQ(read.zbar, kind == "GS1 DataMatrix" ? std::vector<std::string>{}
-                                                    : std::vector<std::string>{"QR-Code:" + link});
+      EXPECT_EQ(read.zbar,
+                kind == "GS1 DataMatrix" ? std::vector<std::string>{} : std::vector<std::string>{"QR-Code:" + link});
     }
   }
 }

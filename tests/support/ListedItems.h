@@ -55,6 +55,7 @@ inline TicketItem ReducedCoffee() {
 // reduction's lines, and its unit price from the normal price.
 inline TicketItem CoffeeAtItsPrice() {
   TicketItem item = ReducedCoffee();
+  item.id = 8;
   item.specialPriceIncl.clear();
   item.reduced = false;
   item.priorPrice.clear();
