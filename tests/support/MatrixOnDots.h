@@ -36,7 +36,8 @@ DotArea DarkExtent(const Dark& dark, const DotArea& area) {
 // is not there or not on whole dots. The symbol's edges are dark modules (its finder pattern),
 // so its dark extent is the symbol itself.
 template <class Dark>
-int ExpectMatrixOnWholeDots(const Dark& dark, const DotArea& area, const ModuleMatrix& matrix, DotArea* found = nullptr) {
+int ExpectMatrixOnWholeDots(const Dark& dark, const DotArea& area, const ModuleMatrix& matrix,
+                            DotArea* found = nullptr) {
   const DotArea symbol = DarkExtent(dark, area);
   if (found != nullptr) *found = symbol;
   EXPECT_GT(symbol.width, 0) << "no symbol in the area";
