@@ -66,8 +66,8 @@ std::vector<ControlSpec> Controls() {
   int top = kRow0;
   for (const LinesRow& row : kRows) {
     // The row's caption is its fields' column caption in the field table.
-    controls.push_back({row.caption, K::Label, kFrame, kCaptionLeft, top, kCaptionWidth, 255,
-                        FieldCaption(row.fields[0])});
+    controls.push_back(
+        {row.caption, K::Label, kFrame, kCaptionLeft, top, kCaptionWidth, 255, FieldCaption(row.fields[0])});
     int left = kColumn0;
     for (const std::string_view field : row.fields) {
       controls.push_back({field, row.kind, kFrame, left, top, kColumnWidth, row.height, FieldCaption(field), row.look,

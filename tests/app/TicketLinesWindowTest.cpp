@@ -159,7 +159,8 @@ TEST(TicketLinesPreview, ThePreviewShowsAnItemsLinesAndCode) {
   const double dpi = PreviewWindow().ImageDotsPerInch();
   // The prior price's line is ink that the ticket without it lacks, and nothing else differs.
   EXPECT_GT(testing::DarkPixels(with, dpi, 0, 0, 3400, 4000), testing::DarkPixels(without, dpi, 0, 0, 3400, 4000));
-  EXPECT_EQ(testing::DarkPixels(with, dpi, 3400, 0, 4600, 4000), testing::DarkPixels(without, dpi, 3400, 0, 4600, 4000));
+  EXPECT_EQ(testing::DarkPixels(with, dpi, 3400, 0, 4600, 4000),
+            testing::DarkPixels(without, dpi, 3400, 0, 4600, 4000));
 
   const fs::path scratch = fs::path(::testing::TempDir()) / ("lines-preview-" + std::to_string(::getpid()));
   const testing::CellReading read = testing::ReadCell(
