@@ -1,5 +1,6 @@
-// 2D symbols: libzint's encoding taken out as a module matrix (GS1 data with its checks), and the matrix drawn at a
-// printer's resolution, for the data a price ticket carries and for the largest symbols.
+// 2D symbols: libzint's encoding taken out as a module matrix (GS1 data with its checks), a
+// ticket's code made from its item's data, and the matrix drawn at a printer's resolution, for
+// the data a price ticket carries and for the largest symbols.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -10,6 +11,7 @@
 #include "barcodeqt/MatrixDrawing.h"
 #include "gs1/ElementString.h"
 #include "matrix/MatrixEncoder.h"
+#include "tickets/TicketCode.h"
 
 namespace tagwright {
 namespace {
@@ -64,6 +66,20 @@ void BM_DrawMatrix(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DrawMatrix)->DenseRange(0, 3);
+
+// A ticket's 2D code from its item's element string, as a sheet makes it for each new item: the
+// GS1 checks, then the GS1 DataMatrix, or the Digital Link and its QR code.
+void BM_MakeTicketCode(benchmark::State& state) {
+  const TicketCodeKind kind = state.range(0) == 0 ? TicketCodeKind::Gs1DataMatrix : TicketCodeKind::DigitalLinkQr;
+  state.SetLabel(state.range(0) == 0 ? "GS1 DataMatrix" : "QR with GS1 Digital Link");
+  const std::string data = "(01)09520123456788(3103)000350(3922)249(17)270131(10)LOT42";
+  for (auto _ : state) {
+    const TicketCode code = MakeTicketCode(kind, data, "https://id.gs1.org");
+    if (!code.Drawn()) state.SkipWithError("refused");
+    benchmark::DoNotOptimize(code.matrix.dark);
+  }
+}
+BENCHMARK(BM_MakeTicketCode)->DenseRange(0, 1);
 
 }  // namespace
 }  // namespace tagwright

@@ -82,8 +82,8 @@ TEST_F(TicketPictures, ATicketWithALinearBarcodeAndAGs1DataMatrix) {
   picture.save(QString::fromStdString(file.string()));
   EXPECT_EQ(testing::ReadWithZbar(file), std::vector<std::string>{"EAN-13:9520123456788"});
   // The code alone, as a scanner aimed at it reads it.
-  const testing::CellReading code = testing::ReadCell(ZXINGREADER_EXECUTABLE, picture,
-                                                      QRect(picture.width() - 260, 0, 260, 320), Path("code"));
+  const testing::CellReading code =
+      testing::ReadCell(ZXINGREADER_EXECUTABLE, picture, QRect(picture.width() - 260, 0, 260, 320), Path("code"));
   ASSERT_EQ(code.zxing.size(), 1u);
   EXPECT_EQ(code.zxing[0].identifier, "]d2");
 }
