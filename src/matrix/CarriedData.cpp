@@ -19,7 +19,8 @@ CarriedTexts TextsOf(const gs1::Gs1Data& data) {
 
 gs1::Gs1Data CarriedOrder(const gs1::Gs1Data& data) {
   gs1::Gs1Data ordered = data;
-  std::ranges::stable_partition(ordered.elements, [](const gs1::Element& e) { return e.ai != kThirdPartyExtension; });
+  std::stable_partition(ordered.elements.begin(), ordered.elements.end(),
+                        [](const gs1::Element& e) { return e.ai != kThirdPartyExtension; });
   return ordered;
 }
 

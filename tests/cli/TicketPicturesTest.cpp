@@ -23,7 +23,6 @@ namespace fs = std::filesystem;
 using testing::CoffeeAtItsPrice;
 using testing::ReducedCoffee;
 
-constexpr double kDotsPerInch = 300;  // render's PNG
 // The ticket at 200, 200 twips, its code (where it has one) 2900 twips right of its left edge.
 constexpr int kTicketCorner = 200;
 
