@@ -23,9 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const SettingsField& f = kRecordFields[i];
     if (!f.linesFile) {
       fuzz::Require(!changed.test(i), "only the lines file's fields change");
-      fuzz::Require(f.kind == FieldKind::Text ? settings.TextAt(f) == before.TextAt(f)
-                                              : settings.CheckAt(f) == before.CheckAt(f),
-                    "the settings file's fields keep their values");
+      fuzz::Require(
+          f.kind == FieldKind::Text ? settings.TextAt(f) == before.TextAt(f) : settings.CheckAt(f) == before.CheckAt(f),
+          "the settings file's fields keep their values");
       continue;
     }
     if (f.kind == FieldKind::Check) {
