@@ -1,7 +1,8 @@
 // The 2D symbols and the weighed items' codes on any data: libzint's encoders behind
 // EncodeMatrix with the texts a scanner sends, and the reading of a weighed item's code.
 //
-// Input: one byte picks a 2D kind or a weighed layout, the rest is the data or the code.
+// Input: one byte picks a 2D kind or a weighed layout, the rest is the data (a GS1 element string
+// for GS1 DataMatrix) or the code.
 // Properties: a symbol made is its rows by columns of modules; a code read back is built again
 // from the item it gave, digit for digit.
 #include <cstddef>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "FuzzSupport.h"
+#include "gs1/ElementString.h"
 #include "matrix/CarriedData.h"
 #include "matrix/MatrixEncoder.h"
 #include "weighed/WeighedCode.h"
@@ -23,14 +25,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto layouts = WeighedLayouts();
   if (pick % (kinds.size() + layouts.size()) < kinds.size()) {
     const MatrixKindInfo& kind = kinds[pick % (kinds.size() + layouts.size())];
-    const CarriedTexts texts = TextsOf(kind, rest);
-    fuzz::Require(kind.gs1 || texts.carried == rest, "plain data is carried as it is");
     ModuleMatrix matrix;
-    if (!EncodeMatrix(kind, rest, matrix)) {
+    std::size_t carried = rest.size();
+    MaybeProblem problem;
+    if (kind.gs1) {
+      // GS1 data reaches the encoder only once the dictionary's checks have passed.
+      gs1::Gs1Data gs1Data;
+      if (gs1::ReadElementString(rest, gs1Data)) return 0;
+      const CarriedTexts texts = TextsOf(gs1Data);
+      fuzz::Require(texts.carried.empty() || texts.carried.back() != gs1::kGroupSeparator,
+                    "no separator ends the carried data");
+      carried = texts.carried.size();
+      problem = EncodeMatrix(kind, gs1Data, matrix);
+    } else {
+      fuzz::Require(TextsOf(rest).carried == rest, "plain data is carried as it is");
+      problem = EncodeMatrix(kind, rest, matrix);
+    }
+    if (!problem) {
       fuzz::Require(matrix.rows > 0 && matrix.columns > 0, "a symbol has modules");
       fuzz::Require(matrix.dark.size() == static_cast<std::size_t>(matrix.rows) * matrix.columns,
                     "every module of the symbol is in the matrix");
-      fuzz::Require(texts.carried.size() <= kind.mostCarried, "the symbol carries no more than its bound");
+      fuzz::Require(carried <= kind.mostCarried, "the symbol carries no more than its bound");
     }
     return 0;
   }

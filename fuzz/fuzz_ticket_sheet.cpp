@@ -7,12 +7,15 @@
 // byte of its line modulo 3 (0, 1, 2 for the digits), each with the rules it raises. Then one
 // line of options: its first byte picks the user's number format, its second, when odd,
 // attaches items, and its third, where there is one, makes their selection as long as it says
-// (1 to 256 items), so that it can end during the sheet. Missing lines and empty check lines
-// keep the loaded window's values.
+// (1 to 256 items), so that it can end during the sheet; its fourth, when odd, makes them
+// reduced. Then the lines file's fields alike, and the items' prior price, reduction, unit price,
+// promotion and GS1 element string, a line each. Missing lines and empty check lines keep the
+// loaded window's values.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -36,7 +39,7 @@ constexpr NumberFormat kFormats[] = {
 // hold them, as a till's items would each be handed over between two tickets.
 class Items : public ItemSource {
  public:
-  Items(const TicketSettings& settings, std::size_t size) : size_(size) {
+  Items(const TicketSettings& settings, std::size_t size, const TicketItem& lines) : size_(size), item_(lines) {
     item_.barcode = settings.Text(fields::Text1);
     item_.stockNo = settings.Text(fields::Text4);
     item_.script = settings.Text(fields::Script);
@@ -89,13 +92,10 @@ class Surface : public RecordingSurface {
   static constexpr std::size_t kKeptCalls = 1000;
 };
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  fuzz::Input in(data, size);
-  TicketSettings settings = TicketSettings::Loaded();
-  for (const SettingsField& f : kRecordFields) {
-    if (in.Empty()) break;
+// The fields from the input's lines, as far as it has them.
+void ReadFields(fuzz::Input& in, std::span<const SettingsField> fields, TicketSettings& settings) {
+  for (const SettingsField& f : fields) {
+    if (in.Empty()) return;
     const std::string_view line = in.Piece();
     if (f.kind == FieldKind::Text) {
       settings.SetAt(f, line);
@@ -103,7 +103,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       settings.SetAt(f, static_cast<unsigned char>(line[0]) % 3);
     }
   }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzz::Input in(data, size);
+  TicketSettings settings = TicketSettings::Loaded();
+  const std::span<const SettingsField> record(kRecordFields);
+  ReadFields(in, record.first(kSettingsFieldCount + 1), settings);
   const std::string_view options = in.Piece();
+  ReadFields(in, record.subspan(kSettingsFieldCount + 1), settings);
+  TicketItem lines;
+  lines.reduced = options.size() > 3 && (options[3] & 1) != 0;
+  for (std::string* value :
+       {&lines.priorPrice, &lines.reduction, &lines.unitPrice, &lines.promotion, &lines.elementString})
+    *value = std::string(in.Piece());
   const NumberFormat& numbers =
       kFormats[options.empty() ? 0 : static_cast<unsigned char>(options[0]) % std::size(kFormats)];
   const bool withItems = options.size() > 1 && (options[1] & 1) != 0;
@@ -111,7 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::unique_ptr<ItemSource> selection;
   if (withItems) {
-    selection = std::make_unique<Items>(settings, items);
+    selection = std::make_unique<Items>(settings, items, lines);
     HandOver(selection->Current(), settings);  // attached: the first item in the settings
   }
   SheetRun run(std::move(settings), std::move(selection));

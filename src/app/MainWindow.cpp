@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QLabel>
@@ -28,6 +29,7 @@
 #include "common/Cp1252.h"
 #include "common/NumberReading.h"
 #include "items/ItemCursor.h"
+#include "settings/LinesFile.h"
 #include "tickets/TicketBarcode.h"
 #include "tickets/TicketSheet.h"
 
@@ -119,7 +121,9 @@ void MainWindow::Activate() {
   // closes would throw away everything typed since the last save.
   if (!activatedOnce_) {
     activatedOnce_ = true;
-    model_.Change([this](TicketSettings& values) { return RestoreSettings(values, settingsPath_).changed; });
+    model_.Change([this](TicketSettings& values) {
+      return RestoreSettings(values, settingsPath_).changed | RestoreLines(values, settingsPath_).changed;
+    });
   }
   FillFontLists();
 }
@@ -129,7 +133,10 @@ void MainWindow::FillFontLists() {
   if (fontListsFilled_) return;
   fontListsFilled_ = true;
   const QStringList families = QFontDatabase::families();
-  for (const TextField field : kFontNameFields) {
+  std::vector<TextField> fontNames(std::begin(kFontNameFields), std::end(kFontNameFields));
+  for (const TextLineFields* line : {&fields::PriorPrice, &fields::Reduction, &fields::UnitPrice, &fields::Promotion})
+    fontNames.push_back(line->font.name);
+  for (const TextField field : fontNames) {
     auto* combo = qobject_cast<QComboBox*>(Control(field.Table().control));
     const QSignalBlocker quiet(combo), quietText(combo->lineEdit());
     const QString text = combo->currentText();
@@ -222,7 +229,10 @@ void MainWindow::ShowField(const SettingsField& f) {
     return;
   }
   const QString text = Q(Values().TextAt(f));
-  if (auto* combo = qobject_cast<QComboBox*>(w)) {
+  if (auto* combo = qobject_cast<QComboBox*>(w); combo != nullptr && !combo->isEditable()) {
+    const QSignalBlocker quiet(combo);
+    combo->setCurrentIndex(combo->findText(text));
+  } else if (combo != nullptr) {
     const QSignalBlocker quiet(combo), quietText(combo->lineEdit());
     if (combo->currentText() != text) combo->setEditText(text);
   } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
@@ -311,6 +321,7 @@ void MainWindow::CloseToFarewell() {
   // The farewell window first, not modal; then the main window goes, unsaved values and all.
   if (farewell_) farewell_();
   printerWindow_->close();
+  linesWindow_->close();
   if (itemWindow_ != nullptr) itemWindow_->close();
   closeAllowed_ = true;
   close();
@@ -318,6 +329,8 @@ void MainWindow::CloseToFarewell() {
 
 void MainWindow::Save() {
   SaveOutcome saved = SaveSettings(Values(), settingsPath_);
+  // The ticket lines beside it, once it is written.
+  if (!saved.problem) saved.problem = SaveLines(Values(), settingsPath_);
   lost_ = std::move(saved.lost);
   if (saved.problem) {
     SayDone({});
@@ -343,6 +356,8 @@ void MainWindow::Copy() {
   clipboard->clear();
   clipboard->setText(Q(Cp1252ToUtf8(pipeline_.Result().BarcodeOut)));
 }
+
+QWidget* MainWindow::TicketLines() const noexcept { return linesWindow_; }
 
 int MainWindow::FirstTicket() const { return qobject_cast<QSpinBox*>(Control("FirstTicket"))->value(); }
 

@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/MainWindowLayout.h"
 #include "app/SettingsModel.h"
 #include "barcode/BarcodePipeline.h"
 #include "print/PrintRun.h"
@@ -26,6 +27,7 @@
 #include "stock/Grid.h"
 #include "stock/Product.h"
 
+class QDialog;
 class QLabel;
 
 namespace tagwright {
@@ -82,6 +84,11 @@ class MainWindow : public QWidget {
   void OpenPrinterWindow();     // the printer control: the printer window, the list read again
   void PrintCalibrationPage();  // the printer window's "Print calibration page"
 
+  // "Ticket lines…": the window of the lines that the price rules add to an item's ticket and
+  // of its 2D code, whose boxes hold settings as the main window's do.
+  void OpenTicketLines();
+  QWidget* TicketLines() const noexcept;
+
   // "Label stock…": the label stock window; the stock used there is outlined in the preview.
   void OpenStockWindow();
   StockWindow* Stock() const noexcept;
@@ -121,6 +128,8 @@ class MainWindow : public QWidget {
  private:
   // MainWindowControls.cpp
   void BuildControls();
+  // The controls of a table on the window `root` (the main window, the ticket lines window).
+  void BuildTable(QWidget* root, std::span<const ControlSpec> table, int dpi);
   void ConnectOperatorEdits();
 
   // MainWindow.cpp
@@ -205,6 +214,8 @@ class MainWindow : public QWidget {
   QPointer<ItemWindow> itemWindow_;
   std::unique_ptr<ItemCursor> cursor_;
   QPointer<StockWindow> stockWindow_;
+  QDialog* linesWindow_ = nullptr;  // lives as long as the main window
+  bool linesScaled_ = false;
   std::optional<Product> stock_;  // the label stock last used, while the program runs
 };
 

@@ -1,6 +1,7 @@
 #include "app/MainWindowControls.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -14,6 +15,7 @@
 
 #include "app/MainWindow.h"
 #include "app/MainWindowLayout.h"
+#include "app/TicketLinesLayout.h"
 #include "app/WindowScaling.h"
 #include "barcodeqt/BarDrawing.h"
 
@@ -66,12 +68,39 @@ QFont SansSerif(double points, bool bold) {
 void MainWindow::BuildControls() {
   const int dpi = logicalDpiX() > 0 ? logicalDpiX() : 96;
   resize(TwipsToPixels(kMainWindowWidth, dpi), TwipsToPixels(kMainWindowHeight, dpi));
+  BuildTable(this, MainWindowControls(), dpi);
 
-  const std::vector<ControlRect> places = PlacesWithoutOverlap(MainWindowControls());
+  // The ticket lines window: a window of its own, whose controls hold fields of the settings
+  // as the main window's do, and are bound to them alike.
+  linesWindow_ = new QDialog(this);
+  linesWindow_->setObjectName(Q(kTicketLinesName));
+  linesWindow_->setWindowTitle(Q(kTicketLinesCaption));
+  linesWindow_->setFont(font());
+  linesWindow_->resize(TwipsToPixels(kTicketLinesWidth, dpi), TwipsToPixels(kTicketLinesHeight, dpi));
+  BuildTable(linesWindow_, TicketLinesControls(), dpi);
+
+  // Every field's box shows the settings' value (a new window's).
+  for (const SettingsField& f : kRecordFields) ShowField(f);
+  if (auto* list = qobject_cast<QListWidget*>(Control(fields::LorP.Table().control))) list->setCurrentRow(-1);
+}
+
+void MainWindow::OpenTicketLines() {
+  // Laid out for the screen once, as the program's other windows are when they come up.
+  if (!linesScaled_) {
+    ScaleWindowToScreen(linesWindow_);
+    linesScaled_ = true;
+  }
+  linesWindow_->show();
+  linesWindow_->raise();
+  linesWindow_->activateWindow();
+}
+
+void MainWindow::BuildTable(QWidget* root, std::span<const ControlSpec> table, int dpi) {
+  const std::vector<ControlRect> places = PlacesWithoutOverlap(table);
   auto place = places.begin();
-  for (const ControlSpec& entry : MainWindowControls()) {
+  for (const ControlSpec& entry : table) {
     const ControlRect twips = *place++;
-    QWidget* container = entry.container.empty() ? this : controls_.at(std::string(entry.container));
+    QWidget* container = entry.container.empty() ? root : controls_.at(std::string(entry.container));
     const QString caption = Q(entry.caption);
     QWidget* w = nullptr;
     switch (entry.kind) {
@@ -97,8 +126,10 @@ void MainWindow::BuildControls() {
       }
       case ControlKind::Combo: {
         auto* combo = new QComboBox(container);
-        combo->setEditable(true);
-        combo->lineEdit()->setMaxLength(kMostBoxCharacters);
+        if (!(entry.look & kChoiceOnly)) {
+          combo->setEditable(true);
+          combo->lineEdit()->setMaxLength(kMostBoxCharacters);
+        }
         combo->setInsertPolicy(QComboBox::NoInsert);
         if (!entry.offered.empty()) combo->addItems(Q(entry.offered).split(QLatin1Char('|')));
         w = combo;
@@ -180,9 +211,6 @@ void MainWindow::BuildControls() {
     }
     controls_.emplace(std::string(entry.name), w);
   }
-  // Every field's box shows the settings' value (a new window's).
-  for (const SettingsField& f : kRecordFields) ShowField(f);
-  if (auto* list = qobject_cast<QListWidget*>(Control(fields::LorP.Table().control))) list->setCurrentRow(-1);
 }
 
 void MainWindow::ConnectOperatorEdits() {
@@ -190,7 +218,10 @@ void MainWindow::ConnectOperatorEdits() {
     const std::string control = name;
     if (auto* check = dynamic_cast<CheckBox3*>(w)) {
       connect(check, &QCheckBox::clicked, this, [this, control] { Edited(control); });
-    } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+    } else if (auto* combo = qobject_cast<QComboBox*>(w); combo != nullptr && !combo->isEditable()) {
+      // A box of choices: an entry chosen, by the list or the keys.
+      connect(combo, &QComboBox::currentIndexChanged, this, [this, control] { Edited(control); });
+    } else if (combo != nullptr) {
       // Any change of the box's text, the operator's typing, a paste or a drop: the window's own
       // changes are made with its signals blocked.
       connect(combo->lineEdit(), &QLineEdit::textChanged, this, [this, control] { Edited(control); });
@@ -212,6 +243,8 @@ void MainWindow::ConnectOperatorEdits() {
       if (control == "PrinterButton") connect(button, &QPushButton::clicked, this, &MainWindow::OpenPrinterWindow);
       if (control == "ItemsButton") connect(button, &QPushButton::clicked, this, &MainWindow::OpenItemWindow);
       if (control == "StockButton") connect(button, &QPushButton::clicked, this, &MainWindow::OpenStockWindow);
+      if (control == "LinesButton") connect(button, &QPushButton::clicked, this, &MainWindow::OpenTicketLines);
+      if (control == "LinesClose") connect(button, &QPushButton::clicked, linesWindow_, &QWidget::close);
       if (control == "Command5") connect(button, &QPushButton::clicked, this, &MainWindow::StepBack);
       if (control == "Command6") connect(button, &QPushButton::clicked, this, &MainWindow::StepForward);
       if (control == "Recalculate") connect(button, &QPushButton::clicked, this, [this] { RefreshBarcode(true); });

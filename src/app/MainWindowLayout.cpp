@@ -9,8 +9,8 @@
 namespace tagwright {
 namespace {
 
-constexpr std::string_view kSizes = "8|10|12|14|16|18|20|22|24|26|28|30|32|34|36|38|40|42|44|46|48";
-constexpr std::string_view kColours = "0|1|2|3|4|5|6|7|8|9|10|11|12|13|14|15";
+constexpr std::string_view kSizes = kFontSizeEntries;
+constexpr std::string_view kColours = kFontColourEntries;
 constexpr std::string_view kOneTo24 = "1|2|3|4|5|6|7|8|9|10|11|12|13|14|15|16|17|18|19|20|21|22|23|24";
 
 // Rows of the font table, top to bottom: caption, then the size, colour, name, bold and italic
@@ -20,10 +20,8 @@ constexpr int kFontRowStep = 240;
 
 using K = ControlKind;
 
-// The captions of the boxes that hold saved settings, and of their labels, are those of the
-// settings file's table, by which the sheet's sentences name the boxes too.
-std::string_view CaptionOf(std::string_view control) noexcept { return FindSettingsField(control)->caption; }
-std::string_view LineOf(std::string_view control) noexcept { return FindSettingsField(control)->line; }
+constexpr auto CaptionOf = FieldCaption;
+constexpr auto LineOf = FieldLine;
 
 const auto kControls = std::to_array<ControlSpec>({
     // The window.
@@ -90,6 +88,9 @@ const auto kControls = std::to_array<ControlSpec>({
     {"Command6", K::Button, "Frame3", 5400, 360, 255, 255, ">", kDisabled | kFrameFont},
     // The item window, beside the item boxes it fills: the window's own, never in the settings file.
     {"ItemsButton", K::Button, "Frame3", 4920, 720, 735, 285, "Items\u2026"},
+    // The lines that the price rules add below the prices, and the 2D code: a window of their
+    // own, opened beside the prices.
+    {"LinesButton", K::Button, "Frame3", 4920, 1800, 855, 495, "Ticket\nlines\u2026"},
     {"Label12", K::Label, "Frame3", 120, 720, 1155, 255, CaptionOf("Text2")},
     {"Text2", K::TextBox, "Frame3", 1320, 720, 3495, 285, CaptionOf("Text2"), kRed | kYellow},
     {"Text13", K::TextBox, "Frame3", 120, 960, 1095, 285, CaptionOf("Text13"), kRed},
@@ -183,11 +184,19 @@ const auto kControls = std::to_array<ControlSpec>({
 
 std::span<const ControlSpec> MainWindowControls() noexcept { return kControls; }
 
+std::string_view FieldCaption(std::string_view control) noexcept { return FindSettingsField(control)->caption; }
+std::string_view FieldLine(std::string_view control) noexcept { return FindSettingsField(control)->line; }
+
 std::string AccessibleName(const ControlSpec& control) {
   std::string name;
   if (!control.line.empty()) (name += control.line) += ' ';
-  for (const char c : control.caption)
-    if (c != '&') name += c;
+  for (const char c : control.caption) {
+    if (c == '\n') {
+      name += ' ';
+    } else if (c != '&') {
+      name += c;
+    }
+  }
   return name;
 }
 

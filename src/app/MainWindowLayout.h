@@ -31,6 +31,7 @@ enum Look : unsigned {
                            // accessible name and tool tip, not drawn beside it
   kStatusLine = 1u << 13,  // a line that says what happened, on one line, empty until then: its
                            // caption is its accessible name
+  kChoiceOnly = 1u << 14,  // a combo box of its entries alone, which takes no typing
 };
 
 struct ControlSpec {
@@ -46,8 +47,17 @@ struct ControlSpec {
 
 std::span<const ControlSpec> MainWindowControls() noexcept;
 
-// The name by which a screen reader calls the control: its caption without access-key marks,
-// after the row's caption in the font table ("Item Name Font Color").
+// The entries of the font tables' size and colour boxes.
+inline constexpr std::string_view kFontSizeEntries = "8|10|12|14|16|18|20|22|24|26|28|30|32|34|36|38|40|42|44|46|48";
+inline constexpr std::string_view kFontColourEntries = "0|1|2|3|4|5|6|7|8|9|10|11|12|13|14|15";
+
+// The captions of a box that holds a field, and of its label, are those of the field table, by
+// which the sheet's sentences name the box too; in a table of boxes, the caption of its row.
+std::string_view FieldCaption(std::string_view control) noexcept;
+std::string_view FieldLine(std::string_view control) noexcept;
+
+// The name by which a screen reader calls the control: its caption without access-key marks
+// and on one line, after the row's caption in the font table ("Item Name Font Color").
 std::string AccessibleName(const ControlSpec& control);
 
 // The places of the table, in its order, where no control reaches over another: the design's

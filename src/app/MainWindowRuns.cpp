@@ -18,6 +18,7 @@
 #include "app/PrinterWindow.h"
 #include "app/WindowScaling.h"
 #include "items/ItemCursor.h"
+#include "tickets/LinkDomain.h"
 #include "tickets/TicketFit.h"
 #include "tickets/TicketSheet.h"
 
@@ -70,7 +71,11 @@ class ItemsReadTogether {
 
 }  // namespace
 
-SheetRun MainWindow::NewRun() const { return SheetRun(Values(), cursor_ != nullptr ? cursor_->Copy() : nullptr); }
+SheetRun MainWindow::NewRun() const {
+  SheetRun run(Values(), cursor_ != nullptr ? cursor_->Copy() : nullptr);
+  run.SetLinkDomain(ConfiguredLinkDomain());
+  return run;
+}
 
 PreviewWindow* MainWindow::OpenPreview() const noexcept { return preview_.data(); }
 

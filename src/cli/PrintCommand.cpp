@@ -80,8 +80,8 @@ int RunPrintCommand(std::span<const std::string> args, std::ostream& out, std::o
   if (const UsageMessage message = ReadCommandLine(args, options)) return ReportUsageError(err, *message, "print");
   if (help)
     return ShowUsage(out, err,
-                     std::string(kPrintUsage) + std::string(kSheetItemsUsage) + std::string(kSheetStockUsage) +
-                         std::string(kPrintUsageEnd));
+                     std::string(kPrintUsage) + std::string(kSheetLinesUsage) + std::string(kSheetItemsUsage) +
+                         std::string(kSheetStockUsage) + std::string(kPrintUsageEnd));
   if (const UsageMessage message = sheet.Check()) return ReportUsageError(err, *message, "print");
   if (calibration && sheet.items.path) return ReportUsageError(err, "--items does not go with --calibration", "print");
   if (calibration && sheet.first) return ReportUsageError(err, "--first does not go with --calibration", "print");

@@ -152,8 +152,8 @@ int RunRenderCommand(std::span<const std::string> args, std::ostream& out, std::
   if (const UsageMessage message = ReadCommandLine(args, options)) return ReportUsageError(err, *message, "render");
   if (help)
     return ShowUsage(out, err,
-                     std::string(kRenderUsage) + std::string(kSheetItemsUsage) + std::string(kSheetStockUsage) +
-                         std::string(kRenderUsageEnd));
+                     std::string(kRenderUsage) + std::string(kSheetLinesUsage) + std::string(kSheetItemsUsage) +
+                         std::string(kSheetStockUsage) + std::string(kRenderUsageEnd));
   if (const UsageMessage message = sheet.Check()) return ReportUsageError(err, *message, "render");
   if (!outFile) return ReportUsageError(err, "render needs --out FILE", "render");
   if (!IsSheetFileName(*outFile)) return ReportUsageError(err, "--out FILE must end in .pdf or .png", "render");

@@ -6,11 +6,22 @@
 #include "cli/Messages.h"
 #include "cli/StockCommand.h"
 #include "common/Cp1252.h"
+#include "settings/LinesFile.h"
 #include "settings/SettingsFile.h"
+#include "tickets/LinkDomain.h"
 #include "tickets/TicketBarcode.h"
 #include "tickets/TicketSheet.h"
 
 namespace tagwright {
+
+const std::string_view kSheetLinesUsage = R"(The ticket lines that the settings file has no room for (prior price,
+reduction, unit price, promotion and the 2D code) come from the lines file
+beside it (VomoSett-lines.txt for VomoSett.txt), as Save Settings writes it;
+where there is none, a reduced item's prior price and an item's unit price
+print below their price. A 2D code's GS1 Digital Link starts with the domain
+that DigitalLink/Domain in Tagwright.conf names, else https://id.gs1.org.
+
+)";
 
 void SheetOptions::AddTo(std::vector<Option>& options) {
   options.push_back(ValueOption("--settings", settingsFile));
@@ -22,11 +33,14 @@ void SheetOptions::AddTo(std::vector<Option>& options) {
 UsageMessage SheetCommand::LoadSettings() {
   // A missing default file is a window that was never saved; a file named on the command
   // line must be there.
-  const Restored restored = RestoreSettings(settings_, options_.settingsFile.value_or("VomoSett.txt"));
+  const std::string path = options_.settingsFile.value_or(std::string(kSettingsFileName));
+  const Restored restored = RestoreSettings(settings_, path);
   if (restored.outcome != RestoreOutcome::Restored) {
     if (options_.settingsFile) return "the settings file " + ShownText(*options_.settingsFile) + " could not be read";
     ReportNewWindowValues(err_);
   }
+  // The ticket lines beside it; where there are none, those the law asks for.
+  RestoreLines(settings_, path);
   if (options_.items.path) return std::nullopt;
   const int errors = EncodeBarcodeLine(settings_).outcome.typingErrors;
   typingErrors_ += errors;
@@ -46,7 +60,7 @@ MaybeProblem SheetCommand::AttachItems() {
           ReadSelectionIds(store_, *options_.items.path, options_.items.selection.value_or(ItemSelection::All), ids))
     return problem;
   settings_.Set(fields::AutoCount, options_.items.autoCount.value_or(std::string(kItemQuantityAutoCount)));
-  SheetRun& run = run_.emplace(settings_, std::make_unique<ItemCursor>(store_, std::move(ids)));
+  SheetRun& run = NewRun(std::make_unique<ItemCursor>(store_, std::move(ids)));
   if (run.Items()->Empty()) return std::nullopt;
   try {
     run.HandOverCurrent();
@@ -64,8 +78,14 @@ MaybeProblem SheetCommand::AttachItems() {
 bool SheetCommand::EmptySelection() const { return run_ && run_->Items() != nullptr && run_->Items()->Empty(); }
 
 SheetRun& SheetCommand::Run() {
-  if (!run_) run_.emplace(settings_);
+  if (!run_) NewRun(nullptr);
   return *run_;
+}
+
+SheetRun& SheetCommand::NewRun(std::unique_ptr<ItemSource> items) {
+  SheetRun& run = run_.emplace(settings_, std::move(items));
+  run.SetLinkDomain(ConfiguredLinkDomain());
+  return run;
 }
 
 void SheetCommand::SayTypingErrors() {

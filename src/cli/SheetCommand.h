@@ -19,6 +19,9 @@
 
 namespace tagwright {
 
+// What the usage of render and print says of the lines file and the Digital Link domain.
+extern const std::string_view kSheetLinesUsage;
+
 struct SheetOptions {
   std::optional<std::string> settingsFile;  // --settings
   std::optional<std::string> stock;         // --stock
@@ -36,7 +39,8 @@ class SheetCommand {
       : options_(options), command_(command), err_(err) {}
 
   // Restores the settings from the settings file named on the command line, or else from
-  // VomoSett.txt in the working directory where there is one (err says where there is none).
+  // VomoSett.txt in the working directory where there is one (err says where there is none),
+  // and the ticket lines from the lines file beside it where there is one.
   // Gives the usage error of a named file that cannot be read. Without --items the settings'
   // own barcode is encoded and its typing errors said: with items attached, the first item
   // replaces it before the first ticket, so it is never printed.
@@ -71,6 +75,9 @@ class SheetCommand {
   std::ostream& err_;
   TicketSettings settings_ = TicketSettings::Loaded();
   ItemStore store_;
+  // The run, with the configuration's Digital Link domain.
+  SheetRun& NewRun(std::unique_ptr<ItemSource> items);
+
   std::optional<SheetRun> run_;
   int typingErrors_ = 0;
 };

@@ -32,7 +32,6 @@ constexpr int kPriceDecimals = 2;
 constexpr int kWeightDecimals = 3;
 // Twelve whole digits and three decimals stay well inside 64 bits.
 constexpr std::size_t kMostWholeDigits = 12;
-constexpr double kLeastModuleMmOption = 0.1, kMostModuleMmOption = 10;
 constexpr long long kMostPrefixOption = 999;
 constexpr long long kMostNumberOption = 999'999'999'999;
 
@@ -103,7 +102,7 @@ UsageMessage ReadSymbolOptions(std::span<const std::string> args, SymbolOptions&
       WholeNumberOption("--item", 0, kMostNumberOption, o.item),
       DecimalOption("--price", kPriceDecimals, "2,49", o.price),
       DecimalOption("--weight", kWeightDecimals, "0,750", o.weight),
-      NumberOption("--module", kLeastModuleMmOption, kMostModuleMmOption, "millimetres", o.moduleMm),
+      NumberOption("--module", kLeastAskedModuleMm, kMostAskedModuleMm, "millimetres", o.moduleMm),
       NumberOption("--size", kLeastLinePoints, kMostLinePoints, "a number of points", o.size),
       FlagOption("--hex", o.hex),
       FlagOption("--json", o.json),
@@ -152,12 +151,13 @@ int RunMatrix(std::string_view command, const MatrixKindInfo& kind, const Symbol
   given.hex = o.hex;
   std::string data;
   if (const UsageMessage message = ReadTextBytes(given, data)) return ReportUsageError(err, *message);
+  gs1::Gs1Data gs1Data;
   if (kind.gs1) {
-    const std::string typed = std::move(data);
-    if (const MaybeProblem problem = CheckedElementString(typed, data)) return ReportProblem(err, *problem);
+    if (const MaybeProblem problem = CheckedElementString(data, gs1Data)) return ReportProblem(err, *problem);
   }
   ModuleMatrix matrix;
-  if (const MaybeProblem problem = EncodeMatrix(kind, data, matrix)) return ReportProblem(err, *problem);
+  if (const MaybeProblem problem = kind.gs1 ? EncodeMatrix(kind, gs1Data, matrix) : EncodeMatrix(kind, data, matrix))
+    return ReportProblem(err, *problem);
 
   if (command == "barcode") {
     const double moduleMm = o.moduleMm.value_or(kRetailTargetModuleMm);
@@ -171,7 +171,7 @@ int RunMatrix(std::string_view command, const MatrixKindInfo& kind, const Symbol
     return problem ? ReportProblem(err, *problem) : kExitOk;
   }
   if (o.json) {
-    const CarriedTexts texts = TextsOf(kind, data);
+    const CarriedTexts texts = kind.gs1 ? TextsOf(gs1Data) : TextsOf(data);
     out << JsonLine({{"type", kind.name},
                      {"identifier", kind.identifier},
                      {"carried", Cp1252ToUtf8(texts.carried)},

@@ -3,22 +3,29 @@
 #include <string>
 #include <string_view>
 
+#include "gs1/Gs1Data.h"
 #include "matrix/MatrixKinds.h"
 
 namespace tagwright {
 
 struct CarriedTexts {
   // The data as the symbol carries it, without the symbology identifier: plain data as it is;
-  // a GS1 element string as its identifiers and values run together, with a GS (code 29) after
-  // each value of no predefined length that another element follows.
+  // GS1 data as its AIs and values run together, with a GS (code 29) after each value of no
+  // predefined length that another element follows.
   std::string carried;
-  // The human-readable interpretation: plain data as it is; a GS1 element string with each
-  // application identifier in brackets, "(01)09520123456788(3103)000350".
+  // The human-readable interpretation: plain data as it is; GS1 data with each AI in
+  // brackets, "(01)09520123456788(3103)000350".
   std::string readable;
 };
 
-// The texts of data that EncodeMatrix takes for the kind: a GS1 kind's data is an element
-// string with each application identifier in square brackets, "[01]09520123456788[3103]000350".
-CarriedTexts TextsOf(const MatrixKindInfo& kind, std::string_view data);
+// Plain data (DataMatrix, QR): carried and shown as it is.
+CarriedTexts TextsOf(std::string_view data);
+// GS1 data, in the order the symbol carries it (CarriedOrder).
+CarriedTexts TextsOf(const gs1::Gs1Data& data);
+
+// The elements in the order a GS1 DataMatrix carries them: as given, but (235) last. libzint
+// 2.11 ends a (235) with no separator where another element follows it, so that a scanner would
+// read that element as part of the (235); at the end its value needs no separator.
+gs1::Gs1Data CarriedOrder(const gs1::Gs1Data& data);
 
 }  // namespace tagwright

@@ -19,10 +19,16 @@ bool ZintModule(const zint_symbol& symbol, int row, int column) {
   return (symbol.encoded_data[row][column / 8] >> (column % 8)) & 1;
 }
 
-}  // namespace
+// zint's own form of GS1 data: each AI in square brackets before its value. No value holds a
+// square bracket: no GS1 character set has one.
+std::string ZintGs1Input(const gs1::Gs1Data& data) {
+  std::string input;
+  for (const gs1::Element& e : CarriedOrder(data).elements) input.append("[").append(e.ai).append("]").append(e.value);
+  return input;
+}
 
-MaybeProblem EncodeMatrix(const MatrixKindInfo& kind, std::string_view data, ModuleMatrix& matrix) {
-  const std::size_t carried = TextsOf(kind, data).carried.size();
+// The bytes as zint's input, once the carried data is known to fit.
+MaybeProblem Encode(const MatrixKindInfo& kind, std::string_view input, std::size_t carried, ModuleMatrix& matrix) {
   if (carried > kind.mostCarried) {
     return Refusal(kind, "it carries " + std::to_string(carried) + " characters, and its largest symbol at most " +
                              std::to_string(kind.mostCarried));
@@ -35,10 +41,10 @@ MaybeProblem EncodeMatrix(const MatrixKindInfo& kind, std::string_view data, Mod
   symbol->option_3 = kind.zintOption3;
   // zint reads data of length 0 as a C string up to its NUL: empty data is given as an empty
   // C string, which zint refuses in its own words, and never as the bytes after a view's end.
-  const char* bytes = data.empty() ? "" : data.data();
+  const char* bytes = input.empty() ? "" : input.data();
   // A warning is a symbol that some scanner may not read as meant: refused like an error.
   const int status =
-      ZBarcode_Encode(symbol.get(), reinterpret_cast<const unsigned char*>(bytes), static_cast<int>(data.size()));
+      ZBarcode_Encode(symbol.get(), reinterpret_cast<const unsigned char*>(bytes), static_cast<int>(input.size()));
   if (status != 0) return Refusal(kind, symbol->errtxt);
 
   matrix.rows = symbol->rows;
@@ -49,6 +55,19 @@ MaybeProblem EncodeMatrix(const MatrixKindInfo& kind, std::string_view data, Mod
     for (int column = 0; column < matrix.columns; ++column)
       matrix.dark[static_cast<std::size_t>(row) * matrix.columns + column] = ZintModule(*symbol, row, column);
   return std::nullopt;
+}
+
+}  // namespace
+
+MaybeProblem EncodeMatrix(const MatrixKindInfo& kind, std::string_view data, ModuleMatrix& matrix) {
+  if (kind.gs1) return Refusal(kind, "it takes GS1 data, checked, not bytes");
+  return Encode(kind, data, data.size(), matrix);
+}
+
+MaybeProblem EncodeMatrix(const MatrixKindInfo& kind, const gs1::Gs1Data& data, ModuleMatrix& matrix) {
+  if (!kind.gs1) return Refusal(kind, "it carries bytes, not GS1 data");
+  if (data.elements.empty()) return Refusal(kind, "there is no GS1 data");
+  return Encode(kind, ZintGs1Input(data), TextsOf(data).carried.size(), matrix);
 }
 
 }  // namespace tagwright

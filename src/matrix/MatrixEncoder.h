@@ -4,19 +4,21 @@
 #include <string_view>
 
 #include "common/Problem.h"
+#include "gs1/Gs1Data.h"
 #include "matrix/MatrixKinds.h"
 #include "matrix/ModuleMatrix.h"
 
 namespace tagwright {
 
 // Fills `matrix` with the smallest symbol of the kind that carries the data. Data longer than
-// the kind's largest symbol carries, and anything libzint refuses or only warns about (a GS1
-// check digit that is wrong, say), is refused with reason Barcode and zint's own words.
+// the kind's largest symbol carries, and anything libzint refuses or only warns about, is
+// refused with reason Barcode and zint's own words.
 //
-// The data is bytes: for a GS1 kind a checked element string, each application identifier in
-// square brackets ("[01]09520123456788[3103]000350"), which libzint takes as it is and from
-// which it places every FNC1 itself; for the others plain bytes, a GS1 Digital Link URI among
-// them, carried byte for byte.
+// Plain data (DataMatrix, QR) is bytes, carried byte for byte, a GS1 Digital Link URI among
+// them; a GS1 kind takes no bytes and refuses them.
 MaybeProblem EncodeMatrix(const MatrixKindInfo& kind, std::string_view data, ModuleMatrix& matrix);
+// GS1 data checked against the dictionary (gs1::ReadElementString), for a GS1 kind: libzint
+// places every FNC1 itself, in the order CarriedOrder gives. A plain kind refuses it.
+MaybeProblem EncodeMatrix(const MatrixKindInfo& kind, const gs1::Gs1Data& data, ModuleMatrix& matrix);
 
 }  // namespace tagwright

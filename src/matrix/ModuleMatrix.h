@@ -6,6 +6,11 @@
 
 namespace tagwright {
 
+// The module sizes an operator may ask for, in millimetres: from a tenth (a 600-dpi printer's
+// few dots) to a centimetre.
+inline constexpr double kLeastAskedModuleMm = 0.1;
+inline constexpr double kMostAskedModuleMm = 10;
+
 struct ModuleMatrix {
   int rows = 0;
   int columns = 0;

@@ -14,7 +14,7 @@ namespace {
 constexpr std::string_view NameOf(std::size_t i) noexcept {
   return i < kRecordFields.size() ? kRecordFields[i].field : kRecordFields[i - kRecordFields.size()].control;
 }
-constexpr auto kSlotTable = HashNames<256>(2 * kRecordFields.size(), NameOf);
+constexpr auto kSlotTable = HashNames<512>(2 * kRecordFields.size(), NameOf);
 
 }  // namespace
 

@@ -1,8 +1,11 @@
 #pragma once
-// The settings record's fields: the 70 that the settings file keeps, in the order of the file,
-// and after them the one the window holds without saving it. For each its field name, the main
-// window's control that holds it, whether it is a text or a check box, the value a newly
-// created window holds, and the caption by which the window shows it.
+// The settings record's fields: the 70 that the settings file keeps, in the order of the file;
+// after them the one the window holds without saving it, and then the ticket lines that the
+// lines file beside the settings file keeps (prior price, reduction, unit price, promotion and
+// the 2D code). For each its field name, the window's control that holds it, whether it is a
+// text or a check box, the value a newly created window holds, and the caption by which the
+// window shows it.
+#include <algorithm>
 #include <array>
 #include <span>
 #include <string>
@@ -24,10 +27,39 @@ struct SettingsField {
   std::string_view caption;
   // In the font table, the caption of its row, the ticket line it formats ("Item Name"); else "".
   std::string_view line;
+  // Kept by the lines file (LinesFile.h) rather than the settings file.
+  bool linesFile = false;
+  // A text that takes only these entries, separated by '|' ("None|GS1 DataMatrix|…"); any
+  // other text leaves the field as it was. Empty: any text.
+  std::string_view choices = "";
 };
 
 inline constexpr int kSettingsFieldCount = 70;
-inline constexpr int kRecordFieldCount = kSettingsFieldCount + 1;
+// The four text lines of the lines file, nine fields each, and the 2D code's five.
+inline constexpr int kTextLineCount = 4;
+inline constexpr int kTextLineFieldCount = 9;
+inline constexpr int kCodeFieldCount = 5;
+inline constexpr int kLinesFieldCount = kTextLineCount * kTextLineFieldCount + kCodeFieldCount;
+inline constexpr int kRecordFieldCount = kSettingsFieldCount + 1 + kLinesFieldCount;
+
+// Where a line of the lines file goes: below the price it belongs to, or below one of the
+// ticket's lines, named as the font table's rows name them, in the order a ticket draws them.
+inline constexpr std::string_view kBelowChoices =
+    "Its price|Company|Item Name|Inventory No|Normal Price|Special Price|Script|Barcode";
+// The 2D code: none, GS1 data as a GS1 DataMatrix, or as a GS1 Digital Link URI in a QR code;
+// below the ticket's last line, or at the offsets within the ticket.
+inline constexpr std::string_view kCodeKindChoices = "None|GS1 DataMatrix|QR with GS1 Digital Link";
+inline constexpr std::string_view kCodePlaceChoices = "Below the lines|At Left and Top";
+
+// The entry's place in a field's choices, or -1 where it is none of them.
+constexpr int ChoiceIndex(std::string_view choices, std::string_view entry) {
+  for (int i = 0;; ++i) {
+    const std::size_t bar = choices.find('|');
+    if (choices.substr(0, bar) == entry) return i;
+    if (bar == std::string_view::npos) return -1;
+    choices.remove_prefix(bar + 1);
+  }
+}
 
 namespace fieldtable {
 
@@ -66,6 +98,32 @@ constexpr SettingsField Font(int n, std::string_view field, int set, std::string
 constexpr SettingsField FontCheck(int n, std::string_view field, int set, std::string_view control, int value) {
   return {n, field, control, FieldKind::Check, "", value, FontColumnCaption(field), kFontLines[set]};
 }
+
+// The lines file's fields: a table of its own, a row a line; each field's control has the
+// field's name.
+namespace lines {
+constexpr std::string_view kPrint = "Print?", kWords = "Words before it", kBelow = "Below",
+                           kAsAbove = "As the line above, \u2154 size";
+constexpr SettingsField Text(std::string_view field, std::string_view line, std::string_view caption,
+                             std::string_view value, std::string_view choices = "") {
+  return {0, field, field, FieldKind::Text, value, 0, caption, line, true, choices};
+}
+constexpr SettingsField Check(std::string_view field, std::string_view line, std::string_view caption, int value) {
+  return {0, field, field, FieldKind::Check, "", value, caption, line, true};
+}
+// A font field of a line: the caption of the font table's column of that prefix.
+constexpr SettingsField Font(std::string_view field, std::string_view line, std::string_view prefix,
+                             std::string_view value) {
+  for (const FontColumn& c : kFontColumns)
+    if (c.prefix == prefix) return Text(field, line, c.caption, value);
+  throw "no font column has this prefix";
+}
+constexpr SettingsField FontCheck(std::string_view field, std::string_view line, std::string_view prefix, int value) {
+  for (const FontColumn& c : kFontColumns)
+    if (c.prefix == prefix) return Check(field, line, c.caption, value);
+  throw "no font column has this prefix";
+}
+}  // namespace lines
 
 // The font blocks follow the window's rows (sets 0, 1, 2, 6, 3, 4, 5), not the set numbers.
 inline constexpr std::array<SettingsField, kRecordFieldCount> kRecordFields = {{
@@ -141,7 +199,55 @@ inline constexpr std::array<SettingsField, kRecordFieldCount> kRecordFields = {{
     Text(70, "Text1", "Text1", "", "Barcode Text"),
     // Beyond the file: the window holds it, and the sheet reads it.
     Text(0, "AutoCount", "Combo27", "No change", "Inventory item count before auto-change"),
+    // The lines file's. Where it is missing the lines that the law asks for are on: a reduced
+    // ticket's prior price and an item's unit price, each below its price in that price's font
+    // at two thirds of its size.
+    lines::Check("PriorOn", "Prior Price", lines::kPrint, 1),
+    lines::Text("PriorWords", "Prior Price", lines::kWords, "Lowest price of the last 30 days:"),
+    lines::Text("PriorBelow", "Prior Price", lines::kBelow, "Its price", kBelowChoices),
+    lines::Check("PriorAsAbove", "Prior Price", lines::kAsAbove, 1),
+    lines::Font("PriorFS", "Prior Price", "FS", "8"),
+    lines::Font("PriorFC", "Prior Price", "FC", "0"),
+    lines::Font("PriorFN", "Prior Price", "FN", "Arial"),
+    lines::FontCheck("PriorBF", "Prior Price", "BF", 0),
+    lines::FontCheck("PriorIF", "Prior Price", "IF", 0),
+    lines::Check("ReductionOn", "Reduction", lines::kPrint, 0),
+    lines::Text("ReductionWords", "Reduction", lines::kWords, ""),
+    lines::Text("ReductionBelow", "Reduction", lines::kBelow, "Its price", kBelowChoices),
+    lines::Check("ReductionAsAbove", "Reduction", lines::kAsAbove, 1),
+    lines::Font("ReductionFS", "Reduction", "FS", "8"),
+    lines::Font("ReductionFC", "Reduction", "FC", "12"),
+    lines::Font("ReductionFN", "Reduction", "FN", "Arial"),
+    lines::FontCheck("ReductionBF", "Reduction", "BF", 1),
+    lines::FontCheck("ReductionIF", "Reduction", "IF", 0),
+    lines::Check("UnitOn", "Unit Price", lines::kPrint, 1),
+    lines::Text("UnitWords", "Unit Price", lines::kWords, ""),
+    lines::Text("UnitBelow", "Unit Price", lines::kBelow, "Its price", kBelowChoices),
+    lines::Check("UnitAsAbove", "Unit Price", lines::kAsAbove, 1),
+    lines::Font("UnitFS", "Unit Price", "FS", "8"),
+    lines::Font("UnitFC", "Unit Price", "FC", "0"),
+    lines::Font("UnitFN", "Unit Price", "FN", "Arial"),
+    lines::FontCheck("UnitBF", "Unit Price", "BF", 0),
+    lines::FontCheck("UnitIF", "Unit Price", "IF", 0),
+    lines::Check("PromotionOn", "Promotion", lines::kPrint, 0),
+    lines::Text("PromotionWords", "Promotion", lines::kWords, "Offer valid"),
+    lines::Text("PromotionBelow", "Promotion", lines::kBelow, "Its price", kBelowChoices),
+    lines::Check("PromotionAsAbove", "Promotion", lines::kAsAbove, 1),
+    lines::Font("PromotionFS", "Promotion", "FS", "8"),
+    lines::Font("PromotionFC", "Promotion", "FC", "0"),
+    lines::Font("PromotionFN", "Promotion", "FN", "Arial"),
+    lines::FontCheck("PromotionBF", "Promotion", "BF", 0),
+    lines::FontCheck("PromotionIF", "Promotion", "IF", 0),
+    // The 2D code: off where the lines file is missing. Its module is never drawn below the
+    // least that a till is asked to read.
+    lines::Text("CodeKind", "2D Code", "Kind", "None", kCodeKindChoices),
+    lines::Text("CodeModule", "2D Code", "Module Size (mm)", "0.495"),
+    lines::Text("CodePlace", "2D Code", "Place", "Below the lines", kCodePlaceChoices),
+    lines::Text("CodeLeft", "2D Code", "Left within the ticket (twips)", "0"),
+    lines::Text("CodeTop", "2D Code", "Top within the ticket (twips)", "0"),
 }};
+static_assert(std::ranges::none_of(kRecordFields, [](const SettingsField& f) { return f.field.empty(); }),
+              "every field of the record is in the table");
 
 }  // namespace fieldtable
 

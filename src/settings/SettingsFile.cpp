@@ -1,7 +1,5 @@
 #include "settings/SettingsFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,6 +13,7 @@
 #include "common/Cp1252.h"
 #include "common/NumberReading.h"
 #include "common/WholeFile.h"
+#include "settings/RegularFile.h"
 #include "settings/SettingsReader.h"
 
 namespace tagwright {
@@ -54,19 +53,6 @@ FieldSet Apply(TicketSettings& settings, const SettingsField& field, const Setti
   const std::optional<std::int64_t> number = WholeNumber(value);
   if (number && *number >= 0 && *number <= 2) return settings.SetAt(field, static_cast<int>(*number));
   return {};
-}
-
-// Opens a regular file for reading; anything else (a directory, a device, a pipe) counts as
-// not opened, so that a stray pipe at the path cannot hang the window.
-int OpenForReading(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) return -1;
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return -1;
-  }
-  return fd;
 }
 
 }  // namespace
@@ -115,7 +101,7 @@ SaveOutcome SaveSettings(const TicketSettings& settings, const std::string& path
 
 Restored RestoreSettings(TicketSettings& settings, const std::string& path) {
   Restored restored;
-  const int fd = OpenForReading(path);
+  const int fd = OpenRegularFile(path);
   if (fd < 0) return restored;
 
   std::array<SettingsValue, kSettingsFieldCount> values;

@@ -23,6 +23,8 @@ FieldSet TicketSettings::Set(TextField f, std::string_view text) {
   if (f == fields::LorP &&
       std::find(std::begin(kOrientations), std::end(kOrientations), text) == std::end(kOrientations))
     return changed;
+  if (const std::string_view choices = f.Table().choices; !choices.empty() && ChoiceIndex(choices, text) < 0)
+    return changed;
   if (texts_[f.index] == text) return changed;
   texts_[f.index].assign(text);
   changed.set(f.index);

@@ -86,6 +86,10 @@ inline constexpr CheckField BF0 = CheckNamed("BF0"), BF1 = CheckNamed("BF1"), BF
 inline constexpr CheckField IF0 = CheckNamed("IF0"), IF1 = CheckNamed("IF1"), IF2 = CheckNamed("IF2"),
                             IF3 = CheckNamed("IF3"), IF4 = CheckNamed("IF4"), IF6 = CheckNamed("IF6"),
                             Check21 = CheckNamed("Check21");
+// The 2D code: its kind, module, place and offsets.
+inline constexpr TextField CodeKind = TextNamed("CodeKind"), CodeModule = TextNamed("CodeModule"),
+                           CodePlace = TextNamed("CodePlace"), CodeLeft = TextNamed("CodeLeft"),
+                           CodeTop = TextNamed("CodeTop");
 }  // namespace fields
 
 // The five settings of one ticket line's font.
@@ -93,6 +97,50 @@ struct FontFields {
   TextField name, size, color;
   CheckField bold, italic;
 };
+
+// The fields of one line of the lines file: whether it prints, the words before the item's
+// value, the line it goes below, whether it takes that line's font at two thirds of its size,
+// and its own font otherwise.
+struct TextLineFields {
+  CheckField on;
+  TextField words, below;
+  CheckField asAbove;
+  FontFields font;
+};
+namespace fieldtable {
+consteval TextLineFields TextLineNamed(std::string_view line) {
+  // The fields' names: the line's name and the column's ("Prior" and "FS": "PriorFS").
+  const auto at = [line](std::string_view column) {
+    for (std::size_t i = 0; i < kRecordFields.size(); ++i) {
+      const std::string_view name = kRecordFields[i].field;
+      if (name.size() == line.size() + column.size() && name.starts_with(line) && name.ends_with(column)) return i;
+    }
+    throw std::logic_error("no field has this name");
+  };
+  const auto text = [&](std::string_view column) {
+    const std::size_t i = at(column);
+    if (kRecordFields[i].kind != FieldKind::Text) throw std::logic_error("the field is of the other kind");
+    return TextField{static_cast<std::uint8_t>(i)};
+  };
+  const auto check = [&](std::string_view column) {
+    const std::size_t i = at(column);
+    if (kRecordFields[i].kind != FieldKind::Check) throw std::logic_error("the field is of the other kind");
+    return CheckField{static_cast<std::uint8_t>(i)};
+  };
+  return {check("On"),
+          text("Words"),
+          text("Below"),
+          check("AsAbove"),
+          {text("FN"), text("FS"), text("FC"), check("BF"), check("IF")}};
+}
+}  // namespace fieldtable
+// The lines of the lines file, in the order a ticket draws those that go below the same line.
+namespace fields {
+inline constexpr TextLineFields PriorPrice = fieldtable::TextLineNamed("Prior"),
+                                Reduction = fieldtable::TextLineNamed("Reduction"),
+                                UnitPrice = fieldtable::TextLineNamed("Unit"),
+                                Promotion = fieldtable::TextLineNamed("Promotion");
+}  // namespace fields
 namespace fieldtable {
 // A font field's name: two letters and the set's digit.
 struct FontName {
@@ -133,8 +181,9 @@ class TicketSettings {
 
   // Sets a field as an edit of its box does, and applies the rules that the change raises:
   // "Roll" chosen sets the pages to 1; a special price switched on or off sets the
-  // strike-through. The orientation takes only one of kOrientations; a check only 0, 1 or 2,
-  // anything else leaves the field as it was. Gives what changed.
+  // strike-through. The orientation takes only one of kOrientations, a field of choices only
+  // one of its choices; a check only 0, 1 or 2, anything else leaves the field as it was.
+  // Gives what changed.
   FieldSet Set(TextField f, std::string_view text);
   FieldSet Set(CheckField f, int value);
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "barcodeqt/BarDrawing.h"
+#include "barcodeqt/MatrixDrawing.h"
 #include "common/Cp1252.h"
 #include "tickets/TicketSheet.h"
 
@@ -90,6 +91,12 @@ void PainterSurface::Took(QSizeF dots, QMarginsF overhang) {
   drawn_ |= QRectF(QPointF(x_, y_), dots * twipsPerDot).marginsAdded(overhang * twipsPerDot);
 }
 
+void PainterSurface::TookLine(QSizeF dots) {
+  Took(dots);
+  x_ = 0;
+  y_ = static_cast<float>(y_ + dots.height() * kTwipsPerInch / dotsPerInch_);
+}
+
 void PainterSurface::Line(const QString& text) {
   Took(DrawCell(painter_, font_, color_, DotsAt(origin_, x_, y_, dotsPerInch_), text), Overhang(font_, painter_, text));
   x_ = 0;
@@ -116,10 +123,15 @@ void PainterSurface::PrintBarcodeLine(std::string_view symbology, std::string_vi
   style.unitsPerInch = dotsPerInch_;
   style.deviceDotsPerInch = dotsPerInch_;
   style.withQuietZones = true;
-  const QSizeF taken = DrawBarcodeLine(painter_, DotsAt(origin_, x_, y_, dotsPerInch_), symbology, fontText, style);
-  Took(taken);
-  x_ = 0;
-  y_ = static_cast<float>(y_ + taken.height() * kTwipsPerInch / dotsPerInch_);
+  TookLine(DrawBarcodeLine(painter_, DotsAt(origin_, x_, y_, dotsPerInch_), symbology, fontText, style));
+}
+
+void PainterSurface::PrintMatrix(const ModuleMatrix& matrix, double moduleMm) {
+  // The painter's units are the device's dots, to which every module is fitted.
+  MatrixStyle style;
+  style.module = ModuleSize::Millimetres(moduleMm);
+  style.unitsPerInch = style.deviceDotsPerInch = dotsPerInch_;
+  TookLine(DrawMatrix(painter_, DotsAt(origin_, x_, y_, dotsPerInch_), matrix, style));
 }
 
 }  // namespace tagwright

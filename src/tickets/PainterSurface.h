@@ -50,6 +50,7 @@ class PainterSurface : public TicketSurface {
   void PrintLine(std::string_view text) override;
   void PrintOnLine(std::string_view text) override;
   void PrintBarcodeLine(std::string_view symbology, std::string_view fontText) override;
+  void PrintMatrix(const ModuleMatrix& matrix, double moduleMm) override;
 
  private:
   // Draws a line of text and ends it.
@@ -57,6 +58,8 @@ class PainterSurface : public TicketSurface {
   // Adds a cell of that many dots at the current position, and the ink beyond it, to what
   // was drawn.
   void Took(QSizeF dots, QMarginsF overhang = {});
+  // Adds a drawing of that many dots that ends its line, and moves below it.
+  void TookLine(QSizeF dots);
 
   QPainter& painter_;
   double dotsPerInch_;

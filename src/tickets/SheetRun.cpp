@@ -30,6 +30,19 @@ const BarcodeLine& SheetRun::Barcode() {
   return *barcode_;
 }
 
+const TicketCode& SheetRun::Code() {
+  const std::string& kind = settings_.Text(fields::CodeKind);
+  const std::string none;
+  const std::string& data = items_ != nullptr && !items_->Empty() ? items_->Current().elementString : none;
+  if (!code_ || data != codeData_ || kind != codeKind_ || linkDomain_ != codeDomain_) {
+    code_ = MakeTicketCode(TicketCodeKindOf(kind), data, linkDomain_);
+    codeData_ = data;
+    codeKind_ = kind;
+    codeDomain_ = linkDomain_;
+  }
+  return *code_;
+}
+
 void SheetRun::HandOverCurrent() {
   HandOver(items_->Current(), settings_);
   // Each item's barcode is encoded as it is handed over, as the window's boxes encode it.
@@ -42,7 +55,8 @@ void SheetRun::ItemTicketBegins() {
   // A till's whole code of a wrong check digit will not scan, whatever the encoder makes of it.
   const std::string wrongDigit =
       WrongCheckDigit(item.barcode, item.symbology.empty() ? settings_.Text(fields::T1) : item.symbology);
-  const std::string whyNot = !item.problem.empty() ? item.problem : !wrongDigit.empty() ? wrongDigit : Barcode().whyNot;
+  std::string whyNot = !item.problem.empty() ? item.problem : !wrongDigit.empty() ? wrongDigit : Barcode().whyNot;
+  if (whyNot.empty()) whyNot = Code().whyNot;
   if (whyNot.empty()) {
     if (drawnSet_.insert(item.id).second) drawn_.push_back(item.id);
     return;

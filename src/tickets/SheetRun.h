@@ -10,9 +10,11 @@
 #include <utility>
 #include <vector>
 
+#include "gs1/DigitalLink.h"
 #include "settings/TicketSettings.h"
 #include "tickets/ItemSource.h"
 #include "tickets/TicketBarcode.h"
+#include "tickets/TicketCode.h"
 
 namespace tagwright {
 
@@ -30,6 +32,14 @@ class SheetRun {
   // The barcode line of the settings as they stand, encoded once for each barcode; an empty
   // barcode text gives an empty line.
   const BarcodeLine& Barcode();
+
+  // The current item's 2D code as the settings' CodeKind asks for it, made once for each item;
+  // nothing in standalone use, where no item gives GS1 data.
+  const TicketCode& Code();
+  // The web address a GS1 Digital Link starts with: the shop's own, from the configuration,
+  // or GS1's resolver.
+  void SetLinkDomain(std::string domain) { linkDomain_ = std::move(domain); }
+  const std::string& LinkDomain() const { return linkDomain_; }
 
   // The auto-count step found the next item: hands it over into the settings.
   void HandOverCurrent();
@@ -57,6 +67,10 @@ class SheetRun {
   // The inputs the barcode was encoded from.
   std::string barcodeText_, barcodeSymbology_;
   int barcodeCheck_ = -1;
+  std::optional<TicketCode> code_;
+  // The inputs the code was made from.
+  std::string codeData_, codeKind_, codeDomain_;
+  std::string linkDomain_{gs1::kDefaultLinkDomain};
   int typingErrors_ = 0;
   std::vector<std::int64_t> drawn_;
   std::unordered_set<std::int64_t> drawnSet_;

@@ -8,6 +8,7 @@
 #include "common/Cp1252.h"
 #include "settings/SettingsFields.h"
 #include "settings/SettingsFile.h"
+#include "tickets/TicketCode.h"
 
 namespace tagwright {
 namespace {
@@ -25,6 +26,39 @@ constexpr LineRow kLines[] = {
     {Line::Company, 0},      {Line::ItemName, 1}, {Line::Inventory, 2}, {Line::NormalPrice, 3},
     {Line::SpecialPrice, 4}, {Line::Script, 6},   {Line::Barcode, 5},
 };
+
+// The lines of the lines file, in the order they are drawn below the same line: the item's value
+// each shows, and the price each belongs to. The prior price, the reduction and the promotion
+// belong to the special price and show on a reduced ticket only; the unit price to the price in
+// force, the special one on a reduced ticket.
+struct TextLineRow {
+  const TextLineFields* fields;
+  std::string TicketItem::*value;
+  bool ofTheReduction;
+};
+constexpr TextLineRow kTextLines[] = {
+    {&fields::PriorPrice, &TicketItem::priorPrice, true},
+    {&fields::Reduction, &TicketItem::reduction, true},
+    {&fields::UnitPrice, &TicketItem::unitPrice, false},
+    {&fields::Promotion, &TicketItem::promotion, true},
+};
+
+// A line "below its price" takes that price's font at two thirds of its size, as the law lines
+// are printed where no lines file says otherwise.
+constexpr double kAsAboveScale = 2.0 / 3.0;
+
+// The places a line may go below: first its price, then the ticket's lines in drawing order,
+// named as the font table's rows name them.
+constexpr int kBelowItsPrice = 0;
+static_assert([] {
+  for (std::size_t i = 0; i < std::size(kLines); ++i)
+    if (ChoiceIndex(kBelowChoices, fieldtable::kFontLines[kLines[i].set]) != static_cast<int>(i) + 1) return false;
+  return ChoiceIndex(kBelowChoices, "Its price") == kBelowItsPrice;
+}());
+
+// The 2D code's places: below the ticket's lines, or at its offsets within the ticket.
+constexpr int kCodeAtLeftAndTop = ChoiceIndex(kCodePlaceChoices, "At Left and Top");
+static_assert(kCodeAtLeftAndTop > 0);
 
 // The fields of one price line; both lines share the tax words.
 struct PriceFields {
@@ -93,7 +127,11 @@ class Sheet {
         first = false;
         // Every ticket starts at the row top, however much room the one before it took.
         surface_.SetCurrentY(rowTop);
-        for (const LineRow& l : kLines) DrawLine(l, col);
+        for (const LineRow& l : kLines) {
+          DrawLine(l, col);
+          DrawTextLinesBelow(l, col);
+        }
+        DrawCode(col, rowTop);
       }
     }
     run_.SetLastItemComplete(LastItemComplete());
@@ -160,9 +198,10 @@ class Sheet {
     return true;
   }
 
-  void SetFont(const FontFields& font, bool withItalic) {
+  // scale: of the size the field gives.
+  void SetFont(const FontFields& font, bool withItalic, double scale = 1) {
     surface_.SetFontName(Text(font.name));
-    const double points = Strict(font.size);
+    const double points = Strict(font.size) * scale;
     try {
       surface_.SetFontSize(points);
     } catch (const TicketSheetError& e) {
@@ -182,7 +221,7 @@ class Sheet {
   void DrawLine(const LineRow& l, std::int64_t col) {
     // The barcode line leaves italic as the script line set it.
     SetFont(kFontSets[l.set], l.line != Line::Barcode);
-    if (l.line == Line::NormalPrice && On(fields::Strikeout)) surface_.SetFontStrikethrough(true);
+    if (l.line == Line::NormalPrice && On(fields::Strikeout) && Reduced()) surface_.SetFontStrikethrough(true);
     surface_.SetCurrentX(ColumnLeft(col));
     switch (l.line) {
       case Line::Company:
@@ -199,7 +238,9 @@ class Sheet {
         // Strikethrough belongs to the normal price line alone, drawn or not.
         surface_.SetFontStrikethrough(false);
         break;
-      case Line::SpecialPrice: DrawPrice(kSpecialPrice); break;
+      case Line::SpecialPrice:
+        if (Reduced()) DrawPrice(kSpecialPrice);
+        break;
       case Line::Script:
         if (On(fields::ScriptOn)) surface_.PrintLine(Text(fields::Script));
         break;
@@ -210,6 +251,75 @@ class Sheet {
         }
         break;
     }
+  }
+
+  // The item whose ticket is drawn, or null standalone.
+  const TicketItem* CurrentItem() const { return items_ != nullptr && !items_->Empty() ? &items_->Current() : nullptr; }
+  // Standalone the settings say whether a special price is shown; with items, the item's being
+  // reduced on the run's day.
+  bool Reduced() const {
+    const TicketItem* item = CurrentItem();
+    return item == nullptr || item->reduced;
+  }
+
+  // The ticket line that a line of the lines file goes below, on the item's ticket.
+  Line BelowLine(const TextLineRow& row, const TicketItem& item) const {
+    const int place = ChoiceIndex(kBelowChoices, Text(row.fields->below));
+    if (place > kBelowItsPrice) return kLines[place - 1].line;
+    return row.ofTheReduction || item.reduced ? Line::SpecialPrice : Line::NormalPrice;
+  }
+
+  // The lines of the lines file that go below the line just drawn, each in its own font or in
+  // that line's at two thirds of its size. A line whose item has no such value draws nothing,
+  // not even its font.
+  void DrawTextLinesBelow(const LineRow& l, std::int64_t col) {
+    const TicketItem* item = CurrentItem();
+    if (item == nullptr) return;
+    for (const TextLineRow& row : kTextLines) {
+      const std::string& value = item->*row.value;
+      if (!On(row.fields->on) || value.empty() || (row.ofTheReduction && !item->reduced) ||
+          BelowLine(row, *item) != l.line)
+        continue;
+      if (On(row.fields->asAbove)) {
+        SetFont(kFontSets[l.set], true, kAsAboveScale);
+      } else {
+        SetFont(row.fields->font, true);
+      }
+      surface_.SetFontStrikethrough(false);
+      surface_.SetCurrentX(ColumnLeft(col));
+      const std::string& words = Text(row.fields->words);
+      surface_.PrintLine(words.empty() ? value : words + " " + value);
+    }
+  }
+
+  // The item's 2D code, below the ticket's lines or at its offsets from the ticket's top left.
+  void DrawCode(std::int64_t col, float rowTop) {
+    if (TicketCodeKindOf(Text(fields::CodeKind)) == TicketCodeKind::None) return;
+    const TicketCode& code = run_.Code();
+    if (!code.Drawn()) return;
+    const double moduleMm = ModuleMm();
+    if (ChoiceIndex(kCodePlaceChoices, Text(fields::CodePlace)) == kCodeAtLeftAndTop) {
+      surface_.SetCurrentX(Offset(ColumnLeft(col), fields::CodeLeft));
+      surface_.SetCurrentY(Offset(rowTop, fields::CodeTop));
+    } else {
+      surface_.SetCurrentX(ColumnLeft(col));
+    }
+    surface_.PrintMatrix(code.matrix, moduleMm);
+  }
+  // A place within the ticket, moved by a field's twips.
+  float Offset(float from, TextField field) const {
+    return ::tagwright::Position(static_cast<double>(from) + Strict(field), field, Text(field));
+  }
+  // The module asked for, in millimetres, with a decimal point or comma alike ("0.495", "0,495"),
+  // whatever the user's separators: a fraction of a millimetre has no thousands to group.
+  double ModuleMm() const {
+    const std::string& text = Text(fields::CodeModule);
+    std::optional<double> mm = StrictNumber(text, NumberFormat{'.', 0});
+    if (!mm) mm = StrictNumber(text, NumberFormat{',', 0});
+    if (!mm) throw NotANumberError(fields::CodeModule, text);
+    if (!(*mm >= kLeastAskedModuleMm && *mm <= kMostAskedModuleMm))
+      throw ModuleOutOfRangeError(fields::CodeModule, text);
+    return *mm;
   }
 
   // Prefix, excl and incl price share one line and one font. The pair compares with 0 and 1
@@ -290,6 +400,12 @@ TicketSheetError BeyondLargestPositionError(TextField field, const std::string& 
 TicketSheetError FontSizeRefusedError(TextField field, const std::string& text, const std::string& why) {
   return FieldError(TicketSheetError::Reason::Surface, field, "is refused: " + why, Quoted(text),
                     "; font sizes are above 0 and at most " + FormatFileNumber(kLargestFontPoints) + ".");
+}
+
+TicketSheetError ModuleOutOfRangeError(TextField field, const std::string& text) {
+  const std::string range = FormatFileNumber(kLeastAskedModuleMm) + " to " + FormatFileNumber(kMostAskedModuleMm);
+  return FieldError(TicketSheetError::Reason::NotANumber, field, "is no module of " + range + " mm: \"" + text + "\"",
+                    Quoted(text), "; modules are " + range + " mm.");
 }
 
 TicketSheetError TooManyTicketsError() {

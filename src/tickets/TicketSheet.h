@@ -61,6 +61,9 @@ TicketSheetError BeyondLargestPositionError(TextField field, const std::string& 
 // "Font Size" of Script is "0"; font sizes are above 0 and at most 2048. why: the surface's own words.
 TicketSheetError FontSizeRefusedError(TextField field, const std::string& text, const std::string& why);
 
+// "Module Size (mm)" of 2D Code is "50"; modules are 0.1 to 10 mm.
+TicketSheetError ModuleOutOfRangeError(TextField field, const std::string& text);
+
 // A field's strict reading (see StrictNumber), or the NotANumberError naming it.
 double StrictField(const TicketSettings& settings, TextField field, const NumberFormat& numbers = UserNumberFormat());
 // Across read leniently: "3x" is 3, and a text without a leading number is 0 tickets.

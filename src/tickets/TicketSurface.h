@@ -11,6 +11,7 @@
 // to its caller, which reports them like every other failure of a sheet.
 #include <string_view>
 
+#include "matrix/ModuleMatrix.h"
 #include "tickets/QbPalette.h"
 
 namespace tagwright {
@@ -59,6 +60,11 @@ class TicketSurface {
   // needs; one where it is not draws the symbology's bars itself, so the barcode still scans. That choice is the
   // platform's, so it lives here, not in the layout.
   virtual void PrintBarcodeLine(std::string_view symbology, std::string_view fontText) = 0;
+
+  // A 2D symbol, its modules moduleMm wide or as near as the device's whole dots come (never
+  // below the least a till reads), in black, with the top-left corner of its quiet zone at the
+  // current position, which it keeps clear; then x moves to 0 and y below the quiet zone.
+  virtual void PrintMatrix(const ModuleMatrix& matrix, double moduleMm) = 0;
 };
 
 }  // namespace tagwright

@@ -357,6 +357,28 @@ TEST_F(ReadableWindows, MainWindowWithItsLinesFilled) {
   ExpectReadable(window.get());
 }
 
+// The ticket lines window, as "Ticket lines…" opens it: its captions whole, and the window on
+// the screen; its boxes of choices at their longest entries, its check boxes greyed.
+TEST_F(ReadableWindows, TicketLines) {
+  const auto window = ShownMainWindow();
+  qobject_cast<QPushButton*>(window->Control("LinesButton"))->click();
+  QWidget* lines = window->TicketLines();
+  ASSERT_TRUE(lines->isVisible());
+  QApplication::processEvents();
+  ExpectReadable(lines);
+  EXPECT_TRUE(screen->geometry().contains(lines->frameGeometry())) << Describe(lines);
+  for (QCheckBox* check : lines->findChildren<QCheckBox*>()) check->setCheckState(Qt::PartiallyChecked);
+  for (QComboBox* combo : lines->findChildren<QComboBox*>()) {
+    if (combo->isEditable()) continue;
+    int longest = 0;
+    for (int i = 1; i < combo->count(); ++i)
+      if (combo->itemText(i).size() > combo->itemText(longest).size()) longest = i;
+    combo->setCurrentIndex(longest);
+  }
+  QApplication::processEvents();
+  ExpectReadable(lines);
+}
+
 TEST_F(ReadableWindows, Splash) {
   SplashWindow splash(StartAndEndParts{nullptr, &clock});
   ShowMaximized(&splash);

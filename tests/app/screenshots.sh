@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The screenshots of the documentation, from the real program in a private X server with a
 # window manager: the main window at 800 x 600, 1024 x 768, 1366 x 768, 1920 x 1080 and
-# 1920 x 1080 at a scale factor of 2; the splash, preview and farewell windows at 1024 x 768.
+# 1920 x 1080 at a scale factor of 2; the splash, preview, ticket lines and farewell windows at
+# 1024 x 768.
 # Usage: tests/app/screenshots.sh BUILD_DIR [OUT_DIR]   (OUT_DIR: docs/screenshots)
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -28,6 +29,14 @@ if [ "${1:-}" = --session ]; then
     sleep 1
     grab preview.png
     xdotool key Escape
+    sleep 0.7
+    # The ticket lines window, beside the prices.
+    inside_corner "$main"
+    click_at $((3480 + 4920 + 400)) $((480 + 1800 + 240))  # Ticket lines…
+    lines="$(wait_for '^Ticket Lines$')" || fail "no ticket lines window"
+    sleep 1
+    grab ticket-lines.png
+    xdotool windowactivate --sync "$lines" key Escape
     sleep 0.7
   fi
   # The lines that say what happened, filled: an EAN-13 typed with a wrong check digit while

@@ -18,6 +18,7 @@
 #include "TestFolder.h"
 #include "barcodeqt/MatrixDrawing.h"
 #include "common/Bytes.h"
+#include "gs1/ElementString.h"
 #include "matrix/CarriedData.h"
 #include "matrix/MatrixEncoder.h"
 
@@ -67,14 +68,30 @@ struct Symbol {
   std::string data;
 };
 
+// GS1 data as an element string, checked before it is encoded.
 const Symbol kSymbols[] = {
-    {"GS1 DataMatrix", "[01]09520123456788[3103]000350"},
-    {"GS1 DataMatrix", "[01]09520123456788[10]AB(C)-12[17]271231[21]X/7"},
+    {"GS1 DataMatrix", "(01)09520123456788(3103)000350"},
+    {"GS1 DataMatrix", "(01)09520123456788(10)AB\\(C)-12(17)271231(21)X/7"},
+    // A (235) before another element: carried last, so that a separator ends the value before it.
+    {"GS1 DataMatrix", "(01)09520123456788(235)TPX1(10)LOT42"},
     // Windows-1252 bytes above 127 ("Käse 2,49 €") and a NUL, carried as bytes.
     {"DataMatrix", Bytes({'K', 0xE4, 's', 'e', ' ', '2', ',', '4', '9', ' ', 0x80, 0, '!'})},
     {"QR", "https://id.gs1.org/01/09520123456788/10/AB1?17=271231"},
     {"QR", Bytes({'K', 0xE4, 's', 'e', 0x80})},
 };
+
+// GS1 data read from its element string, plain data as its bytes.
+gs1::Gs1Data Gs1(const std::string& text) {
+  gs1::Gs1Data data;
+  EXPECT_EQ(gs1::ReadElementString(text, data), std::nullopt) << text;
+  return data;
+}
+MaybeProblem Encode(const MatrixKindInfo& kind, const std::string& data, ModuleMatrix& matrix) {
+  return kind.gs1 ? EncodeMatrix(kind, Gs1(data), matrix) : EncodeMatrix(kind, data, matrix);
+}
+std::string Carried(const MatrixKindInfo& kind, const std::string& data) {
+  return kind.gs1 ? TextsOf(Gs1(data)).carried : TextsOf(data).carried;
+}
 
 // Every pixel of the page: inside the symbol that of its module, elsewhere the page untouched,
 // the quiet zone among it. `origin` is the quiet zone's top left corner in dots.
@@ -110,7 +127,7 @@ void ExpectDecodedAsTheData(const QImage& image, const MatrixKindInfo& kind, con
   const std::vector<testing::ZxingReading> read = testing::ReadWithZxing(ZXINGREADER_EXECUTABLE, picture);
   ASSERT_EQ(read.size(), 1u);
   EXPECT_EQ(read[0].identifier, kind.identifier);
-  EXPECT_EQ(read[0].bytes, TextsOf(kind, data).carried);
+  EXPECT_EQ(read[0].bytes, Carried(kind, data));
   // zbar reads QR too (it gives text, so plain ASCII data only).
   if (kind.kind == MatrixKind::Qr && std::ranges::all_of(data, [](char c) { return Code(c) < 128; })) {
     EXPECT_EQ(testing::ReadWithZbar(picture), std::vector<std::string>{"QR-Code:" + data});
@@ -125,7 +142,7 @@ TEST(MatrixDrawing, EveryModuleIsWholeDotsAndDecodesToTheData) {
       const MatrixKindInfo& kind = *FindMatrixKind(s.kind);
       SCOPED_TRACE(std::string(s.kind) + " at " + std::to_string(static_cast<int>(dpi)) + " dpi");
       ModuleMatrix matrix;
-      ASSERT_EQ(EncodeMatrix(kind, s.data, matrix), std::nullopt);
+      ASSERT_EQ(Encode(kind, s.data, matrix), std::nullopt);
       MatrixStyle style;
       style.unitsPerInch = style.deviceDotsPerInch = dpi;
       const int dots = ModuleDots(style);
@@ -155,9 +172,9 @@ TEST(MatrixDrawing, EveryModuleIsWholeDotsAndDecodesToTheData) {
 TEST(MatrixDrawing, TwipsOnAThermalPrinterFallOnItsDots) {
   constexpr double kDpi = 203, kTwips = 1440;
   const MatrixKindInfo& kind = *FindMatrixKind("GS1 DataMatrix");
-  const std::string data = "[01]09520123456788[3103]000350";
+  const std::string data = "(01)09520123456788(3103)000350";
   ModuleMatrix matrix;
-  ASSERT_EQ(EncodeMatrix(kind, data, matrix), std::nullopt);
+  ASSERT_EQ(Encode(kind, data, matrix), std::nullopt);
   MatrixStyle style;
   style.unitsPerInch = kTwips;
   style.deviceDotsPerInch = kDpi;
@@ -185,7 +202,7 @@ TEST(MatrixDrawing, APdfRasterisedAtItsResolutionHasNoGreyDots) {
   const MatrixKindInfo& kind = *FindMatrixKind("QR");
   const std::string data = "https://id.gs1.org/01/09520123456788";
   ModuleMatrix matrix;
-  ASSERT_EQ(EncodeMatrix(kind, data, matrix), std::nullopt);
+  ASSERT_EQ(Encode(kind, data, matrix), std::nullopt);
   MatrixStyle style;
   style.unitsPerInch = style.deviceDotsPerInch = kDpi;
   const int dots = ModuleDots(style);

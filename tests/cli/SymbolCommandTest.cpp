@@ -171,14 +171,6 @@ TEST(SymbolCommand, RefusalsAndWrongWords) {
     int status;
     std::string err;
   } cases[] = {
-      {{"encode", "--type", "GS1 DataMatrix", "(01)09520123456789"},
-       1,
-       "tagwright-cli: GS1 DataMatrix refuses the data: Warning 261: AI (01) position 14: Bad checksum '9', "
-       "expected '8'\n"},
-      {{"barcode", "--type", "GS1 DataMatrix", "01095201234567", "--out", file.string()},
-       1,
-       "tagwright-cli: a GS1 element string starts with its first application identifier in brackets, as "
-       "(01)09520123456788 does\n"},
       {{"encode", "--type", "QR", std::string(5597, '1')},
        1,
        "tagwright-cli: QR refuses the data: it carries 5597 characters, and its largest symbol at most 5596\n"},
@@ -230,6 +222,39 @@ TEST(SymbolCommand, RefusalsAndWrongWords) {
     EXPECT_EQ(run.err, c.err);
     EXPECT_EQ(run.out, "");
     EXPECT_FALSE(fs::exists(file));
+  }
+}
+
+// GS1 data is checked against the dictionary before anything is drawn: each refusal names the
+// AI and the rule it breaks, in either form of brackets, and no file is written.
+TEST(SymbolCommand, GS1DataMatrixRefusesNamingTheAiAndTheRule) {
+  const testing::TestFolder dir("symbol");
+  const fs::path file = dir / "gs1-refused.png";
+  const struct {
+    std::string data, why;
+  } cases[] = {
+      {"(01)09520123456788(3103)000350(3922)249(17)271301", "(17) 271301: there is no month 13"},
+      {"(01)09520123456788(3922)249",
+       "(3922) PRICE needs (30) VAR. COUNT, (31nn), (32nn), (35nn) or (36nn) beside it, such as (3100) NET WEIGHT "
+       "(kg)"},
+      {"(01)09520123456789", "(01) 09520123456789: the check digit should be 8"},
+      {"[01]09520123456789[10]AB(C)", "(01) 09520123456789: the check digit should be 8"},
+      {"(01)09520123456788(17)271301", "(17) 271301: there is no month 13"},
+      {"(01)09520123456788(10)LOT42LOT42LOT42LOT42X", "(10) is at most 20 characters"},
+      {"(01)09520123456788(7777)A", "(7777) is no GS1 application identifier"},
+      {"01095201234567", "GS1 data starts with an AI in brackets, such as (01), where it reads \"01095201234567\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.data);
+    for (const std::string command : {"barcode", "encode"}) {
+      std::vector<std::string> args = {command, "--type", "GS1 DataMatrix", c.data};
+      if (command == "barcode") args.insert(args.end(), {"--out", file.string()});
+      const testing::Outcome run = testing::Cli(args);
+      EXPECT_EQ(run.status, 1);
+      EXPECT_EQ(run.err, "tagwright-cli: " + c.why + "\n");
+      EXPECT_EQ(run.out, "");
+      EXPECT_FALSE(fs::exists(file));
+    }
   }
 }
 

@@ -27,10 +27,21 @@ std::vector<std::string> Rows(const ModuleMatrix& matrix) {
   return rows;
 }
 
+// GS1 data as its elements, unchecked: what zint makes of it is the test.
+gs1::Gs1Data Gs1(std::vector<gs1::Element> elements) { return {std::move(elements)}; }
+
+// zint's own form of GS1 data, each AI in square brackets.
+std::string ZintForm(const gs1::Gs1Data& data) {
+  std::string form;
+  for (const gs1::Element& e : data.elements) form += "[" + e.ai + "]" + e.value;
+  return form;
+}
+
 struct AgreeCase {
   std::string_view kind;
-  std::string data;
+  std::string data;                   // plain data, or zint's form of the GS1 data
   std::vector<std::string> zintArgs;  // zint's words for the same symbol
+  gs1::Gs1Data gs1 = {};
 };
 
 const std::vector<std::string> kGs1DataMatrix = {"-b", "71", "--square", "--gs1"};
@@ -39,8 +50,13 @@ const std::vector<std::string> kQr = {"-b", "58", "--secure=2", "--binary"};
 
 TEST(MatrixEncoder, ModulesAreZintsOwn) {
   const AgreeCase cases[] = {
-      {"GS1 DataMatrix", "[01]09520123456788[3103]000350", kGs1DataMatrix},
-      {"GS1 DataMatrix", "[01]09520123456788[10]AB(C)-12[17]271231[21]X/7", kGs1DataMatrix},
+      {"GS1 DataMatrix", "[01]09520123456788[3103]000350", kGs1DataMatrix,
+       Gs1({{"01", "09520123456788"}, {"3103", "000350"}})},
+      {"GS1 DataMatrix", "[01]09520123456788[10]AB(C)-12[17]271231[21]X/7", kGs1DataMatrix,
+       Gs1({{"01", "09520123456788"}, {"10", "AB(C)-12"}, {"17", "271231"}, {"21", "X/7"}})},
+      // (235) is handed to zint last.
+      {"GS1 DataMatrix", "[01]09520123456788[10]LOT42[235]TPX1", kGs1DataMatrix,
+       Gs1({{"01", "09520123456788"}, {"235", "TPX1"}, {"10", "LOT42"}})},
       {"DataMatrix", "Hello", kDataMatrix},
       // Windows-1252 bytes above 127 ("Käse 2,49 €"), carried as bytes.
       {"DataMatrix", Bytes({'K', 0xE4, 's', 'e', ' ', '2', ',', '4', '9', ' ', 0x80}), kDataMatrix},
@@ -53,7 +69,8 @@ TEST(MatrixEncoder, ModulesAreZintsOwn) {
   for (const AgreeCase& c : cases) {
     SCOPED_TRACE(std::string(c.kind) + " " + testing::zint::Shown(c.data.substr(0, 60)));
     ModuleMatrix matrix;
-    ASSERT_EQ(EncodeMatrix(Kind(c.kind), c.data, matrix), std::nullopt);
+    const MatrixKindInfo& kind = Kind(c.kind);
+    ASSERT_EQ(kind.gs1 ? EncodeMatrix(kind, c.gs1, matrix) : EncodeMatrix(kind, c.data, matrix), std::nullopt);
     std::vector<std::string> args = c.zintArgs;
     args.insert(args.end(), {"-d", c.data});
     // zint's dump pads a row's last hexadecimal digit; the matrix is exactly the symbol.
@@ -75,33 +92,26 @@ TEST(MatrixEncoder, TheLargestDataFillsTheLargestSymbol) {
 }
 
 // Every refusal is libzint's own words, warnings among them, or the bound of the kind's largest
-// symbol, said before libzint is asked.
+// symbol, said before libzint is asked; and a kind given the other sort of data.
 TEST(MatrixEncoder, RefusesWhatTheSymbolCannotCarry) {
   const struct {
     std::string_view kind;
     std::string data;
     std::string text;
-  } cases[] = {
-      {"GS1 DataMatrix", "[01]09520123456789",
-       "GS1 DataMatrix refuses the data: Warning 261: AI (01) position 14: Bad checksum '9', expected '8'"},
-      {"GS1 DataMatrix", "(01)09520123456788",
-       "GS1 DataMatrix refuses the data: Error 252: Data does not start with an AI"},
-      {"GS1 DataMatrix", "[3103]35", "GS1 DataMatrix refuses the data: Error 259: Invalid data length for AI (3103)"},
-      {"GS1 DataMatrix", "[01]09520123456788[10]A\xe4",
-       "GS1 DataMatrix refuses the data: Error 250: Extended ASCII characters are not supported by GS1"},
+  } plain[] = {
       {"DataMatrix", "", "DataMatrix refuses the data: Error 778: No input data (segment 0 empty)"},
       {"DataMatrix", std::string(3117, '7'),
        "DataMatrix refuses the data: it carries 3117 characters, and its largest symbol at most 3116"},
       {"DataMatrix", std::string(1600, '\xe4'),
        "DataMatrix refuses the data: Error 729: Data too long to fit in symbol"},
-      {"GS1 DataMatrix", "[01]09520123456788[10]" + std::string(3100, '1'),
-       "GS1 DataMatrix refuses the data: it carries 3118 characters, and its largest symbol at most 3116"},
       {"QR", std::string(5597, '3'),
        "QR refuses the data: it carries 5597 characters, and its largest symbol at most 5596"},
       {"QR", std::string(2400, 'x'),
        "QR refuses the data: Error 561: Input too long for selected error correction level"},
+      {"GS1 DataMatrix", "[01]09520123456788",
+       "GS1 DataMatrix refuses the data: it takes GS1 data, checked, not bytes"},
   };
-  for (const auto& c : cases) {
+  for (const auto& c : plain) {
     SCOPED_TRACE(std::string(c.kind) + " " + testing::zint::Shown(c.data.substr(0, 60)));
     ModuleMatrix matrix;
     // The data as a view of its bytes alone, with no NUL after them.
@@ -112,37 +122,67 @@ TEST(MatrixEncoder, RefusesWhatTheSymbolCannotCarry) {
     EXPECT_EQ(problem->reason, Problem::Reason::Barcode);
     EXPECT_EQ(problem->text, c.text);
   }
-}
-
-// What a scanner sends, and what is printed for the eye: for GS1 data a separator after each
-// value of no predefined length that another element follows, none after the last.
-TEST(CarriedData, ElementStringsAsScannersSendThem) {
+  // GS1 data that the dictionary's checks would have refused still meets zint's own.
   const struct {
     std::string_view kind;
-    std::string data, carried, readable;
+    gs1::Gs1Data data;
+    std::string text;
+  } gs1Cases[] = {
+      {"GS1 DataMatrix", Gs1({{"01", "09520123456789"}}),
+       "GS1 DataMatrix refuses the data: Warning 261: AI (01) position 14: Bad checksum '9', expected '8'"},
+      {"GS1 DataMatrix", Gs1({{"3103", "35"}}),
+       "GS1 DataMatrix refuses the data: Error 259: Invalid data length for AI (3103)"},
+      {"GS1 DataMatrix", Gs1({{"01", "09520123456788"}, {"10", "A\xe4"}}),
+       "GS1 DataMatrix refuses the data: Error 250: Extended ASCII characters are not supported by GS1"},
+      {"GS1 DataMatrix", Gs1({{"01", "09520123456788"}, {"10", std::string(3100, '1')}}),
+       "GS1 DataMatrix refuses the data: it carries 3118 characters, and its largest symbol at most 3116"},
+      {"GS1 DataMatrix", Gs1({}), "GS1 DataMatrix refuses the data: there is no GS1 data"},
+      {"QR", Gs1({{"01", "09520123456788"}}), "QR refuses the data: it carries bytes, not GS1 data"},
+  };
+  for (const auto& c : gs1Cases) {
+    SCOPED_TRACE(std::string(c.kind) + " " + testing::zint::Shown(ZintForm(c.data).substr(0, 60)));
+    ModuleMatrix matrix;
+    const MaybeProblem problem = EncodeMatrix(Kind(c.kind), c.data, matrix);
+    ASSERT_TRUE(problem);
+    EXPECT_EQ(problem->reason, Problem::Reason::Barcode);
+    EXPECT_EQ(problem->text, c.text);
+  }
+}
+
+// What a scanner sends, and what is printed for the eye: the dictionary says which values end
+// in a separator (none after the last), and (235) goes last, where libzint needs it.
+TEST(CarriedData, GS1DataAsScannersSendIt) {
+  const struct {
+    gs1::Gs1Data data;
+    std::string carried, readable;
   } cases[] = {
-      {"GS1 DataMatrix", "[01]09520123456788[3103]000350", "01095201234567883103000350",
+      {Gs1({{"01", "09520123456788"}, {"3103", "000350"}}), "01095201234567883103000350",
        "(01)09520123456788(3103)000350"},
-      {"GS1 DataMatrix", "[10]AB(C)[17]271231",
+      {Gs1({{"10", "AB(C)"}, {"17", "271231"}}),
        "10AB(C)\x1d"
        "17271231",
        "(10)AB(C)(17)271231"},
-      {"GS1 DataMatrix", "[17]271231[10]ABC", "1727123110ABC", "(17)271231(10)ABC"},
-      {"GS1 DataMatrix", "[21]7[22]8[8200]http://x",
-       "217\x1d"
-       "228\x1d"
-       "8200http://x",
-       "(21)7(22)8(8200)http://x"},
-      {"DataMatrix", "[01]1", "[01]1", "[01]1"},
-      {"QR", "https://id.gs1.org/01/09520123456788", "https://id.gs1.org/01/09520123456788",
-       "https://id.gs1.org/01/09520123456788"},
+      {Gs1({{"17", "271231"}, {"10", "ABC"}}), "1727123110ABC", "(17)271231(10)ABC"},
+      {Gs1({{"01", "09520123456788"}, {"3103", "000350"}, {"3922", "249"}, {"17", "270131"}, {"10", "LOT42"}}),
+       "01095201234567883103000350"
+       "3922249\x1d"
+       "1727013110LOT42",
+       "(01)09520123456788(3103)000350(3922)249(17)270131(10)LOT42"},
+      {Gs1({{"01", "09520123456788"}, {"235", "TPX1"}, {"10", "LOT42"}}),
+       "010952012345678810LOT42\x1d"
+       "235TPX1",
+       "(01)09520123456788(10)LOT42(235)TPX1"},
+      {Gs1({{"235", "TPX1"}, {"01", "09520123456788"}}), "0109520123456788235TPX1", "(01)09520123456788(235)TPX1"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.data);
-    const CarriedTexts texts = TextsOf(Kind(c.kind), c.data);
+    SCOPED_TRACE(c.readable);
+    const CarriedTexts texts = TextsOf(c.data);
     EXPECT_EQ(texts.carried, c.carried);
     EXPECT_EQ(texts.readable, c.readable);
   }
+  const CarriedTexts plain = TextsOf("https://id.gs1.org/01/09520123456788");
+  EXPECT_EQ(plain.carried, "https://id.gs1.org/01/09520123456788");
+  EXPECT_EQ(plain.readable, plain.carried);
 }
 
 TEST(MatrixKinds, AreFoundByTheirNamesOnly) {

@@ -2,9 +2,11 @@
 // server (test-cupsd.sh) has two such queues on 2 x 1 inch labels, at 203 and at 300 dpi, whose
 // device is a socket of 127.0.0.1 that the test listens on as the printer. What the driver
 // sends is read back as the printer's dots, scanned by zbarimg and measured: each bar and
-// space must be a whole number of modules in the printer's own dots.
+// space must be a whole number of modules in the printer's own dots, and each module of a 2D
+// code too, which ZXingReader reads.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
@@ -18,9 +20,14 @@
 #include <vector>
 
 #include "TestFolder.h"
+#include "ListedItems.h"
+#include "MatrixOnDots.h"
+#include "TicketReading.h"
 #include "ZplLabel.h"
 #include "barcode/BarSymbol.h"
 #include "barcode/BarcodePipeline.h"
+#include "gs1/ElementString.h"
+#include "matrix/MatrixEncoder.h"
 #include "print/CupsPrinter.h"
 #include "print/PrintRun.h"
 #include "print/TestCups.h"
@@ -70,6 +77,26 @@ LabelGraphic ReceiveLabel(LabelPort& port, const LabelQueue& queue) {
   EXPECT_EQ(label.Width(), queue.graphicDots);
   EXPECT_EQ(label.rows, queue.dotsPerInch) << "one inch of rows";
   return label;
+}
+
+// The program's print run on a queue, as the label that came to its printer; none where the run
+// failed.
+LabelGraphic PrintLabel(SheetRun& run, const LabelQueue& queue) {
+  PrinterState printer;
+  LabelPort port(queue.Port());
+  if (!port.Listening()) {
+    ADD_FAILURE() << "port " << queue.Port();
+    return {};
+  }
+  PrintRunSetup setup;
+  setup.queue = queue.name;
+  const PrintRunResult result = RunPrint(run, printer, {}, setup);
+  if (result.Failed()) {
+    ADD_FAILURE() << result.problem->text;
+    return {};
+  }
+  EXPECT_EQ(result.queue, queue.name);
+  return ReceiveLabel(port, queue);
 }
 
 // What zbarimg reads on the label, as "EAN-13:5901234123457\n".
@@ -141,6 +168,15 @@ BarSymbol SymbolOf(const Barcode& barcode, std::string& fontText) {
   BarSymbol symbol;
   EXPECT_TRUE(MakeBarSymbol(barcode.ctype, fontText, symbol)) << barcode.ctype;
   return symbol;
+}
+
+// The label as a picture: black dots on white.
+QImage LabelImage(const LabelGraphic& label) {
+  QImage image(label.Width(), label.rows, QImage::Format_RGB32);
+  for (int y = 0; y < label.rows; ++y)
+    for (int x = 0; x < label.Width(); ++x)
+      image.setPixel(x, y, label.Black(x, y) ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+  return image;
 }
 
 // The driver's compression of rows, here with rows of 11 bytes (22 hex digits); the stream of a
@@ -248,18 +284,80 @@ TEST_F(ThermalPrintTest, PrintedBarcodesStandOnWholeDotsOfTheLabelPrinter) {
       std::string fontText;
       const BarSymbol symbol = SymbolOf(barcode, fontText);
       SheetRun run(BarcodeTicket(barcode));
-      PrinterState printer;
-      LabelPort port(queue.Port());
-      ASSERT_TRUE(port.Listening()) << "port " << queue.Port();
-      PrintRunSetup setup;
-      setup.queue = queue.name;
-      const PrintRunResult result = RunPrint(run, printer, {}, setup);
-      ASSERT_FALSE(result.Failed()) << result.problem->text;
-      EXPECT_EQ(result.queue, queue.name);
-      const LabelGraphic label = ReceiveLabel(port, queue);
+      const LabelGraphic label = PrintLabel(run, queue);
       ASSERT_FALSE(label.bytes.empty());
       EXPECT_EQ(Scan(label), barcode.read);
       EXPECT_GE(ExpectWholeModules(label, symbol), 1);
+    }
+  }
+}
+
+// An item's ticket on the whole label: its price and unit price on the left, and its 2D code at
+// the label's right edge, near its top.
+TEST_F(ThermalPrintTest, TwoDCodesStandOnWholeDotsOfTheLabelPrinter) {
+  const std::string link = "https://id.gs1.org/01/09520123456788/10/LOT42?3103=000350&3922=249&17=270131";
+  gs1::Gs1Data data;
+  ASSERT_EQ(gs1::ReadElementString(testing::CoffeeAtItsPrice().elementString, data), std::nullopt);
+  const struct {
+    const char* kind;
+    MatrixKind symbol;
+    const char* identifier;
+    std::string carried;
+  } codes[] = {
+      {"GS1 DataMatrix", MatrixKind::Gs1DataMatrix, "]d2",
+       "0109520123456788"
+       "3103000350"
+       "3922249\x1d"
+       "17270131"
+       "10LOT42"},
+      {"QR with GS1 Digital Link", MatrixKind::Qr, "]Q1", link},
+  };
+  for (const LabelQueue& queue : kLabelQueues) {
+    for (const auto& code : codes) {
+      SCOPED_TRACE(std::string(queue.name) + " " + code.kind);
+      ModuleMatrix matrix;
+      ASSERT_EQ(code.symbol == MatrixKind::Qr ? EncodeMatrix(InfoOf(code.symbol), link, matrix)
+                                              : EncodeMatrix(InfoOf(code.symbol), data, matrix),
+                std::nullopt);
+      // 0.495 mm: 4 dots at 203 dpi (3.96, and never below the 0.396 mm a till reads), 6 at 300.
+      const int module = queue.dotsPerInch == 203 ? 4 : 6;
+      const int codeDots = matrix.WidthWithQuietZone() * module;
+      const int codeLeftDots = queue.labelDots - codeDots - module;
+
+      Barcode none{"Code 128 - type B", "", ""};
+      TicketSettings settings = BarcodeTicket(none);
+      settings.Set(fields::BC, 0);
+      settings.Set(fields::NPIT, 1);
+      settings.Set(fields::FS3, "8");
+      settings.Set(fields::CodeKind, code.kind);
+      settings.Set(fields::CodePlace, "At Left and Top");
+      settings.Set(fields::CodeLeft, std::to_string(codeLeftDots * 1440 / queue.dotsPerInch + 1 - 100));
+      settings.Set(fields::CodeTop, "-80");
+      SheetRun run(settings,
+                   std::make_unique<testing::ListedItems>(std::vector<TicketItem>{testing::CoffeeAtItsPrice()}));
+      run.HandOverCurrent();
+      const LabelGraphic label = PrintLabel(run, queue);
+      ASSERT_FALSE(label.bytes.empty());
+
+      const auto black = [&label](int x, int y) { return label.Black(x, y); };
+      const testing::DotArea right{codeLeftDots, 0, queue.labelDots - codeLeftDots, label.rows};
+      testing::DotArea symbol;
+      EXPECT_EQ(testing::ExpectMatrixOnWholeDots(black, right, matrix, &symbol), module);
+      // The text stays left of the code's quiet zone.
+      EXPECT_EQ(testing::DarkExtent(black, {codeLeftDots, 0, matrix.quietModules * module, label.rows}).width, 0);
+      // Read as a scanner aimed at it: the symbol and its quiet zone.
+      const int quiet = matrix.quietModules * module;
+      const testing::TestFolder cells("cell");
+      const testing::CellReading read = testing::ReadCell(
+          ZXINGREADER_EXECUTABLE, LabelImage(label),
+          QRect(symbol.left - quiet, symbol.top - quiet, symbol.width + 2 * quiet, symbol.height + 2 * quiet),
+          cells / "cell");
+      ASSERT_EQ(read.zxing.size(), 1u);
+      EXPECT_EQ(read.zxing[0].identifier, code.identifier);
+      EXPECT_EQ(read.zxing[0].bytes, code.carried);
+      // zbar reads QR codes, not Data Matrix.
+      EXPECT_EQ(read.zbar, code.symbol == MatrixKind::Qr ? std::vector<std::string>{"QR-Code:" + link}
+                                                         : std::vector<std::string>{});
     }
   }
 }

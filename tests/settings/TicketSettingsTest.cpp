@@ -16,6 +16,12 @@ static_assert(fields::Strikeout.Table().kind == FieldKind::Check);
 // whose italic box has no field name of its own.
 static_assert(kFontSets[6].size == fields::FS6 && kFontSets[6].size.Table().control == "Combo13");
 static_assert(kFontSets[5].italic == fields::Check21 && kFontSets[5].name.Table().defaultText == "b28n");
+// A line of the lines file is found by its name and the column's.
+static_assert(fields::PriorPrice.font.size.Table().field == "PriorFS" &&
+              fields::UnitPrice.on.Table().field == "UnitOn");
+static_assert(fields::Promotion.asAbove.Table().linesFile && fields::Promotion.asAbove.Table().number == 0);
+static_assert(ChoiceIndex(kBelowChoices, "Its price") == 0 && ChoiceIndex(kBelowChoices, "Barcode") == 7);
+static_assert(ChoiceIndex(kCodeKindChoices, "QR") == -1 && ChoiceIndex("", "") == 0);
 
 TEST(TicketSettings, ANewWindowHoldsTheTablesValues) {
   const TicketSettings fresh;
@@ -83,6 +89,20 @@ TEST(TicketSettings, ACheckTakesZeroOneOrTwoAndNothingChangesTwice) {
   EXPECT_TRUE(s.Set(fields::Company, "").none());
   EXPECT_EQ(s.Set(fields::Company, "\u0141\u00f3d\u017a").count(), 1u);
   EXPECT_EQ(s.Text(fields::Company), "\u0141\u00f3d\u017a");
+}
+
+// A field of choices takes its entries only, exactly as written, as the orientation does.
+TEST(TicketSettings, AFieldOfChoicesTakesOnlyItsEntries) {
+  TicketSettings s;
+  EXPECT_TRUE(s.Set(fields::CodeKind, "GS1 DataMatrix").test(fields::CodeKind.index));
+  for (const char* other : {"QR", "", "gs1 datamatrix", "GS1 DataMatrix|None", "None "}) {
+    EXPECT_TRUE(s.Set(fields::CodeKind, other).none()) << other;
+    EXPECT_EQ(s.Text(fields::CodeKind), "GS1 DataMatrix") << other;
+  }
+  EXPECT_TRUE(s.Set(fields::UnitPrice.below, "Barcode").test(fields::UnitPrice.below.index));
+  EXPECT_TRUE(s.Set(fields::UnitPrice.below, "Below the barcode").none());
+  // Fields without choices take any text.
+  EXPECT_EQ(s.Set(fields::CodeModule, "zero point five").count(), 1u);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 namespace tagwright {
 
 SurfaceCall& RecordingSurface::Record(SurfaceCall::Op op) {
-  calls.push_back(SurfaceCall{op, {}, {}, 0, {}, state});
+  calls.push_back(SurfaceCall{op, {}, {}, 0, {}, state, {}});
   return calls.back();
 }
 
@@ -82,11 +82,20 @@ void RecordingSurface::PrintBarcodeLine(std::string_view symbology, std::string_
   state.y += TextHeight();
 }
 
+void RecordingSurface::PrintMatrix(const ModuleMatrix& matrix, double moduleMm) {
+  CountPrint();
+  SurfaceCall& call = Record(SurfaceCall::Op::PrintMatrix);
+  call.number = moduleMm;
+  call.matrix = matrix;
+  state.x = 0;
+  state.y += static_cast<float>(matrix.HeightWithQuietZone() * moduleMm / 25.4 * 1440);
+}
+
 std::vector<SurfaceCall> RecordingSurface::Prints() const {
   std::vector<SurfaceCall> prints;
   for (const SurfaceCall& c : calls) {
     if (c.op == SurfaceCall::Op::PrintLine || c.op == SurfaceCall::Op::PrintOnLine ||
-        c.op == SurfaceCall::Op::PrintBarcodeLine) {
+        c.op == SurfaceCall::Op::PrintBarcodeLine || c.op == SurfaceCall::Op::PrintMatrix) {
       prints.push_back(c);
     }
   }

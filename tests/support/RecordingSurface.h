@@ -2,7 +2,8 @@
 // A surface that draws nothing and keeps a record of every call with the surface's state at
 // that moment, for the tests of the layout and of what calls it. Its metrics are fixed so
 // that positions can be worked out by hand: a line is 25 twips per point of the font size
-// (300 at 12 points), a character 10 twips per point wide (120 at 12 points).
+// (300 at 12 points), a character 10 twips per point wide (120 at 12 points); a 2D symbol
+// takes its modules at exactly the size asked for, its quiet zone included.
 #include <string>
 #include <vector>
 
@@ -34,13 +35,15 @@ struct SurfaceCall {
     PrintLine,
     PrintOnLine,
     PrintBarcodeLine,
+    PrintMatrix,
   };
   Op op;
   std::string text;       // the text printed, the font name, or the barcode-font text
   std::string symbology;  // PrintBarcodeLine only
-  double number = 0;      // position, size, or 0/1 for the switches
+  double number = 0;      // position, size, 0/1 for the switches, or a 2D symbol's module in mm
   Rgb color;              // ForeColor only
   SurfaceState before;    // the state as the call found it: where and how a print is drawn
+  ModuleMatrix matrix;    // PrintMatrix only
 };
 
 class RecordingSurface : public TicketSurface {
@@ -62,6 +65,7 @@ class RecordingSurface : public TicketSurface {
   void PrintLine(std::string_view text) override;
   void PrintOnLine(std::string_view text) override;
   void PrintBarcodeLine(std::string_view symbology, std::string_view fontText) override;
+  void PrintMatrix(const ModuleMatrix& matrix, double moduleMm) override;
 
   // The print calls alone, in order.
   std::vector<SurfaceCall> Prints() const;

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "barcode/BarcodePipeline.h"
+#include "matrix/MatrixEncoder.h"
 #include "tickets/PainterSurface.h"
 #include "tickets/TicketSheet.h"
 
@@ -194,6 +195,28 @@ TEST(PainterSurface, BarcodeLineDrawsBarsWhenTheFontIsMissing) {
   EXPECT_GT(ink.left(), Dots(500));  // the quiet zone stays blank
   EXPECT_NEAR(ink.top(), Dots(500), 2);
   EXPECT_GT(ink.width(), 200);
+}
+
+// A 2D symbol in whole dots from the position, its quiet zone left white and counted in the room
+// it takes: 0.495 mm is 6 dots at 300 dpi.
+TEST(PainterSurface, AMatrixTakesWholeDotsAndEndsTheLineBelowItsQuietZone) {
+  ModuleMatrix matrix;
+  ASSERT_EQ(EncodeMatrix(InfoOf(MatrixKind::Qr), "https://id.gs1.org/01/09520123456788", matrix), std::nullopt);
+  QImage image = Page({600, 600});
+  QRectF drawn;
+  {
+    QPainter painter(&image);
+    PainterSurface surface(painter, kDpi, {0.4, 0.3});
+    surface.SetCurrentX(240);  // 50 dots
+    surface.SetCurrentY(480);  // 100 dots
+    surface.PrintMatrix(matrix, 0.495);
+    EXPECT_EQ(surface.CurrentX(), 0);
+    EXPECT_FLOAT_EQ(surface.CurrentY(), 480 + matrix.HeightWithQuietZone() * 6 * 1440 / kDpi);
+    drawn = surface.DrawnBounds();
+  }
+  const int quiet = matrix.quietModules * 6;
+  EXPECT_EQ(InkIn(image), QRect(50 + quiet, 100 + quiet, matrix.columns * 6, matrix.rows * 6));
+  EXPECT_EQ(drawn, QRectF(240, 480, matrix.WidthWithQuietZone() * 28.8, matrix.HeightWithQuietZone() * 28.8));
 }
 
 }  // namespace
