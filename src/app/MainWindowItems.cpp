@@ -1,12 +1,15 @@
 // The main window's item list: the item window attached as the till's inventory window, the
 // cursor over its selection, < and >, and the items handed over into the yellow boxes.
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QSettings>
 #include <algorithm>
 
 #include "app/ItemWindow.h"
 #include "app/MainWindow.h"
 #include "app/MainWindowControls.h"
+#include "items/ConfigurationFile.h"
 #include "items/ItemCursor.h"
 #include "items/ItemStore.h"
 #include "tickets/TicketSheet.h"
@@ -16,6 +19,20 @@ namespace {
 
 // The controls that an attached item list enables: the steps and the auto-count.
 constexpr std::string_view kStepControls[] = {"Command5", "Command6", "Label9", "Combo27"};
+
+// The operator's auto-count with an item list, kept in the program's configuration from one
+// start to the next (never in the settings file, which keeps none while standing alone).
+constexpr const char* kAutoCountKey = "Items/AutoCount";
+
+std::string KeptAutoCount() {
+  const QSettings kept(ConfigurationFile(), QSettings::IniFormat);
+  // One ticket for each item, as many as its quantity, until the operator chooses otherwise.
+  return kept.value(QString::fromLatin1(kAutoCountKey), Q(kItemQuantityAutoCount)).toString().toStdString();
+}
+
+void KeepAutoCount(const std::string& autoCount) {
+  QSettings(ConfigurationFile(), QSettings::IniFormat).setValue(QString::fromLatin1(kAutoCountKey), Q(autoCount));
+}
 
 }  // namespace
 
@@ -41,6 +58,14 @@ void MainWindow::OpenItemWindow() {
   AttachSelection();
   auto* count = qobject_cast<QComboBox*>(Control(fields::AutoCount.Table().control));
   count->addItem(Q(kItemQuantityAutoCount));
+  model_.Set(fields::AutoCount, KeptAutoCount());
+  // The box is narrower than "Item quantity": it shows the text's start, not its end.
+  if (count->lineEdit() != nullptr) count->lineEdit()->setCursorPosition(0);
+  // The operator's choice while the list is attached, not the "No change" of standing alone.
+  connect(&model_, &SettingsModel::Changed, items, [this](const FieldSet& changed) {
+    if (itemWindow_ != nullptr && changed.test(fields::AutoCount.index))
+      KeepAutoCount(Values().Text(fields::AutoCount));
+  });
   for (std::string_view control : kStepControls) Control(control)->setEnabled(true);
   items->Present();
 }

@@ -1,9 +1,10 @@
 // The item window attached to the main window as its host, offscreen, over an item list in an
-// SQLite file of the test's own: < and >, the auto-count through a Preview, "No More Items", the
-// main window standing alone again once the item window closes; the item window as a tool window
-// of the main window, its table showing exactly the selection in the locale's order of names with
-// the current item marked, chosen by a double-click, Home and End, and Add storing nothing that
-// cannot be stored.
+// SQLite file of the test's own: < and >, the auto-count through a Preview (one ticket per item
+// unless the operator chose otherwise, and the choice kept from one start to the next), "No More
+// Items", the main window standing alone again once the item window closes; the item window as a
+// tool window of the main window, its table showing exactly the selection in the locale's order of
+// names with the current item marked, chosen by a double-click, Home and End, and Add storing
+// nothing that cannot be stored.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTableView>
@@ -36,6 +38,7 @@
 #include "app/MainWindow.h"
 #include "app/NewItemDialog.h"
 #include "app/PreviewWindow.h"
+#include "items/ConfigurationFile.h"
 #include "items/ItemCursor.h"
 #include "items/ItemImport.h"
 #include "items/ItemStore.h"
@@ -154,9 +157,9 @@ TEST_F(ItemWindowTest, OpeningAttachesAndClosingStandsAloneAsBefore) {
   EXPECT_TRUE(window->Control("Command6")->isEnabled());
   EXPECT_TRUE(AutoCount()->isEnabled());
   EXPECT_EQ(AutoCount()->itemText(7), QStringLiteral("Item quantity"));
-  EXPECT_EQ(Text("Text2"), kNames[0]);  // the first item handed over
+  EXPECT_EQ(Text("Combo27"), "Item quantity");  // one ticket for each item
+  EXPECT_EQ(Text("Text2"), kNames[0]);          // the first item handed over
   EXPECT_EQ(Text("Text4"), "S0");
-  window->SetText("Combo27", "Item quantity");
   CloseItems();
   ExpectStandalone();
   // The boxes keep the item last handed over.
@@ -831,6 +834,35 @@ TEST_F(ItemWindowTest, AddStoresNothingUntilTheItemCanBeStored) {
   EXPECT_EQ(pears.stockNo, "S7");
   EXPECT_EQ(pears.normalPriceIncl, "2,49");
   EXPECT_EQ(pears.quantity, 2);
+}
+
+// With an item list the auto-count is "Item quantity", one ticket for each item (as many as its
+// quantity), unless the operator chose another: that choice is kept in the program's
+// configuration for the next start, and never in the settings file. Standing alone it is "No
+// change" as ever.
+TEST_F(ItemWindowTest, TheAutoCountOfAnItemListIsKeptFromStartToStart) {
+  StoreItems();
+  Click("ItemsButton");
+  EXPECT_EQ(Text("Combo27"), "Item quantity");
+  window->SetText("Combo27", "2");
+  CloseItems();
+  ExpectStandalone();
+  window->Save();
+  Click("ItemsButton");
+  EXPECT_EQ(Text("Combo27"), "2");
+  CloseItems();
+  // The next start.
+  window = std::make_unique<MainWindow>();
+  window->SetSettingsPath((dir / "VomoSett.txt").string());
+  window->SetItemsPath((dir / "items.sqlite").string());
+  window->show();
+  QApplication::processEvents();
+  EXPECT_EQ(Text("Combo27"), "No change");
+  Click("ItemsButton");
+  EXPECT_EQ(Text("Combo27"), "2");
+  EXPECT_EQ(QSettings(ConfigurationFile(), QSettings::IniFormat).value(QStringLiteral("Items/AutoCount")).toString(),
+            QStringLiteral("2"));
+  EXPECT_EQ(ReadFile(dir / "VomoSett.txt").find("\"2\""), std::string::npos);
 }
 
 }  // namespace
