@@ -22,6 +22,7 @@
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -729,7 +730,16 @@ TEST_F(ItemWindowTest, TheTableShowsExactlyTheSelection) {
   items.SetSearch(QString());
   items.SetChoice(C::Ticked);
   ASSERT_EQ(Shown(), (std::vector<std::string>{kNames[0], kNames[2]}));
-  model.setData(model.index(0, 0), Qt::Unchecked, Qt::CheckStateRole);
+  // A click on the first row's tick, where the style draws it.
+  items.resize(900, 400);
+  QApplication::processEvents();
+  QTableView& table = *items.Table();
+  QStyleOptionViewItem tick;
+  tick.initFrom(table.viewport());
+  tick.rect = table.visualRect(model.index(0, 0));
+  tick.features |= QStyleOptionViewItem::HasCheckIndicator;
+  const QRect box = table.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &tick, &table);
+  QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, box.center());
   EXPECT_EQ(Shown(), std::vector<std::string>{kNames[2]});
   EXPECT_EQ(Stepped(), std::vector<std::string>{kNames[2]});
 }
