@@ -187,6 +187,10 @@ class MainWindow : public QWidget {
   // The cursor's current item into the item boxes; false where it could not be read (said in
   // a box, and the boxes keep what they had).
   bool HandOver();
+  // The cursor to a place in the selection (as far as it reaches), its item handed over; where
+  // the item cannot be read, back to where it stood. The item window marks the cursor's item.
+  void StepTo(std::size_t position);
+  void MarkCurrent();
   void Detach();
   // After a Print: the cursor stands past the items printed, and its item is in the boxes.
   void MovePastPrinted(const SheetRun& run, int pagesSent);

@@ -240,7 +240,7 @@ MaybeProblem PlanImport(const CsvSource& file, const std::vector<Item>& stored, 
     const bool byStock = !fromFile.stockNo.empty();
     const std::string& key = byStock ? fromFile.stockNo : fromFile.barcode;
     if (key.empty()) {
-      line.reason = "has neither a stock number nor a barcode to know the item by";
+      line.reason = kNoItemKey;
       return true;
     }
     if (auto it = seenStockNo.find(fromFile.stockNo); byStock && it != seenStockNo.end()) {

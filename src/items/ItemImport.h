@@ -35,6 +35,10 @@ std::optional<ItemField> FieldOfHeader(std::string_view header, const ImportOpti
 // What the operator reads of a field of a file in this encoding, in UTF-8.
 std::string ForReading(std::string_view field, CsvEncoding encoding);
 
+// Why a line, or an item typed in the item window, cannot be stored: nothing to know its item by
+// again (which the import matches lines to, and a till scans).
+inline constexpr std::string_view kNoItemKey = "has neither a stock number nor a barcode to know the item by";
+
 enum class LineKind { New, Changed, Unchanged, Rejected };
 // What the operator calls a kind of line: "new", "changed", "unchanged", "rejected".
 const char* LineKindWords(LineKind kind);

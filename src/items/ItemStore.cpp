@@ -274,6 +274,12 @@ MaybeProblem ItemStore::ChangedSincePrintedIds(std::vector<std::int64_t>& ids) c
       {store_->Till()}, ids);
 }
 
+MaybeProblem ItemStore::Names(std::vector<std::pair<std::int64_t, std::string>>& names) const {
+  return store_->Rows(QStringLiteral("SELECT id, name FROM items"), {}, names, [](const QSqlQuery& q) {
+    return std::pair<std::int64_t, std::string>(q.value(0).toLongLong(), q.value(1).toString().toStdString());
+  });
+}
+
 MaybeProblem ItemStore::FetchByIds(std::span<const std::int64_t> ids, std::vector<Item>& items) const {
   items.clear();
   if (ids.empty()) return std::nullopt;

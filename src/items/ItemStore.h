@@ -15,6 +15,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/Problem.h"
@@ -97,6 +98,9 @@ class ItemStore {
   MaybeProblem AllIds(ItemOrder order, std::vector<std::int64_t>& ids) const;
   MaybeProblem SearchIds(std::string_view text, int limit, std::vector<std::int64_t>& ids) const;
   MaybeProblem ChangedSincePrintedIds(std::vector<std::int64_t>& ids) const;
+  // Every item's id and name (UTF-8), in no order: what the item window sorts as the operator's
+  // language sorts names, which neither database's order of texts knows.
+  MaybeProblem Names(std::vector<std::pair<std::int64_t, std::string>>& names) const;
   // The stored items of those ids, in the order of ids; an id no longer stored is left out.
   MaybeProblem FetchByIds(std::span<const std::int64_t> ids, std::vector<Item>& items) const;
   // Gives each stored item of ids to each, read a page at a time, in the order of ids (an id no

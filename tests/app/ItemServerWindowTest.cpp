@@ -1,8 +1,10 @@
 // The item window on a list of the tests' PostgreSQL server, whose server goes away while the
 // main window steps through its items: the operator is told in a box, the item boxes keep what
-// they had, the window stays usable, and once the server is back the next step works.
+// they had, the window stays usable, and once the server is back the next step works. And the
+// names of a server's list in the locale's order, as those of a file.
 #include <gtest/gtest.h>
 
+#include <QLocale>
 #include <QPushButton>
 #include <cstdio>
 #include <cstdlib>
@@ -68,6 +70,37 @@ TEST_F(ItemServerWindowTest, AServerThatGoesIsToldAndTheBoxesKeepTheirItem) {
   window->Items()->SetSearch(QString());
   Click("Command6");
   EXPECT_EQ(Text("Text2"), "Item 200");
+}
+
+// The server keeps its texts in the order of their codes; the table and the steps follow the
+// operator's language all the same.
+TEST_F(ItemServerWindowTest, NamesSortAsTheLocaleSortsThem) {
+  uri_ = NewServerDatabase("window_names");
+  {
+    ItemStore store;
+    ASSERT_FALSE(store.Open(uri_));
+    for (const char* name : {"Zucker", "\xD6l", "Orange", "\xC4pfel", "apfel"}) {
+      Item item;
+      item.name = name;
+      ASSERT_FALSE(store.Add(item));
+    }
+  }
+  const QLocale before;
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  window->SetItemsPath(uri_);
+  Click("ItemsButton");
+  ASSERT_NE(window->Items(), nullptr);
+  std::vector<std::string> shown, stepped;
+  const ItemTableModel& model = *window->Items()->Model();
+  for (int row = 0; row < model.rowCount(); ++row) {
+    shown.push_back(model.data(model.index(row, 0), Qt::DisplayRole).toString().toStdString());
+    stepped.push_back(Text("Text2"));
+    Click("Command6");
+  }
+  QLocale::setDefault(before);
+  const std::vector<std::string> german = {"apfel", "\xC3\x84pfel", "\xC3\x96l", "Orange", "Zucker"};
+  EXPECT_EQ(shown, german);
+  EXPECT_EQ(stepped, german);
 }
 
 }  // namespace

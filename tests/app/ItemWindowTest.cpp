@@ -1,6 +1,10 @@
 // The item window attached to the main window as its host, offscreen, over an item list in an
-// SQLite file of the test's own: < and >, the auto-count through a Preview, "No More Items", and
-// the main window standing alone again once the item window closes.
+// SQLite file of the test's own: < and >, the auto-count through a Preview (one ticket per item
+// unless the operator chose otherwise, and the choice kept from one start to the next), "No More
+// Items", the main window standing alone again once the item window closes; the item window as a
+// tool window of the main window, its table showing exactly the selection in the locale's order of
+// names with the current item marked, chosen by a double-click, Home and End, and Add storing
+// nothing that cannot be stored.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -10,12 +14,19 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <filesystem>
 #include <fstream>
 
@@ -25,7 +36,9 @@
 #include "ShownMainWindow.h"
 #include "app/ItemWindow.h"
 #include "app/MainWindow.h"
+#include "app/NewItemDialog.h"
 #include "app/PreviewWindow.h"
+#include "items/ConfigurationFile.h"
 #include "items/ItemCursor.h"
 #include "items/ItemImport.h"
 #include "items/ItemStore.h"
@@ -44,7 +57,9 @@ const std::string kNames[] = {"I", "WWWW", "WWWWWWWW"};
 class ItemWindowTest : public testing::ShownMainWindowTest {
  protected:
   void SetUp() override {
+    // A configuration of the test's own: no other test's auto-count, nor the user's.
     ShownMainWindowTest::SetUp();
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString((dir / "config").string()));
     window->SetItemsPath((dir / "items.sqlite").string());
   }
   // The three items, with these quantities, stored in an order other than the names'.
@@ -59,12 +74,56 @@ class ItemWindowTest : public testing::ShownMainWindowTest {
       ASSERT_FALSE(store.Add(item));
     }
   }
+  // Items "Item 10000", "Item 10001" and on.
+  void StoreNumbered(int count) {
+    ItemStore store;
+    ASSERT_FALSE(store.Open((dir / "items.sqlite").string()));
+    for (int i = 0; i < count; ++i) {
+      Item item;
+      item.name = "Item " + std::to_string(10000 + i);
+      ASSERT_FALSE(store.Add(item));
+    }
+  }
   void Click(const char* name) { qobject_cast<QPushButton*>(window->Control(name))->click(); }
   std::string Text(const char* name) { return window->GetText(name); }
   QComboBox* AutoCount() { return qobject_cast<QComboBox*>(window->Control("Combo27")); }
   void CloseItems() {
     window->Items()->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  // The names the table shows, top to bottom.
+  std::vector<std::string> Shown() {
+    const ItemTableModel& model = *window->Items()->Model();
+    std::vector<std::string> names;
+    for (int row = 0; row < model.rowCount(); ++row)
+      names.push_back(model.data(model.index(row, 0), Qt::DisplayRole).toString().toStdString());
+    return names;
+  }
+  // The names < and > step through, from the first to the last, as the item boxes show them.
+  std::vector<std::string> Stepped() {
+    std::vector<std::string> names;
+    const std::size_t size = window->Cursor() != nullptr ? window->Cursor()->Size() : 0;
+    for (std::size_t i = 0; i < size; ++i) Click("Command5");
+    for (std::size_t i = 0; i < size; ++i) {
+      names.push_back(Text("Text2"));
+      Click("Command6");
+    }
+    return names;
+  }
+  // A double-click on a cell, as the mouse makes it: a click, then the second press.
+  static void DoubleClick(QTableView& table, const QModelIndex& cell) {
+    const QPoint at = table.visualRect(cell).center();
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(table.viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(table.viewport(), Qt::LeftButton, {}, at);
+  }
+  // The rows shown bold, as the main window's current item is.
+  std::vector<int> BoldRows() {
+    const ItemTableModel& model = *window->Items()->Model();
+    std::vector<int> rows;
+    for (int row = 0; row < model.rowCount(); ++row)
+      if (model.data(model.index(row, 0), Qt::FontRole).value<QFont>().bold()) rows.push_back(row);
+    return rows;
   }
   // The step controls as the operator finds them.
   void ExpectStandalone() {
@@ -91,9 +150,9 @@ TEST_F(ItemWindowTest, OpeningAttachesAndClosingStandsAloneAsBefore) {
   EXPECT_TRUE(window->Control("Command6")->isEnabled());
   EXPECT_TRUE(AutoCount()->isEnabled());
   EXPECT_EQ(AutoCount()->itemText(7), QStringLiteral("Item quantity"));
-  EXPECT_EQ(Text("Text2"), kNames[0]);  // the first item handed over
+  EXPECT_EQ(Text("Combo27"), "Item quantity");  // one ticket for each item
+  EXPECT_EQ(Text("Text2"), kNames[0]);          // the first item handed over
   EXPECT_EQ(Text("Text4"), "S0");
-  window->SetText("Combo27", "Item quantity");
   CloseItems();
   ExpectStandalone();
   // The boxes keep the item last handed over.
@@ -222,19 +281,20 @@ TEST_F(ItemWindowTest, SearchEditDeleteAndUndoChangeTheSelection) {
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_EQ(boxes.shown[0].text.toStdString(), BadQuantity("many"));
   // Ticked: the one item only.
-  items.SetChoice(ItemWindow::Choice::Ticked);
   model.setData(model.index(1, 0), Qt::Checked, Qt::CheckStateRole);
+  EXPECT_EQ(Text("Text2"), kNames[1]);
+  items.SetChoice(ItemWindow::Choice::Ticked);
   EXPECT_EQ(Text("Text2"), kNames[2]);
-  // Deleted and put back.
+  // Deleted and put back; the boxes keep their item, which the selection still holds.
   items.SetChoice(ItemWindow::Choice::Found);
-  items.findChild<QTableView*>(QStringLiteral("ItemTable"))->setCurrentIndex(model.index(0, 0));
+  items.Table()->setCurrentIndex(model.index(0, 0));
   items.DeleteCurrent();
   EXPECT_EQ(model.rowCount(), 1);
   EXPECT_EQ(Text("Text2"), kNames[2]);
   items.UndoDelete();
   EXPECT_EQ(model.rowCount(), 2);
-  EXPECT_EQ(Text("Text2"), kNames[1]);
-  EXPECT_EQ(Text("Text4"), "S9");
+  EXPECT_EQ(Text("Text2"), kNames[2]);
+  EXPECT_EQ(model.data(model.index(0, 1), Qt::DisplayRole).toString(), QStringLiteral("S9"));
   items.SetSearch(QString());
   std::int64_t count = 0;
   ASSERT_FALSE(items.Store().Count(count));
@@ -272,7 +332,7 @@ TEST_F(ItemWindowTest, APriceTypedThatIsNoAmountIsRefusedInItsCell) {
   };
   const auto stored = [&] {
     Item item;
-    EXPECT_FALSE(items.Store().Get(model.Rows()[0].id, item));
+    EXPECT_FALSE(items.Store().Get(model.Ids()[0], item));
     return item.normalPriceIncl;
   };
   type(QStringLiteral("1,99"));
@@ -301,7 +361,7 @@ TEST_F(ItemWindowTest, AnEditOverAnotherTillsChangeIsToldAndShowsTheirs) {
     ItemStore otherTill;
     ASSERT_FALSE(otherTill.Open((dir / "items.sqlite").string()));
     Item item;
-    ASSERT_FALSE(otherTill.Get(model.Rows()[0].id, item));
+    ASSERT_FALSE(otherTill.Get(model.Ids()[0], item));
     item.stockNo = "T7";
     ASSERT_FALSE(otherTill.Update(item));
   }
@@ -375,7 +435,7 @@ TEST_F(ItemWindowTest, TheFileDialogInTheListsFolderLosesNothing) {
   std::ofstream(file) << "stock_no,item_name\nN1,One\nN2,Two\nN3,Three\nN4,Four\n";
   const std::string list = (dir / "items.sqlite").string();
   ASSERT_EQ(RunCli({"items", "import", "--items", list, file.string()}), 0);
-  ASSERT_FALSE(items->Model()->Reload({}));
+  ASSERT_TRUE(items->Reload());
   EXPECT_EQ(items->Model()->rowCount(), 7);
   CloseItems();
   ItemStore store;
@@ -410,40 +470,80 @@ TEST_F(ItemWindowTest, TheTableFillsAsItShows) {
   }
   Click("ItemsButton");
   ItemWindow& items = *window->Items();
-  items.SetChoice(ItemWindow::Choice::Ticked);
-  items.Model()->setData(items.Model()->index(1, 0), Qt::Checked, Qt::CheckStateRole);
+  for (int row : {1, 3}) items.Model()->setData(items.Model()->index(row, 0), Qt::Checked, Qt::CheckStateRole);
   items.resize(1000, 240);
   QApplication::processEvents();
+  DoubleClick(*items.Table(), items.Model()->index(1, 1));
   EXPECT_EQ(items.Model()->rowCount(), 4);
   EXPECT_EQ(Text("Text2"), "Brown bread");
+  EXPECT_EQ(BoldRows(), std::vector<int>{1});
 #ifdef TAGWRIGHT_SCREENSHOT
   items.grab().save(QStringLiteral(TAGWRIGHT_SCREENSHOT));
 #endif
 }
 
-TEST_F(ItemWindowTest, ALongListIsFetchedAPageAtATime) {
-  {
-    ItemStore store;
-    ASSERT_FALSE(store.Open((dir / "items.sqlite").string()));
-    for (int i = 0; i < ItemTableModel::kPageRows + 50; ++i) {
-      Item item;
-      item.name = "Item " + std::to_string(1000 + i);
-      ASSERT_FALSE(store.Add(item));
-    }
-  }
+// A list longer than a page: the table has a row for every item of the selection at once, reads
+// the items of the rows it shows, and holds a few pages of them however far it goes.
+TEST_F(ItemWindowTest, ALongListIsReadAPageAtATime) {
+  constexpr int kItems = ItemTableModel::kPageRows * static_cast<int>(ItemTableModel::kPagesHeld + 2) + 50;
+  StoreNumbered(kItems);
   Click("ItemsButton");
   ItemTableModel& model = *window->Items()->Model();
-  ASSERT_TRUE(model.canFetchMore({}));
-  while (model.canFetchMore({})) model.fetchMore({});
-  EXPECT_EQ(model.rowCount(), ItemTableModel::kPageRows + 50);
-  EXPECT_EQ(model.data(model.index(model.rowCount() - 1, 0), Qt::DisplayRole).toString(),
-            QStringLiteral("Item %1").arg(1000 + ItemTableModel::kPageRows + 49));
-  EXPECT_EQ(window->Cursor() != nullptr ? window->Cursor()->Size() : 0u,
-            static_cast<std::size_t>(ItemTableModel::kPageRows + 50));
+  EXPECT_EQ(model.rowCount(), kItems);
+  EXPECT_LE(model.RowsHeld(), static_cast<std::size_t>(ItemTableModel::kPageRows));
+  for (int row = 0; row < kItems; row += 37)
+    ASSERT_EQ(model.data(model.index(row, 0), Qt::DisplayRole).toString(), QStringLiteral("Item %1").arg(10000 + row));
+  EXPECT_EQ(model.data(model.index(kItems - 1, 0), Qt::DisplayRole).toString(),
+            QStringLiteral("Item %1").arg(10000 + kItems - 1));
+  EXPECT_LE(model.RowsHeld(), ItemTableModel::kPagesHeld * ItemTableModel::kPageRows);
+  EXPECT_EQ(window->Cursor() != nullptr ? window->Cursor()->Size() : 0u, static_cast<std::size_t>(kItems));
 }
 
-// 100,000 items, stored as an import stores them: the window opens on its first page, fetches
-// more only as the table scrolls to its end, and the search finds one item among them all.
+// Rows whose page cannot be read stay empty, and the line under the table says why; no box comes
+// at each paint. Filled again once the list can be read, the rows are back and the line goes.
+TEST_F(ItemWindowTest, RowsThatCannotBeReadSayWhyUnderTheTable) {
+  constexpr int kItems = 3 * ItemTableModel::kPageRows;
+  StoreNumbered(kItems);
+  Click("ItemsButton");
+  ItemWindow& items = *window->Items();
+  items.resize(900, 400);
+  QApplication::processEvents();
+  auto* unread = items.findChild<QLabel*>(QStringLiteral("ItemRowsUnread"));
+  ASSERT_NE(unread, nullptr);
+  EXPECT_FALSE(unread->isVisible());
+  // Another program takes the list's table away, then puts it back.
+  const auto rename = [&](const char* from, const char* to) {
+    QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+    other.setDatabaseName(QString::fromStdString((dir / "items.sqlite").string()));
+    ASSERT_TRUE(other.open());
+    EXPECT_TRUE(QSqlQuery(other).exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(from, to)));
+    other.close();
+    other = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("other"));
+  };
+  rename("items", "gone");
+  BoxWatcher boxes;
+  const ItemTableModel& model = *items.Model();
+  items.Table()->scrollToBottom();
+  for (int i = 0; i < 5; ++i) {
+    items.Table()->viewport()->repaint();
+    QApplication::processEvents();
+  }
+  EXPECT_TRUE(boxes.shown.empty());
+  EXPECT_TRUE(unread->isVisible());
+  EXPECT_NE(unread->text().toStdString().find("could not be read"), std::string::npos) << unread->text().toStdString();
+  EXPECT_EQ(model.data(model.index(kItems - 1, 0), Qt::DisplayRole).toString(), QString());
+  rename("gone", "items");
+  ASSERT_TRUE(items.Reload());
+  EXPECT_FALSE(unread->isVisible());
+  EXPECT_EQ(model.data(model.index(kItems - 1, 0), Qt::DisplayRole).toString(),
+            QStringLiteral("Item %1").arg(10000 + kItems - 1));
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
+// 100,000 items, stored as an import stores them: the window opens with a row for each, reads
+// only the pages it shows as the table scrolls, End goes to the last item at once and Home back
+// to the first, and the search finds one item among them all.
 TEST_F(ItemWindowTest, AHundredThousandItemsOpenAPageAtATime) {
   constexpr int kItems = 100000;
   {
@@ -461,20 +561,26 @@ TEST_F(ItemWindowTest, AHundredThousandItemsOpenAPageAtATime) {
   const auto cell = [&](int row, int column) {
     return model.data(model.index(row, column), Qt::DisplayRole).toString();
   };
-  const int opened = model.rowCount();
-  EXPECT_GE(opened, ItemTableModel::kPageRows);
-  EXPECT_LE(opened, 3 * ItemTableModel::kPageRows);
+  constexpr std::size_t kMostHeld = ItemTableModel::kPagesHeld * ItemTableModel::kPageRows;
+  EXPECT_EQ(model.rowCount(), kItems);
+  EXPECT_LE(model.RowsHeld(), kMostHeld);
   EXPECT_EQ(cell(0, 0), QStringLiteral("Item 0, café €"));
   EXPECT_EQ(Text("Text4"), "S0");  // the first item handed over
 
-  auto* table = items.findChild<QTableView*>(QStringLiteral("ItemTable"));
-  for (int scroll = 1; scroll <= 3; ++scroll) {
-    const int before = model.rowCount();
-    table->scrollToBottom();
-    QApplication::processEvents();
-    EXPECT_GT(model.rowCount(), before) << scroll;
-  }
-  EXPECT_LE(model.rowCount(), opened + 6 * ItemTableModel::kPageRows);
+  QTableView& table = *items.Table();
+  table.setFocus();
+  table.scrollToBottom();
+  QApplication::processEvents();
+  EXPECT_LE(model.RowsHeld(), kMostHeld);
+  // The names in the locale's order: "Item 99999" is the last of them.
+  QTest::keyClick(&table, Qt::Key_End);
+  EXPECT_EQ(Text("Text4"), "S99999");
+  EXPECT_EQ(cell(kItems - 1, 0), QStringLiteral("Item 99999, café €"));
+  EXPECT_EQ(table.currentIndex().row(), kItems - 1);
+  QTest::keyClick(&table, Qt::Key_Home);
+  EXPECT_EQ(Text("Text4"), "S0");
+  QApplication::processEvents();
+  EXPECT_LE(model.RowsHeld(), kMostHeld);
 
   items.SetSearch(QStringLiteral("S77777"));
   ASSERT_EQ(model.rowCount(), 1);
@@ -484,6 +590,282 @@ TEST_F(ItemWindowTest, AHundredThousandItemsOpenAPageAtATime) {
   std::int64_t count = 0;
   ASSERT_FALSE(items.Store().Count(count));
   EXPECT_EQ(count, kItems);
+}
+
+// The item window is a tool window of the main window, which window managers keep above it and
+// minimise and restore with it; "Items..." brings it back in front, minimised or not, with the
+// keyboard.
+TEST_F(ItemWindowTest, ItemsBringsTheToolWindowBackInFront) {
+  StoreItems();
+  Click("ItemsButton");
+  ItemWindow* items = window->Items();
+  ASSERT_NE(items, nullptr);
+  EXPECT_EQ(items->windowType(), Qt::Tool);
+  ASSERT_NE(items->windowHandle(), nullptr);
+  EXPECT_EQ(items->windowHandle()->transientParent(), window->windowHandle());
+  for (const bool minimised : {true, false}) {
+    SCOPED_TRACE(minimised);
+    if (minimised) {
+      items->showMinimized();
+    } else {
+      window->activateWindow();
+    }
+    QApplication::processEvents();
+    Click("ItemsButton");
+    QApplication::processEvents();
+    EXPECT_EQ(window->Items(), items);  // the same window, not another
+    EXPECT_TRUE(items->isVisible());
+    EXPECT_FALSE(items->windowState() & Qt::WindowMinimized);
+    EXPECT_TRUE(items->isActiveWindow());
+  }
+}
+
+// It stays above the main window, so the operator moves it where it hides the least: it opens
+// there again.
+TEST_F(ItemWindowTest, TheItemWindowOpensWhereTheOperatorLeftIt) {
+  StoreItems();
+  Click("ItemsButton");
+  window->Items()->setGeometry(40, 300, 700, 260);
+  const QRect left = window->Items()->geometry();
+  CloseItems();
+  Click("ItemsButton");
+  EXPECT_EQ(window->Items()->geometry(), left);
+}
+
+// The main window's current item is marked in the table (bold, and a marker in its row header)
+// wherever it moves; a double-click on a row makes its item the current one, and Home and End
+// (with Ctrl too) the first and the last. None of them opens a cell for editing.
+TEST_F(ItemWindowTest, TheCurrentItemIsMarkedAndChosenInTheTable) {
+  StoreItems();
+  Click("ItemsButton");
+  ItemWindow& items = *window->Items();
+  items.resize(900, 400);
+  QApplication::processEvents();
+  const ItemTableModel& model = *items.Model();
+  QTableView& table = *items.Table();
+  const auto header = [&](int row) { return model.headerData(row, Qt::Vertical, Qt::DisplayRole).toString(); };
+  EXPECT_EQ(BoldRows(), std::vector<int>{0});
+  EXPECT_EQ(header(0), QStringLiteral("\u25B6 1"));
+  EXPECT_EQ(header(1), QStringLiteral("2"));
+
+  const auto doubleClick = [&](int row) { DoubleClick(table, model.index(row, 1)); };
+  const auto key = [&](Qt::Key k, Qt::KeyboardModifiers modifiers) {
+    table.setFocus();
+    QTest::keyClick(&table, k, modifiers);
+  };
+  const struct {
+    const char* what;
+    std::function<void()> act;
+    int row;
+  } moves[] = {
+      {">", [&] { Click("Command6"); }, 1},
+      {"double-click", [&] { doubleClick(2); }, 2},
+      {"<", [&] { Click("Command5"); }, 1},
+      {"double-click", [&] { doubleClick(0); }, 0},
+      {"End", [&] { key(Qt::Key_End, Qt::NoModifier); }, 2},
+      {"Home", [&] { key(Qt::Key_Home, Qt::NoModifier); }, 0},
+      {"Ctrl+End", [&] { key(Qt::Key_End, Qt::ControlModifier); }, 2},
+      {"Ctrl+Home", [&] { key(Qt::Key_Home, Qt::ControlModifier); }, 0},
+      {"double-click on the chosen row", [&] { doubleClick(0); }, 0},
+  };
+  for (const auto& move : moves) {
+    SCOPED_TRACE(move.what);
+    move.act();
+    // Longer than a double-click takes, after which a click on the chosen row would edit it.
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    EXPECT_EQ(Text("Text2"), kNames[move.row]);
+    EXPECT_EQ(window->Cursor()->Position(), static_cast<std::size_t>(move.row));
+    EXPECT_EQ(BoldRows(), std::vector<int>{move.row});
+    EXPECT_EQ(header(move.row), QStringLiteral("\u25B6 %1").arg(move.row + 1));
+    for (const QLineEdit* editor : table.viewport()->findChildren<QLineEdit*>()) EXPECT_FALSE(editor->isVisible());
+  }
+}
+
+// What the table shows is what will print: the items "Tickets for" selects, narrowed by the
+// search; < and > step through those, and unticking an item while the ticked ones show takes it
+// out of both.
+TEST_F(ItemWindowTest, TheTableShowsExactlyTheSelection) {
+  StoreItems();
+  {
+    // "I" printed by this till since its last change.
+    ItemStore store;
+    ASSERT_FALSE(store.Open((dir / "items.sqlite").string()));
+    std::vector<std::int64_t> ids;
+    ASSERT_FALSE(store.SearchIds("S0", 10, ids));
+    ASSERT_FALSE(store.MarkPrinted(ids));
+  }
+  Click("ItemsButton");
+  ItemWindow& items = *window->Items();
+  ItemTableModel& model = *items.Model();
+  model.setData(model.index(2, 0), Qt::Checked, Qt::CheckStateRole);  // WWWWWWWW
+  model.setData(model.index(0, 0), Qt::Checked, Qt::CheckStateRole);  // I
+  using C = ItemWindow::Choice;
+  const struct {
+    C choice;
+    const char* search;
+    std::vector<std::string> shown;
+  } cases[] = {
+      {C::Found, "", {kNames[0], kNames[1], kNames[2]}},
+      {C::ChangedSincePrinted, "", {kNames[1], kNames[2]}},
+      {C::Ticked, "", {kNames[0], kNames[2]}},
+      {C::Found, "WWWW", {kNames[1], kNames[2]}},
+      {C::Ticked, "WWWW", {kNames[2]}},
+      {C::ChangedSincePrinted, "S1", {kNames[1]}},
+      {C::Ticked, "S1", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.choice)) + " " + c.search);
+    items.SetSearch(QString::fromLatin1(c.search));
+    items.SetChoice(c.choice);
+    EXPECT_EQ(Shown(), c.shown);
+    EXPECT_EQ(Stepped(), c.shown);
+  }
+  items.SetSearch(QString());
+  items.SetChoice(C::Ticked);
+  ASSERT_EQ(Shown(), (std::vector<std::string>{kNames[0], kNames[2]}));
+  // A click on the first row's tick, where the style draws it.
+  items.resize(900, 400);
+  QApplication::processEvents();
+  QTableView& table = *items.Table();
+  QStyleOptionViewItem tick;
+  tick.initFrom(table.viewport());
+  tick.rect = table.visualRect(model.index(0, 0));
+  tick.features |= QStyleOptionViewItem::HasCheckIndicator;
+  const QRect box = table.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &tick, &table);
+  QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, box.center());
+  EXPECT_EQ(Shown(), std::vector<std::string>{kNames[2]});
+  EXPECT_EQ(Stepped(), std::vector<std::string>{kNames[2]});
+}
+
+// Names sort as the operator's language sorts them, not by their letters' codes (which put
+// lower case and every umlaut after "Z"): in German "Äpfel" goes beside "apfel" and "Öl" among
+// the O; in Swedish both come after "Zucker". The steps go the same way.
+TEST_F(ItemWindowTest, NamesSortAsTheLocaleSortsThem) {
+  {
+    ItemStore store;
+    ASSERT_FALSE(store.Open((dir / "items.sqlite").string()));
+    for (const char* name : {"Zucker", "\xD6l", "Orange", "Birne", "\xC4pfel", "apfel"}) {
+      Item item;
+      item.name = name;
+      item.stockNo = name;
+      ASSERT_FALSE(store.Add(item));
+    }
+  }
+  const struct {
+    QLocale locale;
+    std::vector<std::string> names;
+  } cases[] = {
+      {QLocale(QLocale::German, QLocale::Germany), {"apfel", "\xC3\x84pfel", "Birne", "\xC3\x96l", "Orange", "Zucker"}},
+      {QLocale(QLocale::Swedish, QLocale::Sweden), {"apfel", "Birne", "Orange", "Zucker", "\xC3\x84pfel", "\xC3\x96l"}},
+  };
+  const QLocale before;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.locale.name().toStdString());
+    QLocale::setDefault(c.locale);
+    Click("ItemsButton");
+    EXPECT_EQ(Shown(), c.names);
+    EXPECT_EQ(Stepped(), c.names);
+    CloseItems();
+  }
+  QLocale::setDefault(before);
+}
+
+// Add opens the new item's boxes, and nothing is stored until the item can be: Esc leaves the list
+// as it was, Add stays off while the item has nothing to know it by or a price that is no amount,
+// and a stock number another item has is refused in the dialog. The item stored shows in the
+// table, chosen there.
+TEST_F(ItemWindowTest, AddStoresNothingUntilTheItemCanBeStored) {
+  StoreItems();
+  Click("ItemsButton");
+  ItemWindow& items = *window->Items();
+  const auto stored = [&] {
+    std::int64_t count = 0;
+    EXPECT_FALSE(items.Store().Count(count));
+    return count;
+  };
+  const auto add = [&] {
+    items.findChild<QPushButton*>(QStringLiteral("AddItem"))->click();
+    QApplication::processEvents();
+    return items.findChild<NewItemDialog*>();
+  };
+  NewItemDialog* dialog = add();
+  ASSERT_NE(dialog, nullptr);
+  QTest::keyClicks(dialog->Box(ItemField::Name), QStringLiteral("Pears"));
+  QTest::keyClick(dialog->Box(ItemField::Name), Qt::Key_Escape);
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(items.findChild<NewItemDialog*>(), nullptr);
+  EXPECT_EQ(stored(), 3);
+  EXPECT_EQ(items.Model()->rowCount(), 3);
+
+  dialog = add();
+  ASSERT_NE(dialog, nullptr);
+  const struct {
+    ItemField field;
+    const char* text;
+    bool canAdd;
+    std::string why;
+  } typing[] = {
+      {ItemField::Name, "Pears", false, "The new item has neither a stock number nor a barcode to know the item by."},
+      {ItemField::StockNo, "S0", true, ""},
+      {ItemField::NormalPriceIncl, "neun", false,
+       "the normal price including tax \"neun\" is no amount: it has no digits"},
+      {ItemField::NormalPriceIncl, "2,49", true, ""},
+      {ItemField::Quantity, "0", false, BadQuantity("0")},
+      {ItemField::Quantity, "2", true, ""},
+  };
+  for (const auto& t : typing) {
+    SCOPED_TRACE(t.text);
+    dialog->Box(t.field)->setText(QString::fromLatin1(t.text));
+    EXPECT_EQ(dialog->AddButton()->isEnabled(), t.canAdd);
+    EXPECT_EQ(dialog->Why().toStdString(), t.why);
+  }
+  // "S0" is the stock number of "I": refused with why, and the dialog stays.
+  dialog->AddButton()->click();
+  QApplication::processEvents();
+  EXPECT_EQ(items.findChild<NewItemDialog*>(), dialog);
+  EXPECT_NE(dialog->Why().toStdString().find("S0"), std::string::npos) << dialog->Why().toStdString();
+  EXPECT_EQ(stored(), 3);
+  dialog->Box(ItemField::StockNo)->setText(QStringLiteral("S7"));
+  dialog->AddButton()->click();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(items.findChild<NewItemDialog*>(), nullptr);
+  EXPECT_EQ(stored(), 4);
+  ASSERT_EQ(Shown(), (std::vector<std::string>{kNames[0], "Pears", kNames[1], kNames[2]}));
+  EXPECT_EQ(items.Table()->currentIndex().row(), 1);
+  Item pears;
+  ASSERT_FALSE(items.Store().Get(items.Model()->Ids()[1], pears));
+  EXPECT_EQ(pears.stockNo, "S7");
+  EXPECT_EQ(pears.normalPriceIncl, "2,49");
+  EXPECT_EQ(pears.quantity, 2);
+}
+
+// With an item list the auto-count is "Item quantity", one ticket for each item (as many as its
+// quantity), unless the operator chose another: that choice is kept in the program's
+// configuration for the next start, and never in the settings file. Standing alone it is "No
+// change" as ever.
+TEST_F(ItemWindowTest, TheAutoCountOfAnItemListIsKeptFromStartToStart) {
+  StoreItems();
+  Click("ItemsButton");
+  EXPECT_EQ(Text("Combo27"), "Item quantity");
+  window->SetText("Combo27", "2");
+  CloseItems();
+  ExpectStandalone();
+  window->Save();
+  Click("ItemsButton");
+  EXPECT_EQ(Text("Combo27"), "2");
+  CloseItems();
+  // The next start.
+  window = std::make_unique<MainWindow>();
+  window->SetSettingsPath((dir / "VomoSett.txt").string());
+  window->SetItemsPath((dir / "items.sqlite").string());
+  window->show();
+  QApplication::processEvents();
+  EXPECT_EQ(Text("Combo27"), "No change");
+  Click("ItemsButton");
+  EXPECT_EQ(Text("Combo27"), "2");
+  EXPECT_EQ(QSettings(ConfigurationFile(), QSettings::IniFormat).value(QStringLiteral("Items/AutoCount")).toString(),
+            QStringLiteral("2"));
+  EXPECT_EQ(dir.Read("VomoSett.txt").find("\"2\""), std::string::npos);
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ active_is() {
 }
 # The box at the end of the selection: on top, with the keyboard, closed by Enter.
 no_more_items() {
-  box="$(wait_for '^No More Items$')" || fail "$1: no \"No More Items\" box"
+  box="$(wait_for '^No More Items$')" || { grab "failed-$2"; fail "$1: no \"No More Items\" box"; }
   active_is "$box" || fail "$1: the box did not take the keyboard"
   grab "$2"
   xdotool key Return
@@ -49,10 +49,11 @@ sleep 1
 inside_corner "$main"
 
 # Items… (4920, 720 in "Label Information" at 3360, 120 in "Print Settings" at 120, 360); the
-# item window is moved aside, so that the clicks below meet the main window.
+# item window (a tool window above the main window) is moved down out of the way, so that the
+# clicks below meet the main window.
 click_at $((120 + 3360 + 4920 + 360)) $((360 + 120 + 720 + 140))
 items="$(wait_for '^Items$')" || fail "the item window did not show"
-xdotool windowmove "$items" 900 700
+xdotool windowmove "$items" 900 990
 sleep 0.3
 inside_corner "$main"
 # One ticket an item (the auto-count at 2040, 2160 in "Print Settings"), the sheet from ticket 5

@@ -71,14 +71,5 @@ for keys in Escape alt+c; do
   gone || fail "$keys left the preview open"
 done
 
-# Ended through "&Close" (8280, 6360 twips) and the farewell window's "&Close" (3600, 3960), so
-# that the program's own end runs, and with it the leak check of a sanitizer build.
-click_at $((8280 + 500)) $((6360 + 180))
-farewell="$(wait_for '^Thank you for using Tagwright$')" || fail "no farewell window"
-eval "$(xdotool getwindowgeometry --shell "$farewell")"
-click_at $((3600 + 600)) $((3960 + 240))
-status=0
-wait "$app" || status=$?
-app=""
-[ "$status" = 0 ] || fail "the program ended with status $status"
+close_to_end "$win"
 echo "1 passed, 0 failed"

@@ -68,3 +68,18 @@ wait_for() {
   return 1
 }
 now() { date +%s.%N; }
+
+# Ends the program through the main window $1's "&Close" (8280, 6360 twips) and the farewell
+# window's "&Close" (3600, 3960), so that its own end runs, and with it the leak check of a
+# sanitizer build; it must end with status 0.
+close_to_end() {
+  inside_corner "$1"
+  click_at $((8280 + 500)) $((6360 + 180))
+  farewell="$(wait_for '^Thank you for using Tagwright$')" || fail "no farewell window"
+  eval "$(xdotool getwindowgeometry --shell "$farewell")"
+  click_at $((3600 + 600)) $((3960 + 240))
+  status=0
+  wait "$app" || status=$?
+  app=""
+  [ "$status" = 0 ] || fail "the program ended with status $status"
+}

@@ -2,7 +2,7 @@
 # The screenshots of the documentation, from the real program in a private X server with a
 # window manager: the main window at 800 x 600, 1024 x 768, 1366 x 768, 1920 x 1080 and
 # 1920 x 1080 at a scale factor of 2; the splash, preview, ticket lines and farewell windows at
-# 1024 x 768.
+# 1024 x 768; the item window over the main window at 1024 x 768.
 # Usage: tests/app/screenshots.sh BUILD_DIR [OUT_DIR]   (OUT_DIR: docs/screenshots)
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -78,4 +78,7 @@ for screen in "800 600 1" "1024 768 1" "1366 768 1" "1920 1080 1" "1920 1080 2";
     [ "$try" = 3 ] && exit 1
   done
 done
+# The item window over the main window, its current item marked, from its own test.
+bash "$here/RealItemWindowTest.sh" "$build/src/app/tagwright" "$build/src/cli/tagwright-cli" \
+  "$build/tests/app/tagwright_screen_grab" "$out"
 ls -l "$out"
