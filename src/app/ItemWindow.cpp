@@ -18,7 +18,6 @@
 
 #include "app/ItemFileDialog.h"
 #include "app/ItemImportDialog.h"
-#include "common/Cp1252.h"
 #include "items/ItemExport.h"
 #include "items/ItemImport.h"
 
@@ -48,10 +47,6 @@ constexpr int kColumnCount = static_cast<int>(std::size(kColumns));
 constexpr int kMostFound = 1000000;
 
 constexpr const char* kChoices[] = {"Items ticked", "All items found", "Changed since last printed"};
-
-QString FromBytes(const std::string& bytes) { return QString::fromStdString(Cp1252ToUtf8(bytes)); }
-
-std::optional<std::string> ToBytes(const QString& text) { return Utf8ToCp1252(text.toStdString()); }
 
 }  // namespace
 
@@ -89,7 +84,7 @@ QVariant ItemTableModel::data(const QModelIndex& index, int role) const {
   if (role == Qt::CheckStateRole && index.column() == 0) return ticked_.count(item.id) ? Qt::Checked : Qt::Unchecked;
   if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
   if (column.field == ItemField::Quantity) return item.quantity;
-  return FromBytes(*ItemText(item, column.field));
+  return QString::fromStdString(*ItemText(item, column.field));
 }
 
 QVariant ItemTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -129,13 +124,7 @@ bool ItemTableModel::setData(const QModelIndex& index, const QVariant& value, in
     }
     edited.quantity = *quantity;
   } else {
-    const std::optional<std::string> bytes = ToBytes(value.toString());
-    if (!bytes) {
-      emit ProblemRaised(QStringLiteral("The item list keeps Western European characters only: \"%1\" was not stored.")
-                             .arg(value.toString()));
-      return false;
-    }
-    *ItemText(edited, column.field) = *bytes;
+    *ItemText(edited, column.field) = value.toString().toStdString();
   }
   if (edited.SameContent(row)) return true;
   Item stored;
@@ -279,8 +268,7 @@ void ItemWindow::SetChoice(Choice choice) { choice_->setCurrentIndex(static_cast
 void ItemWindow::SetSearch(const QString& text) { search_->setText(text); }
 
 bool ItemWindow::Reload() {
-  const std::string text = ToBytes(search_->text()).value_or(std::string());
-  const MaybeProblem problem = model_->Reload(text);
+  const MaybeProblem problem = model_->Reload(search_->text().toStdString());
   if (problem) ShowProblem(QString::fromStdString(problem->text));
   return !problem;
 }

@@ -35,7 +35,7 @@ class ItemTableModel : public QAbstractTableModel {
  public:
   explicit ItemTableModel(ItemStore& store, QObject* parent = nullptr);
 
-  // Starts again from the first page, or from the search's items (text: Windows-1252; empty:
+  // Starts again from the first page, or from the search's items (text: UTF-8; empty:
   // every item). The problem where the list cannot be read; the table is then empty.
   MaybeProblem Reload(const std::string& search);
   const std::string& SearchText() const { return search_; }

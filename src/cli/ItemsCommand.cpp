@@ -187,7 +187,7 @@ nlohmann::json AsJson(const Item& item) {
     const auto field = static_cast<ItemField>(f);
     const std::string key(kItemHeader[f]);
     if (const std::string* text = ItemText(item, field)) {
-      j[key] = Cp1252ToUtf8(*text);
+      j[key] = *text;
     } else {
       j[key] = item.quantity;
     }

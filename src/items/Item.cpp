@@ -5,6 +5,7 @@
 #include "barcode/BarcodePipeline.h"
 #include "barcode/TillCodes.h"
 #include "common/Cp1252.h"
+#include "items/Csv.h"
 #include "money/MoneyReading.h"
 
 namespace tagwright {
@@ -70,14 +71,20 @@ std::size_t MostCharacters(ItemField field) {
 
 std::string FieldProblem(ItemField field, std::string_view text) {
   const std::string words = std::string("the ") + ItemFieldWords(field);
+  if (!IsUtf8(text)) return words + " is not UTF-8";
   if (text.find('\0') != std::string_view::npos) return words + " holds a NUL byte";
-  if (text.size() > MostCharacters(field))
-    return words + " is " + std::to_string(text.size()) + " characters long; it holds at most " +
+  if (const std::size_t length = CharacterCount(text); length > MostCharacters(field))
+    return words + " is " + std::to_string(length) + " characters long; it holds at most " +
            std::to_string(MostCharacters(field));
+  // The encoders carry Windows-1252 letters: a barcode of others could print as none.
+  if (field == ItemField::Barcode)
+    if (const FittedCp1252 fitted = Utf8ToCp1252Fitted(text); !fitted.lost.empty())
+      return words + " \"" + std::string(text) + "\" holds \"" + fitted.lost +
+             "\", which no barcode can carry: barcodes carry the letters of Windows-1252 only";
   // A price stays the text the shop wrote, but it must be one; an empty one is no price.
   if (field >= ItemField::NormalPriceExcl && field <= ItemField::SpecialPriceIncl) {
     std::optional<WrittenAmount> price;
-    if (const MaybeProblem problem = ReadPrice(Cp1252ToUtf8(text), price)) return words + " " + problem->text;
+    if (const MaybeProblem problem = ReadPrice(text, price)) return words + " " + problem->text;
   }
   return {};
 }
@@ -92,10 +99,10 @@ std::string ItemProblem(const Item& item) {
   // A whole code of a wrong check digit prints under no choice: the sheet refuses it.
   if (std::string why = WrongCheckDigit(item.barcode, item.symbology); !why.empty()) return why;
   // The run's "Include check-digits" is not known here: a barcode is refused only where no
-  // choice of it takes the text.
+  // choice of it takes the text. The encoders take Windows-1252 bytes, which the barcode fits.
   BarcodePipeline pipeline;
   pipeline.SetSymbology(item.symbology);
-  pipeline.SetBarcodeText(item.barcode);
+  pipeline.SetBarcodeText(Utf8ToCp1252Fitted(item.barcode).bytes);
   std::string why;
   for (const int check : {1, 0, 2}) {
     pipeline.SetCheckDigit(check);

@@ -1,7 +1,8 @@
 #pragma once
 // One item of the shop's own list, as the till system exports it and as the main window's
-// boxes take it. Texts are Windows-1252 bytes, as everywhere in the core; prices are kept as
-// the text the shop wrote ("1,99" stays "1,99").
+// boxes take it. Texts are UTF-8, in any letters ("Łódź", "Ελιές"); only the barcode keeps to the
+// letters of Windows-1252, which the encoders carry. Prices are kept as the text the shop wrote
+// ("1,99" stays "1,99").
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -62,12 +63,13 @@ const std::string* ItemText(const Item& item, ItemField field);
 // What the operator calls a field: "item name", "normal price including tax".
 const char* ItemFieldWords(ItemField field);
 
-// The most characters a text field holds: a ticket line's worth, and a few lines for the
+// The most characters (not bytes) a text field holds: a ticket line's worth, and a few lines for the
 // script, so that one item cannot cost a run its memory (a 100 MB name once did).
 std::size_t MostCharacters(ItemField field);
-// Why the text cannot be the field's (longer than it holds, a NUL byte, a price that is no
-// amount: "the normal price including tax "abc" is no amount: it has no digits"), in UTF-8;
-// empty where it can. An empty price is allowed: the item has no such price.
+// Why the text cannot be the field's (not UTF-8, longer than it holds, a NUL byte, a barcode of
+// a letter Windows-1252 lacks, a price that is no amount: "the normal price including tax "abc"
+// is no amount: it has no digits"), in UTF-8; empty where it can. An empty price is allowed:
+// the item has no such price.
 std::string FieldProblem(ItemField field, std::string_view text);
 // Why the item cannot be stored: the first of its texts that cannot be its field's, a
 // symbology that none of the window's is, or a barcode that its symbology cannot hold under

@@ -1,7 +1,5 @@
 #include "items/ItemColumns.h"
 
-#include "common/Cp1252.h"
-
 namespace tagwright {
 
 // SQLite's LIKE ignores the case of ASCII letters; PostgreSQL's ILIKE does the same.
@@ -11,12 +9,12 @@ const char* Searched(Engine engine) {
              : "name ILIKE ? ESCAPE '\\' OR stock_no ILIKE ? ESCAPE '\\' OR barcode ILIKE ? ESCAPE '\\'";
 }
 
-QString ToDb(const std::string& bytes) {
-  QString text = QString::fromStdString(Cp1252ToUtf8(bytes));
-  return text.isNull() ? QStringLiteral("") : text;
+QString ToDb(const std::string& text) {
+  QString value = QString::fromStdString(text);
+  return value.isNull() ? QStringLiteral("") : value;
 }
 
-std::string FromDb(const QVariant& value) { return Utf8ToCp1252Fitted(value.toString().toStdString()).bytes; }
+std::string FromDb(const QVariant& value) { return value.toString().toStdString(); }
 
 Item ReadItem(const QSqlQuery& q) {
   Item item;

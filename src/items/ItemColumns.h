@@ -44,10 +44,9 @@ const char* Searched(Engine engine);
 QString Containing(std::string_view text);
 const char* OrderBy(ItemOrder order);
 
-// Item texts are Windows-1252 in the program and UTF-8 in the database, so that other programs
-// (and another database server) read them as text. Never a null string: the columns are NOT NULL.
-QString ToDb(const std::string& bytes);
-// A letter Windows-1252 lacks (written by another program) becomes "?".
+// Item texts are UTF-8 in the program and in the database, so that other programs (and another
+// database server) read them as text. Never a null string: the columns are NOT NULL.
+QString ToDb(const std::string& text);
 std::string FromDb(const QVariant& value);
 
 // The item of a row read with kColumns.

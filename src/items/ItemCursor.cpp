@@ -4,7 +4,6 @@
 #include <span>
 #include <utility>
 
-#include "common/Cp1252.h"
 #include "tickets/TicketSheet.h"
 
 namespace tagwright {
@@ -12,16 +11,18 @@ namespace tagwright {
 TicketItem TicketItemOf(const Item& item) {
   TicketItem t;
   t.id = item.id;
-  t.barcode = Cp1252ToUtf8(item.barcode);
-  t.name = Cp1252ToUtf8(item.name);
-  t.stockNo = Cp1252ToUtf8(item.stockNo);
-  t.script = Cp1252ToUtf8(item.script);
-  t.normalPriceExcl = Cp1252ToUtf8(item.normalPriceExcl);
-  t.normalPriceIncl = Cp1252ToUtf8(item.normalPriceIncl);
-  t.specialPriceExcl = Cp1252ToUtf8(item.specialPriceExcl);
-  t.specialPriceIncl = Cp1252ToUtf8(item.specialPriceIncl);
-  t.symbology = Cp1252ToUtf8(item.symbology);
+  t.barcode = item.barcode;
+  t.name = item.name;
+  t.stockNo = item.stockNo;
+  t.script = item.script;
+  t.normalPriceExcl = item.normalPriceExcl;
+  t.normalPriceIncl = item.normalPriceIncl;
+  t.specialPriceExcl = item.specialPriceExcl;
+  t.specialPriceIncl = item.specialPriceIncl;
+  t.symbology = item.symbology;
   t.quantity = std::max(1, item.quantity);
+  // A barcode that another program stored in letters the encoders lack prints as no item's.
+  t.problem = FieldProblem(ItemField::Barcode, item.barcode);
   return t;
 }
 

@@ -23,15 +23,14 @@ std::string Folded(std::string_view text) {
   return out;
 }
 
-// A line's stock number or barcode (Windows-1252) that an earlier line has taken.
+// A line's stock number or barcode that an earlier line has taken.
 std::string EarlierLineHas(ItemField field, const std::string& value, int line) {
-  return std::string("has the ") + ItemFieldWords(field) + " \"" + Cp1252ToUtf8(value) + "\" of line " +
-         std::to_string(line) + " as well";
+  return std::string("has the ") + ItemFieldWords(field) + " \"" + value + "\" of line " + std::to_string(line) +
+         " as well";
 }
 
 std::string SharedBarcode(const std::string& barcode) {
-  return "has the barcode \"" + Cp1252ToUtf8(barcode) +
-         "\" of more than one item, and no stock number to tell which it is";
+  return "has the barcode \"" + barcode + "\" of more than one item, and no stock number to tell which it is";
 }
 
 // Spreadsheets take a cell that begins so for a formula: exported, it is kept behind kGuard.
@@ -88,15 +87,7 @@ std::string FillItem(const CsvRecord& record, const std::vector<Column>& columns
       continue;
     }
     std::string* text = ItemText(item, column.field);
-    if (encoding == CsvEncoding::Windows1252) {
-      *text = raw;
-    } else if (std::optional<std::string> bytes = Utf8ToCp1252(raw)) {
-      *text = std::move(*bytes);
-    } else {
-      return IsUtf8(raw) ? std::string("the ") + ItemFieldWords(column.field) +
-                               " has a letter that Windows-1252 lacks: \"" + ShownText(raw) + "\""
-                         : std::string("the ") + ItemFieldWords(column.field) + " is not UTF-8";
-    }
+    *text = encoding == CsvEncoding::Windows1252 ? Cp1252ToUtf8(raw) : std::string(raw);
     if (std::string why = FieldProblem(column.field, *text); !why.empty()) return why;
   }
   return {};
@@ -138,7 +129,7 @@ std::vector<ItemField> ChangedFields(const PlanLine& line) {
 std::string ChangesInWords(const PlanLine& line) {
   const auto value = [](const Item& item, ItemField field) {
     const std::string* text = ItemText(item, field);
-    return text != nullptr ? "\"" + Cp1252ToUtf8(*text) + "\"" : std::to_string(item.quantity);
+    return text != nullptr ? "\"" + *text + "\"" : std::to_string(item.quantity);
   };
   std::string words;
   const auto add = [&words](const std::string& change) { words += (words.empty() ? "" : "; ") + change; };
@@ -347,7 +338,7 @@ void AppendItemLine(std::string& out, const Item& item) {
   std::vector<std::string> fields(kItemFieldCount);
   for (std::size_t i = 0; i < kItemFieldCount; ++i) {
     const auto field = static_cast<ItemField>(i);
-    fields[i] = field == ItemField::Quantity ? std::to_string(item.quantity) : Cp1252ToUtf8(*ItemText(item, field));
+    fields[i] = field == ItemField::Quantity ? std::to_string(item.quantity) : *ItemText(item, field);
     if (IsGuarded(fields[i]) || fields[i].starts_with(kGuard)) fields[i].insert(0, 1, kGuard);
   }
   AppendCsvLine(out, fields);

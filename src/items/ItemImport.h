@@ -84,14 +84,14 @@ struct ImportPlan {
 // Plans the import of a file against the stored items, reading the file as a stream; the plan
 // refers to the stored items, which must outlive it. Lines are
 // matched to stored items by stock number where the line has one, else by barcode; fields the
-// file does not have keep their stored value (a new item's default). A line whose fields cannot
-// be the item's (too long, a NUL byte, a price that is no amount, a symbology none of the
-// window's is, a barcode its symbology cannot hold, a whole EAN or UPC code of a wrong check
-// digit) is rejected with why. In a file without a symbology column, an item without a
-// symbology whose line brings a barcode that is a whole GTIN-13, GTIN-12 or GTIN-8 (a new item,
-// or a barcode changed) gets EAN-13, UPC-A or EAN-8, which print it whatever the window's
-// symbology is. A file that cannot be read, is empty or has no
-// column that names a field is a problem (reason Input), and the plan is empty.
+// file does not have keep their stored value (a new item's default). The fields of a file in
+// Windows-1252 are read as such; a file in UTF-8 brings letters of any script. A line whose
+// fields cannot be the item's (too long, a NUL byte, a price that is no amount, a barcode of a
+// letter Windows-1252 lacks, a symbology none of the window's is, a barcode its symbology cannot
+// hold, a whole EAN or UPC code of a wrong check digit) is rejected with why. In a file without a symbology column, an
+// item without a symbology whose line brings a barcode that is a whole GTIN-13, GTIN-12 or GTIN-8 (a new item, or a
+// barcode changed) gets EAN-13, UPC-A or EAN-8, which print it whatever the window's symbology is. A file that cannot
+// be read, is empty or has no column that names a field is a problem (reason Input), and the plan is empty.
 MaybeProblem PlanImport(const CsvSource& file, const std::vector<Item>& stored, const ImportOptions& options,
                         ImportPlan& plan);
 // The same for a file's bytes (name is what problems call the file) and for the file at path.

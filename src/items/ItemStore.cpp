@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <unordered_map>
 
-#include "common/Cp1252.h"
 #include "items/ItemColumns.h"
 #include "items/ItemImport.h"
 #include "items/StoreConnection.h"
@@ -373,8 +372,7 @@ MaybeProblem ItemStore::Apply(const ImportPlan& plan) {
   const auto holders = HoldersOf(*store_, stockNos);
   for (const PlanLine& line : plan.lines)
     if (line.kind == LineKind::New && holders.count(line.item->stockNo))
-      return PlanAgain(line.line,
-                       "adds the stock number \"" + Cp1252ToUtf8(line.item->stockNo) + "\", which another till stored");
+      return PlanAgain(line.line, "adds the stock number \"" + line.item->stockNo + "\", which another till stored");
   return problem;
 }
 

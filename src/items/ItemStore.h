@@ -71,8 +71,8 @@ class ItemStore {
   MaybeProblem Count(std::int64_t& count) const;
   // Up to limit items from the offset-th on, in the order given.
   MaybeProblem FetchPage(std::int64_t offset, int limit, ItemOrder order, std::vector<Item>& items) const;
-  // Up to limit items whose name, stock number or barcode holds text (Windows-1252, as the
-  // boxes have it; no wildcards), in name order.
+  // Up to limit items whose name, stock number or barcode holds text (UTF-8, as the boxes have
+  // it; no wildcards), in name order.
   MaybeProblem Search(std::string_view text, int limit, std::vector<Item>& items) const;
   // Every item, by id: what an import is planned against.
   MaybeProblem All(std::vector<Item>& items) const;

@@ -293,7 +293,7 @@ TEST_F(ItemWindowTest, APriceTypedThatIsNoAmountIsRefusedInItsCell) {
   EXPECT_EQ(model.data(cell, Qt::DisplayRole).toString(), QStringLiteral("1,99"));
   EXPECT_EQ(stored(), "1,99");
   type(QStringLiteral("\u20AC 2,49"));
-  EXPECT_EQ(stored(), "\x80 2,49");  // as typed, in the list's Windows-1252
+  EXPECT_EQ(stored(), "€ 2,49");  // as typed
   type(QString());
   EXPECT_EQ(stored(), "");
   EXPECT_EQ(boxes.shown.size(), 1u);

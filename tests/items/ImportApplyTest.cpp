@@ -58,7 +58,7 @@ TEST_P(ImportApplyTest, ImportingTwiceChangesNothing) {
   ASSERT_EQ(store_.Apply(first), std::nullopt);
   const std::vector<Item> after = All();
   ASSERT_EQ(after.size(), 3u);
-  EXPECT_EQ(after[0].name, "Tea \xA3");
+  EXPECT_EQ(after[0].name, "Tea £");
   EXPECT_EQ(after[0].quantity, 2);
   EXPECT_EQ(after[1].name, "Cola, \"light\"");
   EXPECT_EQ(after[1].specialPriceIncl, "0,79");

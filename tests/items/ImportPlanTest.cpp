@@ -1,7 +1,6 @@
 // What each line of an item list file would do: read from a table of small files.
 #include "ItemsTestFolder.h"
 
-#include "common/Cp1252.h"
 #include "items/ItemImport.h"
 
 namespace tagwright {
@@ -18,12 +17,18 @@ std::vector<std::string> Lines(const ImportPlan& plan) {
     } else {
       const Item& i = l.Shown();
       for (const std::string* t : {&i.barcode, &i.name, &i.stockNo, &i.normalPriceIncl, &i.specialPriceIncl})
-        s += Cp1252ToUtf8(*t) + "/";
+        s += *t + "/";
       s += std::to_string(i.quantity);
     }
     out.push_back(s);
   }
   return out;
+}
+
+std::string Repeated(const char* letter, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += letter;
+  return text;
 }
 
 struct PlanCase {
@@ -109,11 +114,19 @@ INSTANTIATE_TEST_SUITE_P(
                   "3 rejected: the quantity \"2.5\" is not a whole number from 1 to 100000",
                   "4 rejected: the quantity \"-1\" is not a whole number from 1 to 100000",
                   "5 rejected: the quantity \"x\" is not a whole number from 1 to 100000", "6 new: 5/////12"}},
-        PlanCase{"a letter beyond Windows-1252, a line known by nothing",
-                 "barcode,item_name\n1,\xCE\xA9mega\n,Nameless\n",
-                 "0 new, 0 changed, 0 unchanged, 2 rejected",
-                 {"2 rejected: the item name has a letter that Windows-1252 lacks: \"\xCE\xA9mega\"",
-                  "3 rejected: has neither a stock number nor a barcode to know the item by"}},
+        // Texts of any script, but a barcode carries the letters of Windows-1252 only.
+        PlanCase{"letters of any script, a barcode beyond Windows-1252, a line known by nothing",
+                 "barcode,item_name,stock_no\n1,Łódź,Ελιές\n\xCE\xA9 1,Сыр,\n,Nameless,\n",
+                 "1 new, 0 changed, 0 unchanged, 2 rejected",
+                 {"2 new: 1/Łódź/Ελιές///1",
+                  "3 rejected: the barcode \"Ω 1\" holds \"Ω\", which no barcode can carry: barcodes carry the "
+                  "letters of Windows-1252 only",
+                  "4 rejected: has neither a stock number nor a barcode to know the item by"}},
+        PlanCase{"a length counts characters, not bytes",
+                 "barcode,item_name\n1," + Repeated("ł", 256) + "\n2,x" + Repeated("ł", 256) + "\n",
+                 "1 new, 0 changed, 0 unchanged, 1 rejected",
+                 {"2 new: 1/" + Repeated("ł", 256) + "////1",
+                  "3 rejected: the item name is 257 characters long; it holds at most 256"}},
         PlanCase{"a header and nothing else", "barcode,item_name\n", "0 new, 0 changed, 0 unchanged, 0 rejected", {}},
         // What a ticket could not print, or what would cost a run its memory, is refused with why.
         PlanCase{"symbologies and barcodes the window cannot print",

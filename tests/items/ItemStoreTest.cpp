@@ -186,7 +186,7 @@ TEST_F(ItemStoreTest, BringsUpTheFirstSchema) {
   std::vector<Item> items;
   ASSERT_EQ(store.All(items), std::nullopt);
   ASSERT_EQ(items.size(), 1u);
-  EXPECT_EQ(items[0].name, "Caf\xE9");
+  EXPECT_EQ(items[0].name, "Café");
   EXPECT_EQ(items[0].normalPriceIncl, "0,99");
   EXPECT_EQ(items[0].quantity, 2);
   EXPECT_EQ(items[0].changedAt, 5);
@@ -331,7 +331,7 @@ TEST_P(ItemListTest, SearchFindsNameStockNumberAndBarcode) {
   ItemStore store(Clock());
   ASSERT_EQ(store.Open(Location("items")), std::nullopt);
   for (Item item : {Named("Green Apple", "F-100", "4000001"), Named("Pear", "F-200", "4000002"),
-                    Named("100% Juice", "D_1", "5000003"), Named("Caf\xE9 cr\xE8me", "X", "123")})
+                    Named("100% Juice", "D_1", "5000003"), Named("Café crème", "X", "123"), Named("Сыр", "Ł-1", "124")})
     ASSERT_EQ(store.Add(item), std::nullopt);
   const std::pair<std::string, std::vector<std::string>> cases[] = {
       {"apple", {"Green Apple"}},
@@ -341,7 +341,9 @@ TEST_P(ItemListTest, SearchFindsNameStockNumberAndBarcode) {
       {"0%", {"100% Juice"}},
       {"D_", {"100% Juice"}},
       {"_", {"100% Juice"}},
-      {"cr\xE8", {"Caf\xE9 cr\xE8me"}},
+      {"crè", {"Café crème"}},
+      {"Сы", {"Сыр"}},
+      {"Ł-", {"Сыр"}},
       {"'; DROP TABLE items; --", {}},
   };
   for (const auto& [text, names] : cases) {

@@ -39,7 +39,7 @@ inline std::string CaseName(const char* what) {
 inline Item FullItem() {
   Item item;
   item.barcode = "4006381333931";
-  item.name = "Caf\xE9 \x80 \xA3 \"best\"";
+  item.name = "Café € £ Łódź Ελιές \"best\"";
   item.stockNo = "C-17";
   item.script = "line 1\nline 2";
   item.normalPriceExcl = "1,66";

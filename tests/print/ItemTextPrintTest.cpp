@@ -1,0 +1,66 @@
+// Item names in any script, from a till's UTF-8 list through the item list to the tests' print
+// server: tagwright-cli items import, then print --items, and the printed PDF read back by
+// pdftotext.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "cli/InProcessCli.h"
+#include "items/ItemsTestFolder.h"
+#include "print/TestCups.h"
+#include "settings/SettingsFile.h"
+#include "settings/TicketSettings.h"
+
+namespace tagwright {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace testing::cups;
+using testing::Cli;
+
+// Polish, Greek and Russian names, and the letters of Windows-1252 beside them.
+constexpr const char* kNames[] = {"Łódź", "Ελιές", "Сыр", "Crème brûlée"};
+
+class ItemTextPrintTest : public ItemsTest {
+ protected:
+  void SetUp() override {
+    ItemsTest::SetUp();
+    WaitForEmptyQueue();
+    for (const fs::path& f : PrintedFiles()) fs::remove(f);
+  }
+};
+
+TEST_F(ItemTextPrintTest, NamesInAnyScriptPrintAsTheyWereImported) {
+  std::string list = "stock_no,item_name\n";
+  for (std::size_t i = 0; i < std::size(kNames); ++i) list += "S" + std::to_string(i) + "," + kNames[i] + "\n";
+  WriteFile(Path("till.csv"), list);
+  const std::string db = Path("shop.sqlite");
+  const testing::Outcome import = Cli({"items", "import", "--items", db, Path("till.csv")});
+  ASSERT_EQ(import.status, 0) << import.err;
+  EXPECT_EQ(import.out, "4 new, 0 changed, 0 unchanged, 0 rejected\nstored\n");
+
+  // One ticket of each item across the sheet: the item's name alone, in a font of all three
+  // scripts.
+  TicketSettings settings = TicketSettings::Loaded();
+  settings.Set(fields::Across, "4");
+  settings.Set(fields::Down, "1");
+  settings.Set(fields::NoOfPages, "1");
+  settings.Set(fields::BC, 0);
+  settings.Set(fields::ItemName, 1);
+  for (const FontFields& set : kFontSets) settings.Set(set.name, "DejaVu Sans");
+  ASSERT_FALSE(SaveSettings(settings, Path("sheet.txt")).problem);
+  const testing::Outcome print = Cli({"print", "--settings", Path("sheet.txt"), "--items", db, "--auto-count", "1"});
+  ASSERT_EQ(print.status, 0) << print.err;
+  WaitForEmptyQueue();
+
+  const std::vector<fs::path> files = PrintedFiles();
+  ASSERT_EQ(files.size(), 1u);
+  const std::string text = Output("pdftotext '" + files[0].string() + "' -");
+  for (const char* name : kNames) EXPECT_NE(text.find(name), std::string::npos) << name << " not in:\n" << text;
+}
+
+}  // namespace
+}  // namespace tagwright
