@@ -24,7 +24,9 @@
 namespace tagwright {
 namespace {
 
-// The table's columns, left to right: the name first, with the tick that selects an item.
+// The table's columns, left to right: the name first, with the tick that selects an item. The
+// day of a list's line has a caption (the import's choice of fields shows it) but no column: a
+// stored item's prices are those last set.
 struct Column {
   ItemField field;
   const char* caption;
@@ -40,8 +42,17 @@ constexpr Column kColumns[] = {
     {ItemField::SpecialPriceIncl, "Special Price Incl Tax"},
     {ItemField::Symbology, "Barcode Type"},
     {ItemField::Quantity, "Quantity"},
+    {ItemField::SpecialFrom, "Special From"},
+    {ItemField::SpecialTo, "Special To"},
+    {ItemField::NetQuantity, "Net Quantity"},
+    {ItemField::Unit, "Unit"},
+    {ItemField::Perishable, "Perishable"},
+    {ItemField::Batch, "Batch"},
+    {ItemField::Expiry, "Expiry"},
+    {ItemField::BestBefore, "Best Before"},
 };
 constexpr int kColumnCount = static_cast<int>(std::size(kColumns));
+constexpr const char* kValidFromCaption = "Prices From";
 
 // The most items a search shows and a selection holds.
 constexpr int kMostFound = 1000000;
@@ -53,7 +64,7 @@ constexpr const char* kChoices[] = {"Items ticked", "All items found", "Changed 
 QString ItemFieldCaption(ItemField field) {
   for (const Column& column : kColumns)
     if (column.field == field) return QString::fromLatin1(column.caption);
-  return {};
+  return field == ItemField::ValidFrom ? QString::fromLatin1(kValidFromCaption) : QString();
 }
 
 ItemTableModel::ItemTableModel(ItemStore& store, QObject* parent) : QAbstractTableModel(parent), store_(store) {}
@@ -84,7 +95,7 @@ QVariant ItemTableModel::data(const QModelIndex& index, int role) const {
   if (role == Qt::CheckStateRole && index.column() == 0) return ticked_.count(item.id) ? Qt::Checked : Qt::Unchecked;
   if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
   if (column.field == ItemField::Quantity) return item.quantity;
-  return QString::fromStdString(*ItemText(item, column.field));
+  return QString::fromStdString(FieldText(item, column.field));
 }
 
 QVariant ItemTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -115,16 +126,13 @@ bool ItemTableModel::setData(const QModelIndex& index, const QVariant& value, in
   if (role != Qt::EditRole) return false;
   Item edited = row;
   const Column& column = kColumns[index.column()];
-  if (column.field == ItemField::Quantity) {
-    const std::string text = value.toString().trimmed().toStdString();
-    const std::optional<int> quantity = ReadQuantity(text);
-    if (!quantity) {
-      emit ProblemRaised(QString::fromStdString(BadQuantity(text)));
-      return false;
-    }
-    edited.quantity = *quantity;
-  } else {
-    *ItemText(edited, column.field) = value.toString().toStdString();
+  const QString typed = value.toString();
+  // A price, a name and a script as typed; a quantity without the blanks around it.
+  if (const std::string why =
+          SetField(edited, column.field, (column.field == ItemField::Quantity ? typed.trimmed() : typed).toStdString());
+      !why.empty()) {
+    emit ProblemRaised(QString::fromStdString(why));
+    return false;
   }
   if (edited.SameContent(row)) return true;
   Item stored;

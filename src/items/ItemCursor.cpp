@@ -4,30 +4,15 @@
 #include <span>
 #include <utility>
 
+#include "items/DayTicket.h"
 #include "tickets/TicketSheet.h"
 
 namespace tagwright {
 
-TicketItem TicketItemOf(const Item& item) {
-  TicketItem t;
-  t.id = item.id;
-  t.barcode = item.barcode;
-  t.name = item.name;
-  t.stockNo = item.stockNo;
-  t.script = item.script;
-  t.normalPriceExcl = item.normalPriceExcl;
-  t.normalPriceIncl = item.normalPriceIncl;
-  t.specialPriceExcl = item.specialPriceExcl;
-  t.specialPriceIncl = item.specialPriceIncl;
-  t.symbology = item.symbology;
-  t.quantity = std::max(1, item.quantity);
-  // A barcode that another program stored in letters the encoders lack prints as no item's.
-  t.problem = FieldProblem(ItemField::Barcode, item.barcode);
-  return t;
-}
-
-ItemCursor::ItemCursor(const ItemStore& store, std::vector<std::int64_t> selection)
-    : store_(&store), selection_(std::make_shared<const std::vector<std::int64_t>>(std::move(selection))) {}
+ItemCursor::ItemCursor(const ItemStore& store, std::vector<std::int64_t> selection, TicketDay tickets)
+    : store_(&store),
+      selection_(std::make_shared<const std::vector<std::int64_t>>(std::move(selection))),
+      tickets_(std::move(tickets)) {}
 
 std::unique_ptr<ItemSource> ItemCursor::Copy() const { return std::make_unique<ItemCursor>(*this); }
 
@@ -72,7 +57,10 @@ const TicketItem& ItemCursor::Current() {
   }
   page_.clear();
   page_.reserve(items.size());
-  for (const Item& item : items) page_.push_back(TicketItemOf(item));
+  std::vector<std::string> notes;
+  for (const Item& item : items) page_.push_back(TicketItemOn(item, tickets_, notes));
+  for (std::string& note : notes)
+    if (noted_.insert(note).second) notes_.push_back(std::move(note));
   if (const TicketItem* item = Held()) return *item;
   const std::string gone =
       "Item " + std::to_string((*selection_)[position_]) + " is no longer in the item list: choose the items again.";
@@ -94,5 +82,7 @@ int ItemCursor::CurrentQuantity() const {
   const TicketItem* item = Held();
   return item != nullptr ? item->quantity : 1;
 }
+
+std::vector<std::string> ItemCursor::TakeNotes() { return std::exchange(notes_, {}); }
 
 }  // namespace tagwright

@@ -85,6 +85,10 @@ class StoreConnection {
     return problem;
   }
 
+  // Writes price history rows, each with its item's id, a batch of them to a statement.
+  MaybeProblem InsertPriceRows(const QSqlDatabase& db,
+                               const std::vector<std::pair<std::int64_t, const PriceRow*>>& rows) const;
+
   // Runs one statement; a "?" in it is this till's name.
   MaybeProblem Run(const QSqlDatabase& db, const char* sql) const;
 

@@ -20,11 +20,9 @@ Problem ChangedElsewhere(const Item& mine, const Item& stored) {
   };
   for (std::size_t f = 0; f < kItemFieldCount; ++f) {
     const auto field = static_cast<ItemField>(f);
-    if (const std::string* now = ItemText(stored, field)) {
-      if (*now != *ItemText(mine, field)) add(kItemHeader[f], *now, *ItemText(mine, field));
-    } else if (stored.quantity != mine.quantity) {
-      add(kItemHeader[f], std::to_string(stored.quantity), std::to_string(mine.quantity));
-    }
+    if (field == ItemField::ValidFrom) continue;
+    if (const std::string now = FieldText(stored, field), yours = FieldText(mine, field); now != yours)
+      add(kItemHeader[f], now, yours);
   }
   return Problem{Problem::Reason::Database,
                  "Item " + std::to_string(stored.id) +

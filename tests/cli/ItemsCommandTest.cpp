@@ -246,8 +246,8 @@ TEST_F(ItemsCommandTest, ExitStatuses) {
     int status;
     const char* err;  // a part of standard error
   } cases[] = {
-      {{"items"}, 2, "items takes the word import, export or list"},
-      {{"items", "frob"}, 2, "items takes the word import, export or list"},
+      {{"items"}, 2, "items takes the word import, export, list or history"},
+      {{"items", "frob"}, 2, "items takes the word import, export, list or history"},
       {{"items", "import", "--items", db}, 2, "needs the FILE"},
       {{"items", "import", "--items", db, "a.csv", "b.csv"}, 2, "one FILE"},
       {{"items", "export", "--items", db}, 2, "needs --out FILE"},

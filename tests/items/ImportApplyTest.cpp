@@ -203,7 +203,8 @@ TEST_P(ImportApplyTest, ExportedFileImportsBackAsItWas) {
   const std::string bytes = ReadFile(file);
   EXPECT_EQ(bytes.substr(0, bytes.find('\r')),
             "barcode,item_name,stock_no,script,normal_price_excl,normal_price_incl,special_price_excl,"
-            "special_price_incl,symbology,quantity");
+            "special_price_incl,symbology,quantity,special_from,special_to,net_quantity,unit,perishable,batch,expiry,"
+            "best_before,valid_from");
   EXPECT_NE(bytes.find("Caf\xC3\xA9 \xE2\x82\xAC \xC2\xA3"), std::string::npos);
   for (const char* guarded : {",\"'=HYPERLINK(\"\"http://x\"\";\"\"y\"\")\",", ",'+1,", ",'@SUM(A1),", ",'-5 %,",
                               ",''quoted,", ",'''twice,", ",'',"})

@@ -257,5 +257,83 @@ TEST(ImportPlan, HeaderNamesOfTheShopsOwn) {
   EXPECT_EQ(plan.ignoredColumns, (std::vector<std::string>{"item_name"}));
 }
 
+// The data of the price rules and the 2D code: each value checked with why, and kept as the
+// list writes it (days as "2025-03-01", a unit as the table's symbol, perishable as yes or no).
+TEST(ImportPlan, TheItemsDataIsCheckedAndKeptAsTheListWritesIt) {
+  ImportPlan plan;
+  ASSERT_EQ(PlanImport("stock_no;valid_from;special_from;special_to;net_quantity;unit;perishable;batch;expiry\n"
+                       "1;2025-02-30;;;;;;;\n"
+                       "2;;;;1;kgs;;;\n"
+                       "3;;;;;g;;;\n"
+                       "4;;;;;;;LOT 1;\n"
+                       "5;;;;;;maybe;;\n"
+                       "6;;2025-03-08;2025-03-01;;;;;\n"
+                       "7;;;;;;;;31.2.2027\n"
+                       "8;1.3.2025;3.3.2025;;0,75;mL;Ja;LOT-1;31.12.2026\n",
+                       "f", {}, {}, plan),
+            std::nullopt);
+  std::string units;
+  for (const char* unit : {"g", "kg", "oz", "lb", "ml", "cl", "l", "fl oz", "mm", "cm", "m", "ft", "m\xC2\xB2", "sq ft",
+                           "m\xC2\xB3", "cu ft", "piece"})
+    units += (units.empty() ? "" : ", ") + std::string(unit);
+  EXPECT_EQ(
+      Lines(plan),
+      (std::vector<std::string>{
+          "2 rejected: the day the prices take effect \"2025-02-30\" is no day: it is no day of the calendar",
+          "3 rejected: the unit \"kgs\" is none of the units the list knows: " + units,
+          "4 rejected: the unit g has no net quantity",
+          "5 rejected: the batch is none GS1 can carry: (10) LOT 1: (10) cannot carry \" \" (it takes letters, "
+          "digits and ! \" % & ' ( ) * + , - . / : ; < = > ? _)",
+          "6 rejected: the perishable mark \"maybe\" is neither yes nor no",
+          "7 rejected: the special price's last day, 2025-03-01, comes before its first, 2025-03-08",
+          "8 rejected: the expiry date \"31.2.2027\" is no day: it is no day of the calendar", "9 new: //8///1"}));
+  const Item& item = plan.lines.back().Shown();
+  EXPECT_EQ(item.specialFrom, "2025-03-03");
+  EXPECT_EQ(item.netQuantity, "0,75");
+  EXPECT_EQ(item.unit, "ml");
+  EXPECT_TRUE(item.perishable);
+  EXPECT_EQ(item.batch, "LOT-1");
+  EXPECT_EQ(item.expiry, "2026-12-31");
+  ASSERT_EQ(plan.lines.back().added.size(), 1u);
+  EXPECT_EQ(plan.lines.back().added[0].from, std::chrono::sys_days{std::chrono::year{2025} / 3 / 1});
+}
+
+// Lines of one item for later days are days of its price history; the same item's line for
+// no later a day, or in a file without days, is rejected. A line's prices equal to those in
+// force on its day change nothing; a special price changed without promotion days is open.
+TEST(ImportPlan, LinesOfAnItemForLaterDaysAreItsHistory) {
+  const auto day = [](int month, int d) { return std::chrono::sys_days{std::chrono::year{2025} / month / d}; };
+  ImportPlan plan;
+  ASSERT_EQ(PlanImport("stock_no;normal_price_incl;special_price_incl;valid_from\n"
+                       "A;2,99;;2025-01-01\nA;2,49;;2025-02-11\nA;2,49;1,99;2025-02-11\nA;2,99;;2025-02-18\n",
+                       "f", {}, {}, plan),
+            std::nullopt);
+  EXPECT_EQ(Lines(plan), (std::vector<std::string>{"2 new: //A/2,99//1",
+                                                   "4 rejected: has the stock number \"A\" of line 2 as well, and its "
+                                                   "prices take effect no later than 2025-02-11"}));
+  ASSERT_EQ(plan.lines[0].added.size(), 3u);
+  EXPECT_EQ(plan.lines[0].added[1].incl, "2,49");
+  EXPECT_EQ(plan.lines[0].added[1].from, day(2, 11));
+  EXPECT_EQ(plan.lines[0].added[2].from, day(2, 18));
+
+  // Against that history once stored: the same lines change nothing, a later special price is
+  // a row of its own.
+  Item stored = plan.lines[0].Shown();
+  stored.id = 1;
+  ASSERT_EQ(PlanImport("stock_no;normal_price_incl;special_price_incl;valid_from\n"
+                       "A;2,99;;2025-01-01\nA;2,49;;2025-02-11\nA;2,99;1,99;2025-03-01\n",
+                       "f", {stored}, {}, plan),
+            std::nullopt);
+  EXPECT_EQ(Lines(plan), (std::vector<std::string>{"2 changed: //A/2,99/1,99/1"}));
+  ASSERT_EQ(plan.lines[0].added.size(), 1u);
+  EXPECT_EQ(plan.lines[0].added[0].kind, PriceKind::Special);
+  EXPECT_FALSE(plan.lines[0].added[0].first);
+  EXPECT_EQ(ChangesInWords(plan.lines[0]), "special price including tax \"\" -> \"1,99\" from 2025-03-01");
+
+  // Without days the same item twice is rejected as ever.
+  ASSERT_EQ(PlanImport("stock_no;normal_price_incl\nB;1\nB;2\n", "f", {}, {}, plan), std::nullopt);
+  EXPECT_EQ(Lines(plan)[1], "3 rejected: has the stock number \"B\" of line 2 as well");
+}
+
 }  // namespace
 }  // namespace tagwright
