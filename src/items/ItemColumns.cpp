@@ -173,7 +173,7 @@ std::pair<std::int64_t, PriceRow> ReadPriceRow(const QSqlQuery& q) {
   return {q.value(0).toLongLong(), row};
 }
 
-void BindPriceRow(QSqlQuery& q, std::int64_t itemId, const PriceRow& row) {
+void BindPriceRow(QSqlQuery& q, std::int64_t itemId, const PriceRow& row, Timestamp recordedAt) {
   q.addBindValue(qlonglong(itemId));
   q.addBindValue(QString::fromLatin1(PriceKindName(row.kind)));
   q.addBindValue(ToDb(row.excl));
@@ -181,7 +181,7 @@ void BindPriceRow(QSqlQuery& q, std::int64_t itemId, const PriceRow& row) {
   q.addBindValue(DayToDb(row.from));
   q.addBindValue(DayToDb(row.first));
   q.addBindValue(DayToDb(row.last));
-  q.addBindValue(qlonglong(row.recordedAt));
+  q.addBindValue(qlonglong(recordedAt));
 }
 
 QString InsertPriceRowsOf(std::size_t rows) {

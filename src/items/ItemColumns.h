@@ -65,7 +65,7 @@ inline constexpr const char* kHistoryColumns =
 // A row read with kHistoryColumns and its item's id; a row whose day is no day (written by
 // another program) gives an id of 0.
 std::pair<std::int64_t, PriceRow> ReadPriceRow(const QSqlQuery& q);
-void BindPriceRow(QSqlQuery& q, std::int64_t itemId, const PriceRow& row);
+void BindPriceRow(QSqlQuery& q, std::int64_t itemId, const PriceRow& row, Timestamp recordedAt);
 // An insert of rows price history rows.
 QString InsertPriceRowsOf(std::size_t rows);
 

@@ -368,7 +368,9 @@ MaybeProblem PlanImport(const CsvSource& file, const std::vector<Item>& stored, 
     taken.symbologyOfCode = symbologyOfCode;
     taken.added.insert(taken.added.end(), added.begin(), added.end());
     if (!match) {
+      // A new item's history is new as a whole: its item holds it.
       taken.kind = LineKind::New;
+      taken.added.clear();
     } else {
       taken.stored = match;
       seenId.emplace(match->id, taken.line);

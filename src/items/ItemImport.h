@@ -56,9 +56,10 @@ struct PlanLine {
   // New and Changed: the file names no symbology, and the item's barcode, a whole EAN-13, UPC-A
   // or EAN-8 code that the line brings, gave it that one.
   bool symbologyOfCode = false;
-  // New and Changed: the rows the line adds to the item's price history (Item::history has
-  // them too), in order; the store stamps them when it stores them. A later line of the same
-  // item for a later day (valid_from) adds its rows here, and has no line of its own.
+  // Changed: the rows the line adds to the item's price history (Item::history has them too),
+  // in order; the store stamps them when it stores them. A later line of the same item for a
+  // later day (valid_from) adds its rows here, and has no line of its own. New: none, the new
+  // item's history being new as a whole.
   std::vector<PriceRow> added;
   // The file has a valid_from column.
   bool dated = false;

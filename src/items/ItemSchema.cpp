@@ -53,8 +53,8 @@ constexpr const char* kSchema2[] = {
 // The third, for tills sharing one list: prints recorded per till (those recorded so far are
 // the opening till's), and a version per item that a change must match to be stored.
 constexpr const char* kSchema3[] = {
-    "CREATE TABLE printed (item_id BIGINT NOT NULL, till TEXT NOT NULL, printed_at BIGINT NOT NULL, PRIMARY KEY "
-    "(item_id, till))",
+    ("CREATE TABLE printed (item_id BIGINT NOT NULL, till TEXT NOT NULL, printed_at BIGINT NOT NULL,"
+     " PRIMARY KEY (item_id, till))"),
     "INSERT INTO printed (item_id, till, printed_at) SELECT id, ?, printed_at FROM items WHERE printed_at IS NOT NULL",
     "ALTER TABLE items DROP COLUMN printed_at",
     "ALTER TABLE items ADD COLUMN version BIGINT NOT NULL DEFAULT 0",

@@ -457,15 +457,6 @@ MaybeProblem ItemStore::Apply(const ImportPlan& plan) {
     // its id, known by its stock number, or by its barcode where it has none (the plan lets
     // no two new items share either), so that its history follows it.
     std::vector<const PlanLine*> added;
-    std::vector<std::pair<std::int64_t, const PriceRow*>> rows;
-    std::vector<PriceRow> stamped;
-    for (const PlanLine& line : plan.lines) stamped.insert(stamped.end(), line.added.begin(), line.added.end());
-    for (PriceRow& row : stamped) row.recordedAt = now;
-    std::size_t next = 0;  // the first of the next line's rows in stamped
-    const auto rowsOf = [&](const PlanLine& line, std::int64_t id) {
-      for (std::size_t i = 0; i < line.added.size(); ++i) rows.emplace_back(id, &stamped[next + i]);
-      next += line.added.size();
-    };
     QSqlQuery insert(db), update(db);
     insert.prepare(InsertOf(kBatchRows) + QStringLiteral(" RETURNING id, stock_no, barcode"));
     update.prepare(UpdateStatement());
@@ -506,14 +497,17 @@ MaybeProblem ItemStore::Apply(const ImportPlan& plan) {
       }
     }
     if (MaybeProblem failed = flush()) return failed;
+    // The history of each new item, and the rows each changed line adds, stamped now.
+    std::vector<std::pair<std::int64_t, const PriceRow*>> rows;
     for (const PlanLine& line : plan.lines) {
       if (line.kind == LineKind::New) {
-        rowsOf(line, newIds[keyOf(line.item->stockNo, line.item->barcode)]);
-      } else {
-        rowsOf(line, line.item != nullptr ? line.item->id : 0);
+        const std::int64_t id = newIds[keyOf(line.item->stockNo, line.item->barcode)];
+        for (const PriceRow& row : line.item->history) rows.emplace_back(id, &row);
+      } else if (line.kind == LineKind::Changed) {
+        for (const PriceRow& row : line.added) rows.emplace_back(line.item->id, &row);
       }
     }
-    return store_->InsertPriceRows(db, rows);
+    return store_->InsertPriceRows(db, rows, now);
   });
   if (!taken) return problem;
   // Another till stored an item of a new line's stock number after the plan was made: the

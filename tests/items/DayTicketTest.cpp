@@ -165,14 +165,7 @@ TEST_P(DayTicketTest, APromotionIsInForceOnItsDaysOnly) {
     Day day;
     bool reduced;
     const char* promotion;
-  } days[] = {{D(2, 28), false, ""},
-              {D(3, 1), true,
-               "1.3.\xE2\x80\x93"
-               "7.3."},
-              {D(3, 7), true,
-               "1.3.\xE2\x80\x93"
-               "7.3."},
-              {D(3, 8), false, ""}};
+  } days[] = {{D(2, 28), false, ""}, {D(3, 1), true, "1.3.–7.3."}, {D(3, 7), true, "1.3.–7.3."}, {D(3, 8), false, ""}};
   for (const auto& d : days) {
     SCOPED_TRACE(DayText(d.day));
     const TicketItem item = On(d.day);
@@ -204,12 +197,8 @@ TEST_P(DayTicketTest, APromotionMovedOrMadeLongerIsStillOne) {
     bool reduced;
     const char* promotion;
   } days[] = {{0, D(3, 3), false, ""},
-              {0, D(3, 5), true,
-               "5.3.\xE2\x80\x93"
-               "10.3."},
-              {1, D(3, 10), true,
-               "1.3.\xE2\x80\x93"
-               "20.3."},
+              {0, D(3, 5), true, "5.3.–10.3."},
+              {1, D(3, 10), true, "1.3.–20.3."},
               {1, D(3, 21), false, ""}};
   for (const auto& d : days) {
     SCOPED_TRACE(DayText(d.day));
@@ -231,20 +220,10 @@ TEST_P(DayTicketTest, UnitPricesByTheConfiguredCountry) {
     const char* price;
     const char* line;
   } cases[] = {
-      {"", "350", "g", "2,49", "7,11 \xE2\x82\xAC/kg"},  // Germany's by default
-      {"DE", "100", "g", "1,29", "12,90 \xE2\x82\xAC/kg"},
-      {"DE", "750", "ml", "3,99", "5,32 \xE2\x82\xAC/l"},
-      {"GB", "500", "g",
-       "\xC2\xA3"
-       "3.00",
-       "\xC2\xA3"
-       "6.00 per kg"},
-      {"GB", "1.5", "kg",
-       "\xC2\xA3"
-       "1.10",
-       "73.3p per kg"},
-      {"US", "12", "oz", "$3.29", "$4.39 per lb"},
-      {"US", "2", "lb", "$0.81", "40.5\xC2\xA2 per lb"},
+      {"", "350", "g", "2,49", "7,11 €/kg"},  // Germany's by default
+      {"DE", "100", "g", "1,29", "12,90 €/kg"},    {"DE", "750", "ml", "3,99", "5,32 €/l"},
+      {"GB", "500", "g", "£3.00", "£6.00 per kg"}, {"GB", "1.5", "kg", "£1.10", "73.3p per kg"},
+      {"US", "12", "oz", "$3.29", "$4.39 per lb"}, {"US", "2", "lb", "$0.81", "40.5¢ per lb"},
   };
   int list = 0;
   for (const auto& c : cases) {

@@ -3,6 +3,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <deque>
+
 #include "ItemsTestFolder.h"
 #include "items/ItemImport.h"
 
@@ -24,13 +26,15 @@ class ImportApplyTest : public ItemListTest {
     ASSERT_EQ(store_.Open(path_), std::nullopt);
   }
 
+  // A plan refers to the stored items it was made against: the fixture keeps those of each.
   ImportPlan Plan(const std::string& bytes) {
-    std::vector<Item> stored;
+    std::vector<Item>& stored = stored_.emplace_back();
     EXPECT_EQ(store_.All(stored), std::nullopt);
     ImportPlan plan;
     EXPECT_EQ(PlanImport(bytes, "shop.csv", stored, {}, plan), std::nullopt);
     return plan;
   }
+  std::deque<std::vector<Item>> stored_;
 
   std::vector<Item> All() {
     std::vector<Item> items;

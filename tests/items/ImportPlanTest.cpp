@@ -294,8 +294,8 @@ TEST(ImportPlan, TheItemsDataIsCheckedAndKeptAsTheListWritesIt) {
   EXPECT_TRUE(item.perishable);
   EXPECT_EQ(item.batch, "LOT-1");
   EXPECT_EQ(item.expiry, "2026-12-31");
-  ASSERT_EQ(plan.lines.back().added.size(), 1u);
-  EXPECT_EQ(plan.lines.back().added[0].from, std::chrono::sys_days{std::chrono::year{2025} / 3 / 1});
+  ASSERT_EQ(item.history.size(), 1u);
+  EXPECT_EQ(item.history[0].from, std::chrono::sys_days{std::chrono::year{2025} / 3 / 1});
 }
 
 // Lines of one item for later days are days of its price history; the same item's line for
@@ -311,18 +311,19 @@ TEST(ImportPlan, LinesOfAnItemForLaterDaysAreItsHistory) {
   EXPECT_EQ(Lines(plan), (std::vector<std::string>{"2 new: //A/2,99//1",
                                                    "4 rejected: has the stock number \"A\" of line 2 as well, and its "
                                                    "prices take effect no later than 2025-02-11"}));
-  ASSERT_EQ(plan.lines[0].added.size(), 3u);
-  EXPECT_EQ(plan.lines[0].added[1].incl, "2,49");
-  EXPECT_EQ(plan.lines[0].added[1].from, day(2, 11));
-  EXPECT_EQ(plan.lines[0].added[2].from, day(2, 18));
+  const std::vector<PriceRow>& history = plan.lines[0].Shown().history;
+  ASSERT_EQ(history.size(), 3u);
+  EXPECT_EQ(history[1].incl, "2,49");
+  EXPECT_EQ(history[1].from, day(2, 11));
+  EXPECT_EQ(history[2].from, day(2, 18));
 
   // Against that history once stored: the same lines change nothing, a later special price is
   // a row of its own.
-  Item stored = plan.lines[0].Shown();
-  stored.id = 1;
+  std::vector<Item> stored = {plan.lines[0].Shown()};
+  stored[0].id = 1;
   ASSERT_EQ(PlanImport("stock_no;normal_price_incl;special_price_incl;valid_from\n"
                        "A;2,99;;2025-01-01\nA;2,49;;2025-02-11\nA;2,99;1,99;2025-03-01\n",
-                       "f", {stored}, {}, plan),
+                       "f", stored, {}, plan),
             std::nullopt);
   EXPECT_EQ(Lines(plan), (std::vector<std::string>{"2 changed: //A/2,99/1,99/1"}));
   ASSERT_EQ(plan.lines[0].added.size(), 1u);
