@@ -1,6 +1,6 @@
-// Item names in any script, from a till's UTF-8 list through the item list to the tests' print
-// server: tagwright-cli items import, then print --items, and the printed PDF read back by
-// pdftotext.
+// Items printed through the tests' print server: names in any script, from a till's UTF-8 list
+// through the item list (tagwright-cli items import, then print --items) to the printed PDF read
+// back by pdftotext; and a print for a day, which marks its items printed for that day.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -60,6 +60,35 @@ TEST_F(ItemTextPrintTest, NamesInAnyScriptPrintAsTheyWereImported) {
   ASSERT_EQ(files.size(), 1u);
   const std::string text = Output("pdftotext '" + files[0].string() + "' -");
   for (const char* name : kNames) EXPECT_NE(text.find(name), std::string::npos) << name << " not in:\n" << text;
+}
+
+// A print for a day (--for-date) marks its items printed for that day: "changed since last
+// printed" takes them again on a later day whose ticket differs (a planned price takes effect),
+// not on the day printed for.
+TEST_F(ItemTextPrintTest, APrintForADayIsThatDaysTicket) {
+  WriteFile(Path("till.csv"),
+            "stock_no;item_name;normal_price_incl;valid_from\nN;Nuts;2,99;2025-01-01\nN;Nuts;2,49;2025-03-01\n");
+  const std::string db = Path("shop.sqlite");
+  ASSERT_EQ(Cli({"items", "import", "--items", db, Path("till.csv")}).status, 0);
+  TicketSettings settings = TicketSettings::Loaded();
+  settings.Set(fields::BC, 0);
+  for (const FontFields& set : kFontSets) settings.Set(set.name, "DejaVu Sans");
+  ASSERT_FALSE(SaveSettings(settings, Path("sheet.txt")).problem);
+  const auto changedOn = [&](const char* day) {
+    return Cli({"render", "--settings", Path("sheet.txt"), "--items", db, "--selection", "changed", "--for-date", day,
+                "--out", Path("changed.pdf")})
+        .status;
+  };
+  const testing::Outcome print =
+      Cli({"print", "--settings", Path("sheet.txt"), "--items", db, "--for-date", "2025-02-28"});
+  ASSERT_EQ(print.status, 0) << print.err;
+  WaitForEmptyQueue();
+  EXPECT_EQ(changedOn("2025-02-28"), 4);
+  EXPECT_EQ(changedOn("2025-03-01"), 0);
+  ASSERT_EQ(Cli({"print", "--settings", Path("sheet.txt"), "--items", db, "--for-date", "2025-03-01"}).status, 0);
+  WaitForEmptyQueue();
+  EXPECT_EQ(changedOn("2025-03-01"), 4);
+  EXPECT_EQ(changedOn("2025-06-01"), 4);
 }
 
 }  // namespace
