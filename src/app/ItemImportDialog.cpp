@@ -19,7 +19,6 @@
 
 #include "app/ItemWindow.h"
 #include "app/Pointer.h"
-#include "common/Cp1252.h"
 #include "items/HeaderMemoryFile.h"
 
 namespace tagwright {
@@ -30,7 +29,6 @@ constexpr int kSampleLines = 3;
 constexpr int kLeaveOut = -1;
 
 QString Utf8(const std::string& text) { return QString::fromStdString(text); }
-QString FromBytes(const std::string& bytes) { return Utf8(Cp1252ToUtf8(bytes)); }
 
 struct SeparatorChoice {
   char separator;
@@ -108,9 +106,9 @@ QVariant ImportPlanModel::data(const QModelIndex& index, int role) const {
   switch (index.column()) {
     case kLine: return line.line;
     case kWhat: return KindCaption(line.kind);
-    case kName: return FromBytes(line.Shown().name);
-    case kStockNo: return FromBytes(line.Shown().stockNo);
-    case kBarcode: return FromBytes(line.Shown().barcode);
+    case kName: return Utf8(line.Shown().name);
+    case kStockNo: return Utf8(line.Shown().stockNo);
+    case kBarcode: return Utf8(line.Shown().barcode);
     case kChanges: return Utf8(ChangesInWords(line));
     case kReason: return Utf8(line.reason);
   }

@@ -23,7 +23,6 @@
 #include "app/ItemFileDialog.h"
 #include "app/ItemImportDialog.h"
 #include "app/NewItemDialog.h"
-#include "common/Cp1252.h"
 #include "items/ConfigurationFile.h"
 #include "items/ItemExport.h"
 #include "items/ItemImport.h"
@@ -31,7 +30,9 @@
 namespace tagwright {
 namespace {
 
-// The table's columns, left to right: the name first, with the tick that selects an item.
+// The table's columns, left to right: the name first, with the tick that selects an item. The
+// day of a list's line has a caption (the import's choice of fields shows it) but no column: a
+// stored item's prices are those last set.
 struct Column {
   ItemField field;
   const char* caption;
@@ -47,8 +48,17 @@ constexpr Column kColumns[] = {
     {ItemField::SpecialPriceIncl, "Special Price Incl Tax"},
     {ItemField::Symbology, "Barcode Type"},
     {ItemField::Quantity, "Quantity"},
+    {ItemField::SpecialFrom, "Special From"},
+    {ItemField::SpecialTo, "Special To"},
+    {ItemField::NetQuantity, "Net Quantity"},
+    {ItemField::Unit, "Unit"},
+    {ItemField::Perishable, "Perishable"},
+    {ItemField::Batch, "Batch"},
+    {ItemField::Expiry, "Expiry"},
+    {ItemField::BestBefore, "Best Before"},
 };
 constexpr int kColumnCount = static_cast<int>(std::size(kColumns));
+constexpr const char* kValidFromCaption = "Prices From";
 
 // The most items a search shows and a selection holds.
 constexpr int kMostFound = 1000000;
@@ -62,10 +72,6 @@ constexpr const char* kCurrentTip = "The item the main window shows now";
 // Where the operator last left the window, in the program's configuration: the window stays above
 // the main window, so it opens again where it hides what the operator can spare.
 constexpr const char* kGeometryKey = "Items/WindowGeometry";
-
-QString FromBytes(const std::string& bytes) { return QString::fromStdString(Cp1252ToUtf8(bytes)); }
-
-std::optional<std::string> ToBytes(const QString& text) { return Utf8ToCp1252(text.toStdString()); }
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
@@ -81,7 +87,7 @@ QFont Bold() {
 QString ItemFieldCaption(ItemField field) {
   for (const Column& column : kColumns)
     if (column.field == field) return QString::fromLatin1(column.caption);
-  return {};
+  return field == ItemField::ValidFrom ? QString::fromLatin1(kValidFromCaption) : QString();
 }
 
 int ItemColumnCount() { return kColumnCount; }
@@ -89,18 +95,8 @@ int ItemColumnCount() { return kColumnCount; }
 ItemField ItemColumnField(int column) { return kColumns[column].field; }
 
 std::string PutItemField(Item& item, ItemField field, const QString& text) {
-  if (field == ItemField::Quantity) {
-    const std::string typed = text.trimmed().toStdString();
-    const std::optional<int> quantity = ReadQuantity(typed);
-    if (!quantity) return BadQuantity(typed);
-    item.quantity = *quantity;
-    return {};
-  }
-  const std::optional<std::string> bytes = ToBytes(text);
-  if (!bytes)
-    return "The item list keeps Western European characters only: \"" + text.toStdString() + "\" was not stored.";
-  *ItemText(item, field) = *bytes;
-  return {};
+  // A price, a name and a script as typed; a quantity without the blanks around it.
+  return SetField(item, field, (field == ItemField::Quantity ? text.trimmed() : text).toStdString());
 }
 
 ItemTableModel::ItemTableModel(ItemStore& store, QObject* parent) : QAbstractTableModel(parent), store_(store) {}
@@ -195,7 +191,7 @@ QVariant ItemTableModel::data(const QModelIndex& index, int role) const {
   if (item == nullptr) return {};
   const Column& column = kColumns[index.column()];
   if (column.field == ItemField::Quantity) return item->quantity;
-  return FromBytes(*ItemText(*item, column.field));
+  return Q(FieldText(*item, column.field));
 }
 
 QVariant ItemTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -416,7 +412,7 @@ MaybeProblem ItemWindow::Fill() {
 
 MaybeProblem ItemWindow::ReadSelectionIds(std::vector<std::int64_t>& ids) {
   ids.clear();
-  const std::string search = ToBytes(search_->text()).value_or(std::string());
+  const std::string search = search_->text().toStdString();
   std::vector<std::int64_t> chosen;
   switch (CurrentChoice()) {
     case Choice::Ticked: chosen.assign(model_->Ticked().begin(), model_->Ticked().end()); break;

@@ -33,9 +33,8 @@ QString ItemFieldCaption(ItemField field);
 // The item window's columns, left to right, as fields.
 int ItemColumnCount();
 ItemField ItemColumnField(int column);
-// The operator's text into the item's field, as a cell or the new item's box takes it: the
-// quantity read as a number, a text in the list's characters. Why it was not taken (UTF-8), or
-// empty.
+// The operator's text into the item's field, as a cell or the new item's box takes it (a day,
+// a unit and a price checked as an import checks them). Why it was not taken, or empty.
 std::string PutItemField(Item& item, ItemField field, const QString& text);
 
 // The rows of the table: the window's selection, in its order. The rows' items are read a page

@@ -11,6 +11,7 @@
 #include "cli/CommandLine.h"
 #include "common/Problem.h"
 #include "items/ItemStore.h"
+#include "items/TicketDay.h"
 
 namespace tagwright {
 
@@ -30,9 +31,10 @@ Option AutoCountOption(std::optional<std::string>& autoCount);
 MaybeProblem ReadSelection(ItemStore& store, const std::optional<std::string>& path, ItemSelection selection,
                            std::vector<Item>& items);
 
-// The same as ids, for stepping through: the store opened at path.
+// The same as ids, for stepping through: the store opened at path, "changed" for the tickets of
+// that day.
 MaybeProblem ReadSelectionIds(ItemStore& store, const std::string& path, ItemSelection selection,
-                              std::vector<std::int64_t>& ids);
+                              std::vector<std::int64_t>& ids, const TicketDay& tickets = TodaysTickets());
 
 // What render's and print's usage say of the item options, a paragraph of its own.
 extern const std::string_view kSheetItemsUsage;
@@ -42,9 +44,12 @@ struct SheetItemOptions {
   std::optional<std::string> path;  // --items
   std::optional<ItemSelection> selection;
   std::optional<std::string> autoCount;  // the auto-count box's text
+  std::optional<Day> forDate;            // --for-date: the day the tickets are for
   void AddTo(std::vector<Option>& options);
-  // The usage error of --selection or --auto-count without --items.
+  // The usage error of --selection, --auto-count or --for-date without --items.
   UsageMessage Check() const;
+  // The day the tickets are for (today unless --for-date), with the configuration's rules.
+  TicketDay Tickets() const;
 };
 
 }  // namespace tagwright

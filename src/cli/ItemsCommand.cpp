@@ -12,10 +12,12 @@
 #include "cli/Messages.h"
 #include "common/Cp1252.h"
 #include "items/ColumnNames.h"
+#include "items/Csv.h"
 #include "items/HeaderMemoryFile.h"
 #include "items/ItemExport.h"
 #include "items/ItemImport.h"
 #include "items/ItemStore.h"
+#include "items/PriceRows.h"
 #include "settings/SettingsFile.h"
 
 namespace tagwright {
@@ -26,6 +28,7 @@ constexpr std::string_view kItemsUsage = R"(Usage:
                              [--settings FILE] [--] FILE
   tagwright-cli items export [--items DB] [--selection changed|all] --out FILE
   tagwright-cli items list [--items DB] [--selection changed|all] [--json]
+  tagwright-cli items history [--items DB] [--json] STOCK_NO
 
 The shop's item list, kept in the SQLite file DB, or on a PostgreSQL server
 that several tills share where DB is a URI "postgresql://user@host:port/dbname"
@@ -60,10 +63,29 @@ or EAN-8 code, check digit included, gives its new item that symbology. A whole
 code of a wrong check digit is rejected with the right one named: under the
 line's symbology, or for an item without one under the settings'.
 
+Prices are kept with the day they take effect: the line's valid_from
+(YYYY-MM-DD, or D.M.YYYY), else the day of the import, a later day planning a
+change. The list keeps every price it was given (items history shows them), so
+that a reduced ticket shows the lowest price of the days before it. Further
+columns: special_from and special_to (the special price's first and last day;
+empty: open), net_quantity and unit (g, kg, ml, cl, l, mm, cm, m, m², m³,
+piece, oz, lb, fl oz, ft, sq ft, cu ft) for the unit price, perishable (yes or
+no), and batch, expiry and best_before for the 2D code. A day that is no day,
+a unit the list does not know or a batch GS1 cannot carry rejects the line.
+
 export writes the selection to FILE as a comma separated UTF-8 item list with
-the header that import knows; list writes it on standard output the same way,
-or with --json as one JSON array of objects keyed by that header's names, with
-id, changed_at and printed_at (milliseconds since 1970 UTC; null: never).
+the header that import knows, an item a line for each day its prices change
+(valid_from), so that importing the file again, here or into another list,
+gives the same prices on every day; list writes it on standard output the same
+way, or with --json as one JSON array of objects keyed by that header's names
+(the prices as last set, without valid_from), with id, changed_at and
+printed_at (milliseconds since 1970 UTC; null: never).
+
+history writes every price the list keeps of the item of STOCK_NO, in the
+order of the days they take effect: valid_from, kind (normal or special),
+price_excl, price_incl, special_from, special_to and recorded_at (when it was
+stored, milliseconds since 1970 UTC), comma separated under that header, or
+with --json as one object with the item's id and stock_no and its history.
 
   --selection changed  the items this till never printed, or changed since it
                        last did (the till is "Items/Till" in Tagwright.conf,
@@ -78,7 +100,7 @@ Exit status:
   4  import: nothing to store (every line unchanged or rejected)
 )";
 
-constexpr std::string_view kItemsWords = "items takes the word import, export or list";
+constexpr std::string_view kItemsWords = "items takes the word import, export, list or history";
 
 int ReadItemsLine(std::span<const std::string> args, std::span<const Option> options, std::ostream& out,
                   std::ostream& err, bool& help, const OperandTaker& operand = {}) {
@@ -186,10 +208,13 @@ nlohmann::json AsJson(const Item& item) {
   for (std::size_t f = 0; f < kItemFieldCount; ++f) {
     const auto field = static_cast<ItemField>(f);
     const std::string key(kItemHeader[f]);
-    if (const std::string* text = ItemText(item, field)) {
-      j[key] = Cp1252ToUtf8(*text);
-    } else {
+    if (field == ItemField::ValidFrom) continue;  // a line's, not the item's
+    if (field == ItemField::Quantity) {
       j[key] = item.quantity;
+    } else if (field == ItemField::Perishable) {
+      j[key] = item.perishable;
+    } else {
+      j[key] = *ItemText(item, field);
     }
   }
   j["changed_at"] = item.changedAt;
@@ -234,7 +259,7 @@ int RunWriteOut(std::string_view command, std::span<const std::string> args, std
       out << (first ? "" : ",") << AsJson(item).dump();
     } else {
       text.clear();
-      AppendItemLine(text, item);
+      AppendItemLines(text, item);
       out << text;
     }
     first = false;
@@ -242,6 +267,53 @@ int RunWriteOut(std::string_view command, std::span<const std::string> args, std
   });
   if (json) out << "]\n";
   if (problem) return ReportProblem(err, *problem);
+  return FinishOutput(out, err, kExitOk);
+}
+
+// The history's rows in the order of their days, each as a list file's fields.
+constexpr std::string_view kHistoryHeader[] = {"valid_from",   "kind",       "price_excl", "price_incl",
+                                               "special_from", "special_to", "recorded_at"};
+
+std::vector<std::string> HistoryFields(const PriceRow& row) {
+  const auto day = [](const std::optional<Day>& d) { return d ? DayText(*d) : std::string(); };
+  return {DayText(row.from), PriceKindName(row.kind),       row.excl, row.incl, day(row.first),
+          day(row.last),     std::to_string(row.recordedAt)};
+}
+
+int RunHistory(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+  bool help = false, json = false;
+  std::optional<std::string> path, stockNo;
+  const Option options[] = {HelpOption(help), ValueOption("--items", path), FlagOption("--json", json)};
+  const auto operand = [&stockNo](const std::string& word) -> UsageMessage {
+    if (stockNo) return "items history takes one STOCK_NO, not also \"" + ShownText(word) + "\"";
+    stockNo = word;
+    return std::nullopt;
+  };
+  if (const int status = ReadItemsLine(args, options, out, err, help, operand); status >= 0) return status;
+  if (!stockNo) return ReportUsageError(err, "items history needs the STOCK_NO of the item", "items");
+  ItemStore store;
+  Item item;
+  if (MaybeProblem problem = path ? store.Open(*path) : store.Open()) return ReportProblem(err, *problem);
+  if (MaybeProblem problem = store.GetByStockNo(*stockNo, item)) return ReportProblem(err, *problem);
+  std::vector<const PriceRow*> rows;
+  for (const PriceRow& row : item.history) rows.push_back(&row);
+  std::stable_sort(rows.begin(), rows.end(), [](const PriceRow* a, const PriceRow* b) { return a->from < b->from; });
+  if (json) {
+    nlohmann::json history = nlohmann::json::array();
+    for (const PriceRow* row : rows) {
+      const std::vector<std::string> fields = HistoryFields(*row);
+      nlohmann::json entry;
+      for (std::size_t i = 0; i < fields.size(); ++i) entry[std::string(kHistoryHeader[i])] = fields[i];
+      entry["recorded_at"] = row->recordedAt;
+      history.push_back(std::move(entry));
+    }
+    out << nlohmann::json{{"id", item.id}, {"stock_no", item.stockNo}, {"history", history}}.dump() << '\n';
+  } else {
+    std::string text;
+    AppendCsvLine(text, std::vector<std::string>(std::begin(kHistoryHeader), std::end(kHistoryHeader)));
+    for (const PriceRow* row : rows) AppendCsvLine(text, HistoryFields(*row));
+    out << text;
+  }
   return FinishOutput(out, err, kExitOk);
 }
 
@@ -253,6 +325,7 @@ int RunItemsCommand(std::span<const std::string> args, std::ostream& out, std::o
   const std::span<const std::string> words = args.subspan(1);
   if (args[0] == "import") return RunImport(words, out, err);
   if (args[0] == "export" || args[0] == "list") return RunWriteOut(args[0], words, out, err);
+  if (args[0] == "history") return RunHistory(words, out, err);
   return ReportUsageError(err, kItemsWords, "items");
 }
 

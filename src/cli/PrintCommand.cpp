@@ -121,7 +121,7 @@ int RunPrintCommand(std::span<const std::string> args, std::ostream& out, std::o
   // Items whose barcode cannot be printed are not among those drawn, so not marked.
   int status = command.SayRefused(true);
   const MaybeProblem marking =
-      result.itemsPrinted.empty() ? MaybeProblem() : command.Store().MarkPrinted(result.itemsPrinted);
+      result.itemsPrinted.empty() ? MaybeProblem() : command.Store().MarkPrinted(result.itemsPrinted, command.RunDay());
   const auto stoppedAfterSent = [&err, &result](const std::string& why) {
     ReportFailure(err, std::to_string(result.pagesSent) + " page(s) sent; then " + why);
     return kExitRefused;

@@ -7,6 +7,7 @@
 #include "cli/StockCommand.h"
 #include "common/Cp1252.h"
 #include "settings/LinesFile.h"
+#include "items/ItemDays.h"
 #include "settings/SettingsFile.h"
 #include "tickets/LinkDomain.h"
 #include "tickets/TicketBarcode.h"
@@ -56,11 +57,12 @@ int SheetCommand::UseStock(double leftMm, double topMm) {
 MaybeProblem SheetCommand::AttachItems() {
   if (!options_.items.path) return std::nullopt;
   std::vector<std::int64_t> ids;
-  if (MaybeProblem problem =
-          ReadSelectionIds(store_, *options_.items.path, options_.items.selection.value_or(ItemSelection::All), ids))
+  const TicketDay tickets = options_.items.Tickets();
+  if (MaybeProblem problem = ReadSelectionIds(store_, *options_.items.path,
+                                              options_.items.selection.value_or(ItemSelection::All), ids, tickets))
     return problem;
   settings_.Set(fields::AutoCount, options_.items.autoCount.value_or(std::string(kItemQuantityAutoCount)));
-  SheetRun& run = NewRun(std::make_unique<ItemCursor>(store_, std::move(ids)));
+  SheetRun& run = NewRun(std::make_unique<ItemCursor>(store_, std::move(ids), tickets));
   if (run.Items()->Empty()) return std::nullopt;
   try {
     run.HandOverCurrent();
@@ -74,6 +76,8 @@ MaybeProblem SheetCommand::AttachItems() {
   ReportTypingErrors(err_, errors);
   return std::nullopt;
 }
+
+Day SheetCommand::RunDay() const { return options_.items.forDate.value_or(Today()); }
 
 bool SheetCommand::EmptySelection() const { return run_ && run_->Items() != nullptr && run_->Items()->Empty(); }
 
@@ -100,6 +104,8 @@ void SheetCommand::SayTypingErrors() {
 int SheetCommand::SayRefused(bool printing) {
   const std::vector<std::string> refused = Run().TakeRefused();
   for (const std::string& why : refused) ReportFailure(err_, why + (printing ? "; it was not marked printed" : ""));
+  if (ItemSource* items = Run().Items())
+    for (const std::string& note : items->TakeNotes()) ReportFailure(err_, "note: " + note);
   return !refused.empty() || typingErrors_ > 0 ? kExitRefused : kExitOk;
 }
 

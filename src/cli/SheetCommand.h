@@ -26,7 +26,7 @@ struct SheetOptions {
   std::optional<std::string> settingsFile;  // --settings
   std::optional<std::string> stock;         // --stock
   std::optional<long long> first;           // --first
-  SheetItemOptions items;                   // --items, --selection, --auto-count
+  SheetItemOptions items;                   // --items, --selection, --auto-count, --for-date
   void AddTo(std::vector<Option>& options);
   // The usage error of item options without --items.
   UsageMessage Check() const { return items.Check(); }
@@ -54,9 +54,12 @@ class SheetCommand {
 
   // --items: opens the list, reads the selection as ids in one reading of the list, sets the
   // auto-count ("Item quantity" unless given: the settings file does not keep that box) and
-  // hands the first item over, its barcode's typing errors said. Nothing without --items.
+  // hands the first item over, its barcode's typing errors said; the items are those of the
+  // run's day. Nothing without --items.
   MaybeProblem AttachItems();
   bool EmptySelection() const;
+  // The day the run's tickets are for: --for-date, else today.
+  Day RunDay() const;
 
   // The run: the settings and the items' cursor. Made at the first call.
   SheetRun& Run();
@@ -65,7 +68,7 @@ class SheetCommand {
   // After the run, in this order: the typing errors of the items' barcodes met in the run, said
   // on err; then each item whose barcode could not be printed (printing: and that it was not
   // marked printed). SayRefused gives the exit status so far: kExitRefused where any typing
-  // error or refused item arose.
+  // error or refused item arose. Then what the run noted of the items (ItemSource::TakeNotes).
   void SayTypingErrors();
   int SayRefused(bool printing);
 

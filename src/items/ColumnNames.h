@@ -22,7 +22,7 @@ namespace tagwright {
 std::string FoldedHeader(std::string_view header);
 
 // The field a till's header word names, where a common one does ("EAN", "Bezeichnung",
-// "Prix TTC", "Cena netto", "Ilość"); none otherwise, and none for a header that holds a
+// "Prix TTC", "Cena netto", "Ilość", "Gültig ab", "MHD", "Charge"); none otherwise, and none for a header that holds a
 // comma, a semicolon or a tab (a header line split at the wrong separator).
 std::optional<ItemField> GuessField(std::string_view header);
 

@@ -1,8 +1,83 @@
 #include "items/ItemColumns.h"
 
-#include "common/Cp1252.h"
+#include <vector>
+
+#include "items/ItemDays.h"
+#include "items/PriceRows.h"
 
 namespace tagwright {
+namespace {
+
+// The fields the items table keeps, in ItemField's order: all but the day of a list's line.
+std::vector<ItemField> StoredFields() {
+  std::vector<ItemField> fields;
+  for (std::size_t f = 0; f < kItemFieldCount; ++f)
+    if (static_cast<ItemField>(f) != ItemField::ValidFrom) fields.push_back(static_cast<ItemField>(f));
+  return fields;
+}
+const std::vector<ItemField>& Stored() {
+  static const std::vector<ItemField> fields = StoredFields();
+  return fields;
+}
+
+// A field's column: the list file's header name, but the first schema's "name".
+QString ColumnOf(ItemField field) {
+  return field == ItemField::Name
+             ? QStringLiteral("name")
+             : QString::fromUtf8(kItemHeader[static_cast<std::size_t>(field)].data(),
+                                 static_cast<qsizetype>(kItemHeader[static_cast<std::size_t>(field)].size()));
+}
+
+QString Joined(const QString& separator, const QString& after) {
+  QString joined;
+  for (const ItemField field : Stored()) joined += (joined.isEmpty() ? QString() : separator) + ColumnOf(field) + after;
+  return joined;
+}
+
+std::optional<Day> DayOf(const QVariant& value) {
+  const std::string text = value.toString().toStdString();
+  Day day;
+  if (text.empty() || !ReadDay(text, day).empty()) return std::nullopt;
+  return day;
+}
+
+// The columns of kHistoryColumns.
+constexpr std::size_t kHistoryColumnCount = 8;
+
+QString DayToDb(const std::optional<Day>& day) {
+  return day ? QString::fromStdString(DayText(*day)) : QStringLiteral("");
+}
+
+}  // namespace
+
+const QString& ContentColumns() {
+  static const QString columns = Joined(QStringLiteral(", "), {});
+  return columns;
+}
+
+const QString& ReadColumns() {
+  static const QString columns =
+      QStringLiteral("id, ") + ContentColumns() +
+      QStringLiteral(
+          ", changed_at, (SELECT p.printed_at FROM printed p WHERE p.item_id = items.id AND p.till = ?),"
+          " version");
+  return columns;
+}
+
+const QString& StoredColumns() {
+  static const QString columns = QStringLiteral("id, ") + ContentColumns() + QStringLiteral(", changed_at, version");
+  return columns;
+}
+
+// The content, and the id, when it changed and the version around it.
+std::size_t StoredColumnCount() { return Stored().size() + 3; }
+
+const QString& UpdateStatement() {
+  static const QString sql = QStringLiteral("UPDATE items SET ") +
+                             Joined(QStringLiteral(", "), QStringLiteral(" = ?")) +
+                             QStringLiteral(", changed_at = ?, version = version + 1 WHERE id = ? AND version = ?");
+  return sql;
+}
 
 // SQLite's LIKE ignores the case of ASCII letters; PostgreSQL's ILIKE does the same.
 const char* Searched(Engine engine) {
@@ -11,43 +86,43 @@ const char* Searched(Engine engine) {
              : "name ILIKE ? ESCAPE '\\' OR stock_no ILIKE ? ESCAPE '\\' OR barcode ILIKE ? ESCAPE '\\'";
 }
 
-QString ToDb(const std::string& bytes) {
-  QString text = QString::fromStdString(Cp1252ToUtf8(bytes));
-  return text.isNull() ? QStringLiteral("") : text;
+QString ToDb(const std::string& text) {
+  QString value = QString::fromStdString(text);
+  return value.isNull() ? QStringLiteral("") : value;
 }
 
-std::string FromDb(const QVariant& value) { return Utf8ToCp1252Fitted(value.toString().toStdString()).bytes; }
+std::string FromDb(const QVariant& value) { return value.toString().toStdString(); }
 
 Item ReadItem(const QSqlQuery& q) {
   Item item;
-  item.id = q.value(0).toLongLong();
-  item.barcode = FromDb(q.value(1));
-  item.name = FromDb(q.value(2));
-  item.stockNo = FromDb(q.value(3));
-  item.script = FromDb(q.value(4));
-  item.normalPriceExcl = FromDb(q.value(5));
-  item.normalPriceIncl = FromDb(q.value(6));
-  item.specialPriceExcl = FromDb(q.value(7));
-  item.specialPriceIncl = FromDb(q.value(8));
-  item.symbology = FromDb(q.value(9));
-  item.quantity = q.value(10).toInt();
-  item.changedAt = q.value(11).toLongLong();
-  if (!q.value(12).isNull()) item.printedAt = q.value(12).toLongLong();
-  item.version = q.value(13).toLongLong();
+  int at = 0;
+  item.id = q.value(at++).toLongLong();
+  for (const ItemField field : Stored()) {
+    const QVariant value = q.value(at++);
+    if (field == ItemField::Quantity) {
+      item.quantity = value.toInt();
+    } else if (field == ItemField::Perishable) {
+      item.perishable = value.toInt() != 0;
+    } else {
+      *ItemText(item, field) = FromDb(value);
+    }
+  }
+  item.changedAt = q.value(at++).toLongLong();
+  if (const QVariant printed = q.value(at++); !printed.isNull()) item.printedAt = printed.toLongLong();
+  item.version = q.value(at).toLongLong();
   return item;
 }
 
 void BindContent(QSqlQuery& q, const Item& item) {
-  q.addBindValue(ToDb(item.barcode));
-  q.addBindValue(ToDb(item.name));
-  q.addBindValue(ToDb(item.stockNo));
-  q.addBindValue(ToDb(item.script));
-  q.addBindValue(ToDb(item.normalPriceExcl));
-  q.addBindValue(ToDb(item.normalPriceIncl));
-  q.addBindValue(ToDb(item.specialPriceExcl));
-  q.addBindValue(ToDb(item.specialPriceIncl));
-  q.addBindValue(ToDb(item.symbology));
-  q.addBindValue(item.quantity);
+  for (const ItemField field : Stored()) {
+    if (field == ItemField::Quantity) {
+      q.addBindValue(item.quantity);
+    } else if (field == ItemField::Perishable) {
+      q.addBindValue(item.perishable ? 1 : 0);
+    } else {
+      q.addBindValue(ToDb(*ItemText(item, field)));
+    }
+  }
 }
 
 QString Marks(std::size_t n) {
@@ -57,11 +132,9 @@ QString Marks(std::size_t n) {
 }
 
 QString InsertOf(std::size_t rows) {
-  QString sql = QStringLiteral(
-      "INSERT INTO items (barcode, name, stock_no, script, normal_price_excl, normal_price_incl,"
-      " special_price_excl, special_price_incl, symbology, quantity, changed_at) VALUES ");
-  for (std::size_t i = 0; i < rows; ++i)
-    sql += (i == 0 ? QStringLiteral("(") : QStringLiteral(", (")) + Marks(11) + ')';
+  QString sql = QStringLiteral("INSERT INTO items (") + ContentColumns() + QStringLiteral(", changed_at) VALUES ");
+  const QString marks = Marks(Stored().size() + 1);
+  for (std::size_t i = 0; i < rows; ++i) sql += (i == 0 ? QStringLiteral("(") : QStringLiteral(", (")) + marks + ')';
   return sql;
 }
 
@@ -83,6 +156,39 @@ const char* OrderBy(ItemOrder order) {
     case ItemOrder::Barcode: return " ORDER BY barcode, id";
   }
   return " ORDER BY id";
+}
+
+std::pair<std::int64_t, PriceRow> ReadPriceRow(const QSqlQuery& q) {
+  PriceRow row;
+  row.kind = q.value(1).toString() == QLatin1String(PriceKindName(PriceKind::Special)) ? PriceKind::Special
+                                                                                       : PriceKind::Normal;
+  row.excl = FromDb(q.value(2));
+  row.incl = FromDb(q.value(3));
+  const std::optional<Day> from = DayOf(q.value(4));
+  row.first = DayOf(q.value(5));
+  row.last = DayOf(q.value(6));
+  row.recordedAt = q.value(7).toLongLong();
+  if (!from) return {0, row};
+  row.from = *from;
+  return {q.value(0).toLongLong(), row};
+}
+
+void BindPriceRow(QSqlQuery& q, std::int64_t itemId, const PriceRow& row, Timestamp recordedAt) {
+  q.addBindValue(qlonglong(itemId));
+  q.addBindValue(QString::fromLatin1(PriceKindName(row.kind)));
+  q.addBindValue(ToDb(row.excl));
+  q.addBindValue(ToDb(row.incl));
+  q.addBindValue(DayToDb(row.from));
+  q.addBindValue(DayToDb(row.first));
+  q.addBindValue(DayToDb(row.last));
+  q.addBindValue(qlonglong(recordedAt));
+}
+
+QString InsertPriceRowsOf(std::size_t rows) {
+  QString sql = QStringLiteral("INSERT INTO price_history (%1) VALUES ").arg(QString::fromUtf8(kHistoryColumns));
+  for (std::size_t i = 0; i < rows; ++i)
+    sql += (i == 0 ? QStringLiteral("(") : QStringLiteral(", (")) + Marks(kHistoryColumnCount) + ')';
+  return sql;
 }
 
 }  // namespace tagwright

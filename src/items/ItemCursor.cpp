@@ -4,29 +4,15 @@
 #include <span>
 #include <utility>
 
-#include "common/Cp1252.h"
+#include "items/DayTicket.h"
 #include "tickets/TicketSheet.h"
 
 namespace tagwright {
 
-TicketItem TicketItemOf(const Item& item) {
-  TicketItem t;
-  t.id = item.id;
-  t.barcode = Cp1252ToUtf8(item.barcode);
-  t.name = Cp1252ToUtf8(item.name);
-  t.stockNo = Cp1252ToUtf8(item.stockNo);
-  t.script = Cp1252ToUtf8(item.script);
-  t.normalPriceExcl = Cp1252ToUtf8(item.normalPriceExcl);
-  t.normalPriceIncl = Cp1252ToUtf8(item.normalPriceIncl);
-  t.specialPriceExcl = Cp1252ToUtf8(item.specialPriceExcl);
-  t.specialPriceIncl = Cp1252ToUtf8(item.specialPriceIncl);
-  t.symbology = Cp1252ToUtf8(item.symbology);
-  t.quantity = std::max(1, item.quantity);
-  return t;
-}
-
-ItemCursor::ItemCursor(const ItemStore& store, std::vector<std::int64_t> selection)
-    : store_(&store), selection_(std::make_shared<const std::vector<std::int64_t>>(std::move(selection))) {}
+ItemCursor::ItemCursor(const ItemStore& store, std::vector<std::int64_t> selection, TicketDay tickets)
+    : store_(&store),
+      selection_(std::make_shared<const std::vector<std::int64_t>>(std::move(selection))),
+      tickets_(std::move(tickets)) {}
 
 std::unique_ptr<ItemSource> ItemCursor::Copy() const { return std::make_unique<ItemCursor>(*this); }
 
@@ -71,7 +57,10 @@ const TicketItem& ItemCursor::Current() {
   }
   page_.clear();
   page_.reserve(items.size());
-  for (const Item& item : items) page_.push_back(TicketItemOf(item));
+  std::vector<std::string> notes;
+  for (const Item& item : items) page_.push_back(TicketItemOn(item, tickets_, notes));
+  for (std::string& note : notes)
+    if (noted_.insert(note).second) notes_.push_back(std::move(note));
   if (const TicketItem* item = Held()) return *item;
   const std::string gone =
       "Item " + std::to_string((*selection_)[position_]) + " is no longer in the item list: choose the items again.";
@@ -93,5 +82,7 @@ int ItemCursor::CurrentQuantity() const {
   const TicketItem* item = Held();
   return item != nullptr ? item->quantity : 1;
 }
+
+std::vector<std::string> ItemCursor::TakeNotes() { return std::exchange(notes_, {}); }
 
 }  // namespace tagwright

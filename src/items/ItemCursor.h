@@ -7,16 +7,16 @@
 // shares the selection and reads its own pages.
 #include <cstdint>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "items/Item.h"
 #include "items/ItemStore.h"
+#include "items/TicketDay.h"
 #include "tickets/ItemSource.h"
 
 namespace tagwright {
-
-// An item as its ticket takes it.
-TicketItem TicketItemOf(const Item& item);
 
 class ItemCursor : public ItemSource {
  public:
@@ -24,7 +24,8 @@ class ItemCursor : public ItemSource {
   static constexpr std::size_t kPageItems = 200;
 
   // store: the open item list the ids are of; it must outlive the cursor and its copies.
-  ItemCursor(const ItemStore& store, std::vector<std::int64_t> selection);
+  // tickets: the day the items' tickets are for (DayTicket.h), today's by default.
+  ItemCursor(const ItemStore& store, std::vector<std::int64_t> selection, TicketDay tickets = TodaysTickets());
 
   std::unique_ptr<ItemSource> Copy() const override;
   std::size_t Size() const override { return selection_->size(); }
@@ -36,6 +37,9 @@ class ItemCursor : public ItemSource {
   // TicketSheetError (reason Database).
   const TicketItem& Current() override;
   int CurrentQuantity() const override;
+  // The price histories of the items read that cover fewer days than the rule looks back.
+  std::vector<std::string> TakeNotes() override;
+  const TicketDay& Tickets() const { return tickets_; }
 
   // The current item's id; 0 for an empty selection.
   std::int64_t CurrentId() const { return selection_->empty() ? 0 : (*selection_)[position_]; }
@@ -53,6 +57,9 @@ class ItemCursor : public ItemSource {
   std::size_t position_ = 0;
   std::vector<TicketItem> page_;  // the items of the selection from pageStart_ on, as far as stored
   std::size_t pageStart_ = 0;
+  TicketDay tickets_;
+  std::vector<std::string> notes_;
+  std::set<std::string> noted_;  // each note once, taken or not
 };
 
 }  // namespace tagwright

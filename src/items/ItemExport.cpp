@@ -13,7 +13,7 @@ MaybeProblem ExportItems(const ItemStore& store, std::span<const std::int64_t> i
     sink.Write(line);
     reading = store.ForEach(ids, [&](const Item& item) {
       line.clear();
-      AppendItemLine(line, item);
+      AppendItemLines(line, item);
       return sink.Write(line);
     });
     if (reading) sink.Fail(reading->text);

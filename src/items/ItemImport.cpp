@@ -9,6 +9,8 @@
 #include "barcode/TillCodes.h"
 #include "common/Cp1252.h"
 #include "common/WholeFile.h"
+#include "items/ItemDays.h"
+#include "items/PriceRows.h"
 
 namespace tagwright {
 namespace {
@@ -23,15 +25,14 @@ std::string Folded(std::string_view text) {
   return out;
 }
 
-// A line's stock number or barcode (Windows-1252) that an earlier line has taken.
+// A line's stock number or barcode that an earlier line has taken.
 std::string EarlierLineHas(ItemField field, const std::string& value, int line) {
-  return std::string("has the ") + ItemFieldWords(field) + " \"" + Cp1252ToUtf8(value) + "\" of line " +
-         std::to_string(line) + " as well";
+  return std::string("has the ") + ItemFieldWords(field) + " \"" + value + "\" of line " + std::to_string(line) +
+         " as well";
 }
 
 std::string SharedBarcode(const std::string& barcode) {
-  return "has the barcode \"" + Cp1252ToUtf8(barcode) +
-         "\" of more than one item, and no stock number to tell which it is";
+  return "has the barcode \"" + barcode + "\" of more than one item, and no stock number to tell which it is";
 }
 
 // Spreadsheets take a cell that begins so for a formula: exported, it is kept behind kGuard.
@@ -71,34 +72,77 @@ struct Column {
   ItemField field;
 };
 
-// The line's fields put into item; gives why not where they cannot be.
+// The line's fields put into item (an empty quantity leaves it as it is); gives why not where
+// they cannot be.
 std::string FillItem(const CsvRecord& record, const std::vector<Column>& columns, std::size_t headerSize,
-                     CsvEncoding encoding, Item& item) {
+                     CsvEncoding encoding, Item& item, bool& quantityGiven) {
+  quantityGiven = false;
   if (record.fields.size() > headerSize)
     return "has " + std::to_string(record.fields.size()) + " fields where the header has " + std::to_string(headerSize);
   for (const Column& column : columns) {
     // Fields missing at the end of a short line are empty, as some tills leave them out.
     const std::string_view raw = Unguarded(
         column.index < record.fields.size() ? std::string_view(record.fields[column.index]) : std::string_view());
-    if (column.field == ItemField::Quantity) {
-      if (raw.empty()) continue;
-      const std::optional<int> quantity = ReadQuantity(raw);
-      if (!quantity) return BadQuantity(ForReading(raw, encoding));
-      item.quantity = *quantity;
-      continue;
-    }
-    std::string* text = ItemText(item, column.field);
-    if (encoding == CsvEncoding::Windows1252) {
-      *text = raw;
-    } else if (std::optional<std::string> bytes = Utf8ToCp1252(raw)) {
-      *text = std::move(*bytes);
-    } else {
-      return IsUtf8(raw) ? std::string("the ") + ItemFieldWords(column.field) +
-                               " has a letter that Windows-1252 lacks: \"" + ShownText(raw) + "\""
-                         : std::string("the ") + ItemFieldWords(column.field) + " is not UTF-8";
-    }
-    if (std::string why = FieldProblem(column.field, *text); !why.empty()) return why;
+    if (column.field == ItemField::Quantity && raw.empty()) continue;
+    quantityGiven = quantityGiven || column.field == ItemField::Quantity;
+    const std::string text = encoding == CsvEncoding::Windows1252 ? Cp1252ToUtf8(raw) : std::string(raw);
+    if (std::string why = SetField(item, column.field, text); !why.empty()) return why;
   }
+  return {};
+}
+
+// The fields of the file's columns.
+using FieldsHad = std::array<bool, kItemFieldCount>;
+bool Had(const FieldsHad& has, ItemField field) { return has[static_cast<std::size_t>(field)]; }
+
+// A line's fields over the item: its other fields as they are, its prices as rows of its day
+// where they differ from those in force that day (the item's history gets them, added gets
+// them too). A special price the line changes without promotion days of the file's is open.
+// Gives why the line cannot be the item's history, empty where it can.
+std::string ApplyLine(Item& item, const Item& line, const FieldsHad& has, bool quantityGiven, Day day, Day today,
+                      std::vector<PriceRow>& added) {
+  for (std::size_t f = 0; f < kItemFieldCount; ++f) {
+    const auto field = static_cast<ItemField>(f);
+    if (!has[f] || IsPriceField(field) || field == ItemField::ValidFrom) continue;
+    if (field == ItemField::Quantity) {
+      if (quantityGiven) item.quantity = line.quantity;
+    } else if (field == ItemField::Perishable) {
+      item.perishable = line.perishable;
+    } else {
+      *ItemText(item, field) = *ItemText(line, field);
+    }
+  }
+  // An item stored before the list kept histories begins one with its prices as they were.
+  std::vector<PriceRow> history = RowsOf(item, today);
+  const bool begins = item.history.empty();
+  std::vector<PriceRow> rows;
+  for (const PriceKind kind : {PriceKind::Normal, PriceKind::Special}) {
+    const bool normal = kind == PriceKind::Normal;
+    const ItemField excl = normal ? ItemField::NormalPriceExcl : ItemField::SpecialPriceExcl;
+    const ItemField incl = normal ? ItemField::NormalPriceIncl : ItemField::SpecialPriceIncl;
+    const bool days = !normal && (Had(has, ItemField::SpecialFrom) || Had(has, ItemField::SpecialTo));
+    if (!Had(has, excl) && !Had(has, incl) && !days) continue;
+    const PriceRow* inForce = InForce(history, kind, day);
+    PriceRow row = inForce != nullptr ? *inForce : PriceRow{kind, {}, {}, day, {}, {}, 0};
+    const PriceRow fromLine = RowOfItem(line, kind, day, 0);
+    if (Had(has, excl)) row.excl = fromLine.excl;
+    if (Had(has, incl)) row.incl = fromLine.incl;
+    if (Had(has, ItemField::SpecialFrom)) row.first = fromLine.first;
+    if (Had(has, ItemField::SpecialTo)) row.last = fromLine.last;
+    if (!normal && !days && inForce != nullptr && (row.excl != inForce->excl || row.incl != inForce->incl))
+      row.first = row.last = std::nullopt;
+    row.from = day;
+    row.recordedAt = 0;
+    if (row.first && row.last && *row.last < *row.first)
+      return "the special price's last day, " + DayText(*row.last) + ", comes before its first, " + DayText(*row.first);
+    if (inForce != nullptr ? !SamePrices(*inForce, row) : !IsBlank(row)) rows.push_back(std::move(row));
+  }
+  if (rows.empty()) return {};
+  if (begins) added.insert(added.end(), history.begin(), history.end());
+  added.insert(added.end(), rows.begin(), rows.end());
+  item.history = std::move(history);
+  item.history.insert(item.history.end(), rows.begin(), rows.end());
+  SetLatestPrices(item);
   return {};
 }
 
@@ -127,34 +171,44 @@ std::vector<ItemField> ChangedFields(const PlanLine& line) {
   if (line.kind != LineKind::Changed || line.stored == nullptr || line.item == nullptr) return fields;
   for (std::size_t f = 0; f < kItemFieldCount; ++f) {
     const auto field = static_cast<ItemField>(f);
-    const std::string* before = ItemText(*line.stored, field);
-    const bool changed =
-        before != nullptr ? *before != *ItemText(*line.item, field) : line.stored->quantity != line.item->quantity;
-    if (changed) fields.push_back(field);
+    if (field != ItemField::ValidFrom && FieldText(*line.stored, field) != FieldText(*line.item, field))
+      fields.push_back(field);
   }
   return fields;
 }
 
 std::string ChangesInWords(const PlanLine& line) {
-  const auto value = [](const Item& item, ItemField field) {
-    const std::string* text = ItemText(item, field);
-    return text != nullptr ? "\"" + Cp1252ToUtf8(*text) + "\"" : std::to_string(item.quantity);
-  };
   std::string words;
-  const auto add = [&words](const std::string& change) { words += (words.empty() ? "" : "; ") + change; };
+  const auto add = [&words](const std::string& change) {
+    if (!change.empty()) words += (words.empty() ? "" : "; ") + change;
+  };
   bool symbologySaid = false;
   for (const ItemField field : ChangedFields(line)) {
-    std::string change =
-        std::string(ItemFieldWords(field)) + " " + value(*line.stored, field) + " -> " + value(*line.item, field);
+    if (IsPriceField(field)) continue;  // said as the history's changes below
+    std::string change = std::string(ItemFieldWords(field)) + " \"" + FieldText(*line.stored, field) + "\" -> \"" +
+                         FieldText(*line.item, field) + "\"";
     if (field == ItemField::Symbology && line.symbologyOfCode) {
       change += ", as its barcode is a whole code of it";
       symbologySaid = true;
     }
     add(change);
   }
+  if (line.kind == LineKind::Changed && line.stored != nullptr) {
+    // Each change of a price against what was in force on its day, rows that restate the
+    // prices an older list held (its history's first rows) saying nothing.
+    std::vector<PriceRow> history = RowsOf(*line.stored, Day{});
+    for (const PriceRow& row : line.added) {
+      const PriceRow* before = InForce(history, row.kind, row.from);
+      if (before == nullptr || !SamePrices(*before, row)) {
+        const std::string change = RowChangeInWords(before, row);
+        add(change.empty() || !line.dated ? change : change + " from " + DayText(row.from));
+      }
+      history.push_back(row);
+    }
+  }
   if (line.symbologyOfCode && !symbologySaid && line.item != nullptr)
-    add(std::string(ItemFieldWords(ItemField::Symbology)) + " " + value(*line.item, ItemField::Symbology) +
-        ", as its barcode is a whole code of it");
+    add(std::string(ItemFieldWords(ItemField::Symbology)) + " \"" + line.item->symbology +
+        "\", as its barcode is a whole code of it");
   return words;
 }
 
@@ -199,11 +253,16 @@ MaybeProblem PlanImport(const CsvSource& file, const std::vector<Item>& stored, 
     if (!item.stockNo.empty()) byStockNo.emplace(item.stockNo, &item);
     if (!item.barcode.empty()) byBarcode[item.barcode].Add(item);
   }
-  // The lines taken so far, by what they are known by, so that no item is set twice. Items of
-  // different stock numbers may share a barcode, so only lines known by their barcode count.
-  // The keys are the plan's own texts, which keep their place as lines are added.
-  std::unordered_map<std::string_view, int> seenStockNo, seenBarcode;
+  // The lines taken so far, by what they are known by, so that no item is set twice but on a
+  // later day of its prices. Items of different stock numbers may share a barcode, so only
+  // lines known by their barcode count.
+  struct Seen {
+    std::size_t index;  // in plan.lines
+    Day day;            // of its prices, the last line's
+  };
+  std::unordered_map<std::string, Seen> seenStockNo, seenBarcode;
   std::unordered_map<std::int64_t, int> seenId;
+  FieldsHad has{};
 
   bool header = true, namesSymbologies = false;
   std::vector<Column> columns;
@@ -214,7 +273,6 @@ MaybeProblem PlanImport(const CsvSource& file, const std::vector<Item>& stored, 
     if (header) {
       header = false;
       headerSize = record.fields.size();
-      bool has[kItemFieldCount] = {};
       for (std::size_t i = 0; i < record.fields.size(); ++i) {
         const std::optional<ItemField> field = FieldOfHeader(record.fields[i], options);
         if (!field || has[static_cast<std::size_t>(*field)]) {
@@ -225,34 +283,48 @@ MaybeProblem PlanImport(const CsvSource& file, const std::vector<Item>& stored, 
         columns.push_back({i, *field});
         plan.fields.push_back(*field);
       }
-      namesSymbologies = has[static_cast<std::size_t>(ItemField::Symbology)];
+      namesSymbologies = Had(has, ItemField::Symbology);
       if (columns.empty())
         problem = Problem{Problem::Reason::Input, name + ": no column of the header line names an item field"};
       return !problem;
     }
     PlanLine& line = plan.lines.emplace_back();
     line.line = record.line;
+    line.dated = Had(has, ItemField::ValidFrom);
     Item fromFile;
-    if (std::string why = FillItem(record, columns, headerSize, shape.encoding, fromFile); !why.empty()) {
+    bool quantityGiven = false;
+    if (std::string why = FillItem(record, columns, headerSize, shape.encoding, fromFile, quantityGiven);
+        !why.empty()) {
       line.reason = std::move(why);
       return true;
     }
+    Day day = options.today;
+    if (!fromFile.validFrom.empty() && !ReadDay(fromFile.validFrom, day).empty()) day = options.today;
     const bool byStock = !fromFile.stockNo.empty();
     const std::string& key = byStock ? fromFile.stockNo : fromFile.barcode;
     if (key.empty()) {
       line.reason = kNoItemKey;
       return true;
     }
-    if (auto it = seenStockNo.find(fromFile.stockNo); byStock && it != seenStockNo.end()) {
-      line.reason = EarlierLineHas(ItemField::StockNo, fromFile.stockNo, it->second);
-      return true;
-    }
-    if (auto it = seenBarcode.find(fromFile.barcode); !byStock && it != seenBarcode.end()) {
-      line.reason = EarlierLineHas(ItemField::Barcode, fromFile.barcode, it->second);
-      return true;
+    // A later line of an item taken already is a later day of its prices, where the file says.
+    auto& seen = byStock ? seenStockNo : seenBarcode;
+    PlanLine* earlier = nullptr;
+    std::size_t index = plan.lines.size() - 1;
+    if (const auto it = seen.find(key); it != seen.end()) {
+      index = it->second.index;
+      earlier = &plan.lines[index];
+      if (!line.dated || fromFile.validFrom.empty() || day <= it->second.day) {
+        line.reason = EarlierLineHas(byStock ? ItemField::StockNo : ItemField::Barcode, key, earlier->line) +
+                      (line.dated && !fromFile.validFrom.empty()
+                           ? ", and its prices take effect no later than " + DayText(it->second.day)
+                           : std::string());
+        return true;
+      }
     }
     const Item* match = nullptr;
-    if (byStock) {
+    if (earlier != nullptr) {
+      match = earlier->stored;
+    } else if (byStock) {
       if (const auto found = byStockNo.find(key); found != byStockNo.end()) match = found->second;
     } else if (const auto found = byBarcode.find(key); found != byBarcode.end()) {
       match = found->second.Match();
@@ -261,24 +333,18 @@ MaybeProblem PlanImport(const CsvSource& file, const std::vector<Item>& stored, 
         return true;
       }
     }
-    Item item;
-    if (!match) {
-      item = std::move(fromFile);
-    } else {
-      if (auto it = seenId.find(match->id); it != seenId.end()) {
+    if (earlier == nullptr && match != nullptr)
+      if (const auto it = seenId.find(match->id); it != seenId.end()) {
         line.reason = "is the same item as line " + std::to_string(it->second);
         return true;
       }
-      item = *match;
-      for (const Column& column : columns) {
-        if (column.field == ItemField::Quantity) {
-          if (column.index < record.fields.size() && !record.fields[column.index].empty())
-            item.quantity = fromFile.quantity;
-        } else {
-          *ItemText(item, column.field) = *ItemText(fromFile, column.field);
-        }
-      }
+    Item item = earlier != nullptr ? earlier->Shown() : match != nullptr ? *match : Item{};
+    std::vector<PriceRow> added;
+    if (std::string why = ApplyLine(item, fromFile, has, quantityGiven, day, options.today, added); !why.empty()) {
+      line.reason = std::move(why);
+      return true;
     }
+    bool symbologyOfCode = earlier != nullptr && earlier->symbologyOfCode;
     if (item.symbology.empty()) {
       // A barcode the line brings prints in its own symbology where it is a till's whole code
       // and the file names no symbologies (where it does, as the list's export, none is the
@@ -287,34 +353,37 @@ MaybeProblem PlanImport(const CsvSource& file, const std::vector<Item>& stored, 
       const std::string_view ofCode = brought && !namesSymbologies ? SymbologyOfCode(item.barcode) : "";
       if (!ofCode.empty()) {
         item.symbology = ofCode;
-        line.symbologyOfCode = true;
+        symbologyOfCode = true;
       } else if (std::string why = WrongCheckDigit(item.barcode, options.windowSymbology); !why.empty()) {
         line.reason = std::move(why);
         return true;
       }
     }
     // The item as it would be stored: its symbology may be the stored item's.
-    if (std::string why = ItemProblem(item); !why.empty()) {
+    if (std::string why = ItemProblem(item); !why.empty() || !(why = HalfAPack(item)).empty()) {
       line.reason = std::move(why);
       return true;
     }
+    PlanLine& taken = earlier != nullptr ? *earlier : line;
+    taken.symbologyOfCode = symbologyOfCode;
+    taken.added.insert(taken.added.end(), added.begin(), added.end());
     if (!match) {
-      line.kind = LineKind::New;
+      // A new item's history is new as a whole: its item holds it.
+      taken.kind = LineKind::New;
+      taken.added.clear();
     } else {
-      line.stored = match;
-      seenId.emplace(match->id, line.line);
-      line.kind = item.SameContent(*match) ? LineKind::Unchanged : LineKind::Changed;
+      taken.stored = match;
+      seenId.emplace(match->id, taken.line);
+      taken.kind = item.SameContent(*match) && taken.added.empty() ? LineKind::Unchanged : LineKind::Changed;
     }
-    if (line.kind == LineKind::Unchanged) {
-      line.item = std::shared_ptr<const Item>(std::shared_ptr<const Item>(), match);
+    if (taken.kind == LineKind::Unchanged) {
+      taken.item = std::shared_ptr<const Item>(std::shared_ptr<const Item>(), match);
     } else {
-      line.item = std::make_shared<const Item>(std::move(item));
+      taken.item = std::make_shared<const Item>(std::move(item));
     }
-    if (byStock) {
-      seenStockNo.emplace(line.Shown().stockNo, line.line);
-    } else {
-      seenBarcode.emplace(line.Shown().barcode, line.line);
-    }
+    seen[key] = Seen{index, day};
+    // The later line lives on in the earlier one.
+    if (earlier != nullptr) plan.lines.pop_back();
     return true;
   });
   if (!problem) problem = std::move(reading);
@@ -346,18 +415,21 @@ void AppendItemHeader(std::string& out) {
 void AppendItemLine(std::string& out, const Item& item) {
   std::vector<std::string> fields(kItemFieldCount);
   for (std::size_t i = 0; i < kItemFieldCount; ++i) {
-    const auto field = static_cast<ItemField>(i);
-    fields[i] = field == ItemField::Quantity ? std::to_string(item.quantity) : Cp1252ToUtf8(*ItemText(item, field));
+    fields[i] = FieldText(item, static_cast<ItemField>(i));
     if (IsGuarded(fields[i]) || fields[i].starts_with(kGuard)) fields[i].insert(0, 1, kGuard);
   }
   AppendCsvLine(out, fields);
+}
+
+void AppendItemLines(std::string& out, const Item& item) {
+  for (const Item& line : HistoryLines(item)) AppendItemLine(out, line);
 }
 
 std::string ItemsToCsv(const std::vector<Item>& items) {
   std::string out;
   out.reserve(64 + items.size() * 96);
   AppendItemHeader(out);
-  for (const Item& item : items) AppendItemLine(out, item);
+  for (const Item& item : items) AppendItemLines(out, item);
   return out;
 }
 

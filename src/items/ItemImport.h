@@ -13,6 +13,7 @@
 #include "common/Problem.h"
 #include "items/Csv.h"
 #include "items/Item.h"
+#include "items/ItemDays.h"
 
 namespace tagwright {
 
@@ -25,6 +26,8 @@ struct ImportOptions {
   // The symbology the window prints an item in that names none of its own; empty where it is
   // not known. A line's whole code of it with a wrong check digit is rejected.
   std::string windowSymbology;
+  // The day the prices of a line without a valid_from take effect.
+  Day today = Today();
 };
 
 // The field a column of this header name stands for, as planning reads the header: a name of
@@ -57,6 +60,13 @@ struct PlanLine {
   // New and Changed: the file names no symbology, and the item's barcode, a whole EAN-13, UPC-A
   // or EAN-8 code that the line brings, gave it that one.
   bool symbologyOfCode = false;
+  // Changed: the rows the line adds to the item's price history (Item::history has them too),
+  // in order; the store stamps them when it stores them. A later line of the same item for a
+  // later day (valid_from) adds its rows here, and has no line of its own. New: none, the new
+  // item's history being new as a whole.
+  std::vector<PriceRow> added;
+  // The file has a valid_from column.
+  bool dated = false;
 
   // The line's item; an empty one for a rejected line.
   const Item& Shown() const;
@@ -65,8 +75,9 @@ struct PlanLine {
 // The fields a changed line sets anew, in the order of the list's header; none for other lines.
 std::vector<ItemField> ChangedFields(const PlanLine& line);
 // What the line does to its item's fields, in the operator's words and UTF-8: each changed field
-// as old -> new ("normal price including tax "1,99" -> "2,49""), joined by "; ", and a
-// symbology that the barcode gave; empty where it changes nothing.
+// as old -> new ("normal price including tax "1,99" -> "2,49"", a price against the one in force
+// on its day, and from that day where the file names days), joined by "; ", and a symbology
+// that the barcode gave; empty where it changes nothing.
 std::string ChangesInWords(const PlanLine& line);
 
 struct ImportPlan {
@@ -85,17 +96,28 @@ struct ImportPlan {
   std::string Summary() const;
 };
 
-// Plans the import of a file against the stored items, reading the file as a stream; the plan
-// refers to the stored items, which must outlive it. Lines are
+// Plans the import of a file against the stored items (with their price histories), reading the
+// file as a stream; the plan refers to the stored items, which must outlive it. Lines are
 // matched to stored items by stock number where the line has one, else by barcode; fields the
-// file does not have keep their stored value (a new item's default). A line whose fields cannot
-// be the item's (too long, a NUL byte, a price that is no amount, a symbology none of the
+// file does not have keep their stored value (a new item's default). The fields of a file in
+// Windows-1252 are read as such; a file in UTF-8 brings letters of any script.
+//
+// A line's prices take effect on its valid_from, else today (options.today): where they differ
+// from those in force on that day, the item's price history gets them from that day, a change
+// planned for a later day among them; a special price the line changes without promotion days
+// of the file's is open. A later line of the same item is a later day of its prices where the
+// file has valid_from and the line's is later, so that a list of an item's history (as export
+// writes it) comes back as it was; otherwise it is rejected.
+//
+// A line whose fields cannot be the item's (too long, a NUL byte, a price that is no amount, a
+// day that is no day, a unit the list does not know, a batch GS1 cannot carry, a promotion that
+// ends before it begins, a barcode of a letter Windows-1252 lacks, a symbology none of the
 // window's is, a barcode its symbology cannot hold, a whole EAN or UPC code of a wrong check
 // digit) is rejected with why. In a file without a symbology column, an item without a
 // symbology whose line brings a barcode that is a whole GTIN-13, GTIN-12 or GTIN-8 (a new item,
 // or a barcode changed) gets EAN-13, UPC-A or EAN-8, which print it whatever the window's
-// symbology is. A file that cannot be read, is empty or has no
-// column that names a field is a problem (reason Input), and the plan is empty.
+// symbology is. A file that cannot be read, is empty or has no column that names a field is a
+// problem (reason Input), and the plan is empty.
 MaybeProblem PlanImport(const CsvSource& file, const std::vector<Item>& stored, const ImportOptions& options,
                         ImportPlan& plan);
 // The same for a file's bytes (name is what problems call the file) and for the file at path.
@@ -104,14 +126,18 @@ MaybeProblem PlanImport(std::string_view bytes, const std::string& name, const s
 MaybeProblem PlanImportFile(const std::string& path, const std::vector<Item>& stored, const ImportOptions& options,
                             ImportPlan& plan);
 
-// The items as a file in UTF-8 with the kItemHeader header, comma separated. A field that a
+// The items as a file in UTF-8 with the kItemHeader header, comma separated, each a line for
+// each day its prices change (valid_from), so that the file imported again, into this list or
+// another, gives the same prices on every day. A field that a
 // spreadsheet would take for a formula (it begins with =, +, -, @, a tab or a CR) is written
 // behind an apostrophe, as is one that begins with an apostrophe; the import takes that one
 // apostrophe away again, so that a file written here reads back unchanged.
 std::string ItemsToCsv(const std::vector<Item>& items);
-// The header line, and one item's line, of that file.
+// The header line, one line of that file (an item's fields as they are), and the lines of an
+// item with its price history: a line for each day it changes (PriceRows.h's HistoryLines).
 void AppendItemHeader(std::string& out);
 void AppendItemLine(std::string& out, const Item& item);
+void AppendItemLines(std::string& out, const Item& item);
 // Writes that file whole or not at all (reason Output).
 MaybeProblem ExportItems(const std::vector<Item>& items, const std::string& path);
 

@@ -7,11 +7,12 @@
 #include <filesystem>
 #include <unordered_map>
 
-#include "common/Cp1252.h"
 #include "items/ItemColumns.h"
 #include "items/ItemImport.h"
+#include "items/PriceRows.h"
 #include "items/StoreConnection.h"
 #include "items/StoreProblems.h"
+#include "pricing/TicketChanges.h"
 
 namespace tagwright {
 namespace {
@@ -31,9 +32,8 @@ std::unordered_map<std::string, std::int64_t> HoldersOf(StoreConnection& store,
     QVariantList values;
     for (std::size_t i = from; i < from + n; ++i) values.push_back(ToDb(stockNos[i]));
     std::vector<Item> items;
-    if (store.Select(
-            QStringLiteral("SELECT %1 FROM items WHERE stock_no IN (%2)").arg(QString::fromUtf8(kColumns), Marks(n)),
-            values, items))
+    if (store.Select(QStringLiteral("SELECT %1 FROM items WHERE stock_no IN (%2)").arg(ReadColumns(), Marks(n)), values,
+                     items))
       break;
     for (const Item& item : items) holders.emplace(item.stockNo, item.id);
   }
@@ -50,6 +50,35 @@ Problem PlanAgain(int line, const std::string& what) {
 std::int64_t HolderOf(StoreConnection& store, const std::string& stockNo) {
   const auto holders = HoldersOf(store, {stockNo});
   return holders.empty() ? 0 : holders.begin()->second;
+}
+
+// Gives the items their price histories: the rows of the items of ids (in batches), or every
+// row where ids are all the list's.
+MaybeProblem AttachHistories(StoreConnection& store, std::vector<Item>& items, bool everyItem) {
+  if (items.empty()) return std::nullopt;
+  std::unordered_map<std::int64_t, Item*> byId;
+  for (Item& item : items) {
+    item.history.clear();
+    byId.emplace(item.id, &item);
+  }
+  const auto attach = [&](const QString& where, const QVariantList& values) -> MaybeProblem {
+    std::vector<std::pair<std::int64_t, PriceRow>> rows;
+    if (MaybeProblem problem = store.Rows(
+            QStringLiteral("SELECT %1 FROM price_history%2 ORDER BY id").arg(QString::fromUtf8(kHistoryColumns), where),
+            values, rows, ReadPriceRow))
+      return problem;
+    for (auto& [id, row] : rows)
+      if (const auto it = byId.find(id); it != byId.end()) it->second->history.push_back(std::move(row));
+    return std::nullopt;
+  };
+  if (everyItem) return attach({}, {});
+  for (std::size_t from = 0; from < items.size(); from += kBatchRows) {
+    const std::size_t n = std::min(kBatchRows, items.size() - from);
+    QVariantList ids;
+    for (std::size_t i = from; i < from + n; ++i) ids.push_back(qlonglong(items[i].id));
+    if (MaybeProblem problem = attach(QStringLiteral(" WHERE item_id IN (%1)").arg(Marks(n)), ids)) return problem;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -120,15 +149,15 @@ MaybeProblem ItemStore::Count(std::int64_t& count) const {
 }
 
 MaybeProblem ItemStore::FetchPage(std::int64_t offset, int limit, ItemOrder order, std::vector<Item>& items) const {
-  return store_->Select(QStringLiteral("SELECT %1 FROM items%2 LIMIT ? OFFSET ?")
-                            .arg(QString::fromUtf8(kColumns), QString::fromUtf8(OrderBy(order))),
-                        {limit, qlonglong(offset)}, items);
+  return store_->Select(
+      QStringLiteral("SELECT %1 FROM items%2 LIMIT ? OFFSET ?").arg(ReadColumns(), QString::fromUtf8(OrderBy(order))),
+      {limit, qlonglong(offset)}, items);
 }
 
 MaybeProblem ItemStore::Search(std::string_view text, int limit, std::vector<Item>& items) const {
   const QString pattern = Containing(text);
   return store_->Select(QStringLiteral("SELECT %1 FROM items WHERE %2 ORDER BY name, id LIMIT ?")
-                            .arg(QString::fromUtf8(kColumns), QString::fromUtf8(Searched(store_->engine))),
+                            .arg(ReadColumns(), QString::fromUtf8(Searched(store_->engine))),
                         {pattern, pattern, pattern, limit}, items);
 }
 
@@ -139,15 +168,34 @@ MaybeProblem ItemStore::All(std::vector<Item>& items) const {
   if (MaybeProblem problem = Count(count)) return problem;
   items.clear();
   items.reserve(static_cast<std::size_t>(count));
-  return store_->Select(QStringLiteral("SELECT %1 FROM items ORDER BY id").arg(QString::fromUtf8(kColumns)), {}, items);
+  if (MaybeProblem problem =
+          store_->Select(QStringLiteral("SELECT %1 FROM items ORDER BY id").arg(ReadColumns()), {}, items))
+    return problem;
+  return AttachHistories(*store_, items, true);
 }
 
 MaybeProblem ItemStore::Get(std::int64_t id, Item& item) const {
   std::vector<Item> found;
-  if (MaybeProblem problem = store_->Select(
-          QStringLiteral("SELECT %1 FROM items WHERE id = ?").arg(QString::fromUtf8(kColumns)), {qlonglong(id)}, found))
+  if (MaybeProblem problem = store_->Select(QStringLiteral("SELECT %1 FROM items WHERE id = ?").arg(ReadColumns()),
+                                            {qlonglong(id)}, found))
     return problem;
   if (found.empty()) return NotListed(id);
+  if (MaybeProblem problem = AttachHistories(*store_, found, false)) return problem;
+  item = std::move(found.front());
+  return std::nullopt;
+}
+
+MaybeProblem ItemStore::GetByStockNo(std::string_view stockNo, Item& item) const {
+  std::vector<Item> found;
+  if (!stockNo.empty())
+    if (MaybeProblem problem =
+            store_->Select(QStringLiteral("SELECT %1 FROM items WHERE stock_no = ?").arg(ReadColumns()),
+                           {ToDb(std::string(stockNo))}, found))
+      return problem;
+  if (found.empty())
+    return Problem{Problem::Reason::Database,
+                   "no item of the stock number \"" + std::string(stockNo) + "\" is in the item list"};
+  if (MaybeProblem problem = AttachHistories(*store_, found, false)) return problem;
   item = std::move(found.front());
   return std::nullopt;
 }
@@ -155,22 +203,31 @@ MaybeProblem ItemStore::Get(std::int64_t id, Item& item) const {
 MaybeProblem ItemStore::Add(Item& item) {
   if (MaybeProblem problem = CheckItem(item)) return problem;
   const Timestamp now = store_->now();
+  std::vector<PriceRow> history = item.history;
+  if (history.empty()) history = FirstRowsOf(item, LocalDay(now), now);
+  for (PriceRow& row : history) row.recordedAt = now;
+  Item stored = item;
+  stored.history = history;
+  SetLatestPrices(stored);
   std::int64_t id = 0;
   bool taken = false;
   MaybeProblem problem = store_->Write([&](QSqlDatabase& db) -> MaybeProblem {
     QSqlQuery q(db);
     q.prepare(InsertOf(1) + QStringLiteral(" RETURNING id"));
-    BindContent(q, item);
+    BindContent(q, stored);
     q.addBindValue(qlonglong(now));
     if (!q.exec() || !q.next()) {
       taken = IsStockNoTaken(q.lastError());
       return store_->Failed("written", q);
     }
     id = q.value(0).toLongLong();
-    return std::nullopt;
+    std::vector<std::pair<std::int64_t, const PriceRow*>> rows;
+    for (const PriceRow& row : history) rows.emplace_back(id, &row);
+    return store_->InsertPriceRows(db, rows);
   });
   if (taken) return StockNoTaken("The item was not stored", item.stockNo, HolderOf(*store_, item.stockNo));
   if (!problem) {
+    item = std::move(stored);
     item.id = id;
     item.changedAt = now;
     item.version = 0;
@@ -181,10 +238,14 @@ MaybeProblem ItemStore::Add(Item& item) {
 MaybeProblem ItemStore::Update(Item& item, Item* stored) {
   if (MaybeProblem problem = CheckItem(item)) return problem;
   const Timestamp now = store_->now();
+  const Day today = LocalDay(now);
   bool taken = false;
+  std::vector<PriceRow> history;
   MaybeProblem problem = store_->Write([&](QSqlDatabase& db) -> MaybeProblem {
+    Item current;
+    if (MaybeProblem missing = Get(item.id, current)) return missing;
     QSqlQuery q(db);
-    q.prepare(QString::fromUtf8(kUpdate));
+    q.prepare(UpdateStatement());
     BindContent(q, item);
     q.addBindValue(qlonglong(now));
     q.addBindValue(qlonglong(item.id));
@@ -193,18 +254,36 @@ MaybeProblem ItemStore::Update(Item& item, Item* stored) {
       taken = IsStockNoTaken(q.lastError());
       return store_->Failed("written", q);
     }
-    if (q.numRowsAffected() == 1) return std::nullopt;
-    Item current;
-    if (MaybeProblem missing = Get(item.id, current)) return missing;
-    Problem changed = ChangedElsewhere(item, current);
-    if (stored != nullptr) *stored = std::move(current);
-    return changed;
+    if (q.numRowsAffected() != 1) {
+      Problem changed = ChangedElsewhere(item, current);
+      if (stored != nullptr) *stored = std::move(current);
+      return changed;
+    }
+    // A price changed is kept from today, or from the day of the change planned last, which
+    // the window shows and the operator changed.
+    history = RowsOf(current, today);
+    std::vector<PriceRow> changed;
+    for (const PriceKind kind : {PriceKind::Normal, PriceKind::Special}) {
+      const PriceRow* latest = Latest(history, kind);
+      PriceRow row = RowOfItem(item, kind, latest != nullptr ? std::max(today, latest->from) : today, now);
+      if (latest != nullptr ? !SamePrices(*latest, row) : !IsBlank(row)) changed.push_back(std::move(row));
+    }
+    // An item without a history yet (stored by another program) begins one with its prices as
+    // they were.
+    std::vector<PriceRow> added = current.history.empty() && !changed.empty() ? history : std::vector<PriceRow>();
+    if (current.history.empty()) history.clear();
+    added.insert(added.end(), changed.begin(), changed.end());
+    history.insert(history.end(), added.begin(), added.end());
+    std::vector<std::pair<std::int64_t, const PriceRow*>> rows;
+    for (const PriceRow& row : added) rows.emplace_back(item.id, &row);
+    return store_->InsertPriceRows(db, rows);
   });
   if (taken)
     return StockNoTaken("Item " + std::to_string(item.id) + " was not stored", item.stockNo,
                         HolderOf(*store_, item.stockNo));
   if (!problem) {
     item.changedAt = now;
+    item.history = std::move(history);
     ++item.version;
   }
   return problem;
@@ -227,7 +306,7 @@ MaybeProblem ItemStore::Restore(const Item& deleted) {
   bool taken = false;
   MaybeProblem problem = store_->Write([&](QSqlDatabase& db) -> MaybeProblem {
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("INSERT INTO items (%1) VALUES (%2)").arg(QString::fromUtf8(kStoredColumns), Marks(13)));
+    q.prepare(QStringLiteral("INSERT INTO items (%1) VALUES (%2)").arg(StoredColumns(), Marks(StoredColumnCount())));
     q.addBindValue(qlonglong(deleted.id));
     BindContent(q, deleted);
     q.addBindValue(qlonglong(deleted.changedAt));
@@ -251,10 +330,10 @@ MaybeProblem ItemStore::Restore(const Item& deleted) {
   return problem;
 }
 
-MaybeProblem ItemStore::ChangedSincePrinted(std::vector<Item>& items) const {
-  return store_->Select(QStringLiteral("SELECT %1 FROM items WHERE %2 ORDER BY id")
-                            .arg(QString::fromUtf8(kColumns), QString::fromUtf8(kChangedSincePrinted)),
-                        {store_->Till()}, items);
+MaybeProblem ItemStore::ChangedSincePrinted(std::vector<Item>& items, const TicketDay& tickets) const {
+  std::vector<std::int64_t> ids;
+  if (MaybeProblem problem = ChangedSincePrintedIds(ids, tickets)) return problem;
+  return FetchByIds(ids, items);
 }
 
 MaybeProblem ItemStore::AllIds(ItemOrder order, std::vector<std::int64_t>& ids) const {
@@ -268,10 +347,54 @@ MaybeProblem ItemStore::SearchIds(std::string_view text, int limit, std::vector<
                            {pattern, pattern, pattern, limit}, ids);
 }
 
-MaybeProblem ItemStore::ChangedSincePrintedIds(std::vector<std::int64_t>& ids) const {
-  return store_->SelectIds(
-      QStringLiteral("SELECT id FROM items WHERE %1 ORDER BY id").arg(QString::fromUtf8(kChangedSincePrinted)),
-      {store_->Till()}, ids);
+MaybeProblem ItemStore::ChangedSincePrintedIds(std::vector<std::int64_t>& ids, const TicketDay& tickets) const {
+  if (MaybeProblem problem = store_->SelectIds(
+          QStringLiteral("SELECT id FROM items WHERE %1 ORDER BY id").arg(QString::fromUtf8(kChangedSincePrinted)),
+          {store_->Till()}, ids))
+    return problem;
+  // The items printed since they last changed whose history turns after the day their tickets
+  // were printed for (days as the list writes them compare as text; a print of an older list
+  // knows only when it was), and then those whose ticket turns with it.
+  const QString runDay = QString::fromStdString(DayText(tickets.day));
+  struct Printed {
+    std::int64_t id;
+    std::string ticketDay;
+    Timestamp at;
+  };
+  std::vector<Printed> printed;
+  if (MaybeProblem problem = store_->Rows(
+          QStringLiteral(
+              "SELECT items.id, p.ticket_day, p.printed_at FROM items JOIN printed p ON p.item_id = items.id AND"
+              " p.till = ? WHERE p.printed_at >= items.changed_at AND p.ticket_day < ? AND (items.special_from >"
+              " p.ticket_day OR items.special_to >= p.ticket_day OR EXISTS (SELECT 1 FROM price_history h WHERE"
+              " h.item_id = items.id AND (h.valid_from > p.ticket_day OR h.special_from > p.ticket_day"
+              " OR h.special_to >= p.ticket_day))) ORDER BY items.id"),
+          {store_->Till(), runDay}, printed, [](const QSqlQuery& q) {
+            return Printed{q.value(0).toLongLong(), FromDb(q.value(1)), q.value(2).toLongLong()};
+          }))
+    return problem;
+  std::unordered_map<std::int64_t, Day> printedFor;
+  std::vector<std::int64_t> candidates;
+  for (const Printed& p : printed) {
+    Day day;
+    if (!ReadDay(p.ticketDay, day).empty()) day = LocalDay(p.at);
+    if (day >= tickets.day) continue;
+    printedFor.emplace(p.id, day);
+    candidates.push_back(p.id);
+  }
+  const std::size_t changedCount = ids.size();
+  if (MaybeProblem problem = ForEach(candidates, [&](const Item& item) {
+        PriceHistory history;
+        if (PriceHistoryOf(RowsOf(item, tickets.day), item.perishable, history)) {
+          ids.push_back(item.id);  // a history the rules cannot read: its ticket says why
+        } else if (!TicketChangeDays(history, printedFor.at(item.id), tickets.day, tickets.Rule()).empty()) {
+          ids.push_back(item.id);
+        }
+        return true;
+      }))
+    return problem;
+  std::inplace_merge(ids.begin(), ids.begin() + static_cast<std::ptrdiff_t>(changedCount), ids.end());
+  return std::nullopt;
 }
 
 MaybeProblem ItemStore::Names(std::vector<std::pair<std::int64_t, std::string>>& names) const {
@@ -287,9 +410,9 @@ MaybeProblem ItemStore::FetchByIds(std::span<const std::int64_t> ids, std::vecto
   for (const std::int64_t id : ids) values.push_back(qlonglong(id));
   std::vector<Item> found;
   if (MaybeProblem problem = store_->Select(
-          QStringLiteral("SELECT %1 FROM items WHERE id IN (%2)").arg(QString::fromUtf8(kColumns), Marks(ids.size())),
-          values, found))
+          QStringLiteral("SELECT %1 FROM items WHERE id IN (%2)").arg(ReadColumns(), Marks(ids.size())), values, found))
     return problem;
+  if (MaybeProblem problem = AttachHistories(*store_, found, false)) return problem;
   std::unordered_map<std::int64_t, Item*> byId;
   for (Item& item : found) byId.emplace(item.id, &item);
   items.reserve(found.size());
@@ -309,19 +432,22 @@ MaybeProblem ItemStore::ForEach(std::span<const std::int64_t> ids, const std::fu
   return std::nullopt;
 }
 
-MaybeProblem ItemStore::MarkPrinted(const std::vector<std::int64_t>& ids) {
+MaybeProblem ItemStore::MarkPrinted(const std::vector<std::int64_t>& ids, Day ticketDay) {
   const Timestamp now = store_->now();
+  const QString day = QString::fromStdString(DayText(ticketDay));
   return store_->Write([&](QSqlDatabase& db) -> MaybeProblem {
     // Items deleted meanwhile are left out; a till's print of an item is kept once, the last.
     for (std::size_t from = 0; from < ids.size(); from += kBatchRows) {
       const std::size_t n = std::min(kBatchRows, ids.size() - from);
       QSqlQuery q(db);
       q.prepare(
-          QStringLiteral("INSERT INTO printed (item_id, till, printed_at) SELECT id, ?, ? FROM items"
-                         " WHERE id IN (%1) ON CONFLICT (item_id, till) DO UPDATE SET printed_at = excluded.printed_at")
+          QStringLiteral("INSERT INTO printed (item_id, till, printed_at, ticket_day) SELECT id, ?, ?, ? FROM items"
+                         " WHERE id IN (%1) ON CONFLICT (item_id, till) DO UPDATE SET printed_at ="
+                         " excluded.printed_at, ticket_day = excluded.ticket_day")
               .arg(Marks(n)));
       q.addBindValue(store_->Till());
       q.addBindValue(qlonglong(now));
+      q.addBindValue(day);
       for (std::size_t i = from; i < from + n; ++i) q.addBindValue(qlonglong(ids[i]));
       if (!q.exec()) return store_->Failed("written", q);
     }
@@ -333,18 +459,24 @@ MaybeProblem ItemStore::Apply(const ImportPlan& plan) {
   const Timestamp now = store_->now();
   bool taken = false;
   MaybeProblem problem = store_->Write([&](QSqlDatabase& db) -> MaybeProblem {
-    // New items go in kBatchRows to a statement: few round trips to a server.
-    std::vector<const Item*> added;
+    // New items go in kBatchRows to a statement: few round trips to a server. Each gives back
+    // its id, known by its stock number, or by its barcode where it has none (the plan lets
+    // no two new items share either), so that its history follows it.
+    std::vector<const PlanLine*> added;
     QSqlQuery insert(db), update(db);
-    insert.prepare(InsertOf(kBatchRows));
-    update.prepare(QString::fromUtf8(kUpdate));
+    insert.prepare(InsertOf(kBatchRows) + QStringLiteral(" RETURNING id, stock_no, barcode"));
+    update.prepare(UpdateStatement());
+    std::unordered_map<std::string, std::int64_t> newIds;
+    const auto keyOf = [](const std::string& stockNo, const std::string& barcode) {
+      return stockNo.empty() ? "B" + barcode : "S" + stockNo;
+    };
     const auto flush = [&]() -> MaybeProblem {
       if (added.empty()) return std::nullopt;
       QSqlQuery rest(db);
       QSqlQuery& q = added.size() == kBatchRows ? insert : rest;
-      if (&q == &rest) rest.prepare(InsertOf(added.size()));
-      for (const Item* item : added) {
-        BindContent(q, *item);
+      if (&q == &rest) rest.prepare(InsertOf(added.size()) + QStringLiteral(" RETURNING id, stock_no, barcode"));
+      for (const PlanLine* line : added) {
+        BindContent(q, *line->item);
         q.addBindValue(qlonglong(now));
       }
       added.clear();
@@ -352,11 +484,13 @@ MaybeProblem ItemStore::Apply(const ImportPlan& plan) {
         taken = IsStockNoTaken(q.lastError());
         return store_->Failed("written", q);
       }
+      while (q.next()) newIds[keyOf(FromDb(q.value(1)), FromDb(q.value(2)))] = q.value(0).toLongLong();
+      if (q.lastError().isValid()) return store_->Failed("written", q);
       return std::nullopt;
     };
     for (const PlanLine& line : plan.lines) {
       if (line.kind == LineKind::New) {
-        added.push_back(line.item.get());
+        added.push_back(&line);
         if (added.size() == kBatchRows)
           if (MaybeProblem failed = flush()) return failed;
       } else if (line.kind == LineKind::Changed) {
@@ -368,7 +502,18 @@ MaybeProblem ItemStore::Apply(const ImportPlan& plan) {
         if (update.numRowsAffected() != 1) return PlanAgain(line.line, "changes an item that was changed or removed");
       }
     }
-    return flush();
+    if (MaybeProblem failed = flush()) return failed;
+    // The history of each new item, and the rows each changed line adds, stamped now.
+    std::vector<std::pair<std::int64_t, const PriceRow*>> rows;
+    for (const PlanLine& line : plan.lines) {
+      if (line.kind == LineKind::New) {
+        const std::int64_t id = newIds[keyOf(line.item->stockNo, line.item->barcode)];
+        for (const PriceRow& row : line.item->history) rows.emplace_back(id, &row);
+      } else if (line.kind == LineKind::Changed) {
+        for (const PriceRow& row : line.added) rows.emplace_back(line.item->id, &row);
+      }
+    }
+    return store_->InsertPriceRows(db, rows, now);
   });
   if (!taken) return problem;
   // Another till stored an item of a new line's stock number after the plan was made: the
@@ -379,8 +524,7 @@ MaybeProblem ItemStore::Apply(const ImportPlan& plan) {
   const auto holders = HoldersOf(*store_, stockNos);
   for (const PlanLine& line : plan.lines)
     if (line.kind == LineKind::New && holders.count(line.item->stockNo))
-      return PlanAgain(line.line,
-                       "adds the stock number \"" + Cp1252ToUtf8(line.item->stockNo) + "\", which another till stored");
+      return PlanAgain(line.line, "adds the stock number \"" + line.item->stockNo + "\", which another till stored");
   return problem;
 }
 

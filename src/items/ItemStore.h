@@ -20,6 +20,8 @@
 
 #include "common/Problem.h"
 #include "items/Item.h"
+#include "items/ItemDays.h"
+#include "items/TicketDay.h"
 
 namespace tagwright {
 
@@ -32,7 +34,7 @@ enum class ItemOrder { Id, Name, StockNo, Barcode };
 class ItemStore {
  public:
   // The schema this program writes; older files are brought up to it when opened.
-  static constexpr int kSchemaVersion = 4;
+  static constexpr int kSchemaVersion = 5;
 
   using Clock = std::function<Timestamp()>;
   // now: the time stamped on changed and printed items (the system clock by default).
@@ -72,46 +74,56 @@ class ItemStore {
   MaybeProblem Count(std::int64_t& count) const;
   // Up to limit items from the offset-th on, in the order given.
   MaybeProblem FetchPage(std::int64_t offset, int limit, ItemOrder order, std::vector<Item>& items) const;
-  // Up to limit items whose name, stock number or barcode holds text (Windows-1252, as the
-  // boxes have it; no wildcards), in name order.
+  // Up to limit items whose name, stock number or barcode holds text (UTF-8, as the boxes have
+  // it; no wildcards), in name order.
   MaybeProblem Search(std::string_view text, int limit, std::vector<Item>& items) const;
-  // Every item, by id: what an import is planned against.
+  // Every item, by id, with its price history: what an import is planned against.
   MaybeProblem All(std::vector<Item>& items) const;
   MaybeProblem Get(std::int64_t id, Item& item) const;
+  // The item of a stock number, with its price history; a stock number no item has is a problem.
+  MaybeProblem GetByStockNo(std::string_view stockNo, Item& item) const;
 
-  // Stores a new item: sets its id and when it changed.
+  // Stores a new item: sets its id and when it changed. Its history is kept as given, else its
+  // prices are kept as in force from today.
   MaybeProblem Add(Item& item);
   // Stores the item of item.id over the version it has: sets when it changed and its new
-  // version. An id not stored is a problem; so is an item another till changed since this
-  // version was read: nothing is stored, and stored (where given) gets the item as it is now.
+  // version. A price or promotion day changed is kept in the price history from today, or from
+  // the day of a change planned for later, which it then changes. An id not stored is a
+  // problem; so is an item another till changed since this version was read: nothing is
+  // stored, and stored (where given) gets the item as it is now.
   MaybeProblem Update(Item& item, Item* stored = nullptr);
-  // Removes the item, giving it as it was so that Restore can undo.
+  // Removes the item, giving it as it was so that Restore can undo; its price history stays.
   MaybeProblem Delete(std::int64_t id, Item& deleted);
   // Puts a deleted item back as it was, its id and timestamps too.
   MaybeProblem Restore(const Item& deleted);
 
-  // The items this till never printed, or changed since it last did, by id.
-  MaybeProblem ChangedSincePrinted(std::vector<Item>& items) const;
+  // The items this till never printed, or changed since it last did, and those whose ticket
+  // changes between the day it was last printed for and the run's day (a promotion begins or
+  // ends, a planned price takes effect: pricing/TicketChanges.h), by id.
+  MaybeProblem ChangedSincePrinted(std::vector<Item>& items, const TicketDay& tickets = TodaysTickets()) const;
 
   // The same choices as ids alone, for a selection that is stepped through: every item in an
   // order, the items a search finds (as Search), and those changed since they were printed.
   MaybeProblem AllIds(ItemOrder order, std::vector<std::int64_t>& ids) const;
   MaybeProblem SearchIds(std::string_view text, int limit, std::vector<std::int64_t>& ids) const;
-  MaybeProblem ChangedSincePrintedIds(std::vector<std::int64_t>& ids) const;
+  MaybeProblem ChangedSincePrintedIds(std::vector<std::int64_t>& ids, const TicketDay& tickets = TodaysTickets()) const;
   // Every item's id and name (UTF-8), in no order: what the item window sorts as the operator's
   // language sorts names, which neither database's order of texts knows.
   MaybeProblem Names(std::vector<std::pair<std::int64_t, std::string>>& names) const;
-  // The stored items of those ids, in the order of ids; an id no longer stored is left out.
+  // The stored items of those ids with their price histories, in the order of ids; an id no
+  // longer stored is left out.
   MaybeProblem FetchByIds(std::span<const std::int64_t> ids, std::vector<Item>& items) const;
   // Gives each stored item of ids to each, read a page at a time, in the order of ids (an id no
   // longer stored is left out), until each gives false: a list or an export of any length
   // holds one page of it.
   MaybeProblem ForEach(std::span<const std::int64_t> ids, const std::function<bool(const Item&)>& each) const;
-  // Stamps the items as printed now by this till, all in one transaction.
-  MaybeProblem MarkPrinted(const std::vector<std::int64_t>& ids);
+  // Stamps the items as printed now by this till, their tickets for ticketDay, all in one
+  // transaction.
+  MaybeProblem MarkPrinted(const std::vector<std::int64_t>& ids, Day ticketDay = Today());
 
-  // Adds the plan's new items and stores its changed ones, in one transaction: a failure part
-  // way leaves the list as it was, and other tills see the list before or after, never half.
+  // Adds the plan's new items and stores its changed ones, with the price history their lines
+  // add, in one transaction: a failure part way leaves the list as it was, and other tills see
+  // the list before or after, never half.
   // A changed item no longer stored, or changed since the plan was made, is a problem too.
   MaybeProblem Apply(const ImportPlan& plan);
 

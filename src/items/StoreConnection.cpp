@@ -17,6 +17,9 @@ namespace {
 
 std::atomic<int> connectionCount{0};
 
+// Price history rows written by one statement.
+constexpr std::size_t kPriceRowsAtOnce = 250;
+
 // Tries of a file's switch to write-ahead logging while another connection holds it, 50 ms apart.
 constexpr int kBusyAttempts = 100;
 
@@ -164,6 +167,20 @@ MaybeProblem StoreConnection::Run(const QSqlDatabase& db, const char* sql) const
   if (!q.prepare(QString::fromUtf8(sql))) return Failed("written", q);
   q.addBindValue(Till());
   if (!q.exec()) return Failed("written", q);
+  return std::nullopt;
+}
+
+MaybeProblem StoreConnection::InsertPriceRows(const QSqlDatabase& db,
+                                              const std::vector<std::pair<std::int64_t, const PriceRow*>>& rows,
+                                              std::optional<Timestamp> recordedAt) const {
+  for (std::size_t from = 0; from < rows.size(); from += kPriceRowsAtOnce) {
+    const std::size_t n = std::min(kPriceRowsAtOnce, rows.size() - from);
+    QSqlQuery q(db);
+    q.prepare(InsertPriceRowsOf(n));
+    for (std::size_t i = from; i < from + n; ++i)
+      BindPriceRow(q, rows[i].first, *rows[i].second, recordedAt.value_or(rows[i].second->recordedAt));
+    if (!q.exec()) return Failed("written", q);
+  }
   return std::nullopt;
 }
 

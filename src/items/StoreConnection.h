@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,12 @@ class StoreConnection {
     if (problem && SettledTransaction(db) != ServerTransaction::Idle) db.rollback();
     return problem;
   }
+
+  // Writes price history rows, each with its item's id, a batch of them to a statement; stored
+  // at recordedAt where given, else at each row's own.
+  MaybeProblem InsertPriceRows(const QSqlDatabase& db,
+                               const std::vector<std::pair<std::int64_t, const PriceRow*>>& rows,
+                               std::optional<Timestamp> recordedAt = {}) const;
 
   // Runs one statement; a "?" in it is this till's name.
   MaybeProblem Run(const QSqlDatabase& db, const char* sql) const;

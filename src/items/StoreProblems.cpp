@@ -3,8 +3,6 @@
 #include <QSqlError>
 #include <QString>
 
-#include "common/Cp1252.h"
-
 namespace tagwright {
 
 Problem Refused(const std::string& location, const char* what, const std::string& why) {
@@ -18,16 +16,13 @@ Problem NotListed(std::int64_t id) {
 Problem ChangedElsewhere(const Item& mine, const Item& stored) {
   std::string fields;
   const auto add = [&fields](std::string_view name, const std::string& now, const std::string& yours) {
-    fields += (fields.empty() ? "" : ", ") + std::string(name) + " is now \"" + Cp1252ToUtf8(now) + "\" (yours: \"" +
-              Cp1252ToUtf8(yours) + "\")";
+    fields += (fields.empty() ? "" : ", ") + std::string(name) + " is now \"" + now + "\" (yours: \"" + yours + "\")";
   };
   for (std::size_t f = 0; f < kItemFieldCount; ++f) {
     const auto field = static_cast<ItemField>(f);
-    if (const std::string* now = ItemText(stored, field)) {
-      if (*now != *ItemText(mine, field)) add(kItemHeader[f], *now, *ItemText(mine, field));
-    } else if (stored.quantity != mine.quantity) {
-      add(kItemHeader[f], std::to_string(stored.quantity), std::to_string(mine.quantity));
-    }
+    if (field == ItemField::ValidFrom) continue;
+    if (const std::string now = FieldText(stored, field), yours = FieldText(mine, field); now != yours)
+      add(kItemHeader[f], now, yours);
   }
   return Problem{Problem::Reason::Database,
                  "Item " + std::to_string(stored.id) +
@@ -37,7 +32,7 @@ Problem ChangedElsewhere(const Item& mine, const Item& stored) {
 
 Problem StockNoTaken(const std::string& what, const std::string& stockNo, std::int64_t holder) {
   return Problem{Problem::Reason::Database,
-                 what + ": the stock number \"" + Cp1252ToUtf8(stockNo) + "\" belongs to " +
+                 what + ": the stock number \"" + stockNo + "\" belongs to " +
                      (holder > 0 ? "item " + std::to_string(holder) : std::string("another item")) + "."};
 }
 

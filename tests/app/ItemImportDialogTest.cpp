@@ -231,10 +231,10 @@ TEST_F(ItemImportDialogTest, AFileOfOtherHeaderNamesGoesThroughTheColumnsStep) {
   const std::vector<Item> stored = Stored();
   ASSERT_EQ(stored.size(), 2u);
   EXPECT_EQ(stored[0].barcode, "4006381333931");
-  EXPECT_EQ(stored[0].name, "\xC4pfel");  // Windows-1252, as the core keeps texts
+  EXPECT_EQ(stored[0].name, "Äpfel");  // a Windows-1252 file read as such
   EXPECT_EQ(stored[0].normalPriceIncl, "1,99");
-  EXPECT_EQ(stored[1].name, "K\xE4se");
-  // In the list's name order, which is that of the Windows-1252 bytes: Ä after K.
+  EXPECT_EQ(stored[1].name, "Käse");
+  // In the list's name order, which is that of the names' UTF-8 bytes: Ä after K.
   EXPECT_EQ(Shown(0), (QStringList{QStringLiteral("Käse"), QStringLiteral("Äpfel")}));
 }
 
@@ -266,7 +266,7 @@ TEST_F(ItemImportDialogTest, ATillsListMapsItselfTheSecondTime) {
   ASSERT_EQ(dialog, nullptr);
   std::vector<Item> stored = Stored();
   ASSERT_EQ(stored.size(), 2u);
-  EXPECT_EQ(stored[0].name, "\xC4pfel");
+  EXPECT_EQ(stored[0].name, "Äpfel");
   EXPECT_EQ(stored[0].symbology, "EAN-13");
 
   stored[0].normalPriceIncl = "1,79";  // corrected in the item window
@@ -398,7 +398,7 @@ TEST_F(ItemImportDialogTest, AFileThatCannotBePlannedIsToldAndOpensNothing) {
 TEST_F(ItemImportDialogTest, ExportWritesTheSelectionAndReadsBack) {
   StoreTwo();
   OpenList();
-  Item cheese = MakeItem("CH-031", "5012345678900", "K\xE4se, alt");  // a comma and Windows-1252
+  Item cheese = MakeItem("CH-031", "5012345678900", "Käse, alt Сыр");  // a comma, letters of any script
   cheese.specialPriceIncl = "2,99";
   cheese.quantity = 4;
   ASSERT_FALSE(window->Store().Add(cheese));
@@ -406,8 +406,8 @@ TEST_F(ItemImportDialogTest, ExportWritesTheSelectionAndReadsBack) {
     ItemWindow::Choice choice;
     const char* search;
     std::vector<std::string> names;
-  } cases[] = {{ItemWindow::Choice::Found, "", {"Apple juice", "Brown bread", "K\xE4se, alt"}},
-               {ItemWindow::Choice::Found, "e, a", {"K\xE4se, alt"}},
+  } cases[] = {{ItemWindow::Choice::Found, "", {"Apple juice", "Brown bread", "Käse, alt Сыр"}},
+               {ItemWindow::Choice::Found, "e, a", {"Käse, alt Сыр"}},
                {ItemWindow::Choice::Ticked, "", {}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.search);

@@ -79,7 +79,7 @@ TEST_F(ItemServerWindowTest, NamesSortAsTheLocaleSortsThem) {
   {
     ItemStore store;
     ASSERT_FALSE(store.Open(uri_));
-    for (const char* name : {"Zucker", "\xD6l", "Orange", "\xC4pfel", "apfel"}) {
+    for (const char* name : {"Zucker", "\xC3\x96l", "Orange", "\xC3\x84pfel", "apfel"}) {
       Item item;
       item.name = name;
       ASSERT_FALSE(store.Add(item));

@@ -345,7 +345,7 @@ TEST_F(ItemWindowTest, APriceTypedThatIsNoAmountIsRefusedInItsCell) {
   EXPECT_EQ(model.data(cell, Qt::DisplayRole).toString(), QStringLiteral("1,99"));
   EXPECT_EQ(stored(), "1,99");
   type(QStringLiteral("\u20AC 2,49"));
-  EXPECT_EQ(stored(), "\x80 2,49");  // as typed, in the list's Windows-1252
+  EXPECT_EQ(stored(), "€ 2,49");  // as typed
   type(QString());
   EXPECT_EQ(stored(), "");
   EXPECT_EQ(boxes.shown.size(), 1u);
@@ -744,7 +744,7 @@ TEST_F(ItemWindowTest, NamesSortAsTheLocaleSortsThem) {
   {
     ItemStore store;
     ASSERT_FALSE(store.Open((dir / "items.sqlite").string()));
-    for (const char* name : {"Zucker", "\xD6l", "Orange", "Birne", "\xC4pfel", "apfel"}) {
+    for (const char* name : {"Zucker", "\xC3\x96l", "Orange", "Birne", "\xC3\x84pfel", "apfel"}) {
       Item item;
       item.name = name;
       item.stockNo = name;

@@ -138,6 +138,46 @@ TEST_P(ItemsOnBothTest, TheExampleListPrintsOverTheSettingsOwnBarcode) {
   EXPECT_TRUE(fs::exists(dir_.Path("items.pdf")));
 }
 
+// Texts in any script, from a UTF-8 file: stored, listed and exported as they were written, the
+// export read back unchanged; only a barcode of a letter Windows-1252 lacks is rejected, with
+// why. A file in Windows-1252 is still read as such.
+TEST_P(ItemsOnBothTest, TextsInAnyScriptComeBackAsWritten) {
+  const std::string db = Db();
+  std::ofstream(dir_.Path("world.csv"), std::ios::binary) << "stock_no,barcode,item_name,script\n"
+                                                        "PL-Ł1,,Łódź,Kraków\n"
+                                                        "GR-2,,Ελιές,Καλαμάτας\n"
+                                                        "RU-3,,Сыр,Российский\n"
+                                                        "X-4,Ω4,Omega,\n";
+  std::ofstream(dir_.Path("western.csv"), std::ios::binary) << "stock_no,item_name\nDE-5,K\xE4se\n";
+  Outcome run = Cli({"items", "import", "--items", db, dir_.Path("world.csv")});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "3 new, 0 changed, 0 unchanged, 1 rejected\n"
+            "line 5 rejected: the barcode \"Ω4\" holds \"Ω\", which no barcode can carry: barcodes carry the "
+            "letters of Windows-1252 only\nstored\n");
+  ASSERT_EQ(Cli({"items", "import", "--items", db, dir_.Path("western.csv")}).status, 0);
+
+  run = Cli({"items", "list", "--items", db, "--json"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const nlohmann::json all = nlohmann::json::parse(run.out);
+  ASSERT_EQ(all.size(), 4u);
+  const std::pair<const char*, const char*> names[] = {
+      {"PL-Ł1", "Łódź"}, {"GR-2", "Ελιές"}, {"RU-3", "Сыр"}, {"DE-5", "Käse"}};
+  for (std::size_t i = 0; i < std::size(names); ++i) {
+    EXPECT_EQ(all[i]["stock_no"], names[i].first);
+    EXPECT_EQ(all[i]["item_name"], names[i].second);
+  }
+  EXPECT_EQ(all[1]["script"], "Καλαμάτας");
+
+  ASSERT_EQ(Cli({"items", "export", "--items", db, "--out", dir_.Path("export.csv")}).status, 0);
+  const std::string exported = dir_.Read("export.csv");
+  for (const char* text : {",Łódź,PL-Ł1,Kraków,", "Сыр", "Российский", "Käse"})
+    EXPECT_NE(exported.find(text), std::string::npos) << text << " not in " << exported;
+  run = Cli({"items", "import", "--items", db, dir_.Path("export.csv")});
+  EXPECT_EQ(run.status, 4) << run.err;
+  EXPECT_EQ(run.out, "0 new, 0 changed, 4 unchanged, 0 rejected\nnothing to store\n");
+}
+
 // A till's own list, semicolons and Windows-1252 under German headers: the first import guesses
 // what each column fills and says so, the next maps them itself; a price corrected in between
 // shows as old -> new, and --map puts a wrong guess right, which is kept for next time too.
@@ -163,7 +203,7 @@ TEST_F(ItemsCommandTest, AGermanTillsListMapsItselfTheSecondTime) {
     std::vector<Item> items;
     ASSERT_FALSE(store.All(items));
     ASSERT_EQ(items.size(), 2u);
-    EXPECT_EQ(items[0].name, "\xC4pfel");
+    EXPECT_EQ(items[0].name, "Äpfel");  // read as the Windows-1252 it was written in
     items[0].normalPriceIncl = "1,79";  // corrected in the item window
     ASSERT_FALSE(store.Update(items[0]));
   }
@@ -193,8 +233,8 @@ TEST_F(ItemsCommandTest, ExitStatuses) {
     int status;
     const char* err;  // a part of standard error
   } cases[] = {
-      {{"items"}, 2, "items takes the word import, export or list"},
-      {{"items", "frob"}, 2, "items takes the word import, export or list"},
+      {{"items"}, 2, "items takes the word import, export, list or history"},
+      {{"items", "frob"}, 2, "items takes the word import, export, list or history"},
       {{"items", "import", "--items", db}, 2, "needs the FILE"},
       {{"items", "import", "--items", db, "a.csv", "b.csv"}, 2, "one FILE"},
       {{"items", "export", "--items", db}, 2, "needs --out FILE"},

@@ -47,6 +47,10 @@ TEST(ColumnNames, CommonHeaderWordsOfTillsAreGuessed) {
       {"Qty", F::Quantity},
       {"Barcode type", F::Symbology},
       {"Cost price", std::nullopt},
+      {"Valid from", F::ValidFrom},
+      {"Net weight", F::NetQuantity},
+      {"Best before", F::BestBefore},
+      {"Lot number", F::Batch},
       // German
       {"Strichcode", F::Barcode},
       {"Artikel", F::Name},
@@ -68,6 +72,15 @@ TEST(ColumnNames, CommonHeaderWordsOfTillsAreGuessed) {
       {"Menge", F::Quantity},
       {"Anzahl", F::Quantity},
       {"Stück", F::Quantity},
+      {"Gültig ab", F::ValidFrom},
+      {"Aktion von", F::SpecialFrom},
+      {"Aktion bis", F::SpecialTo},
+      {"Nettofüllmenge", F::NetQuantity},
+      {"Einheit", F::Unit},
+      {"Frischware", F::Perishable},
+      {"MHD", F::BestBefore},
+      {"Verbrauchsdatum", F::Expiry},
+      {"Charge", F::Batch},
       // French
       {"Code-barres", F::Barcode},
       {"Désignation", F::Name},
@@ -188,7 +201,8 @@ TEST(ColumnNames, AColumnMapOfTheCommandLine) {
       {"=barcode", "\"=barcode\" is no HEADER=FIELD pair"},
       {"EAN=price",
        "\"price\" is none of the fields barcode, item_name, stock_no, script, normal_price_excl, "
-       "normal_price_incl, special_price_excl, special_price_incl, symbology, quantity"},
+       "normal_price_incl, special_price_excl, special_price_incl, symbology, quantity, special_from, special_to, "
+       "net_quantity, unit, perishable, batch, expiry, best_before, valid_from"},
   };
   for (const auto& [text, why] : wrong) EXPECT_EQ(ReadColumnMap(text, told), why) << text;
 }

@@ -3,6 +3,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <deque>
+
 #include "ItemsTestFolder.h"
 #include "items/ItemImport.h"
 
@@ -24,13 +26,15 @@ class ImportApplyTest : public ItemListTest {
     ASSERT_EQ(store_.Open(path_), std::nullopt);
   }
 
+  // A plan refers to the stored items it was made against: the fixture keeps those of each.
   ImportPlan Plan(const std::string& bytes) {
-    std::vector<Item> stored;
+    std::vector<Item>& stored = stored_.emplace_back();
     EXPECT_EQ(store_.All(stored), std::nullopt);
     ImportPlan plan;
     EXPECT_EQ(PlanImport(bytes, "shop.csv", stored, {}, plan), std::nullopt);
     return plan;
   }
+  std::deque<std::vector<Item>> stored_;
 
   std::vector<Item> All() {
     std::vector<Item> items;
@@ -58,7 +62,7 @@ TEST_P(ImportApplyTest, ImportingTwiceChangesNothing) {
   ASSERT_EQ(store_.Apply(first), std::nullopt);
   const std::vector<Item> after = All();
   ASSERT_EQ(after.size(), 3u);
-  EXPECT_EQ(after[0].name, "Tea \xA3");
+  EXPECT_EQ(after[0].name, "Tea £");
   EXPECT_EQ(after[0].quantity, 2);
   EXPECT_EQ(after[1].name, "Cola, \"light\"");
   EXPECT_EQ(after[1].specialPriceIncl, "0,79");
@@ -203,7 +207,8 @@ TEST_P(ImportApplyTest, ExportedFileImportsBackAsItWas) {
   const std::string bytes = dir_.Read(file);
   EXPECT_EQ(bytes.substr(0, bytes.find('\r')),
             "barcode,item_name,stock_no,script,normal_price_excl,normal_price_incl,special_price_excl,"
-            "special_price_incl,symbology,quantity");
+            "special_price_incl,symbology,quantity,special_from,special_to,net_quantity,unit,perishable,batch,expiry,"
+            "best_before,valid_from");
   EXPECT_NE(bytes.find("Caf\xC3\xA9 \xE2\x82\xAC \xC2\xA3"), std::string::npos);
   for (const char* guarded : {",\"'=HYPERLINK(\"\"http://x\"\";\"\"y\"\")\",", ",'+1,", ",'@SUM(A1),", ",'-5 %,",
                               ",''quoted,", ",'''twice,", ",'',"})

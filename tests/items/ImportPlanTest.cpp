@@ -1,7 +1,6 @@
 // What each line of an item list file would do: read from a table of small files.
 #include "ItemsTestFolder.h"
 
-#include "common/Cp1252.h"
 #include "items/ItemImport.h"
 
 namespace tagwright {
@@ -18,12 +17,18 @@ std::vector<std::string> Lines(const ImportPlan& plan) {
     } else {
       const Item& i = l.Shown();
       for (const std::string* t : {&i.barcode, &i.name, &i.stockNo, &i.normalPriceIncl, &i.specialPriceIncl})
-        s += Cp1252ToUtf8(*t) + "/";
+        s += *t + "/";
       s += std::to_string(i.quantity);
     }
     out.push_back(s);
   }
   return out;
+}
+
+std::string Repeated(const char* letter, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += letter;
+  return text;
 }
 
 struct PlanCase {
@@ -109,11 +114,19 @@ INSTANTIATE_TEST_SUITE_P(
                   "3 rejected: the quantity \"2.5\" is not a whole number from 1 to 100000",
                   "4 rejected: the quantity \"-1\" is not a whole number from 1 to 100000",
                   "5 rejected: the quantity \"x\" is not a whole number from 1 to 100000", "6 new: 5/////12"}},
-        PlanCase{"a letter beyond Windows-1252, a line known by nothing",
-                 "barcode,item_name\n1,\xCE\xA9mega\n,Nameless\n",
-                 "0 new, 0 changed, 0 unchanged, 2 rejected",
-                 {"2 rejected: the item name has a letter that Windows-1252 lacks: \"\xCE\xA9mega\"",
-                  "3 rejected: has neither a stock number nor a barcode to know the item by"}},
+        // Texts of any script, but a barcode carries the letters of Windows-1252 only.
+        PlanCase{"letters of any script, a barcode beyond Windows-1252, a line known by nothing",
+                 "barcode,item_name,stock_no\n1,Łódź,Ελιές\n\xCE\xA9 1,Сыр,\n,Nameless,\n",
+                 "1 new, 0 changed, 0 unchanged, 2 rejected",
+                 {"2 new: 1/Łódź/Ελιές///1",
+                  "3 rejected: the barcode \"Ω 1\" holds \"Ω\", which no barcode can carry: barcodes carry the "
+                  "letters of Windows-1252 only",
+                  "4 rejected: has neither a stock number nor a barcode to know the item by"}},
+        PlanCase{"a length counts characters, not bytes",
+                 "barcode,item_name\n1," + Repeated("ł", 256) + "\n2,x" + Repeated("ł", 256) + "\n",
+                 "1 new, 0 changed, 0 unchanged, 1 rejected",
+                 {"2 new: 1/" + Repeated("ł", 256) + "////1",
+                  "3 rejected: the item name is 257 characters long; it holds at most 256"}},
         PlanCase{"a header and nothing else", "barcode,item_name\n", "0 new, 0 changed, 0 unchanged, 0 rejected", {}},
         // What a ticket could not print, or what would cost a run its memory, is refused with why.
         PlanCase{"symbologies and barcodes the window cannot print",
@@ -240,6 +253,85 @@ TEST(ImportPlan, HeaderNamesOfTheShopsOwn) {
             std::nullopt);
   EXPECT_EQ(Lines(plan), (std::vector<std::string>{"2 new: 4006/Stift////3"}));
   EXPECT_EQ(plan.ignoredColumns, (std::vector<std::string>{"item_name"}));
+}
+
+// The data of the price rules and the 2D code: each value checked with why, and kept as the
+// list writes it (days as "2025-03-01", a unit as the table's symbol, perishable as yes or no).
+TEST(ImportPlan, TheItemsDataIsCheckedAndKeptAsTheListWritesIt) {
+  ImportPlan plan;
+  ASSERT_EQ(PlanImport("stock_no;valid_from;special_from;special_to;net_quantity;unit;perishable;batch;expiry\n"
+                       "1;2025-02-30;;;;;;;\n"
+                       "2;;;;1;kgs;;;\n"
+                       "3;;;;;g;;;\n"
+                       "4;;;;;;;LOT 1;\n"
+                       "5;;;;;;maybe;;\n"
+                       "6;;2025-03-08;2025-03-01;;;;;\n"
+                       "7;;;;;;;;31.2.2027\n"
+                       "8;1.3.2025;3.3.2025;;0,75;mL;Ja;LOT-1;31.12.2026\n",
+                       "f", {}, {}, plan),
+            std::nullopt);
+  std::string units;
+  for (const char* unit : {"g", "kg", "oz", "lb", "ml", "cl", "l", "fl oz", "mm", "cm", "m", "ft", "m\xC2\xB2", "sq ft",
+                           "m\xC2\xB3", "cu ft", "piece"})
+    units += (units.empty() ? "" : ", ") + std::string(unit);
+  EXPECT_EQ(
+      Lines(plan),
+      (std::vector<std::string>{
+          "2 rejected: the day the prices take effect \"2025-02-30\" is no day: it is no day of the calendar",
+          "3 rejected: the unit \"kgs\" is none of the units the list knows: " + units,
+          "4 rejected: the unit g has no net quantity",
+          "5 rejected: the batch is none GS1 can carry: (10) LOT 1: (10) cannot carry \" \" (it takes letters, "
+          "digits and ! \" % & ' ( ) * + , - . / : ; < = > ? _)",
+          "6 rejected: the perishable mark \"maybe\" is neither yes nor no",
+          "7 rejected: the special price's last day, 2025-03-01, comes before its first, 2025-03-08",
+          "8 rejected: the expiry date \"31.2.2027\" is no day: it is no day of the calendar", "9 new: //8///1"}));
+  const Item& item = plan.lines.back().Shown();
+  EXPECT_EQ(item.specialFrom, "2025-03-03");
+  EXPECT_EQ(item.netQuantity, "0,75");
+  EXPECT_EQ(item.unit, "ml");
+  EXPECT_TRUE(item.perishable);
+  EXPECT_EQ(item.batch, "LOT-1");
+  EXPECT_EQ(item.expiry, "2026-12-31");
+  ASSERT_EQ(item.history.size(), 1u);
+  EXPECT_EQ(item.history[0].from, std::chrono::sys_days{std::chrono::year{2025} / 3 / 1});
+}
+
+// Lines of one item for later days are days of its price history; the same item's line for
+// no later a day, or in a file without days, is rejected. A line's prices equal to those in
+// force on its day change nothing; a special price changed without promotion days is open.
+TEST(ImportPlan, LinesOfAnItemForLaterDaysAreItsHistory) {
+  const auto day = [](int month, int d) { return std::chrono::sys_days{std::chrono::year{2025} / month / d}; };
+  ImportPlan plan;
+  ASSERT_EQ(PlanImport("stock_no;normal_price_incl;special_price_incl;valid_from\n"
+                       "A;2,99;;2025-01-01\nA;2,49;;2025-02-11\nA;2,49;1,99;2025-02-11\nA;2,99;;2025-02-18\n",
+                       "f", {}, {}, plan),
+            std::nullopt);
+  EXPECT_EQ(Lines(plan), (std::vector<std::string>{"2 new: //A/2,99//1",
+                                                   "4 rejected: has the stock number \"A\" of line 2 as well, and its "
+                                                   "prices take effect no later than 2025-02-11"}));
+  const std::vector<PriceRow>& history = plan.lines[0].Shown().history;
+  ASSERT_EQ(history.size(), 3u);
+  EXPECT_EQ(history[1].incl, "2,49");
+  EXPECT_EQ(history[1].from, day(2, 11));
+  EXPECT_EQ(history[2].from, day(2, 18));
+
+  // Against that history once stored: the same lines change nothing, a later special price is
+  // a row of its own.
+  std::vector<Item> stored = {plan.lines[0].Shown()};
+  stored[0].id = 1;
+  ASSERT_EQ(PlanImport("stock_no;normal_price_incl;special_price_incl;valid_from\n"
+                       "A;2,99;;2025-01-01\nA;2,49;;2025-02-11\nA;2,99;1,99;2025-03-01\n",
+                       "f", stored, {}, plan),
+            std::nullopt);
+  EXPECT_EQ(Lines(plan), (std::vector<std::string>{"2 changed: //A/2,99/1,99/1"}));
+  ASSERT_EQ(plan.lines[0].added.size(), 1u);
+  EXPECT_EQ(plan.lines[0].added[0].kind, PriceKind::Special);
+  EXPECT_FALSE(plan.lines[0].added[0].first);
+  EXPECT_EQ(ChangesInWords(plan.lines[0]), "special price including tax \"\" -> \"1,99\" from 2025-03-01");
+
+  // Without days the same item twice is rejected as ever.
+  ASSERT_EQ(PlanImport("stock_no;normal_price_incl\nB;1\nB;2\n", "f", {}, {}, plan), std::nullopt);
+  EXPECT_EQ(Lines(plan)[1], "3 rejected: has the stock number \"B\" of line 2 as well");
 }
 
 }  // namespace

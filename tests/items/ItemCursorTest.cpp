@@ -119,14 +119,13 @@ TEST_F(ItemCursorTest, AutoCountStepsThroughTheSelectionSheetBySheet) {
 }
 
 // Back and Next move one item and stay at the ends; the hand-over fills every yellow box with
-// the item's texts in UTF-8 and takes the item's own symbology where it has one.
+// the item's texts, in any letters, and takes the item's own symbology where it has one.
 TEST_F(ItemCursorTest, BackAndNextStepAndStopAtBothEnds) {
   std::vector<Item> items = Items({1, 1, 1});
   items[1].symbology = "EAN-13";
-  items[1].script = "fr\xE9sh";  // Windows-1252, as the item list holds it
-  items[1].specialPriceExcl =
-      "\x80"
-      "0,99";
+  items[1].name = "Ελιές";
+  items[1].script = "Сыр, fresh";
+  items[1].specialPriceExcl = "€0,99";
   const std::vector<std::int64_t> ids = Stored(items);
   ItemCursor cursor(store_, ids);
   EXPECT_EQ(cursor.Size(), 3u);
@@ -140,14 +139,12 @@ TEST_F(ItemCursorTest, BackAndNextStepAndStopAtBothEnds) {
   EXPECT_EQ(cursor.CurrentId(), ids[0]);
   EXPECT_TRUE(cursor.Next());
   handOver();
-  EXPECT_EQ(settings.Text(fields::Text2), "B");
+  EXPECT_EQ(settings.Text(fields::Text2), "Ελιές");
   EXPECT_EQ(settings.Text(fields::Text1), items[1].barcode);
   EXPECT_EQ(settings.Text(fields::Text4), "SB");
-  EXPECT_EQ(settings.Text(fields::Script), "fr\xC3\xA9sh");
+  EXPECT_EQ(settings.Text(fields::Script), "Сыр, fresh");
   EXPECT_EQ(settings.Text(fields::Text10), "1,91");
-  EXPECT_EQ(settings.Text(fields::Text11),
-            "\xE2\x82\xAC"
-            "0,99");
+  EXPECT_EQ(settings.Text(fields::Text11), "€0,99");
   EXPECT_EQ(settings.Text(fields::T1), "EAN-13");
   EXPECT_TRUE(changed.test(fields::T1.index));
   EXPECT_TRUE(cursor.Next());

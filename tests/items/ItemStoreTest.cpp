@@ -8,6 +8,8 @@
 #include <functional>
 
 #include "ItemsTestFolder.h"
+#include "items/ItemDays.h"
+#include "items/PriceRows.h"
 
 namespace tagwright {
 namespace {
@@ -184,7 +186,7 @@ TEST_F(ItemStoreTest, BringsUpTheFirstSchema) {
   std::vector<Item> items;
   ASSERT_EQ(store.All(items), std::nullopt);
   ASSERT_EQ(items.size(), 1u);
-  EXPECT_EQ(items[0].name, "Caf\xE9");
+  EXPECT_EQ(items[0].name, "Café");
   EXPECT_EQ(items[0].normalPriceIncl, "0,99");
   EXPECT_EQ(items[0].quantity, 2);
   EXPECT_EQ(items[0].changedAt, 5);
@@ -205,7 +207,9 @@ TEST_F(ItemStoreTest, BringsUpTheFirstSchema) {
 // A file that cannot serve as the item list is refused and left byte for byte as it was.
 TEST_F(ItemStoreTest, RefusesAFileItCannotUseAndLeavesIt) {
   const std::string newer = dir_.Path("newer.sqlite");
-  RunSqlAt(newer, {"CREATE TABLE schema_version (version INTEGER NOT NULL)", "INSERT INTO schema_version VALUES (5)"});
+  const std::string newerVersion = std::to_string(ItemStore::kSchemaVersion + 1);
+  RunSqlAt(newer, {"CREATE TABLE schema_version (version INTEGER NOT NULL)",
+                   "INSERT INTO schema_version VALUES (" + newerVersion + ")"});
   const std::string other = dir_.Path("other.sqlite");
   RunSqlAt(other, {"CREATE TABLE orders (id INTEGER)"});
   // Another program's files that happen to have a table schema_version.
@@ -229,7 +233,8 @@ TEST_F(ItemStoreTest, RefusesAFileItCannotUseAndLeavesIt) {
   const bool root = ::geteuid() == 0;  // root writes whatever the permissions say
 
   const std::pair<std::string, std::string> cases[] = {
-      {newer, newer + ": the item list was written by a newer Tagwright (schema 5; this one knows up to 4)"},
+      {newer, newer + ": the item list was written by a newer Tagwright (schema " + newerVersion +
+                  "; this one knows up to " + std::to_string(ItemStore::kSchemaVersion) + ")"},
       {other, other + " is a database of something else than an item list"},
       {foreign, foreign + " is a database of something else than an item list (it has no table items)"},
       {lacking, lacking + " is a database of something else than an item list (its table items has no column barcode)"},
@@ -321,7 +326,7 @@ TEST_P(ItemListTest, SearchFindsNameStockNumberAndBarcode) {
   ItemStore store(Clock());
   ASSERT_EQ(store.Open(Location("items")), std::nullopt);
   for (Item item : {Named("Green Apple", "F-100", "4000001"), Named("Pear", "F-200", "4000002"),
-                    Named("100% Juice", "D_1", "5000003"), Named("Caf\xE9 cr\xE8me", "X", "123")})
+                    Named("100% Juice", "D_1", "5000003"), Named("Café crème", "X", "123"), Named("Сыр", "Ł-1", "124")})
     ASSERT_EQ(store.Add(item), std::nullopt);
   const std::pair<std::string, std::vector<std::string>> cases[] = {
       {"apple", {"Green Apple"}},
@@ -331,7 +336,9 @@ TEST_P(ItemListTest, SearchFindsNameStockNumberAndBarcode) {
       {"0%", {"100% Juice"}},
       {"D_", {"100% Juice"}},
       {"_", {"100% Juice"}},
-      {"cr\xE8", {"Caf\xE9 cr\xE8me"}},
+      {"crè", {"Café crème"}},
+      {"Сы", {"Сыр"}},
+      {"Ł-", {"Сыр"}},
       {"'; DROP TABLE items; --", {}},
   };
   for (const auto& [text, names] : cases) {
@@ -356,6 +363,93 @@ TEST_P(ItemListTest, ChangedSinceLastPrinted) {
   ASSERT_EQ(store.Update(a), std::nullopt);
   ASSERT_EQ(store.ChangedSincePrinted(changed), std::nullopt);
   EXPECT_EQ(Names(changed), (std::vector<std::string>{"A"}));
+}
+
+// A list of the fourth schema comes up to the fifth: every item's prices become the first rows
+// of its history, in force from the day it last changed; what was printed stays printed.
+TEST_P(ItemListTest, BringsUpTheFourthSchemaKeepingThePricesAsHistory) {
+  const std::string location = Location("items");
+  Item tea = FullItem(), bare = Named("bare", "B1", "");
+  {
+    ItemStore store(Clock());
+    ASSERT_EQ(store.Open(location), std::nullopt);
+    for (Item* item : {&tea, &bare}) ASSERT_EQ(store.Add(*item), std::nullopt);
+    ASSERT_EQ(store.MarkPrinted({tea.id, bare.id}), std::nullopt);
+  }
+  std::vector<std::string> back = BackToSchema4();
+  // An item a day older than it was stored: its day is the one it last changed.
+  back.push_back("UPDATE items SET changed_at = changed_at - 86400000 WHERE stock_no = 'C-17'");
+  RunSqlAt(location, back);
+  ItemStore store(Clock());
+  ASSERT_EQ(store.Open(location), std::nullopt);
+  EXPECT_EQ(RunSqlAt(location, {"SELECT version FROM schema_version"}).toInt(), ItemStore::kSchemaVersion);
+  Item up;
+  ASSERT_EQ(store.Get(tea.id, up), std::nullopt);
+  const Day changed = LocalDay(up.changedAt);
+  EXPECT_EQ(changed, LocalDay(tea.changedAt) - std::chrono::days{1});
+  ASSERT_EQ(up.history.size(), 2u);
+  const Timestamp broughtUp = up.history[0].recordedAt;
+  EXPECT_GT(broughtUp, up.changedAt);
+  EXPECT_EQ(up.history[0], (PriceRow{PriceKind::Normal, "1,66", "1,99", changed, {}, {}, broughtUp}));
+  EXPECT_EQ(up.history[1], (PriceRow{PriceKind::Special, "", "1.49", changed, {}, {}, broughtUp}));
+  // The promotion's days and the pack's data are the fifth schema's: an older list had none.
+  EXPECT_EQ(up.specialFrom, "");
+  EXPECT_EQ(up.unit, "");
+  ASSERT_EQ(store.Get(bare.id, up), std::nullopt);
+  EXPECT_TRUE(up.history.empty());
+  std::vector<Item> changedSince;
+  ASSERT_EQ(store.ChangedSincePrinted(changedSince), std::nullopt);
+  EXPECT_TRUE(changedSince.empty());
+}
+
+// The window's edits: a price changed is kept from today, the price before it stays in the
+// history; with a change planned for a later day, the edit changes that plan, the price of
+// today staying as it was.
+TEST_P(ItemListTest, EditsKeepThePriceHistory) {
+  ItemStore store(Clock());
+  ASSERT_EQ(store.Open(Location("items")), std::nullopt);
+  const Day today = LocalDay(time_);
+  Item item = Named("Tea", "T1", "");
+  item.normalPriceIncl = "1,99";
+  ASSERT_EQ(store.Add(item), std::nullopt);
+  ASSERT_EQ(item.history.size(), 1u);
+  EXPECT_EQ(item.history[0].from, today);
+  item.normalPriceIncl = "2,19";
+  ASSERT_EQ(store.Update(item), std::nullopt);
+  item.name = "Green tea";  // no price: no row
+  ASSERT_EQ(store.Update(item), std::nullopt);
+  Item back;
+  ASSERT_EQ(store.Get(item.id, back), std::nullopt);
+  ASSERT_EQ(back.history.size(), 2u);
+  EXPECT_EQ(back.history[1].incl, "2,19");
+  EXPECT_EQ(back.history[1].from, today);
+
+  const Day later = today + std::chrono::days{30};
+  ImportPlan plan;
+  ImportOptions options;
+  options.today = today;
+  std::vector<Item> stored = {back};
+  ASSERT_EQ(
+      PlanImport("stock_no;normal_price_incl;valid_from\nT1;2,49;" + DayText(later) + "\n", "f", stored, options, plan),
+      std::nullopt);
+  ASSERT_EQ(store.Apply(plan), std::nullopt);
+  ASSERT_EQ(store.Get(item.id, back), std::nullopt);
+  EXPECT_EQ(back.normalPriceIncl, "2,49") << "the prices as last set";
+  back.normalPriceIncl = "2,59";
+  ASSERT_EQ(store.Update(back), std::nullopt);
+  ASSERT_EQ(store.Get(item.id, back), std::nullopt);
+  ASSERT_EQ(back.history.size(), 4u);
+  EXPECT_EQ(back.history[3].incl, "2,59");
+  EXPECT_EQ(back.history[3].from, later);
+  EXPECT_EQ(InForce(back.history, PriceKind::Normal, today)->incl, "2,19");
+  EXPECT_EQ(InForce(back.history, PriceKind::Normal, later)->incl, "2,59");
+
+  // Deleted and put back, the item has its history again.
+  Item deleted;
+  ASSERT_EQ(store.Delete(item.id, deleted), std::nullopt);
+  ASSERT_EQ(store.Restore(deleted), std::nullopt);
+  ASSERT_EQ(store.Get(item.id, back), std::nullopt);
+  EXPECT_EQ(back.history.size(), 4u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ItemListTest, ::testing::Values(ItemEngine::SQLite, ItemEngine::PostgreSQL),

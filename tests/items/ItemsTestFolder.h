@@ -25,6 +25,12 @@ namespace tagwright {
 
 // A problem as the operator reads it, where a test shows one.
 inline void PrintTo(const Problem& problem, std::ostream* out) { *out << problem.text; }
+// A price history's row as items history writes it.
+inline void PrintTo(const PriceRow& row, std::ostream* out) {
+  *out << (row.kind == PriceKind::Normal ? "normal " : "special ") << row.excl << "/" << row.incl << " from "
+       << DayText(row.from) << " (" << (row.first ? DayText(*row.first) : "") << " to "
+       << (row.last ? DayText(*row.last) : "") << ") at " << row.recordedAt;
+}
 
 // A test's name made of a fixture's description: its letters and digits.
 inline std::string CaseName(const char* what) {
@@ -38,7 +44,7 @@ inline std::string CaseName(const char* what) {
 inline Item FullItem() {
   Item item;
   item.barcode = "4006381333931";
-  item.name = "Caf\xE9 \x80 \xA3 \"best\"";
+  item.name = "Café € £ Łódź Ελιές \"best\"";
   item.stockNo = "C-17";
   item.script = "line 1\nline 2";
   item.normalPriceExcl = "1,66";
@@ -47,6 +53,14 @@ inline Item FullItem() {
   item.specialPriceIncl = "1.49";
   item.symbology = "EAN-13";
   item.quantity = 3;
+  item.specialFrom = "2025-03-01";
+  item.specialTo = "2025-03-07";
+  item.netQuantity = "250";
+  item.unit = "g";
+  item.perishable = true;
+  item.batch = "LOT-7";
+  item.expiry = "2027-01-31";
+  item.bestBefore = "2026-12-31";
   return item;
 }
 
@@ -137,6 +151,17 @@ inline std::string NewServerDatabase(const std::string& name) {
 
 inline void DropServerDatabase(const std::string& uri) {
   RunSqlAt(TestServer(), {"DROP DATABASE IF EXISTS " + uri.substr(uri.rfind('/') + 1) + " WITH (FORCE)"});
+}
+
+// Takes a list of this program's schema back to the fourth's tables, as an older Tagwright left
+// it: the statements for RunSqlAt, ahead of any of the test's own.
+inline std::vector<std::string> BackToSchema4() {
+  std::vector<std::string> statements = {"DROP TABLE price_history", "ALTER TABLE printed DROP COLUMN ticket_day"};
+  for (const char* column :
+       {"special_from", "special_to", "net_quantity", "unit", "perishable", "batch", "expiry", "best_before"})
+    statements.push_back(std::string("ALTER TABLE items DROP COLUMN ") + column);
+  statements.push_back("UPDATE schema_version SET version = 4");
+  return statements;
 }
 
 // A test run once on each engine: Location gives a new, empty item list of its engine (on the

@@ -234,10 +234,13 @@ TEST_P(TillsTest, CopiesOfAStockNumberAreSettledWhenTheListIsBroughtUp) {
     }
   }
   // As the third schema held them: no unique stock number.
-  RunSqlAt(location, {"DROP INDEX items_stock_no_unique", "UPDATE schema_version SET version = 3",
-                      "INSERT INTO items (barcode, name, stock_no) VALUES ('1', 'Tea', 'T1'), ('1', 'Tea', 'T1'),"
-                      " ('1', 'Tea green', 'T1'), ('1', 'Tea', 'T1')",
-                      "INSERT INTO printed (item_id, till, printed_at) SELECT id, 'Till 1', 5 FROM items"});
+  std::vector<std::string> third = BackToSchema4();
+  for (const char* sql : {"DROP INDEX items_stock_no_unique", "UPDATE schema_version SET version = 3",
+                          "INSERT INTO items (barcode, name, stock_no) VALUES ('1', 'Tea', 'T1'), ('1', 'Tea', 'T1'),"
+                          " ('1', 'Tea green', 'T1'), ('1', 'Tea', 'T1')",
+                          "INSERT INTO printed (item_id, till, printed_at) SELECT id, 'Till 1', 5 FROM items"})
+    third.emplace_back(sql);
+  RunSqlAt(location, third);
   auto till = Till(location, "Till 1");
   std::vector<Item> items;
   ASSERT_EQ(till->All(items), std::nullopt);
