@@ -261,9 +261,10 @@ void MainWindow::ShowInMillimetres(TextField field) {
   // A twip is 1/1440 inch: 567 twips make a centimetre. The box's tool tip says what its value
   // comes to, so that a label sheet's millimetres can be typed in twips.
   const std::optional<double> twips = StrictNumber(Values().Text(field), UserNumberFormat());
-  const QString said = twips ? QStringLiteral("%1 twips = %2 mm (1440 twips = 1 inch, 567 twips = 1 cm)")
-                                   .arg(Q(Values().Text(field)).trimmed(), QString::number(*twips * 25.4 / 1440, 'f', 1))
-                             : QStringLiteral("Twips: 1440 make an inch, 567 a centimetre");
+  const QString said = twips
+                           ? QStringLiteral("%1 twips = %2 mm (1440 twips = 1 inch, 567 twips = 1 cm)")
+                                 .arg(Q(Values().Text(field)).trimmed(), QString::number(*twips * 25.4 / 1440, 'f', 1))
+                           : QStringLiteral("Twips: 1440 make an inch, 567 a centimetre");
   Control(field.Table().control)->setToolTip(said);
 }
 

@@ -82,14 +82,23 @@ TicketItem TicketItemOn(const Item& item, const TicketDay& tickets, std::vector<
   const UnitPriceProfile& unitPrices = tickets.UnitPrices();
 
   std::optional<PriorPrice> prior;
-  if (MaybeProblem problem = PriorPriceOn(history, day, tickets.Rule(), form.number, prior)) refuse(problem->text);
+  if (MaybeProblem problem = PriorPriceOn(history, day, tickets.Rule(), form.number, prior)) {
+    // A "reduction" that is none is not printed as one: the ticket shows the normal price, and
+    // the run refuses the item with why.
+    refuse(problem->text);
+    special = nullptr;
+    t.reduced = false;
+    t.specialPriceExcl.clear();
+    t.specialPriceIncl.clear();
+    t.promotion.clear();
+  }
   if (prior) {
     t.priorPrice = Written(prior->amount, form, unitPrices.decimalSeparator);
     t.reduction = ReductionText(prior->percent, tickets.Rule());
     if (prior->historyDays) notes.push_back(ShortHistoryNote(*prior->historyDays, tickets.Rule()));
   }
 
-  const std::optional<Decimal> price = history.PriceOn(day);
+  const std::optional<Decimal> price = special != nullptr ? history.PriceOn(day) : history.NormalOn(day);
   if (price && !item.netQuantity.empty() && !item.unit.empty()) {
     NetQuantity quantity;
     std::optional<UnitPriceLine> line;

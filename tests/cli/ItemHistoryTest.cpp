@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Shell.h"
+#include "PriceSheet.h"
 #include "cli/InProcessCli.h"
 #include "items/ItemStore.h"
 #include "items/ItemsTestFolder.h"
@@ -36,16 +37,7 @@ class ItemHistoryTest : public ItemsTest {
  protected:
   void SetUp() override {
     ItemsTest::SetUp();
-    // A sheet of three tickets, one of each item: the item's name and its prices including
-    // tax, in a font the machine has.
-    TicketSettings settings = TicketSettings::Loaded();
-    settings.Set(fields::Across, "3");
-    settings.Set(fields::Down, "1");
-    settings.Set(fields::NoOfPages, "1");
-    for (const CheckField f : {fields::Coy, fields::StockNo, fields::ScriptOn, fields::NPET, fields::SPET, fields::BC})
-      settings.Set(f, 0);
-    for (const CheckField f : {fields::ItemName, fields::NPIT, fields::SPIT}) settings.Set(f, 1);
-    for (const FontFields& set : kFontSets) settings.Set(set.name, "DejaVu Sans");
+    TicketSettings settings = testing::PriceSheet();
     ASSERT_FALSE(SaveSettings(settings, dir_.Path("sheet.txt")).problem);
   }
 
@@ -60,7 +52,7 @@ class ItemHistoryTest : public ItemsTest {
                                          const std::vector<std::string>& more = {}) {
     fs::remove(dir_.Path("sheet.pdf"));
     std::vector<std::string> args = {"render",  "--settings", dir_.Path("sheet.txt"), "--out", dir_.Path("sheet.pdf"),
-                                     "--items", db,           "--for-date",      day,     "--auto-count",
+                                     "--items", db,           "--for-date",           day,     "--auto-count",
                                      "1"};
     args.insert(args.end(), more.begin(), more.end());
     const Outcome run = Cli(args);
@@ -161,11 +153,10 @@ class ItemHistoryOnBoth : public ItemListTest {};
 // line without a special price ends the one before from its day.
 TEST_P(ItemHistoryOnBoth, AHistorySurvivesExportAndImport) {
   const std::string db = Location("shop");
-  dir_.Write("till.csv",
-            std::string(kHeader) +
-                "A;Apples;2,99;;;;2025-01-01\nA;Apples;2,49;;;;2025-02-11\nA;Apples;2,99;;;;2025-02-18\n"
-                "A;Apples;2,99;1,99;;;2025-03-01\nP;Pears;2,99;;;;2025-01-01\n"
-                "P;Pears;2,99;1,99;2025-03-01;2025-03-07;2025-02-01\nP;Pears;3,19;;;;2025-04-01\n");
+  dir_.Write("till.csv", std::string(kHeader) +
+                             "A;Apples;2,99;;;;2025-01-01\nA;Apples;2,49;;;;2025-02-11\nA;Apples;2,99;;;;2025-02-18\n"
+                             "A;Apples;2,99;1,99;;;2025-03-01\nP;Pears;2,99;;;;2025-01-01\n"
+                             "P;Pears;2,99;1,99;2025-03-01;2025-03-07;2025-02-01\nP;Pears;3,19;;;;2025-04-01\n");
   Outcome run = Cli({"items", "import", "--items", db, dir_.Path("till.csv")});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "2 new, 0 changed, 0 unchanged, 0 rejected\nstored\n");
@@ -202,7 +193,7 @@ TEST_P(ItemHistoryOnBoth, AHistorySurvivesExportAndImport) {
 TEST_P(ItemHistoryOnBoth, TheHistoryOfAnItem) {
   const std::string db = Location("shop");
   dir_.Write("till.csv",
-            std::string(kHeader) + "A;Apples;2,99;;;;2025-01-01\nA;Apples;2,99;1,99;;2025-03-07;2025-03-01\n");
+             std::string(kHeader) + "A;Apples;2,99;;;;2025-01-01\nA;Apples;2,99;1,99;;2025-03-07;2025-03-01\n");
   ASSERT_EQ(Cli({"items", "import", "--items", db, dir_.Path("till.csv")}).status, 0);
   const Outcome run = Cli({"items", "history", "--items", db, "A"});
   EXPECT_EQ(run.status, 0) << run.err;

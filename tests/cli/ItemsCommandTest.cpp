@@ -144,10 +144,10 @@ TEST_P(ItemsOnBothTest, TheExampleListPrintsOverTheSettingsOwnBarcode) {
 TEST_P(ItemsOnBothTest, TextsInAnyScriptComeBackAsWritten) {
   const std::string db = Db();
   std::ofstream(dir_.Path("world.csv"), std::ios::binary) << "stock_no,barcode,item_name,script\n"
-                                                        "PL-Ł1,,Łódź,Kraków\n"
-                                                        "GR-2,,Ελιές,Καλαμάτας\n"
-                                                        "RU-3,,Сыр,Российский\n"
-                                                        "X-4,Ω4,Omega,\n";
+                                                             "PL-Ł1,,Łódź,Kraków\n"
+                                                             "GR-2,,Ελιές,Καλαμάτας\n"
+                                                             "RU-3,,Сыр,Российский\n"
+                                                             "X-4,Ω4,Omega,\n";
   std::ofstream(dir_.Path("western.csv"), std::ios::binary) << "stock_no,item_name\nDE-5,K\xE4se\n";
   Outcome run = Cli({"items", "import", "--items", db, dir_.Path("world.csv")});
   EXPECT_EQ(run.status, 0) << run.err;

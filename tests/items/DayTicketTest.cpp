@@ -41,10 +41,11 @@ const HistoryCase kHistories[] = {
     {"a dip within the 30 days", With(kDipInFebruary, "2,99;1,99;;2025-03-01"), D(3, 1), true, "2,49", "-20 %"},
     {"the dip past the 30 days", With(kDipInFebruary, "2,99;1,99;;2025-03-20"), D(3, 20), true, "2,99", "-33 %"},
     {"the day before the reduction", With(kDipInFebruary, "2,99;1,99;;2025-03-20"), D(3, 19), false},
+    // refused, and not shown as a reduction
     {"a special price above the lowest of the 30 days",
      {"0,80;;;2025-01-01", "1,00;;;2025-03-01", "1,00;0,90;;2025-03-15"},
      D(3, 15),
-     true,
+     false,
      "",
      "",
      "the special price 0,90 is not below the prior price 0,80"},

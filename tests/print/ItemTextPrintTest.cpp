@@ -52,7 +52,8 @@ TEST_F(ItemTextPrintTest, NamesInAnyScriptPrintAsTheyWereImported) {
   settings.Set(fields::ItemName, 1);
   for (const FontFields& set : kFontSets) settings.Set(set.name, "DejaVu Sans");
   ASSERT_FALSE(SaveSettings(settings, dir_.Path("sheet.txt")).problem);
-  const testing::Outcome print = Cli({"print", "--settings", dir_.Path("sheet.txt"), "--items", db, "--auto-count", "1"});
+  const testing::Outcome print =
+      Cli({"print", "--settings", dir_.Path("sheet.txt"), "--items", db, "--auto-count", "1"});
   ASSERT_EQ(print.status, 0) << print.err;
   WaitForEmptyQueue();
 
@@ -67,7 +68,7 @@ TEST_F(ItemTextPrintTest, NamesInAnyScriptPrintAsTheyWereImported) {
 // not on the day printed for.
 TEST_F(ItemTextPrintTest, APrintForADayIsThatDaysTicket) {
   dir_.Write("till.csv",
-            "stock_no;item_name;normal_price_incl;valid_from\nN;Nuts;2,99;2025-01-01\nN;Nuts;2,49;2025-03-01\n");
+             "stock_no;item_name;normal_price_incl;valid_from\nN;Nuts;2,99;2025-01-01\nN;Nuts;2,49;2025-03-01\n");
   const std::string db = dir_.Path("shop.sqlite");
   ASSERT_EQ(Cli({"items", "import", "--items", db, dir_.Path("till.csv")}).status, 0);
   TicketSettings settings = TicketSettings::Loaded();
@@ -75,8 +76,8 @@ TEST_F(ItemTextPrintTest, APrintForADayIsThatDaysTicket) {
   for (const FontFields& set : kFontSets) settings.Set(set.name, "DejaVu Sans");
   ASSERT_FALSE(SaveSettings(settings, dir_.Path("sheet.txt")).problem);
   const auto changedOn = [&](const char* day) {
-    return Cli({"render", "--settings", dir_.Path("sheet.txt"), "--items", db, "--selection", "changed", "--for-date", day,
-                "--out", dir_.Path("changed.pdf")})
+    return Cli({"render", "--settings", dir_.Path("sheet.txt"), "--items", db, "--selection", "changed", "--for-date",
+                day, "--out", dir_.Path("changed.pdf")})
         .status;
   };
   const testing::Outcome print =

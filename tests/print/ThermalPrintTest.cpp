@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "TestFolder.h"
 #include "ListedItems.h"
 #include "MatrixOnDots.h"
+#include "TestFolder.h"
 #include "TicketReading.h"
 #include "ZplLabel.h"
 #include "barcode/BarSymbol.h"
