@@ -18,6 +18,7 @@
 #include "app/TicketLinesLayout.h"
 #include "app/WindowScaling.h"
 #include "barcodeqt/BarDrawing.h"
+#include "items/TicketDay.h"
 
 namespace tagwright {
 
@@ -78,6 +79,8 @@ void MainWindow::BuildControls() {
   linesWindow_->setFont(font());
   linesWindow_->resize(TwipsToPixels(kTicketLinesWidth, dpi), TwipsToPixels(kTicketLinesHeight, dpi));
   BuildTable(linesWindow_, TicketLinesControls(), dpi);
+  qobject_cast<QLabel*>(Control("PriceRulesLine"))
+      ->setText(Q(TodaysTickets().RulesInWords() + " (the country: Prices/Country in Tagwright.conf)"));
 
   // Every field's box shows the settings' value (a new window's).
   for (const SettingsField& f : kRecordFields) ShowField(f);

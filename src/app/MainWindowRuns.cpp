@@ -39,6 +39,31 @@ void ShowNoMoreItems(QWidget* parent) {
   QMessageBox::information(parent, Q(kNoMoreItemsTitle), Q(kNoMoreItemsText), QMessageBox::Ok);
 }
 
+// What a run has to say of its items once it is over, never inside it: the items refused, with
+// why (not marked printed where the run printed), and the notes of the item list (a price
+// history shorter than the rule looks back).
+void SayOfItems(QWidget* parent, SheetRun& run, bool printed) {
+  const std::vector<std::string> refused = run.TakeRefused();
+  const std::vector<std::string> notes = run.Items() != nullptr ? run.Items()->TakeNotes() : std::vector<std::string>();
+  if (refused.empty() && notes.empty()) return;
+  QString said;
+  if (!refused.empty()) {
+    said = printed ? QStringLiteral(
+                         "These items' tickets cannot be printed as they stand, so they were not marked "
+                         "printed:")
+                   : QStringLiteral("These items' tickets cannot be printed as they stand:");
+    for (const std::string& why : refused) said += QLatin1Char('\n') + Q(why);
+  }
+  for (const std::string& note : notes) {
+    if (!said.isEmpty()) said += QStringLiteral("\n\n");
+    const QString text = Q(note);
+    said += text.left(1).toUpper() + text.mid(1) + QLatin1Char('.');
+  }
+  QMessageBox box(refused.empty() ? QMessageBox::Information : QMessageBox::Warning, QStringLiteral("Items"), said,
+                  QMessageBox::Ok, parent);
+  box.exec();
+}
+
 QString PagesSentTo(int pages, const QString& queue, const QString& paper) {
   return QStringLiteral("%1 %2 sent to %3 (%4)")
       .arg(pages)
@@ -141,12 +166,11 @@ void MainWindow::Preview() {
   RestoreNormalPointer();
   // What was drawn up to the end of the selection stays in the preview behind the box, and the
   // keyboard goes back to the preview once the box is closed.
-  if (end == SheetEnd::NoMoreItems) {
-    ShowNoMoreItems(preview_);
-    if (preview_ != nullptr) {
-      preview_->activateWindow();
-      preview_->setFocus();
-    }
+  if (end == SheetEnd::NoMoreItems) ShowNoMoreItems(preview_);
+  if (preview_ != nullptr) SayOfItems(preview_, run, false);
+  if (preview_ != nullptr) {
+    preview_->activateWindow();
+    preview_->setFocus();
   }
 }
 
@@ -228,16 +252,7 @@ void MainWindow::Print() {
     if (itemWindow_ != nullptr) itemWindow_->MarkPrinted(result.itemsPrinted);
     if (!result.Failed()) MovePastPrinted(run, result.pagesSent);
   }
-  // Said once the run is over, never inside it.
-  const std::vector<std::string> refused = run.TakeRefused();
-  if (!refused.empty()) {
-    std::string said;
-    for (const std::string& why : refused) said += (said.empty() ? "" : "\n") + why;
-    QMessageBox::warning(
-        this, QStringLiteral("Items"),
-        QStringLiteral("These items' barcodes cannot be printed, so they were not marked printed:\n") + Q(said),
-        QMessageBox::Ok);
-  }
+  SayOfItems(this, run, true);
 }
 
 void MainWindow::PrintCalibrationPage() {

@@ -57,7 +57,7 @@ ControlSpec CodeLabel(std::string_view name, std::string_view field, int left, i
 std::vector<ControlSpec> Controls() {
   std::vector<ControlSpec> controls = {
       // The lines, a column each under its name, a row for each of their settings.
-      {kFrame, K::Frame, "", 120, 60, 9255, 3360, "Price Lines", kFrameFont},
+      {kFrame, K::Frame, "", 120, 60, 9255, 3660, "Price Lines", kFrameFont},
   };
   for (std::size_t column = 0; column < std::size(kHeads); ++column) {
     controls.push_back({kHeads[column], K::Label, kFrame, kColumn0 + static_cast<int>(column) * kColumnStep, kHeadTop,
@@ -77,8 +77,12 @@ std::vector<ControlSpec> Controls() {
     top += kRowStep;
   }
   const std::vector<ControlSpec> rest = {
+      // Whose rules the lines follow: the country chosen in the program's configuration, said
+      // when the window is built.
+      {"PriceRulesLine", K::Label, kFrame, kCaptionLeft, kRow0 + static_cast<int>(std::size(kRows)) * kRowStep + 60,
+       9000, 255, ""},
       // The 2D code: what it carries, its module, and where it goes.
-      {"CodeFrame", K::Frame, "", 120, 3480, 9255, 1395, FieldLine("CodeKind"), kFrameFont},
+      {"CodeFrame", K::Frame, "", 120, 3780, 9255, 1395, FieldLine("CodeKind"), kFrameFont},
       CodeLabel("CodeKindLabel", "CodeKind", 120, 360, 1095),
       CodeBox("CodeKind", K::Combo, 1320, 330, 2655, 315, kChoiceOnly, kCodeKindChoices),
       CodeLabel("CodePlaceLabel", "CodePlace", 120, 720, 1095),
@@ -90,10 +94,10 @@ std::vector<ControlSpec> Controls() {
       CodeLabel("CodeTopLabel", "CodeTop", 4200, 1020, 2400),
       CodeBox("CodeTop", K::TextBox, 6720, 1005, 855, 285),
       // What the lines show, and Close.
-      {"LinesNote", K::Label, "", 120, 4980, 7935, 495,
+      {"LinesNote", K::Label, "", 120, 5280, 7935, 495,
        "A ticket shows these lines from its item, with the prices in force on the day it prints: attach the item "
        "list (Items\u2026) to see them in Preview. Save Settings keeps them beside the settings file."},
-      {"LinesClose", K::Button, "", 8280, 4980, 1095, 375, "&Close", kFrameFont},
+      {"LinesClose", K::Button, "", 8280, 5280, 1095, 375, "&Close", kFrameFont},
   };
   controls.insert(controls.end(), rest.begin(), rest.end());
   return controls;

@@ -15,7 +15,7 @@ std::span<const ControlSpec> TicketLinesControls() noexcept;
 // The window's object name, design size and caption.
 inline constexpr std::string_view kTicketLinesName = "TicketLines";
 inline constexpr int kTicketLinesWidth = 9495;
-inline constexpr int kTicketLinesHeight = 5520;
+inline constexpr int kTicketLinesHeight = 5820;
 inline constexpr std::string_view kTicketLinesCaption = "Ticket Lines";
 
 }  // namespace tagwright

@@ -9,4 +9,9 @@ const UnitPriceProfile& TicketDay::UnitPrices() const {
   return profile != nullptr ? *profile : *UnitPriceProfileOf(kDefaultPriceCountry);
 }
 
+std::string TicketDay::RulesInWords() const {
+  return "Price rules of " + country + ": prior prices by " + std::string(Rule().law) + ", unit prices by " +
+         std::string(UnitPrices().law);
+}
+
 }  // namespace tagwright

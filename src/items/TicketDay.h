@@ -23,6 +23,9 @@ struct TicketDay {
   const PriorPriceRule& Rule() const { return PriorPriceRuleOf(country); }
   // The country's unit price rules; Germany's for a country without a profile.
   const UnitPriceProfile& UnitPrices() const;
+  // Whose rules these are, for the operator: "Price rules of DE: prior prices by PAngV § 11,
+  // unit prices by PAngV § 5".
+  std::string RulesInWords() const;
 };
 
 // The configuration's rules for the day (ItemStore's configuration file).

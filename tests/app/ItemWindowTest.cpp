@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <QApplication>
 #include <QComboBox>
+#include <QDate>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -735,6 +736,44 @@ TEST_F(ItemWindowTest, TheTableShowsExactlyTheSelection) {
   QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, box.center());
   EXPECT_EQ(Shown(), std::vector<std::string>{kNames[2]});
   EXPECT_EQ(Stepped(), std::vector<std::string>{kNames[2]});
+}
+
+// What the items of a Preview cannot show is said once the preview stands, in one box over it:
+// a "reduction" that is none (its ticket shows the normal price), and a price history shorter
+// than the 30 days the prior price is the lowest of. The window's boxes stay as they were.
+TEST_F(ItemWindowTest, APreviewSaysWhatItsItemsCannotShowOnceItStands) {
+  const auto daysAgo = [](int days) { return QDate::currentDate().addDays(-days).toString(Qt::ISODate).toStdString(); };
+  const std::string list =
+      "stock_no;item_name;normal_price_incl;special_price_incl;valid_from\n"
+      "R;Rolls;0,80;;" +
+      daysAgo(60) + "\nR;Rolls;1,00;;" + daysAgo(20) + "\nR;Rolls;1,00;0,90;" + daysAgo(0) + "\nT;Tea;2,99;;" +
+      daysAgo(9) + "\nT;Tea;2,99;1,99;" + daysAgo(0) + "\n";
+  {
+    ItemStore store;
+    ASSERT_FALSE(store.Open((dir / "items.sqlite").string()));
+    ImportPlan plan;
+    ASSERT_FALSE(PlanImport(list, "till.csv", {}, {}, plan));
+    ASSERT_EQ(plan.Summary(), "2 new, 0 changed, 0 unchanged, 0 rejected");
+    ASSERT_FALSE(store.Apply(plan));
+  }
+  Click("ItemsButton");
+  window->SetText("Combo27", "1");
+  const std::string shown = Text("Text2");
+  BoxWatcher boxes;
+  ClickPreview();
+  ASSERT_NE(window->OpenPreview(), nullptr);
+  std::vector<std::string> items;
+  for (const auto& box : boxes.shown)
+    if (box.title == QStringLiteral("Items")) items.push_back(box.text.toStdString());
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_NE(items[0].find("cannot be printed as they stand:\nItem 1 (stock number R): the special price 0,90 is not "
+                          "below the prior price 0,80"),
+            std::string::npos)
+      << items[0];
+  EXPECT_NE(items[0].find("\n\nThe price history covers 9 days before a reduction"), std::string::npos) << items[0];
+  EXPECT_EQ(Text("Text2"), shown);
+  ClickClose();
+  CloseItems();
 }
 
 // Names sort as the operator's language sorts them, not by their letters' codes (which put

@@ -7,8 +7,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -19,6 +21,7 @@
 #include "TicketReading.h"
 #include "app/MainWindowControls.h"
 #include "app/PreviewWindow.h"
+#include "items/ConfigurationFile.h"
 #include "settings/LinesFile.h"
 #include "tickets/TicketSheet.h"
 
@@ -127,6 +130,25 @@ TEST_F(TicketLinesWindow, AnOlderSettingsFileOpensWithTheLawsLines) {
   EXPECT_EQ(older.GetCheck("UnitOn"), 1);
   EXPECT_EQ(older.GetText("PriorBelow"), "Its price");
   EXPECT_EQ(older.GetText("CodeKind"), "None");
+}
+
+// The window says whose price rules its lines follow: the country chosen in the program's
+// configuration, Germany's where none is.
+TEST_F(TicketLinesWindow, ItSaysWhosePriceRulesTheLinesFollow) {
+  const auto said = [](MainWindow& shown) {
+    return qobject_cast<QLabel*>(shown.Control("PriceRulesLine"))->text().toStdString();
+  };
+  dir.PointAt("XDG_CONFIG_HOME", "config");
+  {
+    MainWindow germany;
+    EXPECT_EQ(
+        said(germany).rfind("Price rules of DE: prior prices by PAngV \u00a7 11, unit prices by PAngV \u00a7 5", 0), 0u)
+        << said(germany);
+  }
+  QSettings(ConfigurationFile(), QSettings::IniFormat).setValue(QStringLiteral("Prices/Country"), "gb");
+  MainWindow britain;
+  EXPECT_NE(said(britain).find("Price rules of GB:"), std::string::npos) << said(britain);
+  EXPECT_NE(said(britain).find("unit prices by Price Marking Order 2004"), std::string::npos) << said(britain);
 }
 
 // The reduced coffee's ticket as Preview draws it, its text in the left 3400 twips and its 2D

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "Shell.h"
 #include "PriceSheet.h"
+#include "Shell.h"
 #include "cli/InProcessCli.h"
 #include "items/ItemStore.h"
 #include "items/ItemsTestFolder.h"

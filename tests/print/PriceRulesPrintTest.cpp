@@ -87,8 +87,8 @@ TEST_F(PriceRulesPrintTest, TheTicketOfAReductionShowsThePriorPriceTheRuleGives)
     const char* what;
     std::vector<std::string> history;
     const char* day;
-    const char* price;   // the special price printed
-    const char* prior;   // "" where the ticket shows none
+    const char* price;  // the special price printed
+    const char* prior;  // "" where the ticket shows none
     const char* percent;
   } cases[] = {
       {"a dip within the 30 days", with(dip, "2,99;1,99;;2025-03-01"), "2025-03-01", "1,99", "2,49", "-20 %"},
@@ -120,7 +120,8 @@ TEST_F(PriceRulesPrintTest, TheTicketOfAReductionShowsThePriorPriceTheRuleGives)
 // name, and its ticket shows the normal price alone. A history of 9 days before the reduction: the lowest price
 // of those, and the run says once that the history is short.
 TEST_F(PriceRulesPrintTest, AReductionThatIsNoneIsRefusedAndAShortHistorySaid) {
-  auto [run, text] = PrintFor("2025-03-15", Coffee({"0,80;;;2025-01-01", "1,00;;;2025-03-01", "1,00;0,90;;2025-03-15"}));
+  auto [run, text] =
+      PrintFor("2025-03-15", Coffee({"0,80;;;2025-01-01", "1,00;;;2025-03-01", "1,00;0,90;;2025-03-15"}));
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("(stock number C): the special price 0,90 is not below the prior price 0,80"),
             std::string::npos)
