@@ -24,7 +24,6 @@
 namespace tagwright {
 namespace {
 
-constexpr std::string_view kWeighedType = "EAN-13 price";
 constexpr std::string_view kEan13 = "EAN-13";
 constexpr std::string_view kEan13Identifier = "]E0";
 // Money is written with two decimals (2,49), a weight in kilograms with three (0,750).
@@ -225,7 +224,7 @@ int RunWeighed(std::string_view command, const SymbolOptions& o, std::ostream& o
     return problem ? ReportProblem(err, *problem) : kExitOk;
   }
   if (o.json) {
-    out << JsonLine({{"type", kWeighedType},
+    out << JsonLine({{"type", kWeighedSymbology},
                      {"layout", layout->name},
                      {"identifier", kEan13Identifier},
                      {"carried", code},
@@ -244,7 +243,7 @@ int RunWeighed(std::string_view command, const SymbolOptions& o, std::ostream& o
 std::vector<std::string_view> SymbolTypeNames() {
   std::vector<std::string_view> names;
   for (const MatrixKindInfo& kind : MatrixKinds()) names.push_back(kind.name);
-  names.push_back(kWeighedType);
+  names.push_back(kWeighedSymbology);
   return names;
 }
 
@@ -259,7 +258,7 @@ int RunSymbolCommand(std::string_view command, std::span<const std::string> args
   SymbolOptions options;
   if (const UsageMessage message = ReadSymbolOptions(args, options)) return ReportUsageError(err, *message);
   if (options.help) return ShowUsage(out, err, kCliUsage);
-  const bool weighed = options.type == kWeighedType;
+  const bool weighed = options.type == kWeighedSymbology;
   const MatrixKindInfo* kind = FindMatrixKind(options.type);
   // The type is looked for before the words are read: a value that took "--type" for its own
   // ("--out --type QR") leaves another.

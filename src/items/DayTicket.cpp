@@ -5,6 +5,7 @@
 #include "items/ItemElementString.h"
 #include "items/PriceRows.h"
 #include "items/PromotionDays.h"
+#include "items/WeighedTicket.h"
 #include "money/MoneyReading.h"
 #include "money/MoneyWriting.h"
 #include "pricing/PriorPrice.h"
@@ -110,6 +111,19 @@ TicketItem TicketItemOn(const Item& item, const TicketDay& tickets, std::vector<
 
   if (MaybeProblem problem = ItemElementString(item, tickets.gs1Price ? price : std::nullopt, t.elementString))
     refuse(problem->text);
+  if (IsWeighed(item)) {
+    // The scale's code of the day's price: an EAN-13 as any other on the ticket.
+    const WeighedLayout* layout = FindWeighedLayout(tickets.weighedLayout);
+    std::string code;
+    if (layout == nullptr) {
+      refuse("the weighed goods' layout \"" + tickets.weighedLayout + "\" of the configuration is none of the layouts");
+    } else if (MaybeProblem problem = WeighedTicketCode(item, *layout, price ? &*price : nullptr, code)) {
+      refuse(problem->text);
+    } else {
+      t.barcode = code;
+      t.symbology = "EAN-13";
+    }
+  }
   return t;
 }
 

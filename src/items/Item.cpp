@@ -9,6 +9,7 @@
 #include "gs1/Gs1Checks.h"
 #include "items/Csv.h"
 #include "items/ItemDays.h"
+#include "items/WeighedTicket.h"
 #include "money/DecimalText.h"
 #include "money/MoneyReading.h"
 #include "pricing/NetQuantity.h"
@@ -222,6 +223,7 @@ std::string ItemProblem(const Item& item) {
   if (!item.specialFrom.empty() && !item.specialTo.empty() && item.specialTo < item.specialFrom)
     return "the special price's last day, " + item.specialTo + ", comes before its first, " + item.specialFrom;
   if (item.symbology.empty()) return {};  // the window's own symbology: known only at the run
+  if (IsWeighed(item)) return WeighedNumberProblem(item.barcode);
   // A whole code of a wrong check digit prints under no choice: the sheet refuses it.
   if (std::string why = WrongCheckDigit(item.barcode, item.symbology); !why.empty()) return why;
   // The run's "Include check-digits" is not known here: a barcode is refused only where no

@@ -1,12 +1,14 @@
 #pragma once
 // The day a run's tickets are for, and the shop's rules for them: whose prior price rule and
-// unit price rules apply, and whether the 2D code carries the price. The country is chosen once
-// in the configuration (Tagwright.conf, group "Prices": Country, an ISO 3166 code, Germany's by
-// default; Gs1Price, true or false, false by default).
+// unit price rules apply, whether the 2D code carries the price, and how the scale lays out a
+// weighed item's code. They are chosen once in the configuration (Tagwright.conf, group
+// "Prices": Country, an ISO 3166 code, Germany's by default; Gs1Price, true or false, false by
+// default; WeighedLayout, a layout's name as weighed/WeighedLayouts.h spells it).
 #include <string>
 
 #include "pricing/Days.h"
 #include "pricing/PriorPriceRules.h"
+#include "weighed/WeighedLayouts.h"
 
 namespace tagwright {
 
@@ -18,6 +20,7 @@ struct TicketDay {
   Day day;
   std::string country = kDefaultPriceCountry;
   bool gs1Price = false;  // (392n) in the 2D code
+  std::string weighedLayout = std::string(kDefaultWeighedLayout);
 
   // The country's prior price rule; the EU's for a country without one of its own.
   const PriorPriceRule& Rule() const { return PriorPriceRuleOf(country); }

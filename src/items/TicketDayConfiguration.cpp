@@ -14,6 +14,8 @@ TicketDay ConfiguredTicketDay(Day day) {
   const QString country = configuration.value(QStringLiteral("Prices/Country")).toString().trimmed().toUpper();
   if (!country.isEmpty()) tickets.country = country.toStdString();
   tickets.gs1Price = configuration.value(QStringLiteral("Prices/Gs1Price"), false).toBool();
+  const QString layout = configuration.value(QStringLiteral("Prices/WeighedLayout")).toString().trimmed();
+  if (!layout.isEmpty()) tickets.weighedLayout = layout.toStdString();
   return tickets;
 }
 

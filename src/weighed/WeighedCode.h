@@ -10,6 +10,9 @@
 
 namespace tagwright {
 
+// The symbology's name, where a barcode type is chosen: on the command line and in the item list.
+inline constexpr std::string_view kWeighedSymbology = "EAN-13 price";
+
 struct WeighedItem {
   int prefix = 0;          // 20 to 29: which the shop's tills take for which goods
   std::int64_t item = 0;   // the item number the scale and the tills share

@@ -22,6 +22,10 @@ struct WeighedLayout {
   WeighedValue value;
 };
 
+// The layout where the shop chose none: the prefix, an item number of 5, the price check
+// digit and a price of 4.
+inline constexpr std::string_view kDefaultWeighedLayout = "IIIII V PPPP";
+
 std::span<const WeighedLayout> WeighedLayouts();
 // The layout of that name, exactly as the table writes it; nothing for another name.
 const WeighedLayout* FindWeighedLayout(std::string_view name);

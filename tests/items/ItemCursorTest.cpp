@@ -9,6 +9,8 @@
 #include "ItemsTestFolder.h"
 #include "RecordingSurface.h"
 #include "items/ItemCursor.h"
+#include "items/ItemDays.h"
+#include "items/PriceRows.h"
 #include "settings/TicketSettings.h"
 #include "tickets/SheetRun.h"
 #include "tickets/TicketSheet.h"
@@ -126,6 +128,9 @@ TEST_F(ItemCursorTest, BackAndNextStepAndStopAtBothEnds) {
   items[1].name = "Ελιές";
   items[1].script = "Сыр, fresh";
   items[1].specialPriceExcl = "€0,99";
+  // A reduction from today, of a price in force for weeks: its special price is in force.
+  items[1].history = {RowOfItem(items[1], PriceKind::Normal, Today() - std::chrono::days{40}, 0),
+                      RowOfItem(items[1], PriceKind::Special, Today(), 0)};
   const std::vector<std::int64_t> ids = Stored(items);
   ItemCursor cursor(store_, ids);
   EXPECT_EQ(cursor.Size(), 3u);
