@@ -553,7 +553,8 @@ ItemImportDialog* ItemWindow::ImportFile(const std::string& path) {
   }
   connect(dialog, &ItemImportDialog::Imported, this, [this] {
     order_.Forget();
-    Reload();
+    // A new week's list prints from its first item, wherever the last one stood.
+    if (Reload()) emit ItemChosen(0);
   });
   dialog->open();
   return dialog;

@@ -292,20 +292,25 @@ MaybeProblem PlanImport(const CsvSource& file, const std::vector<Item>& stored, 
     line.line = record.line;
     line.dated = Had(has, ItemField::ValidFrom);
     Item fromFile;
-    bool quantityGiven = false;
-    if (std::string why = FillItem(record, columns, headerSize, shape.encoding, fromFile, quantityGiven);
-        !why.empty()) {
+    // A rejected line shows which item it is: its name, stock number and barcode as far as the
+    // file gives them.
+    const auto Rejected = [&line, &fromFile](std::string why) {
       line.reason = std::move(why);
+      auto shown = std::make_shared<Item>();
+      shown->name = fromFile.name;
+      shown->stockNo = fromFile.stockNo;
+      shown->barcode = fromFile.barcode;
+      line.item = std::move(shown);
       return true;
-    }
+    };
+    bool quantityGiven = false;
+    if (std::string why = FillItem(record, columns, headerSize, shape.encoding, fromFile, quantityGiven); !why.empty())
+      return Rejected(std::move(why));
     Day day = options.today;
     if (!fromFile.validFrom.empty() && !ReadDay(fromFile.validFrom, day).empty()) day = options.today;
     const bool byStock = !fromFile.stockNo.empty();
     const std::string& key = byStock ? fromFile.stockNo : fromFile.barcode;
-    if (key.empty()) {
-      line.reason = kNoItemKey;
-      return true;
-    }
+    if (key.empty()) return Rejected(std::string(kNoItemKey));
     // A later line of an item taken already is a later day of its prices, where the file says.
     auto& seen = byStock ? seenStockNo : seenBarcode;
     PlanLine* earlier = nullptr;
@@ -314,11 +319,10 @@ MaybeProblem PlanImport(const CsvSource& file, const std::vector<Item>& stored, 
       index = it->second.index;
       earlier = &plan.lines[index];
       if (!line.dated || fromFile.validFrom.empty() || day <= it->second.day) {
-        line.reason = EarlierLineHas(byStock ? ItemField::StockNo : ItemField::Barcode, key, earlier->line) +
-                      (line.dated && !fromFile.validFrom.empty()
-                           ? ", and its prices take effect no later than " + DayText(it->second.day)
-                           : std::string());
-        return true;
+        return Rejected(EarlierLineHas(byStock ? ItemField::StockNo : ItemField::Barcode, key, earlier->line) +
+                        (line.dated && !fromFile.validFrom.empty()
+                             ? ", and its prices take effect no later than " + DayText(it->second.day)
+                             : std::string()));
       }
     }
     const Item* match = nullptr;
@@ -329,20 +333,17 @@ MaybeProblem PlanImport(const CsvSource& file, const std::vector<Item>& stored, 
     } else if (const auto found = byBarcode.find(key); found != byBarcode.end()) {
       match = found->second.Match();
       if (!match) {
-        line.reason = SharedBarcode(key);
-        return true;
+        return Rejected(SharedBarcode(key));
       }
     }
     if (earlier == nullptr && match != nullptr)
       if (const auto it = seenId.find(match->id); it != seenId.end()) {
-        line.reason = "is the same item as line " + std::to_string(it->second);
-        return true;
+        return Rejected("is the same item as line " + std::to_string(it->second));
       }
     Item item = earlier != nullptr ? earlier->Shown() : match != nullptr ? *match : Item{};
     std::vector<PriceRow> added;
     if (std::string why = ApplyLine(item, fromFile, has, quantityGiven, day, options.today, added); !why.empty()) {
-      line.reason = std::move(why);
-      return true;
+      return Rejected(std::move(why));
     }
     bool symbologyOfCode = earlier != nullptr && earlier->symbologyOfCode;
     if (item.symbology.empty()) {
@@ -355,14 +356,12 @@ MaybeProblem PlanImport(const CsvSource& file, const std::vector<Item>& stored, 
         item.symbology = ofCode;
         symbologyOfCode = true;
       } else if (std::string why = WrongCheckDigit(item.barcode, options.windowSymbology); !why.empty()) {
-        line.reason = std::move(why);
-        return true;
+        return Rejected(std::move(why));
       }
     }
     // The item as it would be stored: its symbology may be the stored item's.
     if (std::string why = ItemProblem(item); !why.empty() || !(why = HalfAPack(item)).empty()) {
-      line.reason = std::move(why);
-      return true;
+      return Rejected(std::move(why));
     }
     PlanLine& taken = earlier != nullptr ? *earlier : line;
     taken.symbologyOfCode = symbologyOfCode;

@@ -137,8 +137,9 @@ TEST_F(ItemImportDialogTest, AFileOfTheListsOwnHeaderIsPlannedShownAndImported) 
        ""},
       {"3", "Unchanged", "Brown bread", "BB-220", "4012345678901", "", ""},
       {"4", "New", "Cheddar 200 g", "CH-031", "5012345678900", "", ""},
-      {"5", "Rejected", "", "", "", "", QString::fromStdString(BadQuantity("0"))},
-      {"6", "Rejected", "", "", "", "", QString::fromStdString(dialog->Plan().lines[4].reason)},
+      // A rejected line shows which item it is, as far as the file gives it.
+      {"5", "Rejected", "Dark chocolate", "DC-450", "7612345678904", "", QString::fromStdString(BadQuantity("0"))},
+      {"6", "Rejected", "Loose apples", "", "", "", QString::fromStdString(dialog->Plan().lines[4].reason)},
   };
   ASSERT_EQ(lines.rowCount(), static_cast<int>(rows.size()));
   for (int r = 0; r < lines.rowCount(); ++r)

@@ -19,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSettings>
 #include <QSqlDatabase>
@@ -35,6 +36,7 @@
 #include "PreviewPixels.h"
 #include "ShopList.h"
 #include "ShownMainWindow.h"
+#include "app/ItemImportDialog.h"
 #include "app/ItemWindow.h"
 #include "app/MainWindow.h"
 #include "app/NewItemDialog.h"
@@ -773,6 +775,24 @@ TEST_F(ItemWindowTest, APreviewSaysWhatItsItemsCannotShowOnceItStands) {
   EXPECT_NE(items[0].find("\n\nThe price history covers 9 days before a reduction"), std::string::npos) << items[0];
   EXPECT_EQ(Text("Text2"), shown);
   ClickClose();
+  CloseItems();
+}
+
+// After an import the main window stands on the first item of the list, wherever it stood
+// before: the new week's sheet starts with the first item, none skipped.
+TEST_F(ItemWindowTest, AnImportStartsTheTicketsAtTheFirstItem) {
+  StoreItems();
+  Click("ItemsButton");
+  Click("Command6");
+  Click("Command6");
+  ASSERT_EQ(Text("Text2"), kNames[2]);
+  QPointer<ItemImportDialog> dialog =
+      window->Items()->ImportFile(dir.Write("week.csv", "stock_no,item_name\nS9,Apricots\n"));
+  ASSERT_NE(dialog, nullptr);
+  dialog->ImportButton()->click();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(Text("Text2"), "Apricots");
+  EXPECT_EQ(window->Cursor()->Position(), 0u);
   CloseItems();
 }
 

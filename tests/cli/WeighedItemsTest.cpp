@@ -50,7 +50,8 @@ class WeighedItemsTest : public ::testing::Test {
 };
 
 TEST_F(WeighedItemsTest, EachTicketCarriesTheDaysPrice) {
-  const Outcome import = Import("W1;2112345;EAN-13 price;2,49;;;2025-01-01\nW1;2112345;EAN-13 price;2,99;;;2025-03-05\n");
+  const Outcome import =
+      Import("W1;2112345;EAN-13 price;2,49;;;2025-01-01\nW1;2112345;EAN-13 price;2,99;;;2025-03-05\n");
   ASSERT_EQ(import.status, 0) << import.err;
   EXPECT_EQ(ReadOn("2025-03-01"), "EAN-13:2112345102498\n");
   // The price of 5 March in the code, read back by the layout.
@@ -74,8 +75,9 @@ TEST_F(WeighedItemsTest, TheConfiguredLayoutCarriesTheWeight) {
 // A barcode that is no prefix and item number is rejected at import with why; one the layout
 // cannot hold is refused at the run, the item named.
 TEST_F(WeighedItemsTest, ANumberThatIsNoneIsRefused) {
-  const Outcome import = Import("W3;21AB;EAN-13 price;1,00;;;2025-01-01\nW4;211234567;EAN-13 price;1,00;;;2025-01-01\n"
-                                "W5;211234;EAN-13 price;1,00;;;2025-01-01\n");
+  const Outcome import = Import(
+      "W3;21AB;EAN-13 price;1,00;;;2025-01-01\nW4;211234567;EAN-13 price;1,00;;;2025-01-01\n"
+      "W5;211234;EAN-13 price;1,00;;;2025-01-01\n");
   EXPECT_NE(import.out.find("line 2 rejected: a weighed item's barcode is its prefix 20 to 29 and its item number"),
             std::string::npos)
       << import.out;
