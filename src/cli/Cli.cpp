@@ -21,6 +21,8 @@ const std::string_view kCliUsage = R"(Usage:
   tagwright-cli barcode [--type NAME] [--check 0|1|2] [--size POINTS] [--hex] [--] TEXT --out FILE
   tagwright-cli encode|barcode --type "GS1 DataMatrix"|DataMatrix|QR [--hex] [--json]
                 [--module MM] [--] TEXT [--out FILE]
+  tagwright-cli encode|barcode --type QR --digital-link [--json] [--module MM] [--]
+                ELEMENT_STRING [--out FILE]
   tagwright-cli encode|barcode --type "EAN-13 price" --layout NAME --prefix NN --item N
                 --price AMOUNT|--weight KG [--json] [--size POINTS] [--out FILE]
   tagwright-cli render [--settings FILE] [--pages N] [--stock PRODUCT] [--items DB] --out FILE
@@ -48,7 +50,11 @@ encode.
 application identifier in brackets: "(01)09520123456788(3103)000350", or in
 square brackets where a value holds a round one: [10]AB(C). libzint checks
 the identifiers, their values and check digits. DataMatrix and QR take TEXT as
-bytes (with --hex too), a GS1 Digital Link URI among them. barcode draws the
+bytes (with --hex too), a GS1 Digital Link URI among them; --type QR
+--digital-link takes a GS1 element string, checked as GS1 DataMatrix checks
+it, and carries it as its GS1 Digital Link URI on the shop's domain
+(DigitalLink/Domain in Tagwright.conf, else https://id.gs1.org), as a ticket's
+QR does. barcode draws the
 symbol with its quiet zone (1 module for Data Matrix, 4 for QR); --module is
 the module in millimetres (default 0.495), rounded to whole dots of the file
 (300 dpi for PNG, 1200 for SVG and PDF) and never below 0.396 mm, the least
@@ -82,6 +88,7 @@ Options:
   --type NAME    the symbology, written exactly as the symbology list names it
                  (default "Code 39"); a wrong name lists the names
   --check 0|1|2  "Include check-digits": 0 clear, 1 ticked (default), 2 greyed
+  --digital-link QR: TEXT is a GS1 element string, carried as a Digital Link URI
   --hex          TEXT is bytes 0 to 255 in hexadecimal, two digits per byte,
                  for example "41 42" or "4142"; blanks and tabs may stand
                  between bytes but not inside one

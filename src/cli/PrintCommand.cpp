@@ -23,7 +23,8 @@ namespace {
 
 constexpr std::string_view kPrintUsage = R"(Usage:
   tagwright-cli print [--settings FILE] [--printer NAME] [--first N] [--stock PRODUCT]
-                      [--items DB [--selection changed|all] [--auto-count N|quantity]]
+                      [--items DB [--selection changed|all] [--auto-count N|quantity]
+                       [--for-date YYYY-MM-DD]]
   tagwright-cli print [--settings FILE] [--printer NAME] [--stock PRODUCT] --calibration
 
 print runs the main window's Print on a settings file (default VomoSett.txt in

@@ -85,7 +85,8 @@ MaybeProblem RenderPng(SheetRun& run, const std::string& path, long long first, 
 
 constexpr std::string_view kRenderUsage = R"(Usage:
   tagwright-cli render [--settings FILE] [--pages N] [--first N] [--stock PRODUCT] --out FILE
-                       [--items DB [--selection changed|all] [--auto-count N|quantity]]
+                       [--items DB [--selection changed|all] [--auto-count N|quantity]
+                        [--for-date YYYY-MM-DD]]
 
 render lays out ticket sheets as Print does, from a settings file (default
 VomoSett.txt in the working directory; a new window's values where there is

@@ -17,8 +17,10 @@
 #include "cli/ExitStatus.h"
 #include "cli/Messages.h"
 #include "common/Cp1252.h"
+#include "gs1/DigitalLink.h"
 #include "matrix/CarriedData.h"
 #include "matrix/MatrixEncoder.h"
+#include "tickets/LinkDomain.h"
 #include "weighed/WeighedCode.h"
 
 namespace tagwright {
@@ -44,6 +46,7 @@ struct SymbolOptions {
   std::optional<double> moduleMm;
   std::optional<double> size;
   bool hex = false, json = false, help = false;
+  bool digitalLink = false;  // QR: TEXT is a GS1 element string, carried as its Digital Link URI
 };
 
 // The value of the last --type before the operands begin.
@@ -104,6 +107,7 @@ UsageMessage ReadSymbolOptions(std::span<const std::string> args, SymbolOptions&
       NumberOption("--module", kLeastAskedModuleMm, kMostAskedModuleMm, "millimetres", o.moduleMm),
       NumberOption("--size", kLeastLinePoints, kMostLinePoints, "a number of points", o.size),
       FlagOption("--hex", o.hex),
+      FlagOption("--digital-link", o.digitalLink),
       FlagOption("--json", o.json),
       FlagOption("--help", o.help),
   };
@@ -128,6 +132,7 @@ UsageMessage MisplacedOptions(std::string_view command, bool weighed, const Symb
     return std::string("--out, --module and --size belong to the barcode command");
   if (weighed && (o.text || o.hex))
     return std::string("EAN-13 price takes no TEXT: give --layout, --prefix, --item and --price or --weight");
+  if (weighed && o.digitalLink) return std::string("--digital-link belongs to --type QR");
   if (weighed && o.moduleMm) return std::string("--module is for 2D symbols; EAN-13 price takes --size");
   if (!weighed && (o.layout || o.prefix || o.item || o.price || o.weight))
     return std::string("--layout, --prefix, --item, --price and --weight belong to EAN-13 price");
@@ -145,14 +150,22 @@ int RunMatrix(std::string_view command, const MatrixKindInfo& kind, const Symbol
               std::ostream& err) {
   if (kind.gs1 && o.hex)
     return ReportUsageError(err, "--hex is for DataMatrix and QR; a GS1 element string is written out");
+  if (o.digitalLink && kind.kind != MatrixKind::Qr) return ReportUsageError(err, "--digital-link belongs to --type QR");
+  if (o.digitalLink && o.hex)
+    return ReportUsageError(err, "--digital-link takes a GS1 element string, written out, not --hex");
   BarcodeOptions given;
   given.text = o.text;
   given.hex = o.hex;
   std::string data;
   if (const UsageMessage message = ReadTextBytes(given, data)) return ReportUsageError(err, *message);
   gs1::Gs1Data gs1Data;
-  if (kind.gs1) {
+  if (kind.gs1 || o.digitalLink) {
     if (const MaybeProblem problem = CheckedElementString(data, gs1Data)) return ReportProblem(err, *problem);
+  }
+  if (o.digitalLink) {
+    // The element string as a GS1 Digital Link URI on the shop's domain, as a ticket's QR has it.
+    if (const MaybeProblem problem = gs1::MakeDigitalLink(gs1Data, data, ConfiguredLinkDomain()))
+      return ReportProblem(err, *problem);
   }
   ModuleMatrix matrix;
   if (const MaybeProblem problem = kind.gs1 ? EncodeMatrix(kind, gs1Data, matrix) : EncodeMatrix(kind, data, matrix))

@@ -64,8 +64,14 @@ TEST(SymbolCommand, BarcodeFilesReadBackAsTheCarriedData) {
        "]Q1",
        "https://id.gs1.org/01/09520123456788/10/AB1"},
       {{"--type", "QR", "--module", "1", "https://example.com/k"}, "]Q1", "https://example.com/k"},
+      // An element string as its GS1 Digital Link URI, on GS1's resolver where the shop names
+      // no domain of its own.
+      {{"--type", "QR", "--digital-link", "(01)09520123456788(3103)000350(3922)249(17)270131(10)LOT42"},
+       "]Q1",
+       "https://id.gs1.org/01/09520123456788/10/LOT42?3103=000350&3922=249&17=270131"},
   };
-  const testing::TestFolder dir("symbol");
+  testing::TestFolder dir("symbol");
+  dir.BecomeHome();
   for (const Drawn& c : cases) {
     for (const std::string ending : {".png", ".svg", ".pdf"}) {
       const fs::path file = dir / ("drawn" + ending);
@@ -207,6 +213,12 @@ TEST(SymbolCommand, RefusalsAndWrongWords) {
       {{"barcode", "--type", "QR", "x"},
        2,
        "tagwright-cli: barcode needs --out FILE\nRun 'tagwright-cli --help' for usage.\n"},
+      {{"encode", "--type", "QR", "--digital-link", "(01)09520123456789"},
+       1,
+       "tagwright-cli: (01) 09520123456789: the check digit should be 8\n"},
+      {{"encode", "--type", "DataMatrix", "--digital-link", "(01)09520123456788"},
+       2,
+       "tagwright-cli: --digital-link belongs to --type QR\nRun 'tagwright-cli --help' for usage.\n"},
       {{"encode", "--type", "GS1 DataMatrix", "--hex", "41"},
        2,
        "tagwright-cli: --hex is for DataMatrix and QR; a GS1 element string is written out\n"
