@@ -81,4 +81,5 @@ done
 # The item window over the main window, its current item marked, from its own test.
 bash "$here/RealItemWindowTest.sh" "$build/src/app/tagwright" "$build/src/cli/tagwright-cli" \
   "$build/tests/app/tagwright_screen_grab" "$out"
+for try in 1 2 3; do bash "$here/GuideShots.sh" "$build" "$out" && break; [ "$try" = 3 ] && exit 1; done  # the README's five steps
 ls -l "$out"
