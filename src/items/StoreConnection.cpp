@@ -173,10 +173,15 @@ MaybeProblem StoreConnection::Run(const QSqlDatabase& db, const char* sql) const
 MaybeProblem StoreConnection::InsertPriceRows(const QSqlDatabase& db,
                                               const std::vector<std::pair<std::int64_t, const PriceRow*>>& rows,
                                               std::optional<Timestamp> recordedAt) const {
+  // The statement of a whole batch is prepared once: parsing it again for each batch would cost
+  // more than writing the rows.
+  QSqlQuery whole(db);
+  if (rows.size() >= kPriceRowsAtOnce) whole.prepare(InsertPriceRowsOf(kPriceRowsAtOnce));
   for (std::size_t from = 0; from < rows.size(); from += kPriceRowsAtOnce) {
     const std::size_t n = std::min(kPriceRowsAtOnce, rows.size() - from);
-    QSqlQuery q(db);
-    q.prepare(InsertPriceRowsOf(n));
+    QSqlQuery rest(db);
+    QSqlQuery& q = n == kPriceRowsAtOnce ? whole : rest;
+    if (&q == &rest) rest.prepare(InsertPriceRowsOf(n));
     for (std::size_t i = from; i < from + n; ++i)
       BindPriceRow(q, rows[i].first, *rows[i].second, recordedAt.value_or(rows[i].second->recordedAt));
     if (!q.exec()) return Failed("written", q);
