@@ -326,8 +326,14 @@ class Sheet {
   // exactly, so a greyed box (2) matches no row: with the other box on, only the prefix is
   // drawn and the line is not ended.
   void DrawPrice(const PriceFields& p) {
-    const int excl = settings_.Check(p.exclOn);
-    const int incl = settings_.Check(p.inclOn);
+    int excl = settings_.Check(p.exclOn);
+    int incl = settings_.Check(p.inclOn);
+    // An item's price that its list does not have is left out: a till that gives prices
+    // including tax alone prints no "excl tax" without an amount.
+    if (CurrentItem() != nullptr) {
+      if (Text(p.excl).empty()) excl = 0;
+      if (Text(p.incl).empty()) incl = 0;
+    }
     if (excl != 1 && incl != 1) return;
     const std::string& prefix = Text(p.prefix);
     if (!prefix.empty()) surface_.PrintOnLine(prefix + " ");

@@ -90,6 +90,20 @@ std::vector<Printed> TextPrints(const RecordingSurface& surface) {
 
 constexpr Rgb kBlue{0, 0, 255}, kRed{255, 0, 0}, kBlack{0, 0, 0};
 
+// Prices with and without tax both on: an item whose list gives the price including tax alone
+// prints that price, with no "excl tax" before it.
+TEST_F(TicketLinesFixture, AnItemsPriceThatTheListLacksIsLeftOut) {
+  settings.Set(fields::NPET, 1);
+  settings.Set(fields::SPET, 1);
+  ASSERT_FALSE(Draw({ReducedCoffee()}));
+  std::string printed;
+  for (const SurfaceCall& c : surface.Prints())
+    if (c.op == Op::PrintLine || c.op == Op::PrintOnLine) printed += c.text + "|";
+  EXPECT_NE(printed.find("2,99 incl tax|"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("1,99 incl tax|"), std::string::npos) << printed;
+  EXPECT_EQ(printed.find("excl tax"), std::string::npos) << printed;
+}
+
 // A reduced ticket: the normal price struck through, the special price, and below it the prior
 // price and the unit price in the special price's font at two thirds of its size (8 of 12 points).
 TEST_F(TicketLinesFixture, AReducedTicketShowsItsPriorPriceAndUnitPriceBelowTheSpecialPrice) {
