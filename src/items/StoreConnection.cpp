@@ -17,9 +17,6 @@ namespace {
 
 std::atomic<int> connectionCount{0};
 
-// Price history rows written by one statement.
-constexpr std::size_t kPriceRowsAtOnce = 250;
-
 // Tries of a file's switch to write-ahead logging while another connection holds it, 50 ms apart.
 constexpr int kBusyAttempts = 100;
 
@@ -176,11 +173,11 @@ MaybeProblem StoreConnection::InsertPriceRows(const QSqlDatabase& db,
   // The statement of a whole batch is prepared once: parsing it again for each batch would cost
   // more than writing the rows.
   QSqlQuery whole(db);
-  if (rows.size() >= kPriceRowsAtOnce) whole.prepare(InsertPriceRowsOf(kPriceRowsAtOnce));
-  for (std::size_t from = 0; from < rows.size(); from += kPriceRowsAtOnce) {
-    const std::size_t n = std::min(kPriceRowsAtOnce, rows.size() - from);
+  if (rows.size() >= kBatchRows) whole.prepare(InsertPriceRowsOf(kBatchRows));
+  for (std::size_t from = 0; from < rows.size(); from += kBatchRows) {
+    const std::size_t n = std::min(kBatchRows, rows.size() - from);
     QSqlQuery rest(db);
-    QSqlQuery& q = n == kPriceRowsAtOnce ? whole : rest;
+    QSqlQuery& q = n == kBatchRows ? whole : rest;
     if (&q == &rest) rest.prepare(InsertPriceRowsOf(n));
     for (std::size_t i = from; i < from + n; ++i)
       BindPriceRow(q, rows[i].first, *rows[i].second, recordedAt.value_or(rows[i].second->recordedAt));

@@ -18,6 +18,10 @@
 
 namespace tagwright {
 
+// Rows written (or items read by id) by one statement of an import or a print: few round trips
+// to a server, and statements a database parses quickly.
+inline constexpr std::size_t kBatchRows = 250;
+
 class StoreConnection {
  public:
   explicit StoreConnection(ItemStore::Clock clock);
