@@ -294,7 +294,7 @@ MaybeProblem PlanImport(const CsvSource& file, const std::vector<Item>& stored, 
     Item fromFile;
     // A rejected line shows which item it is: its name, stock number and barcode as far as the
     // file gives them.
-    const auto Rejected = [&line, &fromFile](std::string why) {
+    const auto rejected = [&line, &fromFile](std::string why) {
       line.reason = std::move(why);
       auto shown = std::make_shared<Item>();
       shown->name = fromFile.name;
@@ -305,12 +305,12 @@ MaybeProblem PlanImport(const CsvSource& file, const std::vector<Item>& stored, 
     };
     bool quantityGiven = false;
     if (std::string why = FillItem(record, columns, headerSize, shape.encoding, fromFile, quantityGiven); !why.empty())
-      return Rejected(std::move(why));
+      return rejected(std::move(why));
     Day day = options.today;
     if (!fromFile.validFrom.empty() && !ReadDay(fromFile.validFrom, day).empty()) day = options.today;
     const bool byStock = !fromFile.stockNo.empty();
     const std::string& key = byStock ? fromFile.stockNo : fromFile.barcode;
-    if (key.empty()) return Rejected(std::string(kNoItemKey));
+    if (key.empty()) return rejected(std::string(kNoItemKey));
     // A later line of an item taken already is a later day of its prices, where the file says.
     auto& seen = byStock ? seenStockNo : seenBarcode;
     PlanLine* earlier = nullptr;
@@ -319,7 +319,7 @@ MaybeProblem PlanImport(const CsvSource& file, const std::vector<Item>& stored, 
       index = it->second.index;
       earlier = &plan.lines[index];
       if (!line.dated || fromFile.validFrom.empty() || day <= it->second.day) {
-        return Rejected(EarlierLineHas(byStock ? ItemField::StockNo : ItemField::Barcode, key, earlier->line) +
+        return rejected(EarlierLineHas(byStock ? ItemField::StockNo : ItemField::Barcode, key, earlier->line) +
                         (line.dated && !fromFile.validFrom.empty()
                              ? ", and its prices take effect no later than " + DayText(it->second.day)
                              : std::string()));
@@ -333,17 +333,17 @@ MaybeProblem PlanImport(const CsvSource& file, const std::vector<Item>& stored, 
     } else if (const auto found = byBarcode.find(key); found != byBarcode.end()) {
       match = found->second.Match();
       if (!match) {
-        return Rejected(SharedBarcode(key));
+        return rejected(SharedBarcode(key));
       }
     }
     if (earlier == nullptr && match != nullptr)
       if (const auto it = seenId.find(match->id); it != seenId.end()) {
-        return Rejected("is the same item as line " + std::to_string(it->second));
+        return rejected("is the same item as line " + std::to_string(it->second));
       }
     Item item = earlier != nullptr ? earlier->Shown() : match != nullptr ? *match : Item{};
     std::vector<PriceRow> added;
     if (std::string why = ApplyLine(item, fromFile, has, quantityGiven, day, options.today, added); !why.empty()) {
-      return Rejected(std::move(why));
+      return rejected(std::move(why));
     }
     bool symbologyOfCode = earlier != nullptr && earlier->symbologyOfCode;
     if (item.symbology.empty()) {
@@ -356,12 +356,12 @@ MaybeProblem PlanImport(const CsvSource& file, const std::vector<Item>& stored, 
         item.symbology = ofCode;
         symbologyOfCode = true;
       } else if (std::string why = WrongCheckDigit(item.barcode, options.windowSymbology); !why.empty()) {
-        return Rejected(std::move(why));
+        return rejected(std::move(why));
       }
     }
     // The item as it would be stored: its symbology may be the stored item's.
     if (std::string why = ItemProblem(item); !why.empty() || !(why = HalfAPack(item)).empty()) {
-      return Rejected(std::move(why));
+      return rejected(std::move(why));
     }
     PlanLine& taken = earlier != nullptr ? *earlier : line;
     taken.symbologyOfCode = symbologyOfCode;
