@@ -4,7 +4,7 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 # What the program needs to build and run.
-BUILD_PACKAGES=(build-essential cmake pkg-config nlohmann-json3-dev qt6-base-dev qt6-svg-dev libgl-dev fontconfig fonts-dejavu-core fonts-liberation2 libcanberra-dev libcanberra0 sound-theme-freedesktop libcups2-dev libqt6sql6-sqlite libqt6sql6-psql libpq-dev libcsv-dev iso-codes libzint-dev)
+BUILD_PACKAGES=(build-essential cmake pkg-config nlohmann-json3-dev qt6-base-dev qt6-svg-dev libgl-dev fontconfig fonts-dejavu-core fonts-liberation2 libcanberra-dev libcanberra0 sound-theme-freedesktop libcups2-dev libqt6sql6-sqlite libsqlite3-dev libqt6sql6-psql libpq-dev libcsv-dev iso-codes libzint-dev)
 # What the tests and benchmarks need on top.
 TEST_PACKAGES=(googletest libgtest-dev libbenchmark-dev zint zbar-tools zxing-cpp-tools xvfb xauth x11-utils xdotool xclip openbox python3-xlib bc libasound2-dev desktop-file-utils poppler-utils cups printer-driver-cups-pdf ghostscript clang libclang-rt-14-dev glabels-data postgresql ccache)
 # What scripts/lint.sh needs on top.

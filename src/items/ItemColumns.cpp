@@ -44,10 +44,6 @@ std::optional<Day> DayOf(const QVariant& value) {
 // The columns of kHistoryColumns.
 constexpr std::size_t kHistoryColumnCount = 8;
 
-QString DayToDb(const std::optional<Day>& day) {
-  return day ? QString::fromStdString(DayText(*day)) : QStringLiteral("");
-}
-
 }  // namespace
 
 const QString& ContentColumns() {
@@ -113,16 +109,38 @@ Item ReadItem(const QSqlQuery& q) {
   return item;
 }
 
-void BindContent(QSqlQuery& q, const Item& item) {
+namespace {
+
+// A Qt statement's values, bound in order.
+class QueryValues : public RowValues {
+ public:
+  explicit QueryValues(QSqlQuery& q) : q_(q) {}
+  void Number(std::int64_t value) override { q_.addBindValue(qlonglong(value)); }
+  void Text(const std::string& value) override { q_.addBindValue(ToDb(value)); }
+
+ private:
+  QSqlQuery& q_;
+};
+
+std::string DayValue(const std::optional<Day>& day) { return day ? DayText(*day) : std::string(); }
+
+}  // namespace
+
+void BindContent(RowValues& values, const Item& item) {
   for (const ItemField field : Stored()) {
     if (field == ItemField::Quantity) {
-      q.addBindValue(item.quantity);
+      values.Number(item.quantity);
     } else if (field == ItemField::Perishable) {
-      q.addBindValue(item.perishable ? 1 : 0);
+      values.Number(item.perishable ? 1 : 0);
     } else {
-      q.addBindValue(ToDb(*ItemText(item, field)));
+      values.Text(*ItemText(item, field));
     }
   }
+}
+
+void BindContent(QSqlQuery& q, const Item& item) {
+  QueryValues values(q);
+  BindContent(values, item);
 }
 
 QString Marks(std::size_t n) {
@@ -173,15 +191,20 @@ std::pair<std::int64_t, PriceRow> ReadPriceRow(const QSqlQuery& q) {
   return {q.value(0).toLongLong(), row};
 }
 
+void BindPriceRow(RowValues& values, std::int64_t itemId, const PriceRow& row, Timestamp recordedAt) {
+  values.Number(itemId);
+  values.Text(PriceKindName(row.kind));
+  values.Text(row.excl);
+  values.Text(row.incl);
+  values.Text(DayValue(row.from));
+  values.Text(DayValue(row.first));
+  values.Text(DayValue(row.last));
+  values.Number(recordedAt);
+}
+
 void BindPriceRow(QSqlQuery& q, std::int64_t itemId, const PriceRow& row, Timestamp recordedAt) {
-  q.addBindValue(qlonglong(itemId));
-  q.addBindValue(QString::fromLatin1(PriceKindName(row.kind)));
-  q.addBindValue(ToDb(row.excl));
-  q.addBindValue(ToDb(row.incl));
-  q.addBindValue(DayToDb(row.from));
-  q.addBindValue(DayToDb(row.first));
-  q.addBindValue(DayToDb(row.last));
-  q.addBindValue(qlonglong(recordedAt));
+  QueryValues values(q);
+  BindPriceRow(values, itemId, row, recordedAt);
 }
 
 QString InsertPriceRowsOf(std::size_t rows) {

@@ -51,7 +51,18 @@ std::string FromDb(const QVariant& value);
 
 // The item of a row read with ReadColumns.
 Item ReadItem(const QSqlQuery& q);
+
+// Where a row's values go, in the order of its columns: a Qt statement's bound values, or a
+// statement of SQLite's own (FileRows).
+class RowValues {
+ public:
+  virtual ~RowValues() = default;
+  virtual void Number(std::int64_t value) = 0;
+  // UTF-8; never null (the columns are NOT NULL).
+  virtual void Text(const std::string& value) = 0;
+};
 // The item's content, in the order of ContentColumns.
+void BindContent(RowValues& values, const Item& item);
 void BindContent(QSqlQuery& q, const Item& item);
 
 // "?, ?, ?" of n marks.
@@ -65,6 +76,7 @@ inline constexpr const char* kHistoryColumns =
 // A row read with kHistoryColumns and its item's id; a row whose day is no day (written by
 // another program) gives an id of 0.
 std::pair<std::int64_t, PriceRow> ReadPriceRow(const QSqlQuery& q);
+void BindPriceRow(RowValues& values, std::int64_t itemId, const PriceRow& row, Timestamp recordedAt);
 void BindPriceRow(QSqlQuery& q, std::int64_t itemId, const PriceRow& row, Timestamp recordedAt);
 // An insert of rows price history rows.
 QString InsertPriceRowsOf(std::size_t rows);

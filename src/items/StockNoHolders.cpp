@@ -6,7 +6,8 @@
 
 namespace tagwright {
 
-std::unordered_map<std::string, std::int64_t> HoldersOf(StoreConnection& store, const std::vector<std::string>& stockNos) {
+std::unordered_map<std::string, std::int64_t> HoldersOf(StoreConnection& store,
+                                                        const std::vector<std::string>& stockNos) {
   std::unordered_map<std::string, std::int64_t> holders;
   for (std::size_t from = 0; from < stockNos.size(); from += kBatchRows) {
     const std::size_t n = std::min(kBatchRows, stockNos.size() - from);

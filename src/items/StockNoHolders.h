@@ -11,7 +11,8 @@
 namespace tagwright {
 
 // The items that have these stock numbers now, by stock number (read kBatchRows at a time).
-std::unordered_map<std::string, std::int64_t> HoldersOf(StoreConnection& store, const std::vector<std::string>& stockNos);
+std::unordered_map<std::string, std::int64_t> HoldersOf(StoreConnection& store,
+                                                        const std::vector<std::string>& stockNos);
 // The id of the item with the stock number; 0 where none has it.
 std::int64_t HolderOf(StoreConnection& store, const std::string& stockNo);
 
