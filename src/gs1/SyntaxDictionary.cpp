@@ -11,7 +11,7 @@
 namespace tagwright::gs1 {
 namespace {
 
-// The dictionary's syntax: "AIs [Flags] Specification [Attributes...] [# Title]".
+// The dictionary's syntax: "AIs [Flags] Format [Attributes...] [# Title]".
 constexpr char kComment = '#';
 constexpr char kRangeMark = '-';
 constexpr std::string_view kBlanks = " \t\r";
