@@ -62,13 +62,6 @@ printf '%s\r\n' "EAN;Artikel;Art.-Nr.;Preis" \
 
 shot() { "$grabber" "$out/$1" || fail "no picture $1"; }
 away() { xdotool mousemove 1 1; sleep 0.1; }
-gone() {
-  for _ in $(seq 100); do
-    xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
-    sleep 0.05
-  done
-  return 1
-}
 # The box at the end of the selection: Enter closes it, and the run goes on.
 no_more_items() {
   wait_for '^No More Items$' >/dev/null || fail "$1: no \"No More Items\" box"

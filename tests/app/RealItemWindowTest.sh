@@ -70,10 +70,6 @@ wait_state() {
   for _ in $(seq 40); do [ "$(wm_state "$1")" = "$2" ] && return 0; sleep 0.05; done
   return 1
 }
-active_is() {
-  for _ in $(seq 40); do [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ] && return 0; sleep 0.05; done
-  return 1
-}
 
 start() {
   (cd "$work" && exec "$program" >>"$work/app.log" 2>&1) &

@@ -21,18 +21,6 @@ QT_QPA_PLATFORM=offscreen "$cli" items import --items "$work/items.sqlite" "$wor
 printf '[Items]\nLocation=%s\n' "$work/items.sqlite" >"$XDG_CONFIG_HOME/Tagwright/Tagwright.conf"
 printed_before="$(ls "$cups/out" 2>/dev/null | wc -l)"
 
-grab() { [ -n "$shots" ] && "$(dirname "$program")/../../tests/app/tagwright_screen_grab" "$shots/$1" || true; }
-gone() {
-  for _ in $(seq 100); do
-    xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
-    sleep 0.05
-  done
-  return 1
-}
-active_is() {
-  for _ in $(seq 60); do [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ] && return 0; sleep 0.05; done
-  return 1
-}
 # The box at the end of the selection: on top, with the keyboard, closed by Enter.
 no_more_items() {
   box="$(wait_for '^No More Items$')" || { grab "failed-$2"; fail "$1: no \"No More Items\" box"; }

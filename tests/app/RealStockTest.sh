@@ -8,7 +8,6 @@ source "$(dirname "$0")/XSession.sh" 1280 1024
 export CUPS_SERVER="127.0.0.1:$port" LPDEST=TagwrightPDF
 shop="$work/shop"
 mkdir -p "$shop"
-grab() { [ -n "$shots" ] && "$(dirname "$program")/../../tests/app/tagwright_screen_grab" "$shots/$1" || true; }
 
 start() {
   (cd "$shop" && exec "$program" >>"$work/app.log" 2>&1) &

@@ -55,20 +55,13 @@ copy_gives "(CODE39W)" || fail "the second start restored '$got'"
 
 # Preview (1560, 6360 twips) comes up with the keyboard: Esc closes it, and so does its Close's
 # access key, Alt+C; each time the main window is back.
-gone() {
-  for _ in $(seq 100); do
-    xdotool search --onlyvisible --name '^Ticket Preview$' >/dev/null 2>&1 || return 0
-    sleep 0.05
-  done
-  return 1
-}
 for keys in Escape alt+c; do
   click_at $((1560 + 400)) $((6360 + 180))
   preview="$(wait_for '^Ticket Preview$')" || fail "Preview showed no window"
   for _ in $(seq 40); do [ "$(xdotool getactivewindow 2>/dev/null)" = "$preview" ] && break; sleep 0.05; done
   [ "$(xdotool getactivewindow 2>/dev/null)" = "$preview" ] || fail "the preview did not take the keyboard"
   xdotool key "$keys"
-  gone || fail "$keys left the preview open"
+  gone '^Ticket Preview$' || fail "$keys left the preview open"
 done
 
 close_to_end "$win"

@@ -67,6 +67,21 @@ wait_for() {
   done
   return 1
 }
+# The screen into SHOTS/NAME, where the script was given a folder for its screenshots ($shots).
+grab() { [ -n "${shots:-}" ] && "$(dirname "$program")/../../tests/app/tagwright_screen_grab" "$shots/$1" || true; }
+# Waits until no visible window's title matches (about 5 s).
+gone() {
+  for _ in $(seq 100); do
+    xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
+    sleep 0.05
+  done
+  return 1
+}
+# Waits until the window of that id has the keyboard (about 3 s).
+active_is() {
+  for _ in $(seq 60); do [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ] && return 0; sleep 0.05; done
+  return 1
+}
 now() { date +%s.%N; }
 
 # Ends the program through the main window $1's "&Close" (8280, 6360 twips) and the farewell
