@@ -167,8 +167,8 @@ void MainWindow::Preview() {
   // What was drawn up to the end of the selection stays in the preview behind the box, and the
   // keyboard goes back to the preview once the box is closed.
   if (end == SheetEnd::NoMoreItems) ShowNoMoreItems(preview_);
-  if (preview_ != nullptr) SayOfItems(preview_, run, false);
   if (preview_ != nullptr) {
+    SayOfItems(preview_, run, false);
     preview_->activateWindow();
     preview_->setFocus();
   }

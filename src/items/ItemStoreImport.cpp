@@ -54,9 +54,8 @@ class FileRows : public RowValues {
   // As Qt binds a text: a byte that is no UTF-8 is the replacement character.
   void Text(const std::string& value) override {
     if (statement_ == nullptr) return;
-    const std::string utf8 = IsUtf8(value) ? std::string() : QString::fromStdString(value).toStdString();
-    const std::string& text = IsUtf8(value) ? value : utf8;
-    sqlite3_bind_text(statement_, ++bound_, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    if (!IsUtf8(value)) return Text(QString::fromStdString(value).toStdString());
+    sqlite3_bind_text(statement_, ++bound_, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
   }
   // Writes the row bound. Gives the file's error where it was not written.
   std::optional<QSqlError> Write() {
